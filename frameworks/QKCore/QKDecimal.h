@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QLocale>
+#include <QMetaType>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+// An exact decimal number (at least 38 significant digits) in place of NSDecimalNumber.
+// The value is mantissa × 10^-scale; no arithmetic passes through floating point.
+// NaN (`notANumber`) is the answer to every invalid operation: division by zero, overflow,
+// text that is not a number. NaN compares unequal to everything but itself, like
+// NSDecimalNumber's.
+class QKDecimal
+{
+public:
+    enum class RoundingMode {
+        Plain,   // half away from zero (NSRoundPlain)
+        Down,    // toward negative infinity (NSRoundDown)
+        Up,      // toward positive infinity (NSRoundUp)
+        Bankers, // half to even (NSRoundBankers)
+    };
+
+    // How an operation rounds its result: to `scale` decimal places with `mode`.
+    // A scale of NoScale keeps every digit the result has (up to the 38-digit precision).
+    struct Behavior {
+        RoundingMode mode = RoundingMode::Plain;
+        int scale = NoScale;
+    };
+    static constexpr int NoScale = 32767;
+    static constexpr int MaxDigits = 38;
+
+    QKDecimal() = default; // zero
+    QKDecimal(int value);
+    QKDecimal(long value);
+    QKDecimal(long long value);
+    QKDecimal(unsigned int value);
+    // mantissa × 10^-scale, e.g. QKDecimal(12345, 2) == 123.45
+    QKDecimal(long long mantissa, int scale);
+
+    static QKDecimal zero() { return {}; }
+    static QKDecimal one() { return QKDecimal(1); }
+    static QKDecimal notANumber();
+
+    // Text with "." as decimal separator, an optional sign and exponent ("-12.50", "1e3"),
+    // as files carry it. Surrounding white space is allowed; anything else gives NaN.
+    static QKDecimal fromString(QStringView text);
+    // What a user types in `locale`: its decimal and group separators ("1 234,50" in cs_CZ),
+    // an optional sign. Anything else gives NaN.
+    static QKDecimal fromLocaleString(QStringView text, const QLocale &locale = QLocale());
+
+    // The process default behaviour, applied to every operation that names none. The
+    // application sets bankers' rounding at scale 8 at start-up.
+    static Behavior defaultBehavior();
+    static void setDefaultBehavior(Behavior behavior);
+
+    bool isNaN() const { return m_nan; }
+    bool isZero() const { return !m_nan && m_mantissa == 0; }
+    bool isNegative() const { return !m_nan && m_mantissa < 0; }
+    int sign() const { return m_nan || m_mantissa == 0 ? 0 : (m_mantissa < 0 ? -1 : 1); }
+
+    QKDecimal adding(const QKDecimal &other) const { return adding(other, defaultBehavior()); }
+    QKDecimal adding(const QKDecimal &other, Behavior behavior) const;
+    QKDecimal subtracting(const QKDecimal &other) const { return subtracting(other, defaultBehavior()); }
+    QKDecimal subtracting(const QKDecimal &other, Behavior behavior) const;
+    QKDecimal multiplying(const QKDecimal &other) const { return multiplying(other, defaultBehavior()); }
+    QKDecimal multiplying(const QKDecimal &other, Behavior behavior) const;
+    QKDecimal dividing(const QKDecimal &other) const { return dividing(other, defaultBehavior()); }
+    QKDecimal dividing(const QKDecimal &other, Behavior behavior) const;
+    // × 10^power, exact.
+    QKDecimal multiplyingByPowerOf10(int power) const;
+
+    QKDecimal negated() const;
+    QKDecimal abs() const;
+
+    // Rounded to `scale` decimal places (negative scales round to tens, hundreds, ...).
+    QKDecimal rounded(int scale, RoundingMode mode) const;
+    QKDecimal rounded(Behavior behavior) const { return rounded(behavior.scale, behavior.mode); }
+
+    // -1, 0 or 1. NaN sorts before every number; two NaNs are equal.
+    int compare(const QKDecimal &other) const;
+
+    // The integer part (toward zero); 0 for NaN, clamped at the int64 range.
+    long long toLongLong() const;
+    int toInt() const;
+    // For display and charts only; money never goes through double.
+    double toDouble() const;
+
+    // "." text with every significant decimal and no exponent ("-12.5", "0", "NaN").
+    QString toString() const;
+    // "." text rounded (plain) to exactly `decimals` places ("12.50").
+    QString toString(int decimals) const;
+    // Locale text with group separators, rounded (plain) to exactly `decimals` places.
+    QString toLocaleString(int decimals, const QLocale &locale = QLocale()) const;
+
+    // The stored form: mantissa and scale, normalised (no trailing zeros in the fraction).
+    int scale() const { return m_scale; }
+
+    QKDecimal operator-() const { return negated(); }
+    friend QKDecimal operator+(const QKDecimal &a, const QKDecimal &b) { return a.adding(b); }
+    friend QKDecimal operator-(const QKDecimal &a, const QKDecimal &b) { return a.subtracting(b); }
+    friend QKDecimal operator*(const QKDecimal &a, const QKDecimal &b) { return a.multiplying(b); }
+    friend QKDecimal operator/(const QKDecimal &a, const QKDecimal &b) { return a.dividing(b); }
+    QKDecimal &operator+=(const QKDecimal &o) { return *this = adding(o); }
+    QKDecimal &operator-=(const QKDecimal &o) { return *this = subtracting(o); }
+    QKDecimal &operator*=(const QKDecimal &o) { return *this = multiplying(o); }
+    QKDecimal &operator/=(const QKDecimal &o) { return *this = dividing(o); }
+
+    friend bool operator==(const QKDecimal &a, const QKDecimal &b) { return a.compare(b) == 0; }
+    friend bool operator!=(const QKDecimal &a, const QKDecimal &b) { return a.compare(b) != 0; }
+    friend bool operator<(const QKDecimal &a, const QKDecimal &b) { return a.compare(b) < 0; }
+    friend bool operator<=(const QKDecimal &a, const QKDecimal &b) { return a.compare(b) <= 0; }
+    friend bool operator>(const QKDecimal &a, const QKDecimal &b) { return a.compare(b) > 0; }
+    friend bool operator>=(const QKDecimal &a, const QKDecimal &b) { return a.compare(b) >= 0; }
+
+private:
+    __int128 m_mantissa = 0;
+    int m_scale = 0;
+    bool m_nan = false;
+};
+
+Q_DECLARE_METATYPE(QKDecimal)
+
+size_t qHash(const QKDecimal &value, size_t seed = 0);

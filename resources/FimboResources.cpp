@@ -1,0 +1,4 @@
+// The resources themselves are compiled in by qt_add_resources; this unit gives the library a body.
+namespace FimboResources {
+int linked = 1;
+}
