@@ -115,6 +115,7 @@ public:
     friend bool operator>=(const QKDecimal &a, const QKDecimal &b) { return a.compare(b) >= 0; }
 
 private:
+    friend class QKDecimalBuilder;
     __int128 m_mantissa = 0;
     int m_scale = 0;
     bool m_nan = false;
