@@ -1,0 +1,245 @@
+#include "QKCore/QKCSVDocument.h"
+
+#include "QKCore/Localized.h"
+#include "QKCore/QKDecimal.h"
+#include "QKCore/QKLog.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringConverter>
+#include <QStringDecoder>
+#include <QTime>
+#include <QVariant>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+const QString ErrorDomain = QStringLiteral("QKCSVDocumentErrorDomain");
+
+enum ErrorCode {
+    UnreadableFile = 1,
+    UnterminatedQuote = 2,
+    UnknownEncoding = 3,
+};
+
+QString textOf(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    if (value.metaType() == QMetaType::fromType<QKDecimal>())
+        return value.value<QKDecimal>().toString();
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime:
+        return value.toTime().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(Qt::ISODate);
+    case QMetaType::QStringList:
+        return value.toStringList().join(QStringLiteral(", "));
+    default:
+        return value.toString();
+    }
+}
+
+QString quoted(const QString &field, QChar separator)
+{
+    if (!field.contains(separator) && !field.contains(u'"') && !field.contains(u'\n') && !field.contains(u'\r'))
+        return field;
+    QString text = field;
+    text.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + text + u'"';
+}
+
+QKError readError(int code, const QString &fileName, const QString &reason, const QVariantMap &userInfo = {})
+{
+    return QKError(ErrorDomain, code, Localized("The file %@ could not be read.", fileName), reason, QKError(),
+                   userInfo);
+}
+
+// UTF-8 when the bytes are valid UTF-8 (a BOM is dropped), UTF-16/32 when a BOM says so,
+// else windows-1250, the encoding Czech Windows programs write.
+std::optional<QString> decoded(const QByteArray &data)
+{
+    if (const auto encoding = QStringConverter::encodingForData(data);
+        encoding && *encoding != QStringConverter::Utf8) {
+        QStringDecoder decoder(*encoding);
+        return decoder.decode(data);
+    }
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8.decode(data);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder windows1250("windows-1250");
+    if (!windows1250.isValid())
+        return std::nullopt;
+    return QString(windows1250.decode(data));
+}
+
+struct Record
+{
+    QStringList fields;
+};
+
+} // namespace
+
+QKCSVDocument::QKCSVDocument(const QList<QVariantMap> &dictionaries)
+{
+    QSet<QString> known;
+    for (const QVariantMap &dictionary : dictionaries) {
+        QMap<QString, QString> row;
+        for (auto it = dictionary.cbegin(); it != dictionary.cend(); ++it) {
+            if (!known.contains(it.key())) {
+                known.insert(it.key());
+                m_titles.append(it.key());
+            }
+            row.insert(it.key(), textOf(it.value()));
+        }
+        m_rows.append(row);
+    }
+}
+
+void QKCSVDocument::setColumnSeparator(QChar separator)
+{
+    if (separator == u'"' || separator == u'\n' || separator == u'\r') {
+        QK_LOG(QStringLiteral("Refused CSV column separator %1").arg(separator));
+        return;
+    }
+    m_separator = separator;
+}
+
+QString QKCSVDocument::stringRepresentation() const
+{
+    QString text;
+    QStringList fields;
+    fields.reserve(m_titles.size());
+    for (const QString &title : m_titles)
+        fields.append(quoted(title, m_separator));
+    text += fields.join(m_separator) + u'\n';
+    for (const auto &row : m_rows) {
+        fields.clear();
+        for (const QString &title : m_titles)
+            fields.append(quoted(row.value(title), m_separator));
+        text += fields.join(m_separator) + u'\n';
+    }
+    return text;
+}
+
+QKResult<QKCSVDocument> QKCSVDocument::fromFile(const QString &path, bool headerless, QChar columnSeparator)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return readError(UnreadableFile, fileName, file.errorString(), {{QStringLiteral("file"), path}});
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return readError(UnreadableFile, fileName, file.errorString(), {{QStringLiteral("file"), path}});
+    return fromData(data, headerless, columnSeparator, fileName);
+}
+
+QKResult<QKCSVDocument> QKCSVDocument::fromData(const QByteArray &data, bool headerless, QChar columnSeparator,
+                                                const QString &fileName)
+{
+    const QString name = fileName.isEmpty() ? QStringLiteral("CSV") : fileName;
+    const std::optional<QString> decodedText = decoded(data);
+    if (!decodedText)
+        return readError(UnknownEncoding, name, Localized("The text encoding is not supported."));
+    const QString &text = *decodedText;
+
+    QList<Record> records;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    int line = 1;
+    while (i < n) {
+        Record record;
+        QString field;
+        bool anyContent = false; // a blank line is no record
+        while (true) {
+            if (i < n && text[i] == u'"') {
+                anyContent = true;
+                const int openedAt = line;
+                ++i;
+                while (true) {
+                    if (i >= n) {
+                        const QVariantMap info{{QStringLiteral("file"), name}, {QStringLiteral("line"), openedAt}};
+                        return readError(UnterminatedQuote, name,
+                                         Localized("%@, line %i: a quoted field is not closed.", name, openedAt),
+                                         info);
+                    }
+                    const QChar c = text[i];
+                    if (c == u'"') {
+                        if (i + 1 < n && text[i + 1] == u'"') {
+                            field += u'"';
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    if (c == u'\n' || (c == u'\r' && !(i + 1 < n && text[i + 1] == u'\n')))
+                        ++line;
+                    field += c;
+                    ++i;
+                }
+            }
+            // Unquoted text, or what follows a closing quote up to the separator.
+            while (i < n && text[i] != columnSeparator && text[i] != u'\n' && text[i] != u'\r') {
+                field += text[i];
+                ++i;
+            }
+            if (i < n && text[i] == columnSeparator) {
+                anyContent = true;
+                record.fields.append(field);
+                field.clear();
+                ++i;
+                continue;
+            }
+            anyContent = anyContent || !field.isEmpty();
+            record.fields.append(field);
+            if (i < n) {
+                if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                    ++i;
+                ++i;
+                ++line;
+            }
+            break;
+        }
+        if (anyContent)
+            records.append(record);
+    }
+
+    QKCSVDocument document;
+    document.m_separator = columnSeparator;
+    if (headerless) {
+        qsizetype width = 0;
+        for (const Record &record : records)
+            width = std::max(width, record.fields.size());
+        for (qsizetype column = 0; column < width; ++column)
+            document.m_titles.append(QString::number(column));
+        for (const Record &record : records) {
+            QMap<QString, QString> row;
+            for (qsizetype column = 0; column < record.fields.size(); ++column)
+                row.insert(document.m_titles[column], record.fields[column]);
+            document.m_rows.append(row);
+        }
+        return document;
+    }
+    if (records.isEmpty())
+        return document;
+    document.m_titles = records.first().fields;
+    for (qsizetype r = 1; r < records.size(); ++r) {
+        const Record &record = records[r];
+        QMap<QString, QString> row;
+        const qsizetype width = std::min(record.fields.size(), document.m_titles.size());
+        for (qsizetype column = 0; column < width; ++column)
+            if (!row.contains(document.m_titles[column])) // of repeated titles the first column counts
+                row.insert(document.m_titles[column], record.fields[column]);
+        document.m_rows.append(row);
+    }
+    return document;
+}
