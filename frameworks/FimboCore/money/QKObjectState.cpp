@@ -1,0 +1,28 @@
+#include "FimboCore/money/QKObjectState.h"
+
+#include <algorithm>
+
+namespace {
+
+int overdueBit(const QDate &payDueDate, const QDate &today)
+{
+    return !payDueDate.isNull() && payDueDate < today ? QKObjectState::Overdue : QKObjectState::None;
+}
+
+} // namespace
+
+int QKObjectState::invoiceState(const QDate &paidDate, const QDate &payDueDate, const QDate &today,
+                                const QList<bool> &advanceBillsPaid)
+{
+    if (!paidDate.isNull())
+        return Paid;
+    const bool someBillPaid = std::any_of(advanceBillsPaid.begin(), advanceBillsPaid.end(), [](bool paid) { return paid; });
+    return (someBillPaid ? PartiallyPaid : Unpaid) | overdueBit(payDueDate, today);
+}
+
+int QKObjectState::advanceBillState(const QDate &paidDate, const QDate &payDueDate, const QDate &today)
+{
+    if (!paidDate.isNull())
+        return Paid;
+    return Unpaid | overdueBit(payDueDate, today);
+}
