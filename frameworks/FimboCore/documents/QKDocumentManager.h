@@ -1,0 +1,138 @@
+#pragma once
+
+#include "FimboCore/documents/QKAccountPromise.h"
+#include "FimboCore/documents/QKAccountSynchronizationType.h"
+#include "QKCore/QKError.h"
+#include "QKCore/QKResult.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QFileSystemWatcher;
+class QKApplicationSyncManager;
+class QKDocument;
+class QKDocumentController;
+class QKDocumentManagerDelegate;
+
+// The registry of account folders ("<name>.fimboaccount" under baseURL()) and every file
+// operation on them. Each operation works on the whole folder and replaces by writing beside and
+// renaming, so a failure leaves the account as it was; refusals change nothing. Main thread only.
+class QKDocumentManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    static const QString ErrorDomain;
+    enum ErrorCode {
+        InvalidNameError = 1,
+        NameExistsError = 2,
+        MissingAccountError = 3,
+        FileOperationError = 4,
+        InvalidSynchronizationTypeError = 5,
+        PasswordNotStoredError = 6,
+        NotAnAccountError = 7,
+        AccountInitializationError = 8,
+    };
+
+    // Prepares a new account in its folder before the folder is put in place: creates the store
+    // at persistentStoreURLForDocumentURL(folderURL) with the account, its first data and the
+    // hash of the password ("" means no password), and closes the store again. The folder is
+    // still under a temporary name; an error undoes the whole creation.
+    using NewAccountInitializer = std::function<QKError(const QUrl &folderURL, const QString &name,
+                                                        const QString &password, QKAccountSynchronizationType type)>;
+
+    static QKDocumentManager *sharedManager();
+
+    // $XDG_DATA_HOME/Fimbo/Accounts.
+    static QUrl defaultBaseURL();
+
+    // A manager of the account folders in baseURL, opening them through the given controller
+    // (the shared one when none is given).
+    explicit QKDocumentManager(const QUrl &baseURL, QKDocumentController *documentController = nullptr,
+                               QObject *parent = nullptr);
+    ~QKDocumentManager() override;
+
+    QUrl baseURL() const { return m_baseURL; }
+
+    // The known accounts sorted by name; the folder is scanned on first use.
+    QList<QKAccountPromisePtr> accountPromises();
+    // The registered promise of an account folder (a trailing slash does not matter), or null.
+    QKAccountPromisePtr accountPromiseForURL(const QUrl &url);
+
+    // Reads the folder again and reports accounts that appeared or disappeared. Runs by itself
+    // when the folder changes.
+    void scanForAccounts();
+
+    QKDocumentManagerDelegate *delegate() const;
+    void setDelegate(QKDocumentManagerDelegate *delegate);
+
+    void setNewAccountInitializer(NewAccountInitializer initializer);
+
+    // Whether a name can be a folder name here: not empty, no leading ".", no "/" or "\",
+    // no control characters, not too long. Whether the name is free is checked separately.
+    static QKError validateAccountName(const QString &name);
+
+    // Hands the account's folder to the document controller.
+    QKResult<QKDocument *> openAccountPromise(const QKAccountPromisePtr &promise);
+
+    // Creates "<name>.fimboaccount" with new metadata, prepared by the new-account initializer.
+    // Without an initializer only the folder is made, and a password is refused rather than lost.
+    QKResult<QKAccountPromisePtr> createAccount(const QString &name, const QString &password,
+                                                QKAccountSynchronizationType synchronizationType);
+
+    // Renames the whole folder; reports the old promise removed and the new one found.
+    QKResult<QKAccountPromisePtr> renameAccountPromise(const QKAccountPromisePtr &promise, const QString &name);
+
+    // Deletes the whole folder; it is first moved aside, so a failure leaves the account intact.
+    QKError removeAccountPromise(const QKAccountPromisePtr &promise);
+
+    QKError setSynchronizationType(QKAccountSynchronizationType synchronizationType, const QKAccountPromisePtr &promise);
+
+    // Copies the account to destinationURL, replacing what is there only once the copy is complete.
+    QKError backupAccountPromise(const QKAccountPromisePtr &promise, const QUrl &destinationURL);
+    // Replaces the account's folder by a copy of sourceURL, swapped in once the copy is complete.
+    QKError restoreAccountPromise(const QKAccountPromisePtr &promise, const QUrl &sourceURL);
+    // Copies an account folder into baseURL under its own name (refused when that name exists).
+    QKResult<QKAccountPromisePtr> importAccount(const QUrl &sourceURL);
+
+    // The SQLite store inside an account folder.
+    static QUrl persistentStoreURLForDocumentURL(const QUrl &documentURL);
+
+    // The back end that synchronises accounts of the type: none for no synchronisation and for
+    // iCloud (not available here), the shared Dropbox manager (none while unauthorised).
+    QKApplicationSyncManager *applicationSyncManagerForSynchronizationType(QKAccountSynchronizationType type) const;
+
+signals:
+    void accountFound(const QKAccountPromisePtr &promise);
+    void accountRemoved(const QKAccountPromisePtr &promise);
+    void synchronizationTypeChanged(const QKAccountPromisePtr &promise);
+
+private:
+    QString basePath() const;
+    QString folderPathForName(const QString &name) const;
+    QKError ensureBaseFolder() const;
+    void ensureScanned();
+    QKError checkNameIsFree(const QString &name, const QString &existsMessage) const;
+    QKAccountPromisePtr registeredPromise(const QKAccountPromisePtr &promise);
+    void giveFreshIdentifierIfShared(const QString &folderPath, const QString &ownPath);
+    void addPromise(const QKAccountPromisePtr &promise);
+    void removePromise(const QKAccountPromisePtr &promise);
+    void removeLeftovers() const;
+    void watchBaseFolder();
+
+    QUrl m_baseURL;
+    QPointer<QKDocumentController> m_documentController;
+    QList<QKAccountPromisePtr> m_promises;
+    bool m_scanned = false;
+    bool m_scanning = false;
+    QKDocumentManagerDelegate *m_delegate = nullptr;
+    QPointer<QObject> m_delegateObject;
+    bool m_delegateIsObject = false;
+    NewAccountInitializer m_newAccountInitializer;
+    QFileSystemWatcher *m_watcher = nullptr;
+};

@@ -1,0 +1,3 @@
+#include "FimboCore/documents/QKDocumentManagerDelegate.h"
+
+QKDocumentManagerDelegate::~QKDocumentManagerDelegate() = default;
