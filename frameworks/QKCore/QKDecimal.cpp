@@ -269,6 +269,12 @@ public:
         target = effectiveScale(target);
         if (scale < -MaxScale * 2)
             return mag.isZero() ? QKDecimal() : QKDecimal::notANumber();
+        if (scale > MaxScale * 4) {
+            // Far below the finest scale: only its sign and whether it is zero still count.
+            sticky = sticky || !mag.isZero();
+            mag = Wide();
+            scale = MaxScale * 4;
+        }
         if (scale < 0) {
             if (!mag.mulPow10(-scale))
                 return QKDecimal::notANumber();
@@ -280,7 +286,7 @@ public:
                 return QKDecimal::notANumber();
             ++scale;
         }
-        int drop = std::max(0, scale - target);
+        int drop = scale > target ? scale - target : 0;
         const int digits = mag.digits();
         if (digits - drop > QKDecimal::MaxDigits)
             drop = digits - QKDecimal::MaxDigits;
@@ -323,7 +329,7 @@ public:
     static QKDecimal makeSmall(bool negative, u64 mag, int scale, int target, QKDecimal::RoundingMode mode)
     {
         target = effectiveScale(target);
-        if (scale < 0 || scale - target > 19 || target < 0)
+        if (scale < 0 || target < 0 || (long long)scale - target > 19)
             return make(negative, Wide::from(mag), scale, false, target, mode);
         if (scale > target) {
             const u64 divisor = Pow10U64[scale - target];

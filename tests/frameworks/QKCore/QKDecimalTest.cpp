@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <thread>
 #include <vector>
 
@@ -287,4 +288,20 @@ TEST(QKDecimal, ComparesHashesAndConvertsByValue)
     EXPECT_NE(a, QVariant::fromValue(dec("1.51")));
     EXPECT_EQ(a.toString(), QStringLiteral("1.5"));
     EXPECT_EQ(QVariant(QStringLiteral("2.25")).value<QKDecimal>(), dec("2.25"));
+}
+
+TEST(QKDecimal, ExtremeScalesNeitherOverflowNorCrash)
+{
+    EXPECT_EQ(QKDecimal(5, INT_MAX), QKDecimal());
+    EXPECT_TRUE(QKDecimal(5, INT_MIN).isNaN());
+    EXPECT_EQ(QKDecimal(0, INT_MIN), QKDecimal());
+    EXPECT_EQ(QKDecimal(LLONG_MIN, 0).toLongLong(), LLONG_MIN);
+    EXPECT_EQ(dec("1.5").rounded(INT_MIN, Mode::Plain), QKDecimal());
+    EXPECT_EQ(dec("1.5").rounded(INT_MAX, Mode::Plain), dec("1.5"));
+    EXPECT_EQ(dec("1").multiplyingByPowerOf10(INT_MIN), QKDecimal());
+    EXPECT_TRUE(dec("1").multiplyingByPowerOf10(INT_MAX).isNaN());
+    EXPECT_EQ(dec("0.5").dividing(dec("1e30"), {Mode::Up, QKDecimal::NoScale}).toString(),
+              QStringLiteral("0.0000000000000000000000000000005"));
+    // The finest scale held is far below money's needs; beyond it a value rounds away.
+    EXPECT_EQ(QKDecimal::fromString(u"1e-200"), QKDecimal());
 }
