@@ -6,26 +6,34 @@ QKDocumentTotals QKDocumentTotals::compute(const QList<QKLineAmounts> &lines, co
 {
     const auto exact = QKMoneyRounding::exact();
     QKDocumentTotals totals;
+    totals.vatSummary.reserve(4);
+    // Lines are summed per rate and the rates then into the totals: a document has a handful
+    // of rates, so a linear search beats any map, and each line is added once.
     for (const QKLineAmounts &line : lines) {
-        totals.VATExclusive = totals.VATExclusive.adding(line.VATExclusive, exact);
-        totals.VAT = totals.VAT.adding(line.VAT, exact);
-        totals.VATInclusive = totals.VATInclusive.adding(line.VATInclusive, exact);
-
-        // A document has a handful of rates: a linear search beats any map here.
-        auto entry = std::find_if(totals.vatSummary.begin(), totals.vatSummary.end(),
-                                  [&line](const QKVATRateSummary &s) { return s.vatPercentage == line.vatPercentage; });
-        if (entry == totals.vatSummary.end()) {
+        QKVATRateSummary *entry = nullptr;
+        for (QKVATRateSummary &summary : totals.vatSummary) {
+            if (summary.vatPercentage == line.vatPercentage) {
+                entry = &summary;
+                break;
+            }
+        }
+        if (!entry) {
             totals.vatSummary.append({line.vatPercentage, {}, {}, {}, 0});
-            entry = totals.vatSummary.end() - 1;
+            entry = &totals.vatSummary.last();
         }
         entry->VATExclusive = entry->VATExclusive.adding(line.VATExclusive, exact);
         entry->VAT = entry->VAT.adding(line.VAT, exact);
         entry->VATInclusive = entry->VATInclusive.adding(line.VATInclusive, exact);
         ++entry->lineCount;
     }
-    totals.lineCount = int(lines.size());
     std::sort(totals.vatSummary.begin(), totals.vatSummary.end(),
               [](const QKVATRateSummary &a, const QKVATRateSummary &b) { return a.vatPercentage > b.vatPercentage; });
+    for (const QKVATRateSummary &summary : std::as_const(totals.vatSummary)) {
+        totals.VATExclusive = totals.VATExclusive.adding(summary.VATExclusive, exact);
+        totals.VAT = totals.VAT.adding(summary.VAT, exact);
+        totals.VATInclusive = totals.VATInclusive.adding(summary.VATInclusive, exact);
+    }
+    totals.lineCount = int(lines.size());
     if (!lines.isEmpty()) {
         totals.roundedSum = QKMoneyRounding::roundedSum(totals.VATInclusive, roundedSumRule);
         totals.roundingDifference = totals.roundedSum->subtracting(totals.VATInclusive, exact);

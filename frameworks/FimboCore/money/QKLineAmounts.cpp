@@ -8,8 +8,12 @@ QKLineAmounts QKLineAmounts::compute(const QKLineInput &input)
     const auto exact = QKMoneyRounding::exact();
     QKLineAmounts line;
     line.grossAmount = input.unitCount.multiplying(input.unitPrice, exact);
-    line.discountAmount = input.discount ? input.discount->amountOff(line.grossAmount) : QKDecimal();
-    const QKDecimal net = QKMoneyRounding::lineAmount(line.grossAmount.subtracting(line.discountAmount, exact));
+    QKDecimal net = line.grossAmount;
+    if (input.discount) {
+        line.discountAmount = input.discount->amountOff(line.grossAmount);
+        net = net.subtracting(line.discountAmount, exact);
+    }
+    net = QKMoneyRounding::lineAmount(net);
 
     if (!input.paysVAT) {
         line.vatPercentage = QKDecimal();

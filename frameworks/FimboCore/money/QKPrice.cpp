@@ -66,6 +66,12 @@ void QKPrice::derive()
     }
 }
 
+QDate QKPrice::exactFractionStartDate()
+{
+    static const QDate start(2019, 4, 1);
+    return start;
+}
+
 QKDecimal QKPrice::vatFromVATExclusive(const QKDecimal &vatExclusive, const QKDecimal &percentage,
                                        const QKRoundingRule &rule)
 {

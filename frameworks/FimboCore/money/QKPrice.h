@@ -44,7 +44,7 @@ public:
 
     // The first day on which VAT is taken from a VAT-inclusive amount by the exact fraction
     // rate/(100+rate); before it, by that fraction rounded to four decimals.
-    static QDate exactFractionStartDate() { return QDate(2019, 4, 1); }
+    static QDate exactFractionStartDate();
 
     // VAT of a VAT-exclusive amount: rate % of it, rounded by `rule`.
     static QKDecimal vatFromVATExclusive(const QKDecimal &vatExclusive, const QKDecimal &percentage,
