@@ -1,6 +1,7 @@
 #include "FimboCore/documents/QKDocumentManager.h"
 
 #include "FimboCore/documents/QKAccountMetadata.h"
+#include "FimboCore/documents/QKDocument.h"
 #include "FimboCore/documents/QKDocumentController.h"
 #include "FimboCore/documents/QKDocumentGlobals.h"
 #include "FimboCore/documents/QKDocumentManagerDelegate.h"
@@ -406,6 +407,16 @@ QKError QKDocumentManager::validateAccountName(const QString &name)
     return QKError();
 }
 
+QKError QKDocumentManager::refuseIfOpen(const QKAccountPromisePtr &promise) const
+{
+    const QKDocument *document = m_documentController ? m_documentController->documentForURL(promise->URL()) : nullptr;
+    if (document && document->isOpened()) {
+        return managerError(AccountOpenError,
+                            Localized("Account '%@' is open. Close it before modifying it.", promise->name()));
+    }
+    return QKError();
+}
+
 QKError QKDocumentManager::checkNameIsFree(const QString &name, const QString &existsMessage) const
 {
     bool taken = itemExists(folderPathForName(name));
@@ -493,6 +504,8 @@ QKResult<QKAccountPromisePtr> QKDocumentManager::renameAccountPromise(const QKAc
     ensureScanned();
     if (!promise || !promise->exists())
         return missingAccountError(promise);
+    if (QKError error = refuseIfOpen(promise))
+        return error;
     const QString name = proposedName.normalized(QString::NormalizationForm_C);
     if (QKError error = validateAccountName(name))
         return error;
@@ -516,6 +529,8 @@ QKError QKDocumentManager::removeAccountPromise(const QKAccountPromisePtr &promi
     ensureScanned();
     if (!promise || !promise->exists())
         return missingAccountError(promise);
+    if (QKError error = refuseIfOpen(promise))
+        return error;
     const QString trash = temporaryPathBeside(promise->path(), "trash");
     const QString reason = moveItemWithoutReplacing(promise->path(), trash);
     if (!reason.isEmpty())
@@ -536,6 +551,8 @@ QKError QKDocumentManager::setSynchronizationType(QKAccountSynchronizationType s
         return managerError(InvalidSynchronizationTypeError, Localized("The synchronization type is not valid."));
     if (!promise || !promise->exists())
         return missingAccountError(promise);
+    if (QKError error = refuseIfOpen(promise))
+        return error;
 
     QKResult<QKAccountMetadata> metadata = QKAccountMetadata::read(promise->path());
     if (!metadata.ok()) {
@@ -565,6 +582,8 @@ QKError QKDocumentManager::backupAccountPromise(const QKAccountPromisePtr &promi
 {
     if (!promise || !promise->exists())
         return missingAccountError(promise);
+    if (QKError error = refuseIfOpen(promise))
+        return error;
     const QString destination = cleanPath(destinationURL);
     const QString description = Localized("Account '%@' could not be backed up.", promise->name());
     if (destination.isEmpty() || isSameOrInside(destination, promise->path()) || isSameOrInside(parentPath(destination), promise->path()))
@@ -579,6 +598,8 @@ QKError QKDocumentManager::restoreAccountPromise(const QKAccountPromisePtr &prom
     ensureScanned();
     if (!promise || !promise->exists())
         return missingAccountError(promise);
+    if (QKError error = refuseIfOpen(promise))
+        return error;
     const QString source = cleanPath(sourceURL);
     const QString description = Localized("Account '%@' could not be restored.", promise->name());
     if (!QFileInfo(source).isDir() || QFileInfo(source).isSymLink())

@@ -21,7 +21,9 @@ class QKDocumentManagerDelegate;
 
 // The registry of account folders ("<name>.fimboaccount" under baseURL()) and every file
 // operation on them. Each operation works on the whole folder and replaces by writing beside and
-// renaming, so a failure leaves the account as it was; refusals change nothing. Main thread only.
+// renaming, so a failure leaves the account as it was; refusals change nothing. An account that
+// is open in a document is not renamed, removed, restored, backed up or moved to another kind of
+// synchronisation: its store is in use. Main thread only.
 class QKDocumentManager : public QObject
 {
     Q_OBJECT
@@ -37,6 +39,7 @@ public:
         PasswordNotStoredError = 6,
         NotAnAccountError = 7,
         AccountInitializationError = 8,
+        AccountOpenError = 9,
     };
 
     // Prepares a new account in its folder before the folder is put in place: creates the store
@@ -117,6 +120,7 @@ private:
     QString folderPathForName(const QString &name) const;
     QKError ensureBaseFolder() const;
     void ensureScanned();
+    QKError refuseIfOpen(const QKAccountPromisePtr &promise) const;
     QKError checkNameIsFree(const QString &name, const QString &existsMessage) const;
     QKAccountPromisePtr registeredPromise(const QKAccountPromisePtr &promise);
     void giveFreshIdentifierIfShared(const QString &folderPath, const QString &ownPath);

@@ -470,6 +470,23 @@ TEST_F(QKDocumentManagerTest, OpenHandsTheFolderToTheDocumentController)
     EXPECT_EQ(m_manager->openAccountPromise(account).valueOr(nullptr), *opened);
     EXPECT_EQ(m_controller.documents().size(), 1);
 
+    // The store is in use: the folder stays where it is, as it is.
+    const QUrl elsewhere = QUrl::fromLocalFile(m_root.path() + QStringLiteral("/Copy.fimboaccount"));
+    const QList<QKError> refusals = {
+        m_manager->renameAccountPromise(account, QStringLiteral("Renamed")).error(),
+        m_manager->removeAccountPromise(account),
+        m_manager->backupAccountPromise(account, elsewhere),
+        m_manager->restoreAccountPromise(account, QUrl::fromLocalFile(m_root.path())),
+        m_manager->setSynchronizationType(QKAccountSynchronizationType::Dropbox, account),
+    };
+    for (const QKError &error : refusals)
+        EXPECT_EQ(error.code(), QKDocumentManager::AccountOpenError) << error.debugDescription().toStdString();
+    EXPECT_EQ(baseEntries(), QStringList{QStringLiteral("Books.fimboaccount")});
+    EXPECT_EQ(account->synchronizationType(), QKAccountSynchronizationType::None);
+
+    (*opened)->close();
+    EXPECT_TRUE(m_manager->renameAccountPromise(account, QStringLiteral("Renamed")).ok());
+
     const QKAccountPromisePtr stale = QKAccountPromise::create(QUrl::fromLocalFile(folder(QStringLiteral("Missing"))));
     const QKResult<QKDocument *> missing = m_manager->openAccountPromise(stale);
     ASSERT_FALSE(missing.ok());
