@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QTimeZone>
 
 #include <ctime>
 
@@ -24,6 +23,9 @@ protected:
         m_savedTZ = qgetenv("TZ");
         qputenv("TZ", "Europe/Prague");
         tzset();
+        // Without the zone database TZ silently falls back to UTC.
+        ASSERT_EQ(QDateTime(day("2024-07-01"), QTime(12, 0), Qt::LocalTime).offsetFromUtc(), 7200)
+            << "Europe/Prague is not available: install tzdata";
     }
     void TearDown() override
     {
