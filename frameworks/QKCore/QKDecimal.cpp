@@ -326,19 +326,20 @@ public:
     }
 
     // The common case: a magnitude within 64 bits and at most 19 digits to drop.
-    static QKDecimal makeSmall(bool negative, u64 mag, int scale, int target, QKDecimal::RoundingMode mode)
+    static QKDecimal makeSmall(bool negative, u64 mag, int scale, int target, QKDecimal::RoundingMode mode,
+                               bool sticky = false)
     {
         target = effectiveScale(target);
-        if (scale < 0 || target < 0 || (long long)scale - target > 19)
-            return make(negative, Wide::from(mag), scale, false, target, mode);
+        if (scale < 0 || target < 0 || (long long)scale - target > 19 || (sticky && scale <= target))
+            return make(negative, Wide::from(mag), scale, sticky, target, mode);
         if (scale > target) {
             const u64 divisor = Pow10U64[scale - target];
             const u64 kept = mag / divisor;
             const u64 rest = mag % divisor;
             const u64 half = divisor / 2;
             // The dropped part as its leading digit class and whether more follows.
-            const int top = rest >= half ? 5 : rest ? 1 : 0;
-            const bool more = rest > half;
+            const int top = rest >= half ? 5 : (rest || sticky) ? 1 : 0;
+            const bool more = rest > half || (rest == half && sticky);
             mag = kept + (roundsUp(mode, negative, top, more, kept & 1) ? 1 : 0);
             scale = target;
         }
@@ -620,8 +621,12 @@ QKDecimal QKDecimal::dividing(const QKDecimal &other, Behavior behavior) const
     if (numerator.fitsU128() && denominator.fitsU64()) {
         const u128 n = numerator.toU128();
         const u64 d = denominator.w[0];
-        quotient = Wide::from(n / d);
-        rest = Wide::from(n % d);
+        const u128 q = n / d;
+        const bool inexact = n % d != 0;
+        if (q <= UINT64_MAX)
+            return QKDecimalBuilder::makeSmall(negative, u64(q), quotientScale, target, behavior.mode, inexact);
+        quotient = Wide::from(q);
+        rest = Wide::from(u128(inexact));
     } else {
         Wide::divMod(numerator, denominator, quotient, rest);
     }
