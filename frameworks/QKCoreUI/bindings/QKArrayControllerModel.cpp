@@ -1,0 +1,241 @@
+#include "QKCoreUI/bindings/QKArrayControllerModel.h"
+
+#include "QKCore/QKDecimal.h"
+#include "QKCore/keyvalue/QKKeyPathObserver.h"
+#include "QKCore/keyvalue/QKKeyValueCoding.h"
+#include "QKCoreUI/bindings/QKArrayController.h"
+#include "QKCoreUI/bindings/QKValueTransformer.h"
+
+#include <QItemSelectionModel>
+
+#include <algorithm>
+
+QKArrayControllerModel::QKArrayControllerModel(QKArrayController *controller, QObject *parent)
+    : QAbstractTableModel(parent), m_controller(controller)
+{
+    if (controller) {
+        connect(controller, &QKArrayController::arrangedObjectsChanged, this, &QKArrayControllerModel::rebuild);
+        connect(controller, &QKArrayController::selectionChanged, this, &QKArrayControllerModel::selectionFromController);
+        connect(controller, &QObject::destroyed, this, &QKArrayControllerModel::rebuild);
+    }
+    rebuild();
+}
+
+QKArrayControllerModel::~QKArrayControllerModel()
+{
+    qDeleteAll(m_observers);
+}
+
+void QKArrayControllerModel::setColumns(const QList<Column> &columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    observeRows();
+    endResetModel();
+}
+
+void QKArrayControllerModel::addColumn(const QString &keyPath, const QString &title, bool editable)
+{
+    Column column;
+    column.keyPath = keyPath;
+    column.title = title;
+    column.editable = editable;
+    setColumns(m_columns + QList<Column>{column});
+}
+
+QObject *QKArrayControllerModel::objectAtRow(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row) : nullptr;
+}
+
+int QKArrayControllerModel::rowOfObject(const QObject *object) const
+{
+    return m_rowOfObject.value(object, -1);
+}
+
+void QKArrayControllerModel::rebuild()
+{
+    beginResetModel();
+    m_rows = m_controller ? m_controller->arrangedObjects() : QList<QObject *>();
+    m_rowOfObject.clear();
+    for (int row = 0; row < m_rows.size(); ++row)
+        m_rowOfObject.insert(m_rows.at(row), row);
+    observeRows();
+    endResetModel();
+    selectionFromController();
+}
+
+void QKArrayControllerModel::observeRows()
+{
+    qDeleteAll(m_observers);
+    m_observers.clear();
+    m_observers.reserve(m_rows.size() * m_columns.size());
+    for (QObject *object : std::as_const(m_rows)) {
+        for (int column = 0; column < m_columns.size(); ++column) {
+            auto *observer = new QKKeyPathObserver(object, m_columns.at(column).keyPath);
+            connect(observer, &QKKeyPathObserver::changed, this, [this, observer, column] {
+                const int row = rowOfObject(observer->root());
+                if (row >= 0) {
+                    const QModelIndex cell = index(row, column);
+                    emit dataChanged(cell, cell);
+                }
+            });
+            m_observers.append(observer);
+        }
+    }
+}
+
+int QKArrayControllerModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int QKArrayControllerModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant QKArrayControllerModel::transformedValue(const QModelIndex &index) const
+{
+    const Column &column = m_columns.at(index.column());
+    const QVariant value = QKKeyValueCoding::valueForKeyPath(m_rows.at(index.row()), column.keyPath);
+    if (column.valueTransformerName.isEmpty())
+        return value;
+    const auto transformer = QKValueTransformer::transformer(column.valueTransformerName);
+    return transformer ? transformer->transformedValue(value) : value;
+}
+
+QVariant QKArrayControllerModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Column &column = m_columns.at(index.column());
+    switch (role) {
+    case ObjectRole:
+        return QVariant::fromValue(m_rows.at(index.row()));
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(column.alignment);
+    case Qt::CheckStateRole:
+        if (!column.checkable)
+            return {};
+        return transformedValue(index).toBool() ? Qt::Checked : Qt::Unchecked;
+    case Qt::DisplayRole: {
+        if (column.checkable)
+            return {};
+        const QVariant value = transformedValue(index);
+        if (column.displayFormatter)
+            return column.displayFormatter(value);
+        if (value.metaType() == QMetaType::fromType<QKDecimal>()) {
+            const QKDecimal decimal = value.value<QKDecimal>();
+            return decimal.isNaN() ? QVariant() : QVariant(decimal.toLocaleString(std::max(decimal.scale(), 0)));
+        }
+        if (QKKeyValueCoding::isNull(value) || QKValueTransformer::isNullObject(value))
+            return {};
+        return value;
+    }
+    case Qt::EditRole:
+        return transformedValue(index);
+    default:
+        return {};
+    }
+}
+
+bool QKArrayControllerModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return false;
+    const Column &column = m_columns.at(index.column());
+    QVariant modelValue;
+    if (column.checkable && role == Qt::CheckStateRole)
+        modelValue = value.toInt() == Qt::Checked;
+    else if (column.editable && role == Qt::EditRole)
+        modelValue = value;
+    else
+        return false;
+    if (!column.valueTransformerName.isEmpty()) {
+        const auto transformer = QKValueTransformer::transformer(column.valueTransformerName);
+        if (transformer) {
+            if (!transformer->allowsReverseTransformation())
+                return false;
+            QKError error;
+            modelValue = transformer->reverseTransformedValue(modelValue, &error);
+            if (error)
+                return false;
+        }
+    }
+    return QKKeyValueCoding::setValueForKeyPath(m_rows.at(index.row()), column.keyPath, modelValue);
+}
+
+QVariant QKArrayControllerModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return m_columns.at(section).title;
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(m_columns.at(section).alignment);
+    return {};
+}
+
+Qt::ItemFlags QKArrayControllerModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (!index.isValid() || index.column() >= m_columns.size())
+        return flags;
+    const Column &column = m_columns.at(index.column());
+    if (column.checkable)
+        flags |= Qt::ItemIsUserCheckable;
+    else if (column.editable)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+void QKArrayControllerModel::sort(int column, Qt::SortOrder order)
+{
+    if (!m_controller || column < 0 || column >= m_columns.size())
+        return;
+    m_controller->setSortDescriptors({QKSortDescriptor(m_columns.at(column).keyPath, order == Qt::AscendingOrder)});
+}
+
+void QKArrayControllerModel::bindSelectionModel(QItemSelectionModel *selectionModel)
+{
+    if (m_selectionModel)
+        disconnect(m_selectionModel, nullptr, this, nullptr);
+    m_selectionModel = selectionModel;
+    if (!selectionModel)
+        return;
+    connect(selectionModel, &QItemSelectionModel::selectionChanged, this, &QKArrayControllerModel::selectionFromView);
+    selectionFromController();
+}
+
+void QKArrayControllerModel::selectionFromController()
+{
+    if (!m_selectionModel || !m_controller || m_syncingSelection || m_selectionModel->model() != this)
+        return;
+    m_syncingSelection = true;
+    QItemSelection selection;
+    for (int row : m_controller->selectionIndexes()) {
+        if (row < m_rows.size())
+            selection.select(index(row, 0), index(row, std::max(0, int(m_columns.size()) - 1)));
+    }
+    m_selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
+    const QList<int> rows = m_controller->selectionIndexes();
+    if (!rows.isEmpty())
+        m_selectionModel->setCurrentIndex(index(rows.first(), 0), QItemSelectionModel::NoUpdate);
+    m_syncingSelection = false;
+}
+
+void QKArrayControllerModel::selectionFromView()
+{
+    if (!m_selectionModel || !m_controller || m_syncingSelection)
+        return;
+    QList<int> rows;
+    for (const QModelIndex &cell : m_selectionModel->selectedIndexes()) {
+        if (!rows.contains(cell.row()))
+            rows.append(cell.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    // A refused change (an edit that cannot be committed) puts the view back.
+    if (!m_controller->setSelectionIndexes(rows) || m_controller->selectionIndexes() != rows)
+        selectionFromController();
+}

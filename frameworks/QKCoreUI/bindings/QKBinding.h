@@ -1,0 +1,128 @@
+#pragma once
+
+#include "QKCore/QKError.h"
+#include "QKCoreUI/bindings/QKEditor.h"
+
+#include <QMetaType>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <memory>
+
+class QKController;
+class QKKeyPathObserver;
+class QKValueTransformer;
+
+struct QKBindingOptions {
+    QString valueTransformerName;
+    QVariant nullPlaceholder;
+    bool continuouslyUpdatesValue = false;
+    // Disable the widget while the path has no object to edit (no selection).
+    bool conditionallySetsEnabled = false;
+};
+
+// Binds a property of a widget to a key path of an object or controller, both ways where the
+// widget edits a value. Bound to a controller ("selection.name" of a QKObjectController or
+// QKArrayController) the field follows the content or selection and registers as the
+// controller's editor, so that commitEditing() reaches it.
+//
+// - A value the model (or the program) sets is shown, never written back.
+// - A null value (invalid, null object, or after the transformer) shows the null placeholder;
+//   a line or text edit shows it as its placeholder text.
+// - Text edits reach the model while typing (continuouslyUpdatesValue) or when editing ends
+//   (Return, leaving the field, or the controller's commitEditing()). Check boxes, pop-ups and
+//   sliders write at once.
+// - Text that cannot become the model's value (a failed reverse transformation or conversion,
+//   e.g. a QKDecimal field given "abc") leaves the model unchanged; the field keeps the text
+//   and is marked (red frame, the reason as its tool tip, property "qkInvalidValue") until a
+//   valid value is committed or the edit is discarded.
+//
+// The binding is a child of its widget and ends with it.
+class QKBinding : public QObject, public QKEditor
+{
+    Q_OBJECT
+
+public:
+    enum class Binding {
+        Value,        // text, number, date, check state, combo box text: the widget's own value
+        Checked,      // check boxes and checkable buttons
+        CurrentIndex, // combo boxes, tab widgets, stacked widgets
+        Enabled,      // one way
+        Hidden,       // one way
+        Title,        // one way: a window's title, a button's text, a group box's title, a label
+    };
+
+    using Options = QKBindingOptions;
+
+    QKBinding(QWidget *widget, Binding binding, QObject *observable, const QString &keyPath,
+              const Options &options = Options());
+    ~QKBinding() override;
+
+    static QKBinding *bind(QWidget *widget, Binding binding, QObject *observable, const QString &keyPath,
+                           const Options &options = Options());
+
+    QWidget *widget() const { return m_widget; }
+    Binding binding() const { return m_binding; }
+    QObject *observable() const { return m_observable; }
+    QString keyPath() const { return m_keyPath; }
+    const Options &options() const { return m_options; }
+    // Whether edits in the widget write to the model.
+    bool isTwoWay() const;
+
+    bool commitEditing() override;
+    void discardEditing() override;
+    bool hasPendingEdit() const override { return m_pending; }
+
+    bool hasInvalidValue() const { return m_invalid; }
+    QString invalidValueMessage() const { return m_invalidMessage; }
+
+    // Shows the model's value again; a pending edit is dropped.
+    void refresh();
+
+signals:
+    // The user's value reached the model.
+    void valueCommitted();
+
+private:
+    enum class Kind;
+
+    void connectWidget();
+    void userDidEdit();
+    void userDidFinishEditing();
+    void modelDidChange();
+    bool push();
+    QVariant widgetValue() const;
+    void setWidgetValue(const QVariant &value);
+    QVariant displayValue(const QVariant &modelValue) const;
+    QVariant modelValueFromWidget(const QVariant &widgetValue, QKError *error) const;
+    QMetaType leafPropertyType() const;
+    bool leafPropertyWritable() const;
+    void markInvalid(const QString &message);
+    void clearInvalid();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    QPointer<QWidget> m_widget;
+    Binding m_binding;
+    Kind m_kind;
+    QPointer<QObject> m_observable;
+    QPointer<QKController> m_controller;
+    QString m_keyPath;
+    Options m_options;
+    std::shared_ptr<QKValueTransformer> m_transformer;
+    QKKeyPathObserver *m_observer = nullptr;
+
+    // What the widget last showed from the model, to tell user edits from the model's value.
+    QVariant m_shownModelValue;
+    QVariant m_shownWidgetValue;
+    QPointer<QObject> m_shownLeafObject;
+    bool m_updatingWidget = false;
+    bool m_pushing = false;
+    bool m_pending = false;
+    bool m_invalid = false;
+    QString m_invalidMessage;
+    QString m_savedToolTip;
+    QString m_savedStyleSheet;
+};

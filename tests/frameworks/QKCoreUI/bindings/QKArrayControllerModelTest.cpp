@@ -1,0 +1,127 @@
+#include "BindingTestObjects.h"
+
+#include "QKCoreUI/bindings/QKArrayController.h"
+#include "QKCoreUI/bindings/QKEditor.h"
+#include "QKCoreUI/bindings/QKArrayControllerModel.h"
+
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RefusingEditor : public QKEditor
+{
+public:
+    bool commitEditing() override { return !pending; }
+    void discardEditing() override { pending = false; }
+    bool hasPendingEdit() const override { return pending; }
+    bool pending = false;
+};
+
+struct Fixture {
+    BTContact alfa{QStringLiteral("Alfa")};
+    BTContact beta{QStringLiteral("Beta")};
+    BTInvoice first{QStringLiteral("2024-002"), 2};
+    BTInvoice second{QStringLiteral("2024-001"), 1};
+    QKArrayController controller;
+    QKArrayControllerModel model{&controller};
+
+    Fixture()
+    {
+        first.setContact(&alfa);
+        second.setContact(&beta);
+        alfa.setAmount(QKDecimal(12345, 2));
+        controller.setContent(QList<BTInvoice *>{&first, &second});
+        QKArrayControllerModel::Column number;
+        number.keyPath = QStringLiteral("itemID");
+        number.title = QStringLiteral("Number");
+        number.editable = true;
+        QKArrayControllerModel::Column contact;
+        contact.keyPath = QStringLiteral("contact.name");
+        contact.title = QStringLiteral("Contact");
+        QKArrayControllerModel::Column amount;
+        amount.keyPath = QStringLiteral("contact.amount");
+        amount.title = QStringLiteral("Amount");
+        QKArrayControllerModel::Column active;
+        active.keyPath = QStringLiteral("contact.active");
+        active.title = QStringLiteral("Active");
+        active.checkable = true;
+        model.setColumns({number, contact, amount, active});
+    }
+};
+
+} // namespace
+
+TEST(QKArrayControllerModel, ShowsKeyPathsUnderTheirTitles)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    Fixture f;
+    EXPECT_EQ(f.model.rowCount(), 2);
+    EXPECT_EQ(f.model.columnCount(), 4);
+    EXPECT_EQ(f.model.headerData(1, Qt::Horizontal).toString(), "Contact");
+    EXPECT_EQ(f.model.data(f.model.index(0, 0)).toString(), "2024-002");
+    EXPECT_EQ(f.model.data(f.model.index(0, 1)).toString(), "Alfa");
+    EXPECT_EQ(f.model.data(f.model.index(0, 2)).toString(), "123.45");
+    EXPECT_EQ(f.model.data(f.model.index(0, 3), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(f.model.data(f.model.index(1, 0), QKArrayControllerModel::ObjectRole).value<QObject *>(), &f.second);
+    EXPECT_TRUE(f.model.flags(f.model.index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(f.model.flags(f.model.index(0, 1)) & Qt::ItemIsEditable);
+    QLocale::setDefault(saved);
+}
+
+TEST(QKArrayControllerModel, CellsFollowTheirObjectsAndRowsTheArrangement)
+{
+    Fixture f;
+    QSignalSpy dataChanged(&f.model, &QAbstractItemModel::dataChanged);
+    f.beta.setName(QStringLiteral("Beta renamed"));
+    ASSERT_EQ(dataChanged.count(), 1);
+    EXPECT_EQ(dataChanged.at(0).at(0).toModelIndex(), f.model.index(1, 1));
+    EXPECT_EQ(f.model.data(f.model.index(1, 1)).toString(), "Beta renamed");
+
+    // Clicking a header sorts through the controller.
+    f.model.sort(0, Qt::AscendingOrder);
+    EXPECT_EQ(f.model.data(f.model.index(0, 0)).toString(), "2024-001");
+    EXPECT_EQ(f.model.rowOfObject(&f.first), 1);
+
+    // The relationship changes: the cell moves to the new contact.
+    f.second.setContact(&f.alfa);
+    EXPECT_EQ(f.model.data(f.model.index(0, 1)).toString(), "Alfa");
+
+    EXPECT_TRUE(f.model.setData(f.model.index(0, 0), QStringLiteral("2024-010")));
+    EXPECT_EQ(f.second.itemID(), "2024-010");
+    EXPECT_FALSE(f.model.setData(f.model.index(0, 1), QStringLiteral("read only")));
+    EXPECT_TRUE(f.model.setData(f.model.index(0, 3), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(f.alfa.active());
+}
+
+TEST(QKArrayControllerModel, ViewSelectionAndControllerSelectionStayInStep)
+{
+    Fixture f;
+    QTableView view;
+    view.setModel(&f.model);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    f.model.bindSelectionModel(view.selectionModel());
+    ASSERT_EQ(f.controller.selectionIndex(), 0);
+    EXPECT_TRUE(view.selectionModel()->isRowSelected(0, {}));
+
+    view.selectRow(1);
+    EXPECT_EQ(f.controller.selection(), &f.second);
+
+    f.controller.setSelectionIndex(0);
+    EXPECT_TRUE(view.selectionModel()->isRowSelected(0, {}));
+    EXPECT_FALSE(view.selectionModel()->isRowSelected(1, {}));
+
+    // An edit that cannot be committed keeps the old row selected in both.
+    RefusingEditor editor;
+    editor.pending = true;
+    f.controller.registerEditor(&editor);
+    view.selectRow(1);
+    EXPECT_EQ(f.controller.selection(), &f.first);
+    EXPECT_TRUE(view.selectionModel()->isRowSelected(0, {}));
+    EXPECT_FALSE(view.selectionModel()->isRowSelected(1, {}));
+    f.controller.unregisterEditor(&editor);
+}

@@ -1,0 +1,276 @@
+#include "BindingTestObjects.h"
+
+#include "QKCoreUI/bindings/QKArrayController.h"
+#include "QKCoreUI/bindings/QKBinding.h"
+#include "QKCoreUI/bindings/QKObjectController.h"
+#include "QKCoreUI/bindings/QKValueTransformer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void typeInto(QWidget *widget, const QString &text)
+{
+    QTest::keyClicks(widget, text);
+}
+
+void replaceText(QLineEdit *field, const QString &text)
+{
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    typeInto(field, text);
+}
+
+class QKBindingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Upper case on screen, lower case in the model, to see both directions at work.
+        QKValueTransformer::registerTransformer(
+            QStringLiteral("TestUppercase"),
+            std::make_shared<QKValueTransformer>(
+                [](const QVariant &value) { return value.isValid() ? QVariant(value.toString().toUpper()) : QVariant(); },
+                [](const QVariant &value, QKError *) { return QVariant(value.toString().toLower()); }));
+        QKValueTransformer::registerTransformer(
+            QStringLiteral("TestIsEmpty"),
+            std::make_shared<QKValueTransformer>([](const QVariant &value) { return value.toString().isEmpty(); },
+                                                 QKValueTransformer::ReverseFunction(), false));
+    }
+};
+
+} // namespace
+
+TEST_F(QKBindingTest, RoundTripThroughATransformerWritesOnceWhenEditingEnds)
+{
+    BTContact contact(QStringLiteral("alfa"));
+    QLineEdit field;
+    QKBinding::Options options;
+    options.valueTransformerName = QStringLiteral("TestUppercase");
+    auto *binding = QKBinding::bind(&field, QKBinding::Binding::Value, &contact, QStringLiteral("name"), options);
+    EXPECT_EQ(field.text(), "ALFA");
+    EXPECT_TRUE(binding->isTwoWay());
+
+    replaceText(&field, QStringLiteral("BETA"));
+    EXPECT_TRUE(binding->hasPendingEdit());
+    EXPECT_EQ(contact.name(), "alfa");
+    EXPECT_EQ(contact.nameSets, 0);
+
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(contact.name(), "beta");
+    EXPECT_EQ(contact.nameSets, 1);
+    EXPECT_FALSE(binding->hasPendingEdit());
+
+    // Model to widget again; the widget's update is no user edit.
+    contact.setName(QStringLiteral("gama"));
+    EXPECT_EQ(field.text(), "GAMA");
+    EXPECT_EQ(contact.nameSets, 2);
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_TRUE(binding->commitEditing());
+    EXPECT_EQ(contact.nameSets, 2);
+}
+
+TEST_F(QKBindingTest, ProgramWritesNeverEchoBack)
+{
+    BTContact contact;
+    QWidget window;
+    auto *check = new QCheckBox(QStringLiteral("Active"), &window);
+    auto *popUp = new QComboBox(&window);
+    popUp->move(0, 40);
+    popUp->addItems({QStringLiteral("Income"), QStringLiteral("Expense")});
+    auto *notesEdit = new QPlainTextEdit(&window);
+    notesEdit->move(0, 80);
+    QPlainTextEdit &notes = *notesEdit;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QKBinding::bind(check, QKBinding::Binding::Checked, &contact, QStringLiteral("active"));
+    QKBinding::bind(popUp, QKBinding::Binding::CurrentIndex, &contact, QStringLiteral("kind"));
+    QKBinding::bind(&notes, QKBinding::Binding::Value, &contact, QStringLiteral("note"));
+
+    contact.setActive(true);
+    contact.setKind(1);
+    contact.setNote(QStringLiteral("Paid in cash"));
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(popUp->currentIndex(), 1);
+    EXPECT_EQ(notes.toPlainText(), "Paid in cash");
+    EXPECT_EQ(contact.activeSets, 1);
+    EXPECT_EQ(contact.kindSets, 1);
+    EXPECT_EQ(contact.noteSets, 1);
+
+    // The user's own changes do write, once each.
+    QTest::mouseClick(check, Qt::LeftButton);
+    EXPECT_FALSE(contact.active());
+    EXPECT_EQ(contact.activeSets, 2);
+    popUp->setCurrentIndex(0); // a programmatic selection is not the user's
+    EXPECT_EQ(contact.kindSets, 1);
+    QTest::keyClick(popUp, Qt::Key_Down);
+    QTest::keyClick(popUp, Qt::Key_Up);
+    EXPECT_EQ(contact.kind(), 0);
+    EXPECT_EQ(contact.kindSets, 2);
+}
+
+TEST_F(QKBindingTest, NullValuesShowThePlaceholder)
+{
+    BTInvoice invoice;
+    QLineEdit field;
+    QLabel label;
+    QKBinding::Options options;
+    options.nullPlaceholder = QStringLiteral("No contact");
+    QKBinding::bind(&field, QKBinding::Binding::Value, &invoice, QStringLiteral("contact.name"), options);
+    QKBinding::bind(&label, QKBinding::Binding::Value, &invoice, QStringLiteral("contact.name"), options);
+    EXPECT_EQ(field.text(), "");
+    EXPECT_EQ(field.placeholderText(), "No contact");
+    EXPECT_EQ(label.text(), "No contact");
+
+    BTContact contact(QStringLiteral("Alfa"));
+    invoice.setContact(&contact);
+    EXPECT_EQ(field.text(), "Alfa");
+    EXPECT_EQ(label.text(), "Alfa");
+    invoice.setContact(nullptr);
+    EXPECT_EQ(label.text(), "No contact");
+
+    // Typing into a field with nothing behind it writes nowhere and fails nothing.
+    typeInto(&field, QStringLiteral("x"));
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(contact.name(), "Alfa");
+}
+
+TEST_F(QKBindingTest, ContinuousUpdatesWriteWhileTyping)
+{
+    BTContact contact;
+    QLineEdit field;
+    QKBinding::Options options;
+    options.continuouslyUpdatesValue = true;
+    QKBinding::bind(&field, QKBinding::Binding::Value, &contact, QStringLiteral("name"), options);
+    typeInto(&field, QStringLiteral("ab"));
+    EXPECT_EQ(contact.name(), "ab");
+    EXPECT_EQ(contact.nameSets, 2);
+    EXPECT_EQ(field.text(), "ab");
+}
+
+TEST_F(QKBindingTest, TextThatIsNotANumberLeavesTheAmountAndSaysSo)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    BTContact contact;
+    contact.setAmount(QKDecimal(10));
+    contact.amountSets = 0;
+    QLineEdit field;
+    field.setToolTip(QStringLiteral("Amount"));
+    auto *binding = QKBinding::bind(&field, QKBinding::Binding::Value, &contact, QStringLiteral("amount"));
+    EXPECT_EQ(field.text(), "10");
+
+    replaceText(&field, QStringLiteral("12a"));
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(contact.amount(), QKDecimal(10));
+    EXPECT_EQ(contact.amountSets, 0);
+    EXPECT_TRUE(binding->hasInvalidValue());
+    EXPECT_TRUE(field.property("qkInvalidValue").toBool());
+    EXPECT_TRUE(field.toolTip().contains(QStringLiteral("12a")));
+    EXPECT_FALSE(field.styleSheet().isEmpty());
+    EXPECT_EQ(field.text(), "12a");
+    EXPECT_FALSE(binding->commitEditing());
+
+    // The locale's decimal comma is what the user types; the exact value lands.
+    replaceText(&field, QStringLiteral("12,35"));
+    EXPECT_TRUE(binding->commitEditing());
+    EXPECT_EQ(contact.amount(), QKDecimal(1235, 2));
+    EXPECT_FALSE(binding->hasInvalidValue());
+    EXPECT_EQ(field.toolTip(), "Amount");
+    EXPECT_TRUE(field.styleSheet().isEmpty());
+    QLocale::setDefault(saved);
+}
+
+TEST_F(QKBindingTest, ControllerCommitReachesEveryFieldBeingEdited)
+{
+    BTContact contact(QStringLiteral("Alfa"));
+    QKObjectController controller;
+    controller.setContent(&contact);
+    QLineEdit name;
+    QLineEdit amount;
+    auto *nameBinding = QKBinding::bind(&name, QKBinding::Binding::Value, &controller, QStringLiteral("selection.name"));
+    QKBinding::bind(&amount, QKBinding::Binding::Value, &controller, QStringLiteral("selection.amount"));
+    EXPECT_EQ(controller.editors().size(), 2);
+
+    replaceText(&name, QStringLiteral("Beta"));
+    EXPECT_TRUE(controller.isEditing());
+    EXPECT_TRUE(controller.commitEditing());
+    EXPECT_EQ(contact.name(), "Beta");
+    EXPECT_FALSE(controller.isEditing());
+
+    // One invalid field fails the commit; the valid one is written all the same.
+    replaceText(&name, QStringLiteral("Gama"));
+    replaceText(&amount, QStringLiteral("lots"));
+    EXPECT_FALSE(controller.commitEditing());
+    EXPECT_EQ(contact.name(), "Gama");
+    EXPECT_TRUE(contact.amount().isZero());
+
+    controller.discardEditing();
+    EXPECT_EQ(amount.text(), "0");
+    EXPECT_TRUE(controller.commitEditing());
+
+    delete nameBinding;
+    EXPECT_EQ(controller.editors().size(), 1);
+}
+
+TEST_F(QKBindingTest, ANewContentTakesThePendingEditToTheOldObjectFirst)
+{
+    BTContact first(QStringLiteral("First"));
+    BTContact second(QStringLiteral("Second"));
+    QKObjectController controller;
+    controller.setContent(&first);
+    QLineEdit field;
+    QKBinding::bind(&field, QKBinding::Binding::Value, &controller, QStringLiteral("selection.name"));
+
+    replaceText(&field, QStringLiteral("First edited"));
+    controller.setContent(&second);
+    EXPECT_EQ(first.name(), "First edited");
+    EXPECT_EQ(second.name(), "Second");
+    EXPECT_EQ(field.text(), "Second");
+
+    // An edit that cannot be committed is dropped, never written to the next object.
+    QLineEdit amount;
+    QKBinding::bind(&amount, QKBinding::Binding::Value, &controller, QStringLiteral("selection.amount"));
+    replaceText(&amount, QStringLiteral("x"));
+    controller.setContent(&first);
+    EXPECT_EQ(amount.text(), "0");
+    EXPECT_EQ(second.amountSets, 0);
+    EXPECT_EQ(first.amountSets, 0);
+}
+
+TEST_F(QKBindingTest, FieldsFollowTheArrayControllersSelection)
+{
+    BTContact a(QStringLiteral("A")), b(QStringLiteral("B"));
+    QKArrayController controller;
+    controller.setContent(QList<QObject *>{&a, &b});
+    QLineEdit field;
+    QPushButton remove;
+    QLabel title;
+    QKBinding::bind(&field, QKBinding::Binding::Value, &controller, QStringLiteral("selection.name"));
+    QKBinding::bind(&remove, QKBinding::Binding::Enabled, &controller, QStringLiteral("canRemove"));
+    QKBinding::Options isEmpty;
+    isEmpty.valueTransformerName = QStringLiteral("TestIsEmpty");
+    QKBinding::bind(&title, QKBinding::Binding::Hidden, &controller, QStringLiteral("selection.name"), isEmpty);
+    EXPECT_EQ(field.text(), "A");
+    EXPECT_TRUE(remove.isEnabled());
+    EXPECT_FALSE(title.isHidden());
+
+    replaceText(&field, QStringLiteral("A2"));
+    EXPECT_TRUE(controller.setSelectionIndex(1));
+    EXPECT_EQ(a.name(), "A2");
+    EXPECT_EQ(field.text(), "B");
+
+    controller.clearSelection();
+    EXPECT_EQ(field.text(), "");
+    EXPECT_FALSE(remove.isEnabled());
+    EXPECT_TRUE(title.isHidden());
+}
