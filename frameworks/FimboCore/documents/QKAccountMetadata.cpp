@@ -63,7 +63,8 @@ QKResult<QKAccountMetadata> QKAccountMetadata::read(const QString &folderPath)
     if (identifier.isEmpty())
         return metadataError(InvalidError, path, Localized("The document identifier is missing."));
     const QJsonValue typeValue = object.value(SynchronizationTypeKey);
-    const auto type = typeValue.isDouble() ? QKAccountSynchronizationTypeFromRawValue(typeValue.toInt(-1)) : std::nullopt;
+    const auto type
+        = typeValue.isDouble() ? QKAccountSynchronizationTypeFromRawValue(typeValue.toInt(-1)) : std::nullopt;
     if (!type)
         return metadataError(InvalidError, path, Localized("The synchronization type is not valid."));
 
@@ -87,9 +88,11 @@ QKError QKAccountMetadata::write(const QString &folderPath) const
     const QString path = filePathInFolder(folderPath);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return QKError(ErrorDomain, WriteError, Localized("The account information could not be saved."), file.errorString());
+        return QKError(ErrorDomain, WriteError, Localized("The account information could not be saved."),
+                       file.errorString());
     file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
     if (!file.commit())
-        return QKError(ErrorDomain, WriteError, Localized("The account information could not be saved."), file.errorString());
+        return QKError(ErrorDomain, WriteError, Localized("The account information could not be saved."),
+                       file.errorString());
     return QKError();
 }

@@ -44,7 +44,8 @@ void QKAccountPromise::reloadMetadata()
         QKAccountMetadata fresh = QKAccountMetadata::makeNew();
         const QKError error = fresh.write(folder);
         if (error)
-            QK_LOG(QStringLiteral("Cannot give account folder %1 its metadata: %2").arg(folder, error.debugDescription()));
+            QK_LOG(
+                QStringLiteral("Cannot give account folder %1 its metadata: %2").arg(folder, error.debugDescription()));
         else
             metadata = fresh;
     }

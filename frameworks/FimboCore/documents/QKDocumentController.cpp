@@ -126,7 +126,8 @@ QKError QKDocumentController::saveAllDocuments()
             continue;
         const QKError error = document->save();
         if (error) {
-            QK_LOG(QStringLiteral("Cannot save %1: %2").arg(document->fileURL().toLocalFile(), error.debugDescription()));
+            QK_LOG(
+                QStringLiteral("Cannot save %1: %2").arg(document->fileURL().toLocalFile(), error.debugDescription()));
             if (!firstError)
                 firstError = error;
         }

@@ -118,8 +118,8 @@ QString copyFolder(const QString &from, const QString &to)
 {
     if (!QDir().mkdir(to))
         return Localized("The folder “%@” could not be created.", QFileInfo(to).fileName());
-    const QFileInfoList entries = QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                                           QDir::Name);
+    const QFileInfoList entries
+        = QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &entry : entries) {
         const QString target = to + QLatin1Char('/') + entry.fileName();
         QString reason;
@@ -293,7 +293,8 @@ void QKDocumentManager::scanForAccounts()
     watchBaseFolder();
 
     QSet<QString> foundPaths;
-    const QFileInfoList entries = QDir(basePath()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    const QFileInfoList entries
+        = QDir(basePath()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo &entry : entries) {
         if (!QKAccountPromise::accountNameForPath(entry.filePath()).isEmpty())
             foundPaths.insert(QDir::cleanPath(entry.filePath()));
@@ -321,8 +322,10 @@ void QKDocumentManager::removeLeftovers() const
 {
     // Left by an operation that was cut off; never an account and never in use now, since
     // every operation finishes before the next scan.
-    const QFileInfoList entries = QDir(basePath()).entryInfoList(
-        {TemporaryPrefix + QLatin1Char('*')}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries
+        = QDir(basePath())
+              .entryInfoList({TemporaryPrefix + QLatin1Char('*')},
+                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
         QK_LOG(QStringLiteral("Removing leftover %1").arg(entry.filePath()));
         removeItem(entry.filePath());
@@ -467,7 +470,8 @@ QKResult<QKAccountPromisePtr> QKDocumentManager::createAccount(const QString &pr
     }
     if (QKError error = ensureBaseFolder())
         return error;
-    if (QKError error = checkNameIsFree(name, Localized("An account with this name already exists. Please select a different name.")))
+    if (QKError error
+        = checkNameIsFree(name, Localized("An account with this name already exists. Please select a different name.")))
         return error;
 
     const QString finalPath = folderPathForName(name);
@@ -482,14 +486,19 @@ QKResult<QKAccountPromisePtr> QKDocumentManager::createAccount(const QString &pr
     if (QKError error = QKAccountMetadata::makeNew(synchronizationType).write(temporaryPath))
         return failure(FileOperationError, error.localizedFailureReason(), error);
     if (m_newAccountInitializer) {
-        const QKError error = m_newAccountInitializer(QUrl::fromLocalFile(temporaryPath), name, password, synchronizationType);
+        const QKError error
+            = m_newAccountInitializer(QUrl::fromLocalFile(temporaryPath), name, password, synchronizationType);
         if (error)
-            return failure(AccountInitializationError, error.localizedFailureReason().isEmpty() ? error.localizedDescription() : error.localizedFailureReason(), error);
+            return failure(AccountInitializationError,
+                           error.localizedFailureReason().isEmpty() ? error.localizedDescription()
+                                                                    : error.localizedFailureReason(),
+                           error);
     }
     const QString reason = moveItemWithoutReplacing(temporaryPath, finalPath);
     if (!reason.isEmpty()) {
         if (itemExists(finalPath))
-            return failure(NameExistsError, Localized("An account with this name already exists. Please select a different name."));
+            return failure(NameExistsError,
+                           Localized("An account with this name already exists. Please select a different name."));
         return failure(FileOperationError, reason);
     }
 
@@ -509,13 +518,15 @@ QKResult<QKAccountPromisePtr> QKDocumentManager::renameAccountPromise(const QKAc
     const QString name = proposedName.normalized(QString::NormalizationForm_C);
     if (QKError error = validateAccountName(name))
         return error;
-    if (QKError error = checkNameIsFree(name, Localized("An account with this name already exists. Please select a different name.")))
+    if (QKError error
+        = checkNameIsFree(name, Localized("An account with this name already exists. Please select a different name.")))
         return error;
 
     const QString newPath = folderPathForName(name);
     const QString reason = moveItemWithoutReplacing(promise->path(), newPath);
     if (!reason.isEmpty())
-        return managerError(FileOperationError, Localized("Account '%@' could not be renamed.", promise->name()), reason);
+        return managerError(FileOperationError, Localized("Account '%@' could not be renamed.", promise->name()),
+                            reason);
 
     if (const QKAccountPromisePtr registered = registeredPromise(promise))
         removePromise(registered);
@@ -534,7 +545,8 @@ QKError QKDocumentManager::removeAccountPromise(const QKAccountPromisePtr &promi
     const QString trash = temporaryPathBeside(promise->path(), "trash");
     const QString reason = moveItemWithoutReplacing(promise->path(), trash);
     if (!reason.isEmpty())
-        return managerError(FileOperationError, Localized("Account '%@' could not be deleted.", promise->name()), reason);
+        return managerError(FileOperationError, Localized("Account '%@' could not be deleted.", promise->name()),
+                            reason);
     // The account is gone once moved aside; what the deletion leaves goes at the next start.
     if (!removeItem(trash))
         QK_LOG(QStringLiteral("Cannot remove the deleted account's folder %1").arg(trash));
@@ -558,7 +570,8 @@ QKError QKDocumentManager::setSynchronizationType(QKAccountSynchronizationType s
     if (!metadata.ok()) {
         // Unusable metadata is not replaced: it holds the identifier other devices know.
         if (metadata.error().code() != QKAccountMetadata::MissingError) {
-            return managerError(FileOperationError, Localized("The synchronization of account '%@' could not be changed.", promise->name()),
+            return managerError(FileOperationError,
+                                Localized("The synchronization of account '%@' could not be changed.", promise->name()),
                                 metadata.error().localizedDescription());
         }
         metadata = QKAccountMetadata::makeNew();
@@ -586,8 +599,10 @@ QKError QKDocumentManager::backupAccountPromise(const QKAccountPromisePtr &promi
         return error;
     const QString destination = cleanPath(destinationURL);
     const QString description = Localized("Account '%@' could not be backed up.", promise->name());
-    if (destination.isEmpty() || isSameOrInside(destination, promise->path()) || isSameOrInside(parentPath(destination), promise->path()))
-        return managerError(FileOperationError, description, Localized("The backup cannot be placed inside the account."));
+    if (destination.isEmpty() || isSameOrInside(destination, promise->path())
+        || isSameOrInside(parentPath(destination), promise->path()))
+        return managerError(FileOperationError, description,
+                            Localized("The backup cannot be placed inside the account."));
     if (const QString reason = replaceWithCopy(promise->path(), destination); !reason.isEmpty())
         return managerError(FileOperationError, description, reason);
     return QKError();
@@ -603,7 +618,8 @@ QKError QKDocumentManager::restoreAccountPromise(const QKAccountPromisePtr &prom
     const QString source = cleanPath(sourceURL);
     const QString description = Localized("Account '%@' could not be restored.", promise->name());
     if (!QFileInfo(source).isDir() || QFileInfo(source).isSymLink())
-        return managerError(NotAnAccountError, description, Localized("“%@” is not an account.", QFileInfo(source).fileName()));
+        return managerError(NotAnAccountError, description,
+                            Localized("“%@” is not an account.", QFileInfo(source).fileName()));
     if (isSameOrInside(promise->path(), source) || isSameOrInside(source, promise->path()))
         return managerError(FileOperationError, description, Localized("An account cannot be restored from itself."));
     if (const QString reason = replaceWithCopy(source, promise->path()); !reason.isEmpty())
@@ -628,14 +644,17 @@ QKResult<QKAccountPromisePtr> QKDocumentManager::importAccount(const QUrl &sourc
     name = name.normalized(QString::NormalizationForm_C);
     const QString description = Localized("The account “%@” could not be imported.", name);
     if (!sourceInfo.isDir() || sourceInfo.isSymLink())
-        return managerError(NotAnAccountError, description, Localized("“%@” is not an account.", sourceInfo.fileName()));
+        return managerError(NotAnAccountError, description,
+                            Localized("“%@” is not an account.", sourceInfo.fileName()));
     if (QKError error = validateAccountName(name))
         return QKError(ErrorDomain, InvalidNameError, description, error.localizedFailureReason(), error);
     if (QKError error = ensureBaseFolder())
         return error;
     if (isSameOrInside(basePath(), source))
         return managerError(FileOperationError, description, Localized("The folder of accounts cannot be imported."));
-    if (QKError error = checkNameIsFree(name, Localized("An account with this name already exists. Please remove the account before re-importing it.")))
+    if (QKError error = checkNameIsFree(
+            name,
+            Localized("An account with this name already exists. Please remove the account before re-importing it.")))
         return error;
 
     const QString finalPath = folderPathForName(name);
@@ -660,7 +679,8 @@ QUrl QKDocumentManager::persistentStoreURLForDocumentURL(const QUrl &documentURL
     return QUrl::fromLocalFile(cleanPath(documentURL) + QStringLiteral("/Document.sqlite"));
 }
 
-QKApplicationSyncManager *QKDocumentManager::applicationSyncManagerForSynchronizationType(QKAccountSynchronizationType type) const
+QKApplicationSyncManager *
+QKDocumentManager::applicationSyncManagerForSynchronizationType(QKAccountSynchronizationType type) const
 {
     switch (type) {
     case QKAccountSynchronizationType::None:

@@ -94,7 +94,8 @@ public:
     // Deletes the whole folder; it is first moved aside, so a failure leaves the account intact.
     QKError removeAccountPromise(const QKAccountPromisePtr &promise);
 
-    QKError setSynchronizationType(QKAccountSynchronizationType synchronizationType, const QKAccountPromisePtr &promise);
+    QKError setSynchronizationType(QKAccountSynchronizationType synchronizationType,
+                                   const QKAccountPromisePtr &promise);
 
     // Copies the account to destinationURL, replacing what is there only once the copy is complete.
     QKError backupAccountPromise(const QKAccountPromisePtr &promise, const QUrl &destinationURL);

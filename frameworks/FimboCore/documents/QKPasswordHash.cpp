@@ -58,8 +58,8 @@ QKResult<QString> QKPasswordHash::hashPassword(const QString &password)
     if (!derived)
         return QKError(ErrorDomain, 2, Localized("The password could not be stored."));
 
-    return QStringList{Scheme, QString::number(Iterations), QString::fromLatin1(salt.toBase64()),
-                       QString::fromLatin1(key.toBase64())}
+    return QStringList {Scheme, QString::number(Iterations), QString::fromLatin1(salt.toBase64()),
+                        QString::fromLatin1(key.toBase64())}
         .join(QLatin1Char('$'));
 }
 
@@ -75,8 +75,10 @@ bool QKPasswordHash::verifyPassword(const QString &password, const QString &enco
     const qint64 iterations = parts.at(1).toLongLong(&numeric);
     if (!numeric || iterations < 1 || iterations > MaximumIterations)
         return false;
-    const auto saltResult = QByteArray::fromBase64Encoding(parts.at(2).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    const auto expectedResult = QByteArray::fromBase64Encoding(parts.at(3).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto saltResult
+        = QByteArray::fromBase64Encoding(parts.at(2).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto expectedResult
+        = QByteArray::fromBase64Encoding(parts.at(3).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!saltResult || !expectedResult)
         return false;
     const QByteArray &salt = saltResult.decoded;

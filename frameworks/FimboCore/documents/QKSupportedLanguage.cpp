@@ -28,6 +28,7 @@ bool QKSupportedLanguage::isLanguageOfIdentifier(const QString &identifier) cons
     if (!identifier.startsWith(m_localizationIdentifier, Qt::CaseInsensitive))
         return false;
     // "cs" and "cs_CZ" or "cs-CZ", never a longer code that merely begins the same way.
-    return identifier.size() == m_localizationIdentifier.size() || identifier.at(m_localizationIdentifier.size()) == QLatin1Char('_')
+    return identifier.size() == m_localizationIdentifier.size()
+        || identifier.at(m_localizationIdentifier.size()) == QLatin1Char('_')
         || identifier.at(m_localizationIdentifier.size()) == QLatin1Char('-');
 }

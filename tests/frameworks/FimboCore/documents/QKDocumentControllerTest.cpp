@@ -68,7 +68,7 @@ protected:
         return result.ok() ? static_cast<TestDocument *>(*result) : nullptr;
     }
 
-    QTemporaryDir m_folder{FimboTest::temporaryRoot() + QStringLiteral("/controller-XXXXXX")};
+    QTemporaryDir m_folder {FimboTest::temporaryRoot() + QStringLiteral("/controller-XXXXXX")};
     QString m_first;
     QString m_second;
     QKDocumentController m_controller;
@@ -92,7 +92,7 @@ TEST_F(QKDocumentControllerTest, OpensOneDocumentPerFile)
 
     TestDocument *other = open(m_second);
     EXPECT_NE(other, document);
-    EXPECT_EQ(m_controller.documents(), (QList<QKDocument *>{document, other}));
+    EXPECT_EQ(m_controller.documents(), (QList<QKDocument *> {document, other}));
     EXPECT_EQ(m_controller.currentDocument(), other);
     m_controller.setCurrentDocument(document);
     EXPECT_EQ(m_controller.currentDocument(), document);
@@ -101,7 +101,8 @@ TEST_F(QKDocumentControllerTest, OpensOneDocumentPerFile)
 
 TEST_F(QKDocumentControllerTest, RefusesWhatItCannotOpen)
 {
-    const QKResult<QKDocument *> missing = m_controller.openDocumentAtURL(QUrl::fromLocalFile(m_folder.path() + QStringLiteral("/Gone.fimboaccount")));
+    const QKResult<QKDocument *> missing
+        = m_controller.openDocumentAtURL(QUrl::fromLocalFile(m_folder.path() + QStringLiteral("/Gone.fimboaccount")));
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error().code(), QKDocumentController::MissingFileError);
 
@@ -128,7 +129,7 @@ TEST_F(QKDocumentControllerTest, ClosingLetsTheDocumentGo)
 
     QPointer<TestDocument> watched = document;
     document->close();
-    EXPECT_EQ(removed, QList<QKDocument *>{document});
+    EXPECT_EQ(removed, QList<QKDocument *> {document});
     EXPECT_TRUE(m_controller.documents().isEmpty());
     EXPECT_EQ(m_controller.currentDocument(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

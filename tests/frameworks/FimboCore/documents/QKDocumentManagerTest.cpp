@@ -76,19 +76,24 @@ protected:
         return manager;
     }
 
-    QKAccountPromisePtr create(const QString &name, QKAccountSynchronizationType type = QKAccountSynchronizationType::None)
+    QKAccountPromisePtr create(const QString &name,
+                               QKAccountSynchronizationType type = QKAccountSynchronizationType::None)
     {
         const QKResult<QKAccountPromisePtr> result = m_manager->createAccount(name, QString(), type);
         EXPECT_TRUE(result.ok()) << name.toStdString() << ": " << result.error().debugDescription().toStdString();
         return result.ok() ? *result : QKAccountPromisePtr();
     }
 
-    QString folder(const QString &name) const { return m_base + QLatin1Char('/') + name + QStringLiteral(".fimboaccount"); }
+    QString folder(const QString &name) const
+    {
+        return m_base + QLatin1Char('/') + name + QStringLiteral(".fimboaccount");
+    }
 
     // Everything in the accounts folder, hidden items included: leftovers show up here.
     QStringList baseEntries() const
     {
-        return QDir(m_base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        return QDir(m_base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name);
     }
 
     QStringList names()
@@ -99,7 +104,7 @@ protected:
         return result;
     }
 
-    QTemporaryDir m_root{FimboTest::temporaryRoot() + QStringLiteral("/manager-XXXXXX")};
+    QTemporaryDir m_root {FimboTest::temporaryRoot() + QStringLiteral("/manager-XXXXXX")};
     QString m_base;
     QKDocumentController m_controller;
     RecordingDelegate m_delegate;
@@ -113,8 +118,9 @@ TEST(QKDocumentManagerPaths, AccountsLiveUnderTheDataFolder)
     const QString expected = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Fimbo/Accounts");
     EXPECT_EQ(QKDocumentManager::defaultBaseURL().toLocalFile(), expected);
     EXPECT_EQ(QKDocumentManager::sharedManager()->baseURL().toLocalFile(), expected);
-    EXPECT_EQ(QKDocumentManager::persistentStoreURLForDocumentURL(QUrl::fromLocalFile(QStringLiteral("/a/B.fimboaccount/"))),
-              QUrl::fromLocalFile(QStringLiteral("/a/B.fimboaccount/Document.sqlite")));
+    EXPECT_EQ(
+        QKDocumentManager::persistentStoreURLForDocumentURL(QUrl::fromLocalFile(QStringLiteral("/a/B.fimboaccount/"))),
+        QUrl::fromLocalFile(QStringLiteral("/a/B.fimboaccount/Document.sqlite")));
 }
 
 TEST_F(QKDocumentManagerTest, CreateMakesAFolderWithLastingMetadata)
@@ -126,8 +132,8 @@ TEST_F(QKDocumentManagerTest, CreateMakesAFolderWithLastingMetadata)
     EXPECT_TRUE(QFileInfo(promise->path()).isDir());
     EXPECT_FALSE(QUuid::fromString(promise->documentIdentifier()).isNull());
     EXPECT_EQ(promise->synchronizationType(), QKAccountSynchronizationType::Dropbox);
-    EXPECT_EQ(m_delegate.events, QStringList{QStringLiteral("found:Firma s.r.o.")});
-    EXPECT_EQ(baseEntries(), QStringList{QStringLiteral("Firma s.r.o..fimboaccount")});
+    EXPECT_EQ(m_delegate.events, QStringList {QStringLiteral("found:Firma s.r.o.")});
+    EXPECT_EQ(baseEntries(), QStringList {QStringLiteral("Firma s.r.o..fimboaccount")});
 
     // A later run reads the same identity back from the folder.
     auto later = makeManager();
@@ -168,7 +174,8 @@ TEST_F(QKDocumentManagerTest, AccountNamesThatAreRefusedOrAccepted)
     QStringList expectedEvents;
     for (const Case &c : cases) {
         const QStringList before = baseEntries();
-        const QKResult<QKAccountPromisePtr> result = m_manager->createAccount(c.name, QString(), QKAccountSynchronizationType::None);
+        const QKResult<QKAccountPromisePtr> result
+            = m_manager->createAccount(c.name, QString(), QKAccountSynchronizationType::None);
         if (c.code == 0) {
             EXPECT_TRUE(result.ok()) << c.name.toStdString();
             EXPECT_TRUE(QFileInfo(folder(c.name)).isDir()) << c.name.toStdString();
@@ -188,25 +195,25 @@ TEST_F(QKDocumentManagerTest, NewAccountInitializerPreparesTheFolderBeforeItAppe
 {
     QString seenFolder;
     QString seenPassword;
-    m_manager->setNewAccountInitializer([&](const QUrl &folderURL, const QString &name, const QString &password,
-                                            QKAccountSynchronizationType type) {
-        seenFolder = folderURL.toLocalFile();
-        seenPassword = password;
-        EXPECT_EQ(name, QStringLiteral("Books"));
-        EXPECT_EQ(type, QKAccountSynchronizationType::ICloud);
-        EXPECT_TRUE(QKAccountMetadata::read(seenFolder).ok());
-        EXPECT_TRUE(m_delegate.events.isEmpty()) << "nobody hears of the account before it is complete";
-        writeFile(QKDocumentManager::persistentStoreURLForDocumentURL(folderURL).toLocalFile(), "store");
-        return QKError();
-    });
+    m_manager->setNewAccountInitializer(
+        [&](const QUrl &folderURL, const QString &name, const QString &password, QKAccountSynchronizationType type) {
+            seenFolder = folderURL.toLocalFile();
+            seenPassword = password;
+            EXPECT_EQ(name, QStringLiteral("Books"));
+            EXPECT_EQ(type, QKAccountSynchronizationType::ICloud);
+            EXPECT_TRUE(QKAccountMetadata::read(seenFolder).ok());
+            EXPECT_TRUE(m_delegate.events.isEmpty()) << "nobody hears of the account before it is complete";
+            writeFile(QKDocumentManager::persistentStoreURLForDocumentURL(folderURL).toLocalFile(), "store");
+            return QKError();
+        });
 
-    const QKResult<QKAccountPromisePtr> result = m_manager->createAccount(QStringLiteral("Books"), QStringLiteral("secret"),
-                                                                          QKAccountSynchronizationType::ICloud);
+    const QKResult<QKAccountPromisePtr> result = m_manager->createAccount(
+        QStringLiteral("Books"), QStringLiteral("secret"), QKAccountSynchronizationType::ICloud);
     ASSERT_TRUE(result.ok()) << result.error().debugDescription().toStdString();
     EXPECT_EQ(seenPassword, QStringLiteral("secret"));
     EXPECT_TRUE(QFileInfo(seenFolder).fileName().startsWith(QLatin1Char('.')));
     EXPECT_EQ(readFile(folder(QStringLiteral("Books")) + QStringLiteral("/Document.sqlite")), QByteArray("store"));
-    EXPECT_EQ(baseEntries(), QStringList{QStringLiteral("Books.fimboaccount")});
+    EXPECT_EQ(baseEntries(), QStringList {QStringLiteral("Books.fimboaccount")});
     // The password is the initializer's to hash into the store; the metadata never holds it.
     EXPECT_FALSE(readFile(QKAccountMetadata::filePathInFolder((*result)->path())).contains("secret"));
 }
@@ -214,33 +221,38 @@ TEST_F(QKDocumentManagerTest, NewAccountInitializerPreparesTheFolderBeforeItAppe
 TEST_F(QKDocumentManagerTest, FailedCreationLeavesNothingBehind)
 {
     // A password without anyone to store it is refused, not dropped.
-    const QKResult<QKAccountPromisePtr> noStore = m_manager->createAccount(QStringLiteral("A"), QStringLiteral("secret"),
-                                                                           QKAccountSynchronizationType::None);
+    const QKResult<QKAccountPromisePtr> noStore
+        = m_manager->createAccount(QStringLiteral("A"), QStringLiteral("secret"), QKAccountSynchronizationType::None);
     ASSERT_FALSE(noStore.ok());
     EXPECT_EQ(noStore.error().code(), QKDocumentManager::PasswordNotStoredError);
 
-    const QKError storeError(QStringLiteral("QKStoreErrorDomain"), 3, QStringLiteral("The store could not be created."));
-    m_manager->setNewAccountInitializer([&](const QUrl &folderURL, const QString &, const QString &, QKAccountSynchronizationType) {
-        writeFile(folderURL.toLocalFile() + QStringLiteral("/Document.sqlite"), "half a store");
-        return storeError;
-    });
-    const QKResult<QKAccountPromisePtr> failed = m_manager->createAccount(QStringLiteral("A"), QStringLiteral("secret"),
-                                                                          QKAccountSynchronizationType::None);
+    const QKError storeError(QStringLiteral("QKStoreErrorDomain"), 3,
+                             QStringLiteral("The store could not be created."));
+    m_manager->setNewAccountInitializer(
+        [&](const QUrl &folderURL, const QString &, const QString &, QKAccountSynchronizationType) {
+            writeFile(folderURL.toLocalFile() + QStringLiteral("/Document.sqlite"), "half a store");
+            return storeError;
+        });
+    const QKResult<QKAccountPromisePtr> failed
+        = m_manager->createAccount(QStringLiteral("A"), QStringLiteral("secret"), QKAccountSynchronizationType::None);
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error().code(), QKDocumentManager::AccountInitializationError);
     EXPECT_EQ(failed.error().underlyingError(), storeError);
 
     // The final rename meets a folder that appeared meanwhile: the newcomer is left untouched.
-    m_manager->setNewAccountInitializer([&](const QUrl &, const QString &, const QString &, QKAccountSynchronizationType) {
-        QDir().mkpath(folder(QStringLiteral("A")));
-        writeFile(folder(QStringLiteral("A")) + QStringLiteral("/mine"), "other");
-        return QKError();
-    });
-    const QKResult<QKAccountPromisePtr> clash = m_manager->createAccount(QStringLiteral("A"), QString(), QKAccountSynchronizationType::None);
+    m_manager->setNewAccountInitializer(
+        [&](const QUrl &, const QString &, const QString &, QKAccountSynchronizationType) {
+            QDir().mkpath(folder(QStringLiteral("A")));
+            writeFile(folder(QStringLiteral("A")) + QStringLiteral("/mine"), "other");
+            return QKError();
+        });
+    const QKResult<QKAccountPromisePtr> clash
+        = m_manager->createAccount(QStringLiteral("A"), QString(), QKAccountSynchronizationType::None);
     ASSERT_FALSE(clash.ok());
     EXPECT_EQ(clash.error().code(), QKDocumentManager::NameExistsError);
-    EXPECT_EQ(baseEntries(), QStringList{QStringLiteral("A.fimboaccount")});
-    EXPECT_EQ(QDir(folder(QStringLiteral("A"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("mine")});
+    EXPECT_EQ(baseEntries(), QStringList {QStringLiteral("A.fimboaccount")});
+    EXPECT_EQ(QDir(folder(QStringLiteral("A"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList {QStringLiteral("mine")});
     EXPECT_TRUE(m_delegate.events.isEmpty());
 }
 
@@ -257,8 +269,8 @@ TEST_F(QKDocumentManagerTest, RenameMovesTheWholeFolder)
     EXPECT_EQ((*renamed)->documentIdentifier(), old->documentIdentifier());
     EXPECT_EQ(readFile(folder(QStringLiteral("New")) + QStringLiteral("/Document.sqlite")), QByteArray("books"));
     EXPECT_FALSE(QFileInfo::exists(old->path()));
-    EXPECT_EQ(m_delegate.events, (QStringList{QStringLiteral("removed:Old"), QStringLiteral("found:New")}));
-    EXPECT_EQ(names(), (QStringList{QStringLiteral("New"), QStringLiteral("Other")}));
+    EXPECT_EQ(m_delegate.events, (QStringList {QStringLiteral("removed:Old"), QStringLiteral("found:New")}));
+    EXPECT_EQ(names(), (QStringList {QStringLiteral("New"), QStringLiteral("Other")}));
 }
 
 TEST_F(QKDocumentManagerTest, RenameRefusalsChangeNothing)
@@ -301,7 +313,7 @@ TEST_F(QKDocumentManagerTest, RemoveDeletesTheWholeFolder)
 
     EXPECT_FALSE(m_manager->removeAccountPromise(account));
     EXPECT_TRUE(baseEntries().isEmpty());
-    EXPECT_EQ(m_delegate.events, QStringList{QStringLiteral("removed:Gone")});
+    EXPECT_EQ(m_delegate.events, QStringList {QStringLiteral("removed:Gone")});
     EXPECT_TRUE(m_manager->accountPromises().isEmpty());
 
     const QKError again = m_manager->removeAccountPromise(account);
@@ -321,10 +333,11 @@ TEST_F(QKDocumentManagerTest, ScanReportsAccountFoldersOnly)
     QFile::link(folder(QStringLiteral("A")), folder(QStringLiteral("Link")));
 
     m_manager->scanForAccounts();
-    EXPECT_EQ(m_delegate.events, QStringList{QStringLiteral("found:External")});
-    EXPECT_EQ(names(), (QStringList{QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("External")}));
+    EXPECT_EQ(m_delegate.events, QStringList {QStringLiteral("found:External")});
+    EXPECT_EQ(names(), (QStringList {QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("External")}));
     // A folder made elsewhere gets an identity of its own, kept from now on.
-    const QKAccountPromisePtr external = m_manager->accountPromiseForURL(QUrl::fromLocalFile(folder(QStringLiteral("External")) + QLatin1Char('/')));
+    const QKAccountPromisePtr external
+        = m_manager->accountPromiseForURL(QUrl::fromLocalFile(folder(QStringLiteral("External")) + QLatin1Char('/')));
     ASSERT_TRUE(external);
     EXPECT_FALSE(external->documentIdentifier().isEmpty());
     EXPECT_EQ(QKAccountMetadata::read(external->path())->documentIdentifier(), external->documentIdentifier());
@@ -345,7 +358,7 @@ TEST_F(QKDocumentManagerTest, FirstScanClearsLeftoversOfCutOffOperations)
     writeFile(m_base + QStringLiteral("/.keep-me"), "not ours");
     auto manager = makeManager();
     EXPECT_TRUE(manager->accountPromises().isEmpty());
-    EXPECT_EQ(baseEntries(), QStringList{QStringLiteral(".keep-me")});
+    EXPECT_EQ(baseEntries(), QStringList {QStringLiteral(".keep-me")});
 }
 
 TEST_F(QKDocumentManagerTest, DelegateThatIsGoneIsNotCalled)
@@ -397,13 +410,15 @@ TEST_F(QKDocumentManagerTest, BackupReplacesAnOlderBackupWhole)
     EXPECT_FALSE(m_manager->backupAccountPromise(account, QUrl::fromLocalFile(backup)));
     EXPECT_EQ(readFile(backup + QStringLiteral("/Document.sqlite")), QByteArray("current"));
     EXPECT_FALSE(QFileInfo::exists(backup + QStringLiteral("/stale")));
-    EXPECT_EQ(QDir(m_root.path() + QStringLiteral("/Backups")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("Books.fimboaccount")});
+    EXPECT_EQ(QDir(m_root.path() + QStringLiteral("/Backups"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList {QStringLiteral("Books.fimboaccount")});
 
-    const QKError inside = m_manager->backupAccountPromise(account, QUrl::fromLocalFile(account->path() + QStringLiteral("/Copy.fimboaccount")));
+    const QKError inside = m_manager->backupAccountPromise(
+        account, QUrl::fromLocalFile(account->path() + QStringLiteral("/Copy.fimboaccount")));
     EXPECT_EQ(inside.code(), QKDocumentManager::FileOperationError);
     EXPECT_EQ(QDir(account->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{QStringLiteral("Account.json"), QStringLiteral("Document.sqlite")}));
+              (QStringList {QStringLiteral("Account.json"), QStringLiteral("Document.sqlite")}));
 }
 
 TEST_F(QKDocumentManagerTest, RestoreSwapsInACompleteCopy)
@@ -417,16 +432,20 @@ TEST_F(QKDocumentManagerTest, RestoreSwapsInACompleteCopy)
 
     EXPECT_FALSE(m_manager->restoreAccountPromise(account, QUrl::fromLocalFile(backup)));
     EXPECT_EQ(readFile(account->path() + QStringLiteral("/Document.sqlite")), QByteArray("current"));
-    EXPECT_EQ(baseEntries(), QStringList{QStringLiteral("Books.fimboaccount")});
+    EXPECT_EQ(baseEntries(), QStringList {QStringLiteral("Books.fimboaccount")});
     EXPECT_TRUE(m_delegate.events.isEmpty());
 
     // Sources that are no account folder, or that contain the account, are refused untouched.
     writeFile(m_root.path() + QStringLiteral("/file.fimboaccount"), "not a folder");
-    EXPECT_EQ(m_manager->restoreAccountPromise(account, QUrl::fromLocalFile(m_root.path() + QStringLiteral("/file.fimboaccount"))).code(),
-              QKDocumentManager::NotAnAccountError);
-    EXPECT_EQ(m_manager->restoreAccountPromise(account, QUrl::fromLocalFile(m_base)).code(), QKDocumentManager::FileOperationError);
+    EXPECT_EQ(
+        m_manager
+            ->restoreAccountPromise(account, QUrl::fromLocalFile(m_root.path() + QStringLiteral("/file.fimboaccount")))
+            .code(),
+        QKDocumentManager::NotAnAccountError);
+    EXPECT_EQ(m_manager->restoreAccountPromise(account, QUrl::fromLocalFile(m_base)).code(),
+              QKDocumentManager::FileOperationError);
     EXPECT_EQ(readFile(account->path() + QStringLiteral("/Document.sqlite")), QByteArray("current"));
-    EXPECT_EQ(baseEntries(), QStringList{QStringLiteral("Books.fimboaccount")});
+    EXPECT_EQ(baseEntries(), QStringList {QStringLiteral("Books.fimboaccount")});
 }
 
 TEST_F(QKDocumentManagerTest, ImportCopiesUnderTheFileName)
@@ -438,27 +457,33 @@ TEST_F(QKDocumentManagerTest, ImportCopiesUnderTheFileName)
     m_delegate.events.clear();
 
     // A copy of an account this manager already knows, under the same name: refused before copying.
-    ASSERT_FALSE(m_manager->backupAccountPromise(existing, QUrl::fromLocalFile(outside + QStringLiteral("/Books.fimboaccount"))));
-    const QKResult<QKAccountPromisePtr> same = m_manager->importAccount(QUrl::fromLocalFile(outside + QStringLiteral("/Books.fimboaccount")));
+    ASSERT_FALSE(m_manager->backupAccountPromise(existing,
+                                                 QUrl::fromLocalFile(outside + QStringLiteral("/Books.fimboaccount"))));
+    const QKResult<QKAccountPromisePtr> same
+        = m_manager->importAccount(QUrl::fromLocalFile(outside + QStringLiteral("/Books.fimboaccount")));
     ASSERT_FALSE(same.ok());
     EXPECT_EQ(same.error().code(), QKDocumentManager::NameExistsError);
-    EXPECT_EQ(baseEntries(), QStringList{QStringLiteral("Books.fimboaccount")});
+    EXPECT_EQ(baseEntries(), QStringList {QStringLiteral("Books.fimboaccount")});
 
     // Differing in letter case is another name; the copy gets its own identity.
-    ASSERT_TRUE(QDir().rename(outside + QStringLiteral("/Books.fimboaccount"), outside + QStringLiteral("/books.fimboaccount")));
-    const QKResult<QKAccountPromisePtr> imported = m_manager->importAccount(QUrl::fromLocalFile(outside + QStringLiteral("/books.fimboaccount")));
+    ASSERT_TRUE(QDir().rename(outside + QStringLiteral("/Books.fimboaccount"),
+                              outside + QStringLiteral("/books.fimboaccount")));
+    const QKResult<QKAccountPromisePtr> imported
+        = m_manager->importAccount(QUrl::fromLocalFile(outside + QStringLiteral("/books.fimboaccount")));
     ASSERT_TRUE(imported.ok()) << imported.error().debugDescription().toStdString();
     EXPECT_EQ((*imported)->name(), QStringLiteral("books"));
     EXPECT_EQ(readFile((*imported)->path() + QStringLiteral("/Document.sqlite")), QByteArray("mine"));
     EXPECT_NE((*imported)->documentIdentifier(), existing->documentIdentifier());
-    EXPECT_EQ(m_delegate.events, QStringList{QStringLiteral("found:books")});
+    EXPECT_EQ(m_delegate.events, QStringList {QStringLiteral("found:books")});
     EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/books.fimboaccount")));
 
     QDir().mkpath(outside + QStringLiteral("/.sneaky.fimboaccount"));
-    const QKResult<QKAccountPromisePtr> hidden = m_manager->importAccount(QUrl::fromLocalFile(outside + QStringLiteral("/.sneaky.fimboaccount")));
+    const QKResult<QKAccountPromisePtr> hidden
+        = m_manager->importAccount(QUrl::fromLocalFile(outside + QStringLiteral("/.sneaky.fimboaccount")));
     ASSERT_FALSE(hidden.ok());
     EXPECT_EQ(hidden.error().code(), QKDocumentManager::InvalidNameError);
-    EXPECT_EQ(baseEntries(), (QStringList{QStringLiteral("Books.fimboaccount"), QStringLiteral("books.fimboaccount")}));
+    EXPECT_EQ(baseEntries(),
+              (QStringList {QStringLiteral("Books.fimboaccount"), QStringLiteral("books.fimboaccount")}));
 }
 
 TEST_F(QKDocumentManagerTest, OpenHandsTheFolderToTheDocumentController)
@@ -481,7 +506,7 @@ TEST_F(QKDocumentManagerTest, OpenHandsTheFolderToTheDocumentController)
     };
     for (const QKError &error : refusals)
         EXPECT_EQ(error.code(), QKDocumentManager::AccountOpenError) << error.debugDescription().toStdString();
-    EXPECT_EQ(baseEntries(), QStringList{QStringLiteral("Books.fimboaccount")});
+    EXPECT_EQ(baseEntries(), QStringList {QStringLiteral("Books.fimboaccount")});
     EXPECT_EQ(account->synchronizationType(), QKAccountSynchronizationType::None);
 
     (*opened)->close();

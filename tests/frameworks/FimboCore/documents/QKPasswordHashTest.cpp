@@ -12,7 +12,8 @@ TEST(QKPasswordHash, RoundTripWithoutClearText)
     ASSERT_TRUE(first.ok());
     ASSERT_TRUE(second.ok());
 
-    const QRegularExpression format(QStringLiteral("^pbkdf2-sha256\\$600000\\$[A-Za-z0-9+/]{22}==\\$[A-Za-z0-9+/]{43}=$"));
+    const QRegularExpression format(
+        QStringLiteral("^pbkdf2-sha256\\$600000\\$[A-Za-z0-9+/]{22}==\\$[A-Za-z0-9+/]{43}=$"));
     EXPECT_TRUE(format.match(*first).hasMatch()) << first->toStdString();
     EXPECT_FALSE(first->contains(password));
     EXPECT_FALSE(first->contains(QString::fromLatin1(password.toUtf8().toBase64())));
