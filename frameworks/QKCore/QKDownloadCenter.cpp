@@ -1,0 +1,117 @@
+#include "QKCore/QKDownloadCenter.h"
+
+#include "QKCore/Localized.h"
+#include "QKCore/QKLog.h"
+#include "QKCore/QKPreferences.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+QKError downloadError(QKDownloadCenter::ErrorCode code, const QUrl &url, const QString &reason, QVariantMap userInfo = {})
+{
+    userInfo.insert(QStringLiteral("url"), url.toString(QUrl::RemoveUserInfo));
+    return QKError(QKDownloadCenter::errorDomain(), code, Localized("The download failed."), reason, QKError(),
+                   userInfo);
+}
+
+} // namespace
+
+QKDownloadCenter::QKDownloadCenter(const QString &identifier, QNetworkAccessManager *session, QObject *parent)
+    : QObject(parent), m_identifier(identifier), m_session(session)
+{
+}
+
+QKDownloadCenter::~QKDownloadCenter() = default;
+
+int QKDownloadCenter::timeoutMilliseconds() const
+{
+    if (m_timeoutMs > 0)
+        return m_timeoutMs;
+    const qint64 seconds = QKPreferences::shared().integer(timeoutPreferenceKey(), 30);
+    return int(qBound(qint64(1), seconds, qint64(3600)) * 1000);
+}
+
+void QKDownloadCenter::setTimeoutMilliseconds(int milliseconds)
+{
+    m_timeoutMs = milliseconds;
+}
+
+void QKDownloadCenter::invalidate()
+{
+    m_invalidated = true;
+}
+
+QKResult<QByteArray> QKDownloadCenter::downloadData(const QUrl &url)
+{
+    if (m_invalidated)
+        return downloadError(Invalidated, url, QStringLiteral("The download center %1 is no longer in use.").arg(m_identifier));
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
+        return downloadError(InvalidURL, url, QStringLiteral("The address is not valid."));
+
+    std::unique_ptr<QNetworkAccessManager> ownManager;
+    QNetworkAccessManager *manager = m_session;
+    if (!manager || manager->thread() != QThread::currentThread()) {
+        ownManager = std::make_unique<QNetworkAccessManager>();
+        manager = ownManager.get();
+    }
+
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept", "application/json");
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Fimbo (%1)").arg(m_identifier));
+    std::unique_ptr<QNetworkReply> reply(manager->get(request));
+
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        reply->abort();
+        loop.quit();
+    });
+    timer.start(timeoutMilliseconds());
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    timer.stop();
+
+    if (timedOut)
+        return downloadError(TimedOut, url,
+                             QStringLiteral("The server did not answer within %1 seconds.").arg(timeoutMilliseconds() / 1000.0));
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 400)
+        return downloadError(HTTPError, url, QStringLiteral("The server answered with status %1.").arg(status),
+                             {{QStringLiteral("statusCode"), status}});
+    if (reply->error() != QNetworkReply::NoError)
+        return downloadError(NetworkError, url, reply->errorString(),
+                             {{QStringLiteral("networkError"), int(reply->error())}});
+    return reply->readAll();
+}
+
+QKResult<QVariantMap> QKDownloadCenter::downloadJSON(const QUrl &url)
+{
+    QKResult<QByteArray> data = downloadData(url);
+    if (!data)
+        return data.error();
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(*data, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return downloadError(BadJSON, url,
+                             QStringLiteral("The answer is not JSON (%1 at offset %2).")
+                                 .arg(parseError.errorString())
+                                 .arg(parseError.offset));
+    if (!document.isObject())
+        return downloadError(NotAnObject, url, QStringLiteral("The answer is not a JSON object."));
+    return document.object().toVariantMap();
+}
