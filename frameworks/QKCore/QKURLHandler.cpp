@@ -1,0 +1,8 @@
+#include "QKCore/QKURLHandler.h"
+
+#include "QKCore/QKURLHandlingCenter.h"
+
+QKURLHandler::~QKURLHandler()
+{
+    QKURLHandlingCenter::forgetHandlerEverywhere(this);
+}
