@@ -1,5 +1,7 @@
 #include "QKCoreUI/bindings/QKArrayController.h"
 
+#include "QKCore/keyvalue/QKKeyPathObserver.h"
+
 #include <algorithm>
 
 namespace {
@@ -16,7 +18,10 @@ QList<int> normalised(QList<int> indexes, qsizetype count)
 
 QKArrayController::QKArrayController(QObject *parent) : QKController(parent) {}
 
-QKArrayController::~QKArrayController() = default;
+QKArrayController::~QKArrayController()
+{
+    qDeleteAll(m_sortKeyObservers);
+}
 
 void QKArrayController::setContent(const QList<QObject *> &content)
 {
@@ -27,7 +32,37 @@ void QKArrayController::setContent(const QList<QObject *> &content)
 void QKArrayController::setSortDescriptors(const QList<QKSortDescriptor> &descriptors)
 {
     m_sortDescriptors = descriptors;
+    observeSortKeys();
     rearrangeObjects();
+}
+
+void QKArrayController::setAutomaticallyRearrangesObjects(bool rearranges)
+{
+    if (rearranges == m_automaticallyRearranges)
+        return;
+    m_automaticallyRearranges = rearranges;
+    observeSortKeys();
+    if (rearranges)
+        rearrangeObjects();
+}
+
+void QKArrayController::observeSortKeys()
+{
+    qDeleteAll(m_sortKeyObservers);
+    m_sortKeyObservers.clear();
+    if (!m_automaticallyRearranges)
+        return;
+    for (QObject *object : std::as_const(m_content)) {
+        for (const QKSortDescriptor &descriptor : std::as_const(m_sortDescriptors)) {
+            auto *observer = new QKKeyPathObserver(object, descriptor.keyPath());
+            // The root is null while its object is being destroyed; contentObjectDestroyed arranges then.
+            connect(observer, &QKKeyPathObserver::changed, this, [this, observer] {
+                if (observer->root())
+                    rearrangeObjects();
+            });
+            m_sortKeyObservers.append(observer);
+        }
+    }
 }
 
 void QKArrayController::setFilterPredicate(FilterPredicate predicate)
@@ -133,6 +168,7 @@ void QKArrayController::contentObjectDestroyed(QObject *object)
 {
     // No commit: the edit may belong to the object that is going.
     m_content.removeAll(object);
+    observeSortKeys();
     arrange({}, false);
     emit contentChanged();
 }
@@ -152,6 +188,7 @@ void QKArrayController::replaceContent(QList<QObject *> content, const QList<QOb
     for (QObject *object : std::as_const(content))
         watch(object);
     m_content = std::move(content);
+    observeSortKeys();
     arrange(toSelect, !toSelect.isEmpty());
     emit contentChanged();
 }

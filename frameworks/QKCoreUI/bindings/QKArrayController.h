@@ -15,6 +15,8 @@
 // (null when none or several are selected).
 //
 // The controller does not own its objects; one that is destroyed leaves the content.
+class QKKeyPathObserver;
+
 class QKArrayController : public QKController
 {
     Q_OBJECT
@@ -96,6 +98,10 @@ public:
     // Select objects added through addObject(s)/insertObject. Default true.
     bool selectsInsertedObjects() const { return m_selectsInsertedObjects; }
     void setSelectsInsertedObjects(bool selects) { m_selectsInsertedObjects = selects; }
+    // Arrange again whenever a sort key path of a content object changes. Default false: the
+    // program calls rearrangeObjects().
+    bool automaticallyRearrangesObjects() const { return m_automaticallyRearranges; }
+    void setAutomaticallyRearrangesObjects(bool rearranges);
 
 signals:
     void contentChanged();
@@ -107,7 +113,7 @@ private:
     void watch(QObject *object);
     void replaceContent(QList<QObject *> content, const QList<QObject *> &toSelect);
     void arrange(const QList<QObject *> &toSelect, bool useToSelect);
-    void applySelection(QList<int> indexes);
+    void observeSortKeys();
 
     QList<QObject *> m_content;
     QList<QObject *> m_arranged;
@@ -117,4 +123,6 @@ private:
     bool m_avoidsEmptySelection = true;
     bool m_preservesSelection = true;
     bool m_selectsInsertedObjects = true;
+    bool m_automaticallyRearranges = false;
+    QList<QKKeyPathObserver *> m_sortKeyObservers;
 };

@@ -6,9 +6,91 @@
 #include "QKCoreUI/bindings/QKArrayController.h"
 #include "QKCoreUI/bindings/QKValueTransformer.h"
 
+#include "QKCoreUI/bindings/QKEditor.h"
+
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QItemSelectionModel>
 
 #include <algorithm>
+
+namespace {
+
+// The view's editing state is protected; this reads it without subclassing every view.
+struct ViewStateAccess : QAbstractItemView {
+    using QAbstractItemView::EditingState;
+    using QAbstractItemView::state;
+};
+
+bool isEditing(const QAbstractItemView *view)
+{
+    const auto state = &ViewStateAccess::state;
+    return (view->*state)() == ViewStateAccess::EditingState;
+}
+
+} // namespace
+
+// A view's open cell editor, seen by the controller as one of its editors.
+class QKArrayControllerViewEditor : public QKEditor
+{
+public:
+    QKArrayControllerViewEditor(QKArrayControllerModel *model, QAbstractItemView *view) : m_model(model), m_view(view) {}
+
+    bool hasPendingEdit() const override
+    {
+        return m_view && isEditing(m_view);
+    }
+
+    bool commitEditing() override
+    {
+        if (!hasPendingEdit())
+            return true;
+        bool committed = true;
+        for (QWidget *editor : openEditors()) {
+            m_model->m_lastSetDataFailed = false;
+            QMetaObject::invokeMethod(m_view, "commitData", Q_ARG(QWidget *, editor));
+            if (m_model->m_lastSetDataFailed) {
+                committed = false;
+                continue;
+            }
+            close(editor);
+        }
+        return committed;
+    }
+
+    void discardEditing() override
+    {
+        if (!hasPendingEdit())
+            return;
+        for (QWidget *editor : openEditors())
+            close(editor);
+    }
+
+    QAbstractItemView *view() const { return m_view; }
+
+private:
+    // Cell editors are the viewport's child widgets; commitData ignores any other widget.
+    QList<QWidget *> openEditors() const
+    {
+        QList<QWidget *> editors;
+        if (!m_view)
+            return editors;
+        for (QWidget *child : m_view->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (child->isVisibleTo(m_view->viewport()))
+                editors.append(child);
+        }
+        return editors;
+    }
+
+    void close(QWidget *editor)
+    {
+        QMetaObject::invokeMethod(m_view, "closeEditor", Q_ARG(QWidget *, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+
+    QKArrayControllerModel *m_model;
+    QPointer<QAbstractItemView> m_view;
+};
 
 QKArrayControllerModel::QKArrayControllerModel(QKArrayController *controller, QObject *parent)
     : QAbstractTableModel(parent), m_controller(controller)
@@ -23,14 +105,20 @@ QKArrayControllerModel::QKArrayControllerModel(QKArrayController *controller, QO
 
 QKArrayControllerModel::~QKArrayControllerModel()
 {
-    qDeleteAll(m_observers);
+    for (QKEditor *editor : std::as_const(m_viewEditors)) {
+        if (m_controller)
+            m_controller->unregisterEditor(editor);
+        delete editor;
+    }
+    for (const QList<QKKeyPathObserver *> &observers : std::as_const(m_observers))
+        qDeleteAll(observers);
 }
 
 void QKArrayControllerModel::setColumns(const QList<Column> &columns)
 {
     beginResetModel();
     m_columns = columns;
-    observeRows();
+    observeRows(true);
     endResetModel();
 }
 
@@ -60,29 +148,49 @@ void QKArrayControllerModel::rebuild()
     m_rowOfObject.clear();
     for (int row = 0; row < m_rows.size(); ++row)
         m_rowOfObject.insert(m_rows.at(row), row);
-    observeRows();
+    observeRows(false);
     endResetModel();
     selectionFromController();
 }
 
-void QKArrayControllerModel::observeRows()
+void QKArrayControllerModel::observeRows(bool columnsChanged)
 {
-    qDeleteAll(m_observers);
-    m_observers.clear();
-    m_observers.reserve(m_rows.size() * m_columns.size());
+    QHash<const QObject *, QList<QKKeyPathObserver *>> previous;
+    previous.swap(m_observers);
     for (QObject *object : std::as_const(m_rows)) {
-        for (int column = 0; column < m_columns.size(); ++column) {
-            auto *observer = new QKKeyPathObserver(object, m_columns.at(column).keyPath);
-            connect(observer, &QKKeyPathObserver::changed, this, [this, observer, column] {
-                const int row = rowOfObject(observer->root());
-                if (row >= 0) {
-                    const QModelIndex cell = index(row, column);
-                    emit dataChanged(cell, cell);
-                }
-            });
-            m_observers.append(observer);
+        if (m_observers.contains(object))
+            continue;
+        if (!columnsChanged) {
+            // A kept observer whose root died belonged to an earlier object at this address.
+            const auto kept = previous.find(object);
+            if (kept != previous.end() && (kept->isEmpty() || kept->first()->root() == object)) {
+                m_observers.insert(object, kept.value());
+                previous.erase(kept);
+                continue;
+            }
         }
+        observeObject(object);
     }
+    for (const QList<QKKeyPathObserver *> &observers : std::as_const(previous))
+        qDeleteAll(observers);
+}
+
+void QKArrayControllerModel::observeObject(QObject *object)
+{
+    QList<QKKeyPathObserver *> observers;
+    observers.reserve(m_columns.size());
+    for (int column = 0; column < m_columns.size(); ++column) {
+        auto *observer = new QKKeyPathObserver(object, m_columns.at(column).keyPath);
+        connect(observer, &QKKeyPathObserver::changed, this, [this, observer, column] {
+            const int row = rowOfObject(observer->root());
+            if (row >= 0) {
+                const QModelIndex cell = index(row, column);
+                emit dataChanged(cell, cell);
+            }
+        });
+        observers.append(observer);
+    }
+    m_observers.insert(object, observers);
 }
 
 int QKArrayControllerModel::rowCount(const QModelIndex &parent) const
@@ -159,11 +267,15 @@ bool QKArrayControllerModel::setData(const QModelIndex &index, const QVariant &v
                 return false;
             QKError error;
             modelValue = transformer->reverseTransformedValue(modelValue, &error);
-            if (error)
+            if (error) {
+                m_lastSetDataFailed = true;
                 return false;
+            }
         }
     }
-    return QKKeyValueCoding::setValueForKeyPath(m_rows.at(index.row()), column.keyPath, modelValue);
+    const bool written = QKKeyValueCoding::setValueForKeyPath(m_rows.at(index.row()), column.keyPath, modelValue);
+    m_lastSetDataFailed = !written;
+    return written;
 }
 
 QVariant QKArrayControllerModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -206,6 +318,25 @@ void QKArrayControllerModel::bindSelectionModel(QItemSelectionModel *selectionMo
         return;
     connect(selectionModel, &QItemSelectionModel::selectionChanged, this, &QKArrayControllerModel::selectionFromView);
     selectionFromController();
+}
+
+void QKArrayControllerModel::attachView(QAbstractItemView *view)
+{
+    if (!view)
+        return;
+    view->setModel(this);
+    bindSelectionModel(view->selectionModel());
+    if (!m_controller)
+        return;
+    auto *editor = new QKArrayControllerViewEditor(this, view);
+    m_viewEditors.append(editor);
+    m_controller->registerEditor(editor);
+    connect(view, &QObject::destroyed, this, [this, editor] {
+        if (m_controller)
+            m_controller->unregisterEditor(editor);
+        m_viewEditors.removeAll(editor);
+        delete editor;
+    });
 }
 
 void QKArrayControllerModel::selectionFromController()

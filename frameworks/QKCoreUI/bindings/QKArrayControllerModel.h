@@ -9,8 +9,10 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QItemSelectionModel;
 class QKArrayController;
+class QKEditor;
 class QKKeyPathObserver;
 
 // A table model over the arranged objects of an array controller: one row per object, one
@@ -52,6 +54,9 @@ public:
     // Keeps a view's selection and the controller's in step, both ways. A row change that the
     // controller refuses (a pending edit that cannot be committed) is undone in the view.
     void bindSelectionModel(QItemSelectionModel *selectionModel);
+    // Shows the model in the view, binds its selection and registers its cell editor with the
+    // controller, so that the controller's commitEditing() commits a cell being edited.
+    void attachView(QAbstractItemView *view);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -63,7 +68,8 @@ public:
 
 private:
     void rebuild();
-    void observeRows();
+    void observeRows(bool columnsChanged);
+    void observeObject(QObject *object);
     QVariant transformedValue(const QModelIndex &index) const;
     void selectionFromController();
     void selectionFromView();
@@ -72,7 +78,11 @@ private:
     QList<Column> m_columns;
     QList<QObject *> m_rows;
     QHash<const QObject *, int> m_rowOfObject;
-    QList<QKKeyPathObserver *> m_observers;
+    // One observer per column for every arranged object, kept while the object stays arranged.
+    QHash<const QObject *, QList<QKKeyPathObserver *>> m_observers;
+    QList<QKEditor *> m_viewEditors;
+    bool m_lastSetDataFailed = false;
+    friend class QKArrayControllerViewEditor;
     QPointer<QItemSelectionModel> m_selectionModel;
     bool m_syncingSelection = false;
 };

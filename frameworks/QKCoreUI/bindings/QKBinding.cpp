@@ -9,6 +9,7 @@
 #include "QKCoreUI/bindings/QKValueTransformer.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QDateEdit>
@@ -105,9 +106,8 @@ QKBinding::QKBinding(QWidget *widget, Binding binding, QObject *observable, cons
         m_kind = Kind::Hidden;
         break;
     case Binding::Title:
-        if (widget->isWindow())
-            m_kind = Kind::WindowTitle;
-        else if (qobject_cast<QAbstractButton *>(widget))
+        // A button or label not yet placed in a window is a window too; its text is its title.
+        if (qobject_cast<QAbstractButton *>(widget))
             m_kind = Kind::ButtonTitle;
         else if (qobject_cast<QGroupBox *>(widget))
             m_kind = Kind::GroupBoxTitle;
@@ -172,6 +172,8 @@ QKBinding::QKBinding(QWidget *widget, Binding binding, QObject *observable, cons
             plain->setPlaceholderText(placeholder);
         else if (auto *rich = qobject_cast<QTextEdit *>(widget); rich && m_kind == Kind::TextEdit)
             rich->setPlaceholderText(placeholder);
+        else if (auto *dateEdit = qobject_cast<QDateTimeEdit *>(widget))
+            dateEdit->setSpecialValueText(placeholder); // shown at the minimum, which stands for null
     }
 
     m_observer = new QKKeyPathObserver(observable, keyPath, this);
@@ -264,6 +266,19 @@ void QKBinding::connectWidget()
             userDidFinishEditing();
         });
         break;
+    default:
+        break;
+    }
+    if (auto *comboBox = qobject_cast<QComboBox *>(widget);
+        comboBox && (m_kind == Kind::ComboBoxText || m_kind == Kind::ComboBoxIndex)) {
+        // A pop-up whose items are reloaded shows the stored value again, not whatever item
+        // the reload left selected.
+        QAbstractItemModel *items = comboBox->model();
+        connect(items, &QAbstractItemModel::rowsInserted, this, &QKBinding::itemsDidChange);
+        connect(items, &QAbstractItemModel::rowsRemoved, this, &QKBinding::itemsDidChange);
+        connect(items, &QAbstractItemModel::modelReset, this, &QKBinding::itemsDidChange);
+    }
+    switch (m_kind) {
     case Kind::Slider:
         connect(static_cast<QAbstractSlider *>(widget), &QAbstractSlider::valueChanged, this, [this] {
             userDidEdit();
@@ -324,6 +339,14 @@ void QKBinding::userDidFinishEditing()
         return;
     if (push() && !m_options.continuouslyUpdatesValue)
         refresh();
+}
+
+void QKBinding::itemsDidChange()
+{
+    if (m_pending || m_updatingWidget || !m_widget)
+        return;
+    setWidgetValue(displayValue(m_shownModelValue));
+    m_shownWidgetValue = widgetValue();
 }
 
 bool QKBinding::commitEditing()
@@ -434,11 +457,15 @@ QVariant QKBinding::widgetValue() const
     case Kind::ProgressBar:
         return widget->property("value");
     case Kind::DateEdit:
-        return static_cast<QDateTimeEdit *>(widget)->date();
     case Kind::TimeEdit:
-        return static_cast<QDateTimeEdit *>(widget)->time();
-    case Kind::DateTimeEdit:
-        return static_cast<QDateTimeEdit *>(widget)->dateTime();
+    case Kind::DateTimeEdit: {
+        auto *edit = static_cast<QDateTimeEdit *>(widget);
+        if (!edit->specialValueText().isEmpty() && edit->dateTime() == edit->minimumDateTime())
+            return {};
+        if (m_kind == Kind::DateEdit)
+            return edit->date();
+        return m_kind == Kind::TimeEdit ? QVariant(edit->time()) : QVariant(edit->dateTime());
+    }
     case Kind::ComboBoxText:
         return static_cast<QComboBox *>(widget)->currentText();
     case Kind::ComboBoxIndex:

@@ -93,6 +93,7 @@ private:
     void userDidEdit();
     void userDidFinishEditing();
     void modelDidChange();
+    void itemsDidChange();
     bool push();
     QVariant widgetValue() const;
     void setWidgetValue(const QVariant &value);

@@ -4,7 +4,19 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QDebug>
 #include <QString>
+#include <QVariant>
+
+#include <ostream>
+
+// Readable QVariants in failure messages.
+inline void PrintTo(const QVariant &value, std::ostream *out)
+{
+    QString text;
+    QDebug(&text) << value;
+    *out << text.toStdString();
+}
 
 // A bound entity that counts its setter calls, to tell the program's writes from echoes.
 class BTContact : public QObject

@@ -5,6 +5,8 @@
 #include "QKCoreUI/bindings/QKArrayControllerModel.h"
 
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTest>
 #include <QSignalSpy>
 #include <QTableView>
 
@@ -124,4 +126,24 @@ TEST(QKArrayControllerModel, ViewSelectionAndControllerSelectionStayInStep)
     EXPECT_TRUE(view.selectionModel()->isRowSelected(0, {}));
     EXPECT_FALSE(view.selectionModel()->isRowSelected(1, {}));
     f.controller.unregisterEditor(&editor);
+}
+
+TEST(QKArrayControllerModel, TheControllersCommitReachesACellBeingEdited)
+{
+    Fixture f;
+    QTableView view;
+    f.model.attachView(&view);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    view.edit(f.model.index(0, 0));
+    auto *editor = view.viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("2024-099"));
+    EXPECT_TRUE(f.controller.isEditing());
+    EXPECT_EQ(f.first.itemID(), "2024-002");
+
+    EXPECT_TRUE(f.controller.commitEditing());
+    EXPECT_EQ(f.first.itemID(), "2024-099");
+    EXPECT_FALSE(f.controller.isEditing());
 }

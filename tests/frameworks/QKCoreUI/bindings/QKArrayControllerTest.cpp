@@ -132,3 +132,26 @@ TEST(QKArrayController, ASelectionChangeWaitsForPendingEditsToCommit)
     EXPECT_FALSE(editor.pending);
     controller.unregisterEditor(&editor);
 }
+
+TEST(QKArrayController, RearrangesByItselfWhenAskedTo)
+{
+    BTInvoice a(QStringLiteral("a"), 1), b(QStringLiteral("b"), 2), c(QStringLiteral("c"), 3);
+    QKArrayController controller;
+    controller.setSortDescriptors({QKSortDescriptor(QStringLiteral("index"))});
+    controller.setContent(QList<BTInvoice *>{&c, &b, &a});
+    controller.setSelectedObjects({&a});
+    controller.setAutomaticallyRearrangesObjects(true);
+
+    a.setIndex(9);
+    EXPECT_EQ(ids(controller.arrangedObjects()), QStringList({"b", "c", "a"}));
+    EXPECT_EQ(controller.selection(), &a);
+    EXPECT_EQ(controller.selectionIndex(), 2);
+
+    {
+        BTInvoice d(QStringLiteral("d"), 0);
+        controller.addObject(&d);
+        d.setIndex(4);
+        EXPECT_EQ(ids(controller.arrangedObjects()), QStringList({"b", "c", "d", "a"}));
+    }
+    EXPECT_EQ(ids(controller.arrangedObjects()), QStringList({"b", "c", "a"}));
+}

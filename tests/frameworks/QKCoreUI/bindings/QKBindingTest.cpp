@@ -7,6 +7,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -273,4 +278,96 @@ TEST_F(QKBindingTest, FieldsFollowTheArrayControllersSelection)
     EXPECT_EQ(field.text(), "");
     EXPECT_FALSE(remove.isEnabled());
     EXPECT_TRUE(title.isHidden());
+}
+
+TEST_F(QKBindingTest, EachKindOfWidgetShowsTheModelsValue)
+{
+    struct Case {
+        const char *what;
+        std::function<QWidget *()> make;
+        QKBinding::Binding binding;
+        QVariant modelValue;
+        std::function<QVariant(QWidget *)> shown;
+        QVariant expected;
+        QVariant placeholder = {};
+    };
+    const QList<Case> cases = {
+        {"spin box", [] { return new QSpinBox; }, QKBinding::Binding::Value, 7,
+         [](QWidget *w) { return QVariant(static_cast<QSpinBox *>(w)->value()); }, 7},
+        {"slider", [] { return new QSlider; }, QKBinding::Binding::Value, 30,
+         [](QWidget *w) { return QVariant(static_cast<QSlider *>(w)->value()); }, 30},
+        {"date edit", [] { return new QDateEdit; }, QKBinding::Binding::Value, QDate(2024, 3, 15),
+         [](QWidget *w) { return QVariant(static_cast<QDateEdit *>(w)->date()); }, QDate(2024, 3, 15)},
+        {"date edit without date", [] { return new QDateEdit; }, QKBinding::Binding::Value, QVariant(),
+         [](QWidget *w) { return QVariant(static_cast<QDateEdit *>(w)->text()); }, QStringLiteral("No date"),
+         QStringLiteral("No date")},
+        {"editable combo box", [] { auto *c = new QComboBox; c->setEditable(true); return c; },
+         QKBinding::Binding::Value, QStringLiteral("Cash"),
+         [](QWidget *w) { return QVariant(static_cast<QComboBox *>(w)->currentText()); }, QStringLiteral("Cash")},
+        {"check box value", [] { return new QCheckBox; }, QKBinding::Binding::Value, true,
+         [](QWidget *w) { return QVariant(static_cast<QCheckBox *>(w)->isChecked()); }, true},
+        {"tab widget", [] { auto *t = new QTabWidget; t->addTab(new QWidget, "a"); t->addTab(new QWidget, "b"); return t; },
+         QKBinding::Binding::CurrentIndex, 1,
+         [](QWidget *w) { return QVariant(static_cast<QTabWidget *>(w)->currentIndex()); }, 1},
+        {"button title", [] { return new QPushButton; }, QKBinding::Binding::Title, QStringLiteral("Pay"),
+         [](QWidget *w) { return QVariant(static_cast<QPushButton *>(w)->text()); }, QStringLiteral("Pay")},
+        {"group box title", [] { return new QGroupBox; }, QKBinding::Binding::Title, QStringLiteral("Bank"),
+         [](QWidget *w) { return QVariant(static_cast<QGroupBox *>(w)->title()); }, QStringLiteral("Bank")},
+        {"window title", [] { return new QWidget; }, QKBinding::Binding::Title, QStringLiteral("Invoice 1"),
+         [](QWidget *w) { return QVariant(w->windowTitle()); }, QStringLiteral("Invoice 1")},
+        {"enabled from nothing", [] { return new QLineEdit; }, QKBinding::Binding::Enabled, QVariant(),
+         [](QWidget *w) { return QVariant(w->isEnabled()); }, false},
+    };
+    for (const Case &c : cases) {
+        BTContact contact;
+        contact.setNote(c.modelValue);
+        std::unique_ptr<QWidget> widget(c.make());
+        QKBinding::Options options;
+        options.nullPlaceholder = c.placeholder;
+        QKBinding::bind(widget.get(), c.binding, &contact, QStringLiteral("note"), options);
+        EXPECT_EQ(c.shown(widget.get()), c.expected) << c.what;
+        EXPECT_EQ(contact.noteSets, 1) << c.what;
+    }
+}
+
+TEST_F(QKBindingTest, APopUpShowsTheStoredValueAfterItsItemsAreReloaded)
+{
+    BTContact contact;
+    contact.setKind(2);
+    QComboBox popUp;
+    popUp.addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    QKBinding::bind(&popUp, QKBinding::Binding::CurrentIndex, &contact, QStringLiteral("kind"));
+    EXPECT_EQ(popUp.currentIndex(), 2);
+
+    popUp.clear();
+    popUp.addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    EXPECT_EQ(popUp.currentIndex(), 2);
+    EXPECT_EQ(contact.kind(), 2);
+    EXPECT_EQ(contact.kindSets, 1);
+}
+
+TEST_F(QKBindingTest, WidgetEditsOfOtherKindsReachTheModel)
+{
+    BTContact contact;
+    contact.setNote(QDate(2024, 1, 31));
+    QWidget window;
+    auto *date = new QDateEdit(&window);
+    date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    auto *slider = new QSlider(Qt::Horizontal, &window);
+    slider->move(0, 40);
+    QKBinding::bind(date, QKBinding::Binding::Value, &contact, QStringLiteral("note"));
+    QKBinding::bind(slider, QKBinding::Binding::Value, &contact, QStringLiteral("kind"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    date->setFocus();
+    date->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(date, Qt::Key_Down);
+    EXPECT_EQ(contact.note().toDate(), QDate(2024, 1, 31)); // still being edited
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_EQ(contact.note().toDate(), QDate(2024, 1, 30));
+
+    QTest::keyClick(slider, Qt::Key_PageUp);
+    EXPECT_EQ(contact.kind(), slider->value());
+    EXPECT_GT(contact.kind(), 0);
 }
