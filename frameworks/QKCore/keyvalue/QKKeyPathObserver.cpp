@@ -6,7 +6,10 @@
 #include <QMetaProperty>
 
 QKKeyPathObserver::QKKeyPathObserver(QObject *root, const QString &keyPath, QObject *parent)
-    : QObject(parent), m_root(root), m_keyPath(keyPath), m_keys(keyPath.split(QLatin1Char('.')))
+    : QObject(parent)
+    , m_root(root)
+    , m_keyPath(keyPath)
+    , m_keys(keyPath.split(QLatin1Char('.')))
 {
     attach();
 }
@@ -69,8 +72,7 @@ QObject *QKKeyPathObserver::leafObject() const
 
 void QKKeyPathObserver::attach()
 {
-    static const QMetaMethod didChange =
-        staticMetaObject.method(staticMetaObject.indexOfSlot("propertyDidChange()"));
+    static const QMetaMethod didChange = staticMetaObject.method(staticMetaObject.indexOfSlot("propertyDidChange()"));
 
     QObject *object = m_root;
     if (object && m_dead.contains(object))

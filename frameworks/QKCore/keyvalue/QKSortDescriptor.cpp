@@ -14,8 +14,7 @@
 
 namespace {
 
-template <typename T>
-int threeWay(const T &a, const T &b)
+template <typename T> int threeWay(const T &a, const T &b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
@@ -84,9 +83,10 @@ int compareText(const QString &a, const QString &b)
 } // namespace
 
 QKSortDescriptor::QKSortDescriptor(QString keyPath, bool ascending, Comparator comparator)
-    : m_keyPath(std::move(keyPath)), m_ascending(ascending), m_comparator(std::move(comparator))
-{
-}
+    : m_keyPath(std::move(keyPath))
+    , m_ascending(ascending)
+    , m_comparator(std::move(comparator))
+{ }
 
 QKSortDescriptor QKSortDescriptor::reversed() const
 {
@@ -95,8 +95,8 @@ QKSortDescriptor QKSortDescriptor::reversed() const
 
 int QKSortDescriptor::compareObjects(const QObject *first, const QObject *second) const
 {
-    return compareValues(QKKeyValueCoding::valueForKeyPath(first, m_keyPath),
-                         QKKeyValueCoding::valueForKeyPath(second, m_keyPath));
+    return compareValues(
+        QKKeyValueCoding::valueForKeyPath(first, m_keyPath), QKKeyValueCoding::valueForKeyPath(second, m_keyPath));
 }
 
 int QKSortDescriptor::compareValues(const QVariant &first, const QVariant &second) const
@@ -166,8 +166,8 @@ int QKSortDescriptor::compareValuesByDefault(const QVariant &first, const QVaria
     return 0;
 }
 
-QList<qsizetype> QKSortDescriptor::sortedIndexes(const QList<const QObject *> &objects,
-                                                 const QList<QKSortDescriptor> &descriptors)
+QList<qsizetype> QKSortDescriptor::sortedIndexes(
+    const QList<const QObject *> &objects, const QList<QKSortDescriptor> &descriptors)
 {
     QList<qsizetype> order(objects.size());
     std::iota(order.begin(), order.end(), qsizetype(0));

@@ -32,11 +32,10 @@ public:
     static int compareValuesByDefault(const QVariant &first, const QVariant &second);
 
     // The positions of `objects` in sorted order (stable).
-    static QList<qsizetype> sortedIndexes(const QList<const QObject *> &objects,
-                                          const QList<QKSortDescriptor> &descriptors);
+    static QList<qsizetype> sortedIndexes(
+        const QList<const QObject *> &objects, const QList<QKSortDescriptor> &descriptors);
 
-    template <typename T>
-    static void sort(QList<T *> &objects, const QList<QKSortDescriptor> &descriptors)
+    template <typename T> static void sort(QList<T *> &objects, const QList<QKSortDescriptor> &descriptors)
     {
         objects = sorted(objects, descriptors);
     }

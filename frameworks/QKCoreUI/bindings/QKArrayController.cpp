@@ -16,7 +16,9 @@ QList<int> normalised(QList<int> indexes, qsizetype count)
 
 } // namespace
 
-QKArrayController::QKArrayController(QObject *parent) : QKController(parent) {}
+QKArrayController::QKArrayController(QObject *parent)
+    : QKController(parent)
+{ }
 
 QKArrayController::~QKArrayController()
 {
@@ -90,7 +92,7 @@ bool QKArrayController::setSelectionIndexes(const QList<int> &indexes)
 
 bool QKArrayController::setSelectionIndex(int index)
 {
-    return setSelectionIndexes(index < 0 ? QList<int>() : QList<int>{index});
+    return setSelectionIndexes(index < 0 ? QList<int>() : QList<int> {index});
 }
 
 QList<QObject *> QKArrayController::selectedObjects() const
@@ -140,7 +142,7 @@ void QKArrayController::insertObject(QObject *object, int contentIndex)
     commitOrDiscardEditing();
     QList<QObject *> content = m_content;
     content.insert(std::clamp<qsizetype>(contentIndex, 0, content.size()), object);
-    replaceContent(content, m_selectsInsertedObjects ? QList<QObject *>{object} : QList<QObject *>());
+    replaceContent(content, m_selectsInsertedObjects ? QList<QObject *> {object} : QList<QObject *>());
 }
 
 void QKArrayController::removeObject(QObject *object)

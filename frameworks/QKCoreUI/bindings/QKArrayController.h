@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QKCoreUI/bindings/QKController.h"
 #include "QKCore/keyvalue/QKSortDescriptor.h"
+#include "QKCoreUI/bindings/QKController.h"
 
 #include <QList>
 #include <QObject>
@@ -37,8 +37,7 @@ public:
     QList<QObject *> content() const { return m_content; }
     // Commits pending edits first (an edit that cannot be committed is dropped).
     void setContent(const QList<QObject *> &content);
-    template <typename T>
-    void setContent(const QList<T *> &content)
+    template <typename T> void setContent(const QList<T *> &content)
     {
         setContent(QList<QObject *>(content.cbegin(), content.cend()));
     }
@@ -54,8 +53,7 @@ public:
     QList<QObject *> arrangedObjects() const { return m_arranged; }
     // The arranged objects as a list (the same as arrangedObjects()).
     QList<QObject *> arrangedObjects_fix() const { return m_arranged; }
-    template <typename T>
-    QList<T *> arrangedObjectsOf() const
+    template <typename T> QList<T *> arrangedObjectsOf() const
     {
         QList<T *> objects;
         for (QObject *object : m_arranged) {

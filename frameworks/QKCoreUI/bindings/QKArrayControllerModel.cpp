@@ -17,7 +17,8 @@
 namespace {
 
 // The view's editing state is protected; this reads it without subclassing every view.
-struct ViewStateAccess : QAbstractItemView {
+struct ViewStateAccess : QAbstractItemView
+{
     using QAbstractItemView::EditingState;
     using QAbstractItemView::state;
 };
@@ -34,12 +35,12 @@ bool isEditing(const QAbstractItemView *view)
 class QKArrayControllerViewEditor : public QKEditor
 {
 public:
-    QKArrayControllerViewEditor(QKArrayControllerModel *model, QAbstractItemView *view) : m_model(model), m_view(view) {}
+    QKArrayControllerViewEditor(QKArrayControllerModel *model, QAbstractItemView *view)
+        : m_model(model)
+        , m_view(view)
+    { }
 
-    bool hasPendingEdit() const override
-    {
-        return m_view && isEditing(m_view);
-    }
+    bool hasPendingEdit() const override { return m_view && isEditing(m_view); }
 
     bool commitEditing() override
     {
@@ -85,7 +86,7 @@ private:
     void close(QWidget *editor)
     {
         QMetaObject::invokeMethod(m_view, "closeEditor", Q_ARG(QWidget *, editor),
-                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+            Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
     }
 
     QKArrayControllerModel *m_model;
@@ -93,11 +94,13 @@ private:
 };
 
 QKArrayControllerModel::QKArrayControllerModel(QKArrayController *controller, QObject *parent)
-    : QAbstractTableModel(parent), m_controller(controller)
+    : QAbstractTableModel(parent)
+    , m_controller(controller)
 {
     if (controller) {
         connect(controller, &QKArrayController::arrangedObjectsChanged, this, &QKArrayControllerModel::rebuild);
-        connect(controller, &QKArrayController::selectionChanged, this, &QKArrayControllerModel::selectionFromController);
+        connect(
+            controller, &QKArrayController::selectionChanged, this, &QKArrayControllerModel::selectionFromController);
         connect(controller, &QObject::destroyed, this, &QKArrayControllerModel::rebuild);
     }
     rebuild();
@@ -128,7 +131,7 @@ void QKArrayControllerModel::addColumn(const QString &keyPath, const QString &ti
     column.keyPath = keyPath;
     column.title = title;
     column.editable = editable;
-    setColumns(m_columns + QList<Column>{column});
+    setColumns(m_columns + QList<Column> {column});
 }
 
 QObject *QKArrayControllerModel::objectAtRow(int row) const

@@ -23,7 +23,8 @@ class QKArrayControllerModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    struct Column {
+    struct Column
+    {
         QString keyPath;
         QString title;
         // Editable cells write back through the key path (and the transformer's reverse).

@@ -90,10 +90,15 @@ QString textFromValue(const QVariant &value)
 
 } // namespace
 
-QKBinding::QKBinding(QWidget *widget, Binding binding, QObject *observable, const QString &keyPath,
-                     const Options &options)
-    : QObject(widget), m_widget(widget), m_binding(binding), m_kind(Kind::Unsupported), m_observable(observable),
-      m_keyPath(keyPath), m_options(options)
+QKBinding::QKBinding(
+    QWidget *widget, Binding binding, QObject *observable, const QString &keyPath, const Options &options)
+    : QObject(widget)
+    , m_widget(widget)
+    , m_binding(binding)
+    , m_kind(Kind::Unsupported)
+    , m_observable(observable)
+    , m_keyPath(keyPath)
+    , m_options(options)
 {
     Q_ASSERT(widget);
     m_controller = qobject_cast<QKController *>(observable);
@@ -190,8 +195,8 @@ QKBinding::~QKBinding()
         m_controller->unregisterEditor(this);
 }
 
-QKBinding *QKBinding::bind(QWidget *widget, Binding binding, QObject *observable, const QString &keyPath,
-                           const Options &options)
+QKBinding *QKBinding::bind(
+    QWidget *widget, Binding binding, QObject *observable, const QString &keyPath, const Options &options)
 {
     return new QKBinding(widget, binding, observable, keyPath, options);
 }
@@ -244,7 +249,8 @@ void QKBinding::connectWidget()
         else if (auto *real = qobject_cast<QDoubleSpinBox *>(widget))
             connect(real, &QDoubleSpinBox::valueChanged, this, &QKBinding::userDidEdit);
         else
-            connect(static_cast<QDateTimeEdit *>(widget), &QDateTimeEdit::dateTimeChanged, this, &QKBinding::userDidEdit);
+            connect(
+                static_cast<QDateTimeEdit *>(widget), &QDateTimeEdit::dateTimeChanged, this, &QKBinding::userDidEdit);
         connect(spinBox, &QAbstractSpinBox::editingFinished, this, &QKBinding::userDidFinishEditing);
         break;
     }
@@ -607,8 +613,7 @@ QVariant QKBinding::modelValueFromWidget(const QVariant &widgetValue, QKError *e
         return {};
     const QLocale locale;
     const auto fail = [&] {
-        *error = QKError(QKValueTransformer::errorDomain(), 1,
-                         Localized("“%@” is not a number.", value.toString()));
+        *error = QKError(QKValueTransformer::errorDomain(), 1, Localized("“%@” is not a number.", value.toString()));
         return QVariant();
     };
     if (target == QMetaType::fromType<QKDecimal>()) {
@@ -668,8 +673,8 @@ void QKBinding::markInvalid(const QString &message)
     m_invalidMessage = message;
     m_widget->setProperty(invalidProperty, true);
     m_widget->setToolTip(message);
-    m_widget->setStyleSheet(m_savedStyleSheet.isEmpty() ? invalidStyleSheet
-                                                        : m_savedStyleSheet + QLatin1Char('\n') + invalidStyleSheet);
+    m_widget->setStyleSheet(
+        m_savedStyleSheet.isEmpty() ? invalidStyleSheet : m_savedStyleSheet + QLatin1Char('\n') + invalidStyleSheet);
 }
 
 void QKBinding::clearInvalid()

@@ -16,7 +16,8 @@ class QKController;
 class QKKeyPathObserver;
 class QKValueTransformer;
 
-struct QKBindingOptions {
+struct QKBindingOptions
+{
     QString valueTransformerName;
     QVariant nullPlaceholder;
     bool continuouslyUpdatesValue = false;
@@ -47,22 +48,22 @@ class QKBinding : public QObject, public QKEditor
 
 public:
     enum class Binding {
-        Value,        // text, number, date, check state, combo box text: the widget's own value
-        Checked,      // check boxes and checkable buttons
+        Value, // text, number, date, check state, combo box text: the widget's own value
+        Checked, // check boxes and checkable buttons
         CurrentIndex, // combo boxes, tab widgets, stacked widgets
-        Enabled,      // one way
-        Hidden,       // one way
-        Title,        // one way: a window's title, a button's text, a group box's title, a label
+        Enabled, // one way
+        Hidden, // one way
+        Title, // one way: a window's title, a button's text, a group box's title, a label
     };
 
     using Options = QKBindingOptions;
 
     QKBinding(QWidget *widget, Binding binding, QObject *observable, const QString &keyPath,
-              const Options &options = Options());
+        const Options &options = Options());
     ~QKBinding() override;
 
     static QKBinding *bind(QWidget *widget, Binding binding, QObject *observable, const QString &keyPath,
-                           const Options &options = Options());
+        const Options &options = Options());
 
     QWidget *widget() const { return m_widget; }
     Binding binding() const { return m_binding; }

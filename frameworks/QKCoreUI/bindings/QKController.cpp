@@ -2,7 +2,9 @@
 
 #include "QKCoreUI/bindings/QKEditor.h"
 
-QKController::QKController(QObject *parent) : QObject(parent) {}
+QKController::QKController(QObject *parent)
+    : QObject(parent)
+{ }
 
 QKController::~QKController() = default;
 

@@ -1,6 +1,8 @@
 #include "QKCoreUI/bindings/QKObjectController.h"
 
-QKObjectController::QKObjectController(QObject *parent) : QKController(parent) {}
+QKObjectController::QKObjectController(QObject *parent)
+    : QKController(parent)
+{ }
 
 QKObjectController::~QKObjectController() = default;
 

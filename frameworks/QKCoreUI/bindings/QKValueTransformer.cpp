@@ -6,12 +6,14 @@
 
 namespace {
 
-struct Entry {
+struct Entry
+{
     QKValueTransformer::Factory factory;
     std::shared_ptr<QKValueTransformer> instance;
 };
 
-struct Registry {
+struct Registry
+{
     QMutex mutex;
     QHash<QString, Entry> entries;
 };
@@ -25,9 +27,10 @@ Registry &registry()
 } // namespace
 
 QKValueTransformer::QKValueTransformer(Function forward, ReverseFunction reverse, bool allowsReverse)
-    : m_forward(std::move(forward)), m_reverse(std::move(reverse)), m_allowsReverse(allowsReverse)
-{
-}
+    : m_forward(std::move(forward))
+    , m_reverse(std::move(reverse))
+    , m_allowsReverse(allowsReverse)
+{ }
 
 QKValueTransformer::~QKValueTransformer() = default;
 
@@ -52,14 +55,14 @@ void QKValueTransformer::registerTransformer(const QString &name, Factory factor
 {
     Registry &shared = registry();
     const QMutexLocker locker(&shared.mutex);
-    shared.entries.insert(name, Entry{std::move(factory), nullptr});
+    shared.entries.insert(name, Entry {std::move(factory), nullptr});
 }
 
 void QKValueTransformer::registerTransformer(const QString &name, std::shared_ptr<QKValueTransformer> transformer)
 {
     Registry &shared = registry();
     const QMutexLocker locker(&shared.mutex);
-    shared.entries.insert(name, Entry{{}, std::move(transformer)});
+    shared.entries.insert(name, Entry {{}, std::move(transformer)});
 }
 
 void QKValueTransformer::unregisterTransformer(const QString &name)

@@ -18,7 +18,10 @@ class KVContact : public QObject
     Q_PROPERTY(int rank READ rank WRITE setRank NOTIFY rankChanged)
 
 public:
-    explicit KVContact(const QString &name = {}, QObject *parent = nullptr) : QObject(parent), m_name(name) {}
+    explicit KVContact(const QString &name = {}, QObject *parent = nullptr)
+        : QObject(parent)
+        , m_name(name)
+    { }
     QString name() const { return m_name; }
     void setName(const QString &name)
     {
@@ -49,7 +52,10 @@ class KVLine : public QObject
     Q_PROPERTY(QString text READ text CONSTANT)
 
 public:
-    explicit KVLine(const QString &text, QObject *parent = nullptr) : QObject(parent), m_text(text) {}
+    explicit KVLine(const QString &text, QObject *parent = nullptr)
+        : QObject(parent)
+        , m_text(text)
+    { }
     QString text() const { return m_text; }
 
 private:
@@ -68,7 +74,10 @@ class KVInvoice : public QObject
     Q_PROPERTY(QString computed READ computed)
 
 public:
-    explicit KVInvoice(const QString &itemID = {}, QObject *parent = nullptr) : QObject(parent), m_itemID(itemID) {}
+    explicit KVInvoice(const QString &itemID = {}, QObject *parent = nullptr)
+        : QObject(parent)
+        , m_itemID(itemID)
+    { }
 
     QString itemID() const { return m_itemID; }
     void setItemID(const QString &itemID)

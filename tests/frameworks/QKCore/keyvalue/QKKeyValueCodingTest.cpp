@@ -18,7 +18,8 @@ TEST(QKKeyValueCoding, FollowsObjectPropertiesAndVariantsAlongAPath)
     EXPECT_FALSE(QKKeyValueCoding::valueForKeyPath(&invoice, QStringLiteral("contact.name")).isValid());
     EXPECT_FALSE(QKKeyValueCoding::valueForKeyPath(&invoice, QStringLiteral("anyContact.name")).isValid());
     EXPECT_FALSE(QKKeyValueCoding::valueForKeyPath(&invoice, QStringLiteral("noSuchKey")).isValid());
-    EXPECT_FALSE(QKKeyValueCoding::valueForKeyPath(static_cast<QObject *>(nullptr), QStringLiteral("itemID")).isValid());
+    EXPECT_FALSE(
+        QKKeyValueCoding::valueForKeyPath(static_cast<QObject *>(nullptr), QStringLiteral("itemID")).isValid());
 }
 
 TEST(QKKeyValueCoding, SetsThroughAPathAndRefusesWhatItCannotWrite)
@@ -59,10 +60,10 @@ TEST(QKKeyValueCoding, ListsAnswerCountAndMapKeysOverTheirElements)
 
     EXPECT_EQ(QKKeyValueCoding::valueForKeyPath(&invoice, QStringLiteral("items.@count")).toInt(), 2);
     EXPECT_EQ(QKKeyValueCoding::valueForKeyPath(&invoice, QStringLiteral("items.text")).toStringList(),
-              QStringList({"Work", "Travel"}));
+        QStringList({"Work", "Travel"}));
 
     // Text is not a list of characters.
     EXPECT_FALSE(QKKeyValueCoding::isList(QStringLiteral("abc")));
     EXPECT_FALSE(QKKeyValueCoding::valueForKeyPath(&invoice, QStringLiteral("itemID.@count")).isValid());
-    EXPECT_EQ(QKKeyValueCoding::valueForKeyPath(QVariant(QVariantList{1, 2, 3}), QStringLiteral("@count")).toInt(), 3);
+    EXPECT_EQ(QKKeyValueCoding::valueForKeyPath(QVariant(QVariantList {1, 2, 3}), QStringLiteral("@count")).toInt(), 3);
 }

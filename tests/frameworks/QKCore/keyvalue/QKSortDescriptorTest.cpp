@@ -21,7 +21,8 @@ QStringList ids(const QList<KVInvoice *> &invoices)
 
 TEST(QKSortDescriptor, DefaultOrderOfValues)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         QVariant smaller;
         QVariant larger;
@@ -77,16 +78,16 @@ TEST(QKSortDescriptor, SortsStablyByKeyPathsInTurn)
 
     // Equal names keep their order; the invoice without contact comes first.
     EXPECT_EQ(ids(QKSortDescriptor::sorted(invoices, {QKSortDescriptor(QStringLiteral("contact.name"))})),
-              QStringList({"d", "b", "e", "a", "c"}));
+        QStringList({"d", "b", "e", "a", "c"}));
     EXPECT_EQ(ids(QKSortDescriptor::sorted(invoices, {QKSortDescriptor(QStringLiteral("contact.name"), false)})),
-              QStringList({"a", "c", "b", "e", "d"}));
-    EXPECT_EQ(ids(QKSortDescriptor::sorted(invoices, {QKSortDescriptor(QStringLiteral("total"), false),
-                                                      QKSortDescriptor(QStringLiteral("contact.name"))})),
-              QStringList({"a", "c", "d", "e", "b"}));
+        QStringList({"a", "c", "b", "e", "d"}));
+    EXPECT_EQ(
+        ids(QKSortDescriptor::sorted(invoices,
+            {QKSortDescriptor(QStringLiteral("total"), false), QKSortDescriptor(QStringLiteral("contact.name"))})),
+        QStringList({"a", "c", "d", "e", "b"}));
 
     // A comparator of its own: by the length of the item ID's text, longest first.
-    const QKSortDescriptor byLength(QStringLiteral("contact.name"), true, [](const QVariant &x, const QVariant &y) {
-        return int(y.toString().size() - x.toString().size());
-    });
+    const QKSortDescriptor byLength(QStringLiteral("contact.name"), true,
+        [](const QVariant &x, const QVariant &y) { return int(y.toString().size() - x.toString().size()); });
     EXPECT_EQ(byLength.compareObjects(&a, &d), -1);
 }

@@ -2,9 +2,9 @@
 
 #include "QKCore/QKDecimal.h"
 
+#include <QDebug>
 #include <QObject>
 #include <QPointer>
-#include <QDebug>
 #include <QString>
 #include <QVariant>
 
@@ -29,7 +29,10 @@ class BTContact : public QObject
     Q_PROPERTY(QKDecimal amount READ amount WRITE setAmount NOTIFY amountChanged)
 
 public:
-    explicit BTContact(const QString &name = {}, QObject *parent = nullptr) : QObject(parent), m_name(name) {}
+    explicit BTContact(const QString &name = {}, QObject *parent = nullptr)
+        : QObject(parent)
+        , m_name(name)
+    { }
 
     QString name() const { return m_name; }
     void setName(const QString &name)
@@ -99,9 +102,10 @@ class BTInvoice : public QObject
 
 public:
     explicit BTInvoice(const QString &itemID = {}, int index = 0, QObject *parent = nullptr)
-        : QObject(parent), m_itemID(itemID), m_index(index)
-    {
-    }
+        : QObject(parent)
+        , m_itemID(itemID)
+        , m_index(index)
+    { }
 
     QString itemID() const { return m_itemID; }
     void setItemID(const QString &itemID)

@@ -1,14 +1,14 @@
 #include "BindingTestObjects.h"
 
 #include "QKCoreUI/bindings/QKArrayController.h"
-#include "QKCoreUI/bindings/QKEditor.h"
 #include "QKCoreUI/bindings/QKArrayControllerModel.h"
+#include "QKCoreUI/bindings/QKEditor.h"
 
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QTest>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -23,20 +23,21 @@ public:
     bool pending = false;
 };
 
-struct Fixture {
-    BTContact alfa{QStringLiteral("Alfa")};
-    BTContact beta{QStringLiteral("Beta")};
-    BTInvoice first{QStringLiteral("2024-002"), 2};
-    BTInvoice second{QStringLiteral("2024-001"), 1};
+struct Fixture
+{
+    BTContact alfa {QStringLiteral("Alfa")};
+    BTContact beta {QStringLiteral("Beta")};
+    BTInvoice first {QStringLiteral("2024-002"), 2};
+    BTInvoice second {QStringLiteral("2024-001"), 1};
     QKArrayController controller;
-    QKArrayControllerModel model{&controller};
+    QKArrayControllerModel model {&controller};
 
     Fixture()
     {
         first.setContact(&alfa);
         second.setContact(&beta);
         alfa.setAmount(QKDecimal(12345, 2));
-        controller.setContent(QList<BTInvoice *>{&first, &second});
+        controller.setContent(QList<BTInvoice *> {&first, &second});
         QKArrayControllerModel::Column number;
         number.keyPath = QStringLiteral("itemID");
         number.title = QStringLiteral("Number");

@@ -31,10 +31,11 @@ public:
 
 TEST(QKArrayController, ArrangesStablyByKeyPathAndFilter)
 {
-    BTInvoice a(QStringLiteral("a"), 2), b(QStringLiteral("b"), 1), c(QStringLiteral("c"), 2), d(QStringLiteral("d"), 1);
+    BTInvoice a(QStringLiteral("a"), 2), b(QStringLiteral("b"), 1), c(QStringLiteral("c"), 2),
+        d(QStringLiteral("d"), 1);
     QKArrayController controller;
     QSignalSpy arranged(&controller, &QKArrayController::arrangedObjectsChanged);
-    controller.setContent(QList<BTInvoice *>{&a, &b, &c, &d});
+    controller.setContent(QList<BTInvoice *> {&a, &b, &c, &d});
     EXPECT_EQ(ids(controller.arrangedObjects()), QStringList({"a", "b", "c", "d"}));
 
     controller.setSortDescriptors({QKSortDescriptor(QStringLiteral("index"))});
@@ -43,7 +44,8 @@ TEST(QKArrayController, ArrangesStablyByKeyPathAndFilter)
     EXPECT_EQ(ids(controller.arrangedObjects()), QStringList({"a", "c", "b", "d"}));
     EXPECT_EQ(controller.arrangedObjects_fix(), controller.arrangedObjects());
 
-    controller.setFilterPredicate([](const QObject *object) { return static_cast<const BTInvoice *>(object)->itemID() != "c"; });
+    controller.setFilterPredicate(
+        [](const QObject *object) { return static_cast<const BTInvoice *>(object)->itemID() != "c"; });
     EXPECT_EQ(ids(controller.arrangedObjects()), QStringList({"a", "b", "d"}));
     EXPECT_EQ(controller.content().size(), 4);
     EXPECT_EQ(arranged.count(), 4);
@@ -60,7 +62,7 @@ TEST(QKArrayController, KeepsSelectedObjectsAcrossSortingAndFiltering)
 {
     BTInvoice a(QStringLiteral("a"), 3), b(QStringLiteral("b"), 2), c(QStringLiteral("c"), 1);
     QKArrayController controller;
-    controller.setContent(QList<BTInvoice *>{&a, &b, &c});
+    controller.setContent(QList<BTInvoice *> {&a, &b, &c});
     // Content without a selection selects the first object.
     EXPECT_EQ(controller.selection(), &a);
 
@@ -76,7 +78,8 @@ TEST(QKArrayController, KeepsSelectedObjectsAcrossSortingAndFiltering)
     EXPECT_EQ(selectionChanged.count(), 1);
 
     // Filtered out objects leave the selection; those that remain stay selected.
-    controller.setFilterPredicate([](const QObject *object) { return static_cast<const BTInvoice *>(object)->itemID() != "c"; });
+    controller.setFilterPredicate(
+        [](const QObject *object) { return static_cast<const BTInvoice *>(object)->itemID() != "c"; });
     EXPECT_EQ(ids(controller.selectedObjects()), QStringList({"b"}));
     controller.setFilterPredicate({});
     EXPECT_EQ(ids(controller.selectedObjects()), QStringList({"b"}));
@@ -87,7 +90,7 @@ TEST(QKArrayController, AddingRemovingAndDestroyingObjects)
     BTInvoice a(QStringLiteral("a"), 1), b(QStringLiteral("b"), 2);
     QKArrayController controller;
     controller.setSortDescriptors({QKSortDescriptor(QStringLiteral("index"))});
-    controller.setContent(QList<BTInvoice *>{&b, &a});
+    controller.setContent(QList<BTInvoice *> {&b, &a});
 
     auto *c = new BTInvoice(QStringLiteral("c"), 0);
     controller.addObject(c);
@@ -116,7 +119,7 @@ TEST(QKArrayController, ASelectionChangeWaitsForPendingEditsToCommit)
 {
     BTInvoice a(QStringLiteral("a")), b(QStringLiteral("b"));
     QKArrayController controller;
-    controller.setContent(QList<BTInvoice *>{&a, &b});
+    controller.setContent(QList<BTInvoice *> {&a, &b});
     RefusingEditor editor;
     controller.registerEditor(&editor);
 
@@ -128,7 +131,7 @@ TEST(QKArrayController, ASelectionChangeWaitsForPendingEditsToCommit)
 
     // New content cannot wait: the invalid edit is dropped.
     editor.pending = true;
-    controller.setContent(QList<BTInvoice *>{&a});
+    controller.setContent(QList<BTInvoice *> {&a});
     EXPECT_FALSE(editor.pending);
     controller.unregisterEditor(&editor);
 }
@@ -138,7 +141,7 @@ TEST(QKArrayController, RearrangesByItselfWhenAskedTo)
     BTInvoice a(QStringLiteral("a"), 1), b(QStringLiteral("b"), 2), c(QStringLiteral("c"), 3);
     QKArrayController controller;
     controller.setSortDescriptors({QKSortDescriptor(QStringLiteral("index"))});
-    controller.setContent(QList<BTInvoice *>{&c, &b, &a});
+    controller.setContent(QList<BTInvoice *> {&c, &b, &a});
     controller.setSelectedObjects({&a});
     controller.setAutomaticallyRearrangesObjects(true);
 

@@ -9,14 +9,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QSlider>
-#include <QSpinBox>
-#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -41,15 +41,15 @@ protected:
     void SetUp() override
     {
         // Upper case on screen, lower case in the model, to see both directions at work.
-        QKValueTransformer::registerTransformer(
-            QStringLiteral("TestUppercase"),
+        QKValueTransformer::registerTransformer(QStringLiteral("TestUppercase"),
             std::make_shared<QKValueTransformer>(
-                [](const QVariant &value) { return value.isValid() ? QVariant(value.toString().toUpper()) : QVariant(); },
+                [](const QVariant &value) {
+                    return value.isValid() ? QVariant(value.toString().toUpper()) : QVariant();
+                },
                 [](const QVariant &value, QKError *) { return QVariant(value.toString().toLower()); }));
-        QKValueTransformer::registerTransformer(
-            QStringLiteral("TestIsEmpty"),
+        QKValueTransformer::registerTransformer(QStringLiteral("TestIsEmpty"),
             std::make_shared<QKValueTransformer>([](const QVariant &value) { return value.toString().isEmpty(); },
-                                                 QKValueTransformer::ReverseFunction(), false));
+                QKValueTransformer::ReverseFunction(), false));
     }
 };
 
@@ -202,7 +202,8 @@ TEST_F(QKBindingTest, ControllerCommitReachesEveryFieldBeingEdited)
     controller.setContent(&contact);
     QLineEdit name;
     QLineEdit amount;
-    auto *nameBinding = QKBinding::bind(&name, QKBinding::Binding::Value, &controller, QStringLiteral("selection.name"));
+    auto *nameBinding
+        = QKBinding::bind(&name, QKBinding::Binding::Value, &controller, QStringLiteral("selection.name"));
     QKBinding::bind(&amount, QKBinding::Binding::Value, &controller, QStringLiteral("selection.amount"));
     EXPECT_EQ(controller.editors().size(), 2);
 
@@ -256,7 +257,7 @@ TEST_F(QKBindingTest, FieldsFollowTheArrayControllersSelection)
 {
     BTContact a(QStringLiteral("A")), b(QStringLiteral("B"));
     QKArrayController controller;
-    controller.setContent(QList<QObject *>{&a, &b});
+    controller.setContent(QList<QObject *> {&a, &b});
     QLineEdit field;
     QPushButton remove;
     QLabel title;
@@ -282,7 +283,8 @@ TEST_F(QKBindingTest, FieldsFollowTheArrayControllersSelection)
 
 TEST_F(QKBindingTest, EachKindOfWidgetShowsTheModelsValue)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         std::function<QWidget *()> make;
         QKBinding::Binding binding;
@@ -293,30 +295,41 @@ TEST_F(QKBindingTest, EachKindOfWidgetShowsTheModelsValue)
     };
     const QList<Case> cases = {
         {"spin box", [] { return new QSpinBox; }, QKBinding::Binding::Value, 7,
-         [](QWidget *w) { return QVariant(static_cast<QSpinBox *>(w)->value()); }, 7},
+            [](QWidget *w) { return QVariant(static_cast<QSpinBox *>(w)->value()); }, 7},
         {"slider", [] { return new QSlider; }, QKBinding::Binding::Value, 30,
-         [](QWidget *w) { return QVariant(static_cast<QSlider *>(w)->value()); }, 30},
+            [](QWidget *w) { return QVariant(static_cast<QSlider *>(w)->value()); }, 30},
         {"date edit", [] { return new QDateEdit; }, QKBinding::Binding::Value, QDate(2024, 3, 15),
-         [](QWidget *w) { return QVariant(static_cast<QDateEdit *>(w)->date()); }, QDate(2024, 3, 15)},
+            [](QWidget *w) { return QVariant(static_cast<QDateEdit *>(w)->date()); }, QDate(2024, 3, 15)},
         {"date edit without date", [] { return new QDateEdit; }, QKBinding::Binding::Value, QVariant(),
-         [](QWidget *w) { return QVariant(static_cast<QDateEdit *>(w)->text()); }, QStringLiteral("No date"),
-         QStringLiteral("No date")},
-        {"editable combo box", [] { auto *c = new QComboBox; c->setEditable(true); return c; },
-         QKBinding::Binding::Value, QStringLiteral("Cash"),
-         [](QWidget *w) { return QVariant(static_cast<QComboBox *>(w)->currentText()); }, QStringLiteral("Cash")},
+            [](QWidget *w) { return QVariant(static_cast<QDateEdit *>(w)->text()); }, QStringLiteral("No date"),
+            QStringLiteral("No date")},
+        {"editable combo box",
+            [] {
+                auto *c = new QComboBox;
+                c->setEditable(true);
+                return c;
+            },
+            QKBinding::Binding::Value, QStringLiteral("Cash"),
+            [](QWidget *w) { return QVariant(static_cast<QComboBox *>(w)->currentText()); }, QStringLiteral("Cash")},
         {"check box value", [] { return new QCheckBox; }, QKBinding::Binding::Value, true,
-         [](QWidget *w) { return QVariant(static_cast<QCheckBox *>(w)->isChecked()); }, true},
-        {"tab widget", [] { auto *t = new QTabWidget; t->addTab(new QWidget, "a"); t->addTab(new QWidget, "b"); return t; },
-         QKBinding::Binding::CurrentIndex, 1,
-         [](QWidget *w) { return QVariant(static_cast<QTabWidget *>(w)->currentIndex()); }, 1},
+            [](QWidget *w) { return QVariant(static_cast<QCheckBox *>(w)->isChecked()); }, true},
+        {"tab widget",
+            [] {
+                auto *t = new QTabWidget;
+                t->addTab(new QWidget, "a");
+                t->addTab(new QWidget, "b");
+                return t;
+            },
+            QKBinding::Binding::CurrentIndex, 1,
+            [](QWidget *w) { return QVariant(static_cast<QTabWidget *>(w)->currentIndex()); }, 1},
         {"button title", [] { return new QPushButton; }, QKBinding::Binding::Title, QStringLiteral("Pay"),
-         [](QWidget *w) { return QVariant(static_cast<QPushButton *>(w)->text()); }, QStringLiteral("Pay")},
+            [](QWidget *w) { return QVariant(static_cast<QPushButton *>(w)->text()); }, QStringLiteral("Pay")},
         {"group box title", [] { return new QGroupBox; }, QKBinding::Binding::Title, QStringLiteral("Bank"),
-         [](QWidget *w) { return QVariant(static_cast<QGroupBox *>(w)->title()); }, QStringLiteral("Bank")},
+            [](QWidget *w) { return QVariant(static_cast<QGroupBox *>(w)->title()); }, QStringLiteral("Bank")},
         {"window title", [] { return new QWidget; }, QKBinding::Binding::Title, QStringLiteral("Invoice 1"),
-         [](QWidget *w) { return QVariant(w->windowTitle()); }, QStringLiteral("Invoice 1")},
+            [](QWidget *w) { return QVariant(w->windowTitle()); }, QStringLiteral("Invoice 1")},
         {"enabled from nothing", [] { return new QLineEdit; }, QKBinding::Binding::Enabled, QVariant(),
-         [](QWidget *w) { return QVariant(w->isEnabled()); }, false},
+            [](QWidget *w) { return QVariant(w->isEnabled()); }, false},
     };
     for (const Case &c : cases) {
         BTContact contact;
