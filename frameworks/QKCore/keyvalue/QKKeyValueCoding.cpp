@@ -26,6 +26,11 @@ QVariant valueForKeys(QVariant current, const QStringList &keys, qsizetype from)
             current = mapped;
             continue;
         }
+        if (const int type = current.metaType().id();
+            type == QMetaType::QVariantMap || type == QMetaType::QVariantHash) {
+            current = type == QMetaType::QVariantMap ? current.toMap().value(key) : current.toHash().value(key);
+            continue;
+        }
         QObject *object = QKKeyValueCoding::objectFromValue(current);
         if (!object || key.startsWith(QLatin1Char('@')))
             return {};

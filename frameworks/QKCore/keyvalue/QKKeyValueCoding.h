@@ -12,7 +12,7 @@
 //
 // A list value (QVariantList, QList<QObject*>, QList<T*>, QStringList) answers "@count" with
 // its number of elements; any other key applied to a list gives the list of that key's values
-// of its elements ("items.name").
+// of its elements ("items.name"). A key applied to a QVariantMap or QVariantHash is looked up in it.
 class QKKeyValueCoding
 {
 public:

@@ -581,7 +581,15 @@ void QKBinding::setWidgetValue(const QVariant &value)
         widget->setEnabled(value.toBool());
         break;
     case Kind::Hidden:
-        widget->setHidden(value.toBool());
+        // Showing a window is its owner's decision; the binding only hides it, and shows
+        // again only what it hid.
+        if (value.toBool()) {
+            m_hidByBinding = m_hidByBinding || !widget->isHidden();
+            widget->setHidden(true);
+        } else if (!widget->isWindow() || m_hidByBinding) {
+            widget->setHidden(false);
+            m_hidByBinding = false;
+        }
         break;
     case Kind::Unsupported:
         break;

@@ -124,6 +124,7 @@ private:
     bool m_pushing = false;
     bool m_pending = false;
     bool m_invalid = false;
+    bool m_hidByBinding = false;
     QString m_invalidMessage;
     QString m_savedToolTip;
     QString m_savedStyleSheet;

@@ -66,4 +66,8 @@ TEST(QKKeyValueCoding, ListsAnswerCountAndMapKeysOverTheirElements)
     EXPECT_FALSE(QKKeyValueCoding::isList(QStringLiteral("abc")));
     EXPECT_FALSE(QKKeyValueCoding::valueForKeyPath(&invoice, QStringLiteral("itemID.@count")).isValid());
     EXPECT_EQ(QKKeyValueCoding::valueForKeyPath(QVariant(QVariantList {1, 2, 3}), QStringLiteral("@count")).toInt(), 3);
+    const QVariantMap bank {
+        {QStringLiteral("account"), QVariantMap {{QStringLiteral("number"), QStringLiteral("19-2000145399")}}}};
+    EXPECT_EQ(QKKeyValueCoding::valueForKeyPath(QVariant(bank), QStringLiteral("account.number")).toString(),
+        "19-2000145399");
 }

@@ -260,7 +260,9 @@ TEST_F(QKBindingTest, FieldsFollowTheArrayControllersSelection)
     controller.setContent(QList<QObject *> {&a, &b});
     QLineEdit field;
     QPushButton remove;
-    QLabel title;
+    QWidget form;
+    auto *titleLabel = new QLabel(&form);
+    QLabel &title = *titleLabel;
     QKBinding::bind(&field, QKBinding::Binding::Value, &controller, QStringLiteral("selection.name"));
     QKBinding::bind(&remove, QKBinding::Binding::Enabled, &controller, QStringLiteral("canRemove"));
     QKBinding::Options isEmpty;
