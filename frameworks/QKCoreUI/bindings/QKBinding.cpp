@@ -608,12 +608,23 @@ QVariant QKBinding::modelValueFromWidget(const QVariant &widgetValue, QKError *e
             return {};
         }
     }
+    const QMetaType target = leafPropertyType();
+    if (target == QMetaType::fromType<QKDecimal>() && value.metaType() != target) {
+        const int type = value.metaType().id();
+        if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt)
+            return QVariant::fromValue(QKDecimal(value.toLongLong()));
+        if (type == QMetaType::Double) {
+            // A spin box's number, to the decimals it shows, as text: the decimal is exact.
+            const auto *spinBox = qobject_cast<const QDoubleSpinBox *>(m_widget.data());
+            const int decimals = spinBox ? spinBox->decimals() : 8;
+            return QVariant::fromValue(QKDecimal::fromString(QString::number(value.toDouble(), 'f', decimals)));
+        }
+    }
     if (value.metaType().id() != QMetaType::QString)
         return value;
 
     // Text from a field becomes the property's type the way the user writes it (the locale's
     // decimal separator), never through floating point for decimals.
-    const QMetaType target = leafPropertyType();
     if (!target.isValid() || target.id() == QMetaType::QString || target.id() == QMetaType::QVariant)
         return value;
     const QString text = value.toString().trimmed();

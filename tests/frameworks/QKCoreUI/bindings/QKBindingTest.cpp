@@ -382,6 +382,20 @@ TEST_F(QKBindingTest, WidgetEditsOfOtherKindsReachTheModel)
     QTest::keyClick(date, Qt::Key_Return);
     EXPECT_EQ(contact.note().toDate(), QDate(2024, 1, 30));
 
+    // A decimal amount edited in a spin box arrives exact, at the spin box's decimals.
+    auto *amount = new QDoubleSpinBox(&window);
+    amount->move(0, 80);
+    amount->setDecimals(2);
+    amount->setSingleStep(0.1);
+    contact.setAmount(QKDecimal(120, 2));
+    QKBinding::bind(amount, QKBinding::Binding::Value, &contact, QStringLiteral("amount"));
+    EXPECT_DOUBLE_EQ(amount->value(), 1.2);
+    amount->setFocus();
+    QTest::keyClick(amount, Qt::Key_Up);
+    QTest::keyClick(amount, Qt::Key_Return);
+    EXPECT_EQ(contact.amount(), QKDecimal(130, 2));
+    EXPECT_EQ(contact.amount().toString(), "1.3");
+
     QTest::keyClick(slider, Qt::Key_PageUp);
     EXPECT_EQ(contact.kind(), slider->value());
     EXPECT_GT(contact.kind(), 0);
