@@ -215,5 +215,321 @@
         <source>Created with %@ items from invoice item %@ in invoice %@/%i.</source>
         <translation>Vytvořeno s %1$@ ks z položky %2$@ faktury %3$@/%4$i.</translation>
     </message>
+    <message>
+        <source>The file is not a readable property list.</source>
+        <translation>Soubor není čitelný seznam vlastností (property list).</translation>
+    </message>
+    <message>
+        <source>The data cannot be saved as a property list.</source>
+        <translation>Data nelze uložit jako seznam vlastností (property list).</translation>
+    </message>
+    <message>
+        <source>The file could not be opened.</source>
+        <translation>Soubor se nepodařilo otevřít.</translation>
+    </message>
+    <message>
+        <source>The file could not be saved.</source>
+        <translation>Soubor se nepodařilo uložit.</translation>
+    </message>
+    <message>
+        <source>The download failed.</source>
+        <translation>Stahování se nezdařilo.</translation>
+    </message>
+    <message>
+        <source>The synchronization folder cannot be changed.</source>
+        <translation>Složku synchronizace nelze změnit.</translation>
+    </message>
+    <message>
+        <source>The account cannot be synchronized.</source>
+        <translation>Účet nelze synchronizovat.</translation>
+    </message>
+    <message>
+        <source>%@ Support</source>
+        <translation>Podpora %@</translation>
+    </message>
+    <message>
+        <source>%@ needs its %@.</source>
+        <translation>%1$@ potřebuje %2$@.</translation>
+    </message>
+    <message>
+        <source>%@, line %i: a quoted field is not closed.</source>
+        <translation>%@, řádek %i: pole v uvozovkách není uzavřené.</translation>
+    </message>
+    <message>
+        <source>A store is already open.</source>
+        <translation>Úložiště je již otevřené.</translation>
+    </message>
+    <message>
+        <source>A value is missing.</source>
+        <translation>Chybí hodnota.</translation>
+    </message>
+    <message>
+        <source>About %@</source>
+        <translation>O aplikaci %@</translation>
+    </message>
+    <message>
+        <source>Account '%@' could not be backed up.</source>
+        <translation>Účet „%@“ se nepodařilo zálohovat.</translation>
+    </message>
+    <message>
+        <source>Account '%@' could not be created.</source>
+        <translation>Účet „%@“ se nepodařilo vytvořit.</translation>
+    </message>
+    <message>
+        <source>Account '%@' could not be deleted.</source>
+        <translation>Účet „%@“ se nepodařilo smazat.</translation>
+    </message>
+    <message>
+        <source>Account '%@' could not be opened.</source>
+        <translation>Účet „%@“ se nepodařilo otevřít.</translation>
+    </message>
+    <message>
+        <source>Account '%@' could not be renamed.</source>
+        <translation>Účet „%@“ se nepodařilo přejmenovat.</translation>
+    </message>
+    <message>
+        <source>Account '%@' could not be restored.</source>
+        <translation>Účet „%@“ se nepodařilo obnovit.</translation>
+    </message>
+    <message>
+        <source>Account '%@' no longer exists.</source>
+        <translation>Účet „%@“ již neexistuje.</translation>
+    </message>
+    <message>
+        <source>An account cannot be restored from itself.</source>
+        <translation>Účet nelze obnovit sám ze sebe.</translation>
+    </message>
+    <message>
+        <source>Check for Updates...</source>
+        <translation>Zkontrolovat aktualizace…</translation>
+    </message>
+    <message>
+        <source>Copy Diagnostic Information</source>
+        <translation>Kopírovat diagnostické informace</translation>
+    </message>
+    <message>
+        <source>Copy Log File Path</source>
+        <translation>Kopírovat cestu k souboru protokolu</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Ladění</translation>
+    </message>
+    <message>
+        <source>It is still used by other items (%@).</source>
+        <translation>Stále ho používají jiné položky (%@).</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Protokol</translation>
+    </message>
+    <message>
+        <source>No Synchronization</source>
+        <translation>Bez synchronizace</translation>
+    </message>
+    <message>
+        <source>No document type is registered.</source>
+        <translation>Není registrován žádný typ dokumentu.</translation>
+    </message>
+    <message>
+        <source>Open Log Folder</source>
+        <translation>Otevřít složku protokolů</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Načíst znovu</translation>
+    </message>
+    <message>
+        <source>Show Log</source>
+        <translation>Zobrazit protokol</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Podpora</translation>
+    </message>
+    <message>
+        <source>Support...</source>
+        <translation>Podpora…</translation>
+    </message>
+    <message>
+        <source>The account cannot be opened.</source>
+        <translation>Účet nelze otevřít.</translation>
+    </message>
+    <message>
+        <source>The account has no store file.</source>
+        <translation>Účet nemá soubor s daty.</translation>
+    </message>
+    <message>
+        <source>The account information could not be saved.</source>
+        <translation>Údaje o účtu se nepodařilo uložit.</translation>
+    </message>
+    <message>
+        <source>The account information in “%@” cannot be used.</source>
+        <translation>Údaje o účtu v „%@“ nelze použít.</translation>
+    </message>
+    <message>
+        <source>The account name cannot begin with a dot.</source>
+        <translation>Název účtu nesmí začínat tečkou.</translation>
+    </message>
+    <message>
+        <source>The account name cannot contain a slash or a backslash.</source>
+        <translation>Název účtu nesmí obsahovat lomítko ani zpětné lomítko.</translation>
+    </message>
+    <message>
+        <source>The account name cannot contain control characters.</source>
+        <translation>Název účtu nesmí obsahovat řídicí znaky.</translation>
+    </message>
+    <message>
+        <source>The account name is too long.</source>
+        <translation>Název účtu je příliš dlouhý.</translation>
+    </message>
+    <message>
+        <source>The account “%@” could not be imported.</source>
+        <translation>Účet „%@“ se nepodařilo importovat.</translation>
+    </message>
+    <message>
+        <source>The backup cannot be placed inside the account.</source>
+        <translation>Zálohu nelze uložit dovnitř účtu.</translation>
+    </message>
+    <message>
+        <source>The changes could not be saved.</source>
+        <translation>Změny se nepodařilo uložit.</translation>
+    </message>
+    <message>
+        <source>The document identifier is missing.</source>
+        <translation>Chybí identifikátor dokumentu.</translation>
+    </message>
+    <message>
+        <source>The document “%@” could not be opened.</source>
+        <translation>Dokument „%@“ se nepodařilo otevřít.</translation>
+    </message>
+    <message>
+        <source>The file %@ could not be read.</source>
+        <translation>Soubor %@ se nepodařilo přečíst.</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Soubor neexistuje.</translation>
+    </message>
+    <message>
+        <source>The file is too large.</source>
+        <translation>Soubor je příliš velký.</translation>
+    </message>
+    <message>
+        <source>The folder of accounts cannot be imported.</source>
+        <translation>Složku s účty nelze importovat.</translation>
+    </message>
+    <message>
+        <source>The folder of accounts could not be created.</source>
+        <translation>Složku pro účty se nepodařilo vytvořit.</translation>
+    </message>
+    <message>
+        <source>The folder “%@” could not be created.</source>
+        <translation>Složku „%@“ se nepodařilo vytvořit.</translation>
+    </message>
+    <message>
+        <source>The item cannot be deleted.</source>
+        <translation>Položku nelze smazat.</translation>
+    </message>
+    <message>
+        <source>The item cannot be read.</source>
+        <translation>Položku nelze načíst.</translation>
+    </message>
+    <message>
+        <source>The item does not belong to this account.</source>
+        <translation>Položka nepatří do tohoto účtu.</translation>
+    </message>
+    <message>
+        <source>The key is missing.</source>
+        <translation>Chybí klíč.</translation>
+    </message>
+    <message>
+        <source>The kind of item is missing.</source>
+        <translation>Chybí druh položky.</translation>
+    </message>
+    <message>
+        <source>The number is out of range.</source>
+        <translation>Číslo je mimo povolený rozsah.</translation>
+    </message>
+    <message>
+        <source>The password cannot be stored.</source>
+        <translation>Heslo nelze uložit.</translation>
+    </message>
+    <message>
+        <source>The password could not be stored.</source>
+        <translation>Heslo se nepodařilo uložit.</translation>
+    </message>
+    <message>
+        <source>The synchronization of account '%@' could not be changed.</source>
+        <translation>Synchronizaci účtu „%@“ se nepodařilo změnit.</translation>
+    </message>
+    <message>
+        <source>The synchronization type is not valid.</source>
+        <translation>Typ synchronizace není platný.</translation>
+    </message>
+    <message>
+        <source>The system has no source of random numbers.</source>
+        <translation>Systém nemá zdroj náhodných čísel.</translation>
+    </message>
+    <message>
+        <source>The text encoding is not supported.</source>
+        <translation>Kódování textu není podporováno.</translation>
+    </message>
+    <message>
+        <source>The text is not a decimal number.</source>
+        <translation>Text není desetinné číslo.</translation>
+    </message>
+    <message>
+        <source>The value is not a %@.</source>
+        <translation>Hodnota není typu %@.</translation>
+    </message>
+    <message>
+        <source>The value is not a dictionary.</source>
+        <translation>Hodnota není slovník.</translation>
+    </message>
+    <message>
+        <source>The value is not a list.</source>
+        <translation>Hodnota není seznam.</translation>
+    </message>
+    <message>
+        <source>This name cannot be used for an account.</source>
+        <translation>Tento název nelze pro účet použít.</translation>
+    </message>
+    <message>
+        <source>Updates come from your system's package manager.</source>
+        <translation>Aktualizace zajišťuje správce balíčků vašeho systému.</translation>
+    </message>
+    <message>
+        <source>Version %@</source>
+        <translation>Verze %@</translation>
+    </message>
+    <message>
+        <source>Version %@ is installed. Use your distribution's software updates to get a newer one.</source>
+        <translation>Je nainstalována verze %@. Novější verzi získáte pomocí aktualizací softwaru vaší distribuce.</translation>
+    </message>
+    <message>
+        <source>Write to Support...</source>
+        <translation>Napsat podpoře…</translation>
+    </message>
+    <message>
+        <source>“%@” is a link, which an account cannot contain.</source>
+        <translation>„%@“ je odkaz, a ten účet nesmí obsahovat.</translation>
+    </message>
+    <message>
+        <source>“%@” is not a number.</source>
+        <translation>„%@“ není číslo.</translation>
+    </message>
+    <message>
+        <source>“%@” is not a regular file.</source>
+        <translation>„%@“ není běžný soubor.</translation>
+    </message>
+    <message>
+        <source>“%@” is not a valid value.</source>
+        <translation>„%@“ není platná hodnota.</translation>
+    </message>
+    <message>
+        <source>“%@” is not an account.</source>
+        <translation>„%@“ není účet.</translation>
+    </message>
 </context>
 </TS>

@@ -20,7 +20,7 @@ class QTcpSocket;
 // or handler functions; everything else gets the fallback (404 unless set). Every request
 // is recorded. By default the server runs on the creating thread, which must then spin its
 // event loop while a client waits; with `OwnThread` it answers even while that thread
-// blocks (handlers then run on the server's thread).
+// blocks (handlers then run on the server's thread). Request bodies need a Content-Length.
 class LocalHttpServer : public QObject
 {
     Q_OBJECT
