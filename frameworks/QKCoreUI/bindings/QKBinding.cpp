@@ -75,16 +75,20 @@ bool isIntegral(const QMetaType &type)
     }
 }
 
-QString textFromValue(const QVariant &value)
+// `decimals` >= 0 shows decimal and floating-point numbers with exactly that many places.
+QString textFromValue(const QVariant &value, int decimals = -1)
 {
     if (QKKeyValueCoding::isNull(value))
         return {};
     if (value.metaType() == QMetaType::fromType<QKDecimal>()) {
         const QKDecimal decimal = value.value<QKDecimal>();
-        return decimal.isNaN() ? QString() : decimal.toLocaleString(std::max(decimal.scale(), 0));
+        if (decimal.isNaN())
+            return {};
+        return decimal.toLocaleString(decimals >= 0 ? decimals : std::max(decimal.scale(), 0));
     }
     if (value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float)
-        return QLocale().toString(value.toDouble(), 'g', 15);
+        return decimals >= 0 ? QLocale().toString(value.toDouble(), 'f', decimals)
+                             : QLocale().toString(value.toDouble(), 'g', 15);
     return value.toString();
 }
 
@@ -507,21 +511,21 @@ void QKBinding::setWidgetValue(const QVariant &value)
     switch (m_kind) {
     case Kind::LineEdit: {
         auto *lineEdit = static_cast<QLineEdit *>(widget);
-        const QString text = textFromValue(value);
+        const QString text = textFromValue(value, m_options.decimals);
         if (lineEdit->text() != text)
             lineEdit->setText(text);
         break;
     }
     case Kind::PlainTextEdit: {
         auto *edit = static_cast<QPlainTextEdit *>(widget);
-        const QString text = textFromValue(value);
+        const QString text = textFromValue(value, m_options.decimals);
         if (edit->toPlainText() != text)
             edit->setPlainText(text);
         break;
     }
     case Kind::TextEdit: {
         auto *edit = static_cast<QTextEdit *>(widget);
-        const QString text = textFromValue(value);
+        const QString text = textFromValue(value, m_options.decimals);
         if (edit->toPlainText() != text)
             edit->setPlainText(text);
         break;
@@ -549,7 +553,7 @@ void QKBinding::setWidgetValue(const QVariant &value)
     }
     case Kind::ComboBoxText: {
         auto *comboBox = static_cast<QComboBox *>(widget);
-        const QString text = textFromValue(value);
+        const QString text = textFromValue(value, m_options.decimals);
         if (comboBox->isEditable())
             comboBox->setCurrentText(text);
         else
@@ -566,7 +570,7 @@ void QKBinding::setWidgetValue(const QVariant &value)
         widget->setProperty("currentIndex", value.isValid() ? value.toInt() : 0);
         break;
     case Kind::ReadOnlyText:
-        static_cast<QLabel *>(widget)->setText(textFromValue(value));
+        static_cast<QLabel *>(widget)->setText(textFromValue(value, m_options.decimals));
         break;
     case Kind::WindowTitle:
         widget->setWindowTitle(textFromValue(value));

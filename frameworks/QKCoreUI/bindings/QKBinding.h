@@ -23,6 +23,9 @@ struct QKBindingOptions
     bool continuouslyUpdatesValue = false;
     // Disable the widget while the path has no object to edit (no selection).
     bool conditionallySetsEnabled = false;
+    // Text widgets show QKDecimal and floating-point values with exactly this many decimals
+    // ("12,50"); -1 shows the value's own. What the user types is taken as typed.
+    int decimals = -1;
 };
 
 // Binds a property of a widget to a key path of an object or controller, both ways where the

@@ -186,12 +186,25 @@ TEST_F(QKBindingTest, TextThatIsNotANumberLeavesTheAmountAndSaysSo)
     EXPECT_FALSE(binding->commitEditing());
 
     // The locale's decimal comma is what the user types; the exact value lands.
-    replaceText(&field, QStringLiteral("12,35"));
+    replaceText(&field, QStringLiteral("1 212,35"));
     EXPECT_TRUE(binding->commitEditing());
-    EXPECT_EQ(contact.amount(), QKDecimal(1235, 2));
+    EXPECT_EQ(contact.amount(), QKDecimal(121235, 2));
     EXPECT_FALSE(binding->hasInvalidValue());
     EXPECT_EQ(field.toolTip(), "Amount");
     EXPECT_TRUE(field.styleSheet().isEmpty());
+
+    // Money shows with its two decimals; leaving it untouched writes nothing.
+    QLineEdit money;
+    QKBinding::Options twoDecimals;
+    twoDecimals.decimals = 2;
+    auto *moneyBinding
+        = QKBinding::bind(&money, QKBinding::Binding::Value, &contact, QStringLiteral("amount"), twoDecimals);
+    contact.setAmount(QKDecimal(5, 1));
+    EXPECT_EQ(money.text(), "0,50");
+    const int sets = contact.amountSets;
+    QTest::keyClick(&money, Qt::Key_Return);
+    EXPECT_TRUE(moneyBinding->commitEditing());
+    EXPECT_EQ(contact.amountSets, sets);
     QLocale::setDefault(saved);
 }
 
