@@ -1,0 +1,8 @@
+#include "QKCoreUI/QKFlippedView.h"
+
+QKFlippedView::QKFlippedView(QWidget *parent)
+    : QKView(parent)
+{
+}
+
+QKFlippedView::~QKFlippedView() = default;
