@@ -1,0 +1,177 @@
+#pragma once
+
+#include "FimboCore/store/QKPredicate.h"
+#include "QKCore/QKResult.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+class QKAccount;
+class QKEntityDescription;
+class QKManagedObjectContext;
+
+namespace QKObjectDetail {
+template <typename T>
+bool sameStoredValue(const T &a, const T &b)
+{
+    return a == b;
+}
+inline bool sameStoredValue(const QString &a, const QString &b)
+{
+    return a.isNull() == b.isNull() && a == b;
+}
+inline bool sameStoredValue(const QByteArray &a, const QByteArray &b)
+{
+    return a.isNull() == b.isNull() && a == b;
+}
+} // namespace QKObjectDetail
+
+// The base of every entity: a QObject owned by its context, whose stored values are members
+// named in the entity's description (see QKEntityDescription) and exposed as Q_PROPERTYs with
+// NOTIFY signals, so key paths ("contact.name"), bindings and sort descriptors reach them.
+//
+// A setter is one line: `void setName(const QString &v) { setAttribute(m_name, v, "name"); }`;
+// to-one setters call setToOne, to-many changes insertIntoToMany / removeFromToMany. These
+// record the change in the context (for save, rollback and objects-did-change), keep the
+// inverse side of a relationship in step and emit the NOTIFY signal.
+//
+// The constructor taking the context is the one the context uses when it loads objects: it
+// sets plain defaults only. Owned children that a new object starts with are made in
+// awakeFromInsert(), which the context's generic creation calls (and an entity's own
+// public constructor should call too).
+class QKObject : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString itemID READ itemID WRITE setItemID NOTIFY itemIDChanged STORED false)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged STORED false)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged STORED false)
+    Q_PROPERTY(int state READ state NOTIFY stateChanged STORED false)
+
+public:
+    // Inserts the new object into `context` (a null context makes a detached object that
+    // nothing tracks).
+    explicit QKObject(QKManagedObjectContext *context);
+    ~QKObject() override;
+
+    QKManagedObjectContext *managedObjectContext() const { return m_context; }
+    // The context's root object (the account).
+    QKAccount *account() const;
+    const QKEntityDescription *entity() const;
+    // Unique in the store, stable across saves.
+    qint64 objectID() const { return m_objectID; }
+
+    bool isInserted() const { return m_lifecycle == Lifecycle::Inserted; }
+    bool isDeleted() const { return m_lifecycle == Lifecycle::Deleted; }
+    bool isUpdated() const;
+    bool hasChanges() const { return isInserted() || isDeleted() || isUpdated(); }
+
+    // The item's number or identifier. The base has none; entities with one override both.
+    virtual QString itemID() const;
+    virtual void setItemID(const QString &itemID);
+    // List row texts; the base shows the item ID and nothing.
+    virtual QString title() const;
+    virtual QString subtitle() const;
+    // QKObjectState bits; the base has none.
+    virtual int state() const;
+
+    // A deep copy in the same context: attributes copied, owned children (cascading
+    // relationships) copied with it, references kept. The copy belongs to no owner.
+    // `forDuplication` is the list module's duplicate command; overrides clear what a
+    // duplicate must not inherit.
+    virtual QKObject *copy(bool forDuplication = false) const;
+    template <typename T>
+    T *copyAs(bool forDuplication = false) const
+    {
+        return qobject_cast<T *>(copy(forDuplication));
+    }
+
+    // A property-list dictionary keyed by attribute names: decimals as text, dates as dates,
+    // owned children nested (to-many as arrays), references as dictionaries of their
+    // attributes. Values that are "nothing" are left out.
+    QVariantMap dictionaryRepresentation() const;
+    // Builds a new object of `entityName` from a dictionary. Every key is checked first (types,
+    // required keys, nested children); on any fault the answer is the error and nothing is
+    // inserted. References are left unset: the caller matches them.
+    static QKResult<QKObject *> objectWithDictionary(QKManagedObjectContext *context, const QString &entityName,
+                                                     const QVariantMap &dictionary);
+    template <typename T>
+    static QKResult<T *> objectWithDictionary(QKManagedObjectContext *context, const QVariantMap &dictionary)
+    {
+        QKResult<QKObject *> result =
+            objectWithDictionary(context, QString::fromLatin1(T::staticMetaObject.className()), dictionary);
+        if (!result)
+            return result.error();
+        return static_cast<T *>(result.value());
+    }
+
+    // Matches an object against its own entity's searchable texts, ignoring case and
+    // diacritics ("dvorak" finds "Dvořák"). Entity classes may hide it with their own rule.
+    static QKPredicate predicateForMatching(const QString &text, QKManagedObjectContext *context = nullptr);
+
+    // Called for new objects made by generic creation (insertNewObject, copy, dictionary).
+    virtual void awakeFromInsert();
+
+    // The stored value of an attribute or to-one relationship (QKObject*) by name.
+    QVariant primitiveValue(const char *key) const;
+
+signals:
+    void itemIDChanged();
+    void titleChanged();
+    void subtitleChanged();
+    void stateChanged();
+
+protected:
+    template <typename T>
+    void setAttribute(T &member, const T &value, const char *key)
+    {
+        if (QKObjectDetail::sameStoredValue(member, value))
+            return;
+        if (recordsChanges()) {
+            const QVariant oldValue = QVariant::fromValue(member);
+            member = value;
+            attributeDidChange(key, &oldValue);
+        } else {
+            member = value;
+            attributeDidChange(key, nullptr);
+        }
+    }
+    void setToOne(const char *key, QKObject *target);
+    void insertIntoToMany(const char *key, QKObject *element, int index = -1);
+    void removeFromToMany(const char *key, QKObject *element);
+    void moveInToMany(const char *key, int from, int to);
+
+    // Called after a stored value changed, whatever changed it (a setter, the inverse side of a
+    // relationship, undo, rollback). Emit the change signals of derived properties here.
+    virtual void valueDidChange(const QByteArray &key);
+
+private:
+    friend class QKManagedObjectContext;
+    friend class QKSQLiteStore;
+    friend class QKKeyValueSetter;
+
+    enum class Lifecycle : quint8 { Detached, Loading, Inserted, Registered, Deleted };
+
+    bool recordsChanges() const;
+    void attributeDidChange(const char *key, const QVariant *oldValue);
+    void emitNotify(const char *key, int signalIndex);
+
+    QKManagedObjectContext *m_context;
+    mutable const QKEntityDescription *m_entity = nullptr;
+    qint64 m_objectID = 0;
+    Lifecycle m_lifecycle = Lifecycle::Detached;
+    bool m_deletedWhileInserted = false;
+    size_t m_insertLogIndex = 0;
+    // Slots changed since the last save (attributes, relationships); for UPDATE columns.
+    QList<int> m_dirtyAttributes;
+    QList<int> m_dirtyRelationships;
+    // Position in its owner's list as the store has it, per to-one slot.
+    std::vector<std::pair<int, qint64>> m_storedPositions;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "FimboCore/model/QKObject.h"
+
+// An entity of a year-based module: its `year` is stored (it may differ from the year of its
+// dates), starts as the current calendar year and is left unchanged by copying.
+// Entity classes call QKYearBasedObject::describeYear(entity) from their describeEntity.
+class QKYearBasedObject : public QKObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int year READ year WRITE setYear NOTIFY yearChanged)
+
+public:
+    explicit QKYearBasedObject(QKManagedObjectContext *context);
+
+    int year() const { return m_year; }
+    void setYear(int year) { setAttribute(m_year, year, "year"); }
+
+    template <typename Entity>
+    static void describeYear(Entity &entity)
+    {
+        entity.attribute("year", &QKYearBasedObject::m_year);
+    }
+
+signals:
+    void yearChanged();
+
+private:
+    qint32 m_year;
+};

@@ -1,0 +1,844 @@
+#include "FimboCore/store/QKManagedObjectContext.h"
+
+#include "FimboCore/model/QKObject.h"
+#include "FimboCore/store/QKEntityDescription.h"
+#include "FimboCore/store/QKManagedObjectModel.h"
+#include "FimboCore/store/QKSQLiteStore.h"
+#include "QKCore/Localized.h"
+#include "QKCore/QKFatalError.h"
+#include "QKCore/QKLog.h"
+#include "QKCore/QKNotificationCenter.h"
+
+#include <QMetaMethod>
+
+#include <algorithm>
+
+const QString QKManagedObjectContext::ObjectsDidChangeNotification =
+    QStringLiteral("QKManagedObjectContextObjectsDidChangeNotification");
+const QString QKManagedObjectContext::DidSaveNotification = QStringLiteral("QKManagedObjectContextDidSaveNotification");
+const QString QKManagedObjectContext::InsertedObjectsKey = QStringLiteral("inserted");
+const QString QKManagedObjectContext::UpdatedObjectsKey = QStringLiteral("updated");
+const QString QKManagedObjectContext::DeletedObjectsKey = QStringLiteral("deleted");
+const QString QKManagedObjectContext::ErrorDomain = QStringLiteral("QKPersistentStoreErrorDomain");
+
+namespace {
+
+QList<QKObject *> sortedByID(const QSet<QKObject *> &objects)
+{
+    QList<QKObject *> list(objects.begin(), objects.end());
+    std::sort(list.begin(), list.end(),
+              [](const QKObject *a, const QKObject *b) { return a->objectID() < b->objectID(); });
+    return list;
+}
+
+QVariantList variantList(const QList<QKObject *> &objects)
+{
+    QVariantList list;
+    list.reserve(objects.size());
+    for (QKObject *object : objects)
+        list.append(QVariant::fromValue<QObject *>(object));
+    return list;
+}
+
+} // namespace
+
+QKManagedObjectContext::QKManagedObjectContext(const QKManagedObjectModel *model, QObject *parent)
+    : QObject(parent), m_model(model)
+{
+    if (!model || !model->isFinished())
+        QK_FATAL(QStringLiteral("A context needs a finished model"));
+}
+
+QKManagedObjectContext::~QKManagedObjectContext()
+{
+    discardAllObjects();
+    flushGraveyard();
+}
+
+QString QKManagedObjectContext::storePath() const
+{
+    return m_store ? m_store->path() : QString();
+}
+
+QKError QKManagedObjectContext::openStore(const QString &path)
+{
+    if (m_store)
+        return QKError(ErrorDomain, CannotOpenStoreError, Localized("The account cannot be opened."),
+                       Localized("A store is already open."));
+    QKResult<std::unique_ptr<QKSQLiteStore>> store = QKSQLiteStore::open(path, m_model);
+    if (!store)
+        return store.error();
+    m_loading = true;
+    QKError error = store.value()->load(this);
+    m_loading = false;
+    if (error) {
+        discardAllObjects();
+        return error;
+    }
+    m_nextObjectID = std::max(m_nextObjectID, store.value()->nextObjectID());
+    m_store = std::move(store.value());
+    return {};
+}
+
+// --- Object life cycle ---
+
+void QKManagedObjectContext::objectConstructed(QKObject *object)
+{
+    if (m_expectLoadedObject) {
+        m_expectLoadedObject = false;
+        object->m_lifecycle = QKObject::Lifecycle::Loading;
+        return;
+    }
+    object->m_objectID = m_nextObjectID++;
+    object->m_lifecycle = QKObject::Lifecycle::Inserted;
+    object->m_insertLogIndex = m_log.size();
+    m_objectsByID.insert(object->m_objectID, object);
+    m_unclassified.push_back(object);
+    m_inserted.insert(object);
+    LogEntry entry(LogEntry::Insert, object);
+    m_log.push_back(std::move(entry));
+    if (!m_loading) {
+        m_pendingInserted.insert(object);
+        scheduleProcessing();
+    }
+}
+
+QKObject *QKManagedObjectContext::newLoadedObject(const QKEntityDescription *entity, qint64 objectID)
+{
+    m_expectLoadedObject = true;
+    QKObject *object = entity->newObject(this);
+    if (m_expectLoadedObject || object->m_lifecycle != QKObject::Lifecycle::Loading)
+        QK_FATAL(QStringLiteral("%1 was not constructed through QKObject(context)").arg(entity->name()));
+    object->m_entity = entity;
+    object->m_objectID = objectID;
+    object->m_lifecycle = QKObject::Lifecycle::Registered;
+    m_objectsByID.insert(objectID, object);
+    m_objectsByEntity[entity].push_back({objectID, object});
+    m_nextObjectID = std::max(m_nextObjectID, objectID + 1);
+    return object;
+}
+
+void QKManagedObjectContext::objectDestroyed(QKObject *object)
+{
+    // Objects belong to the context; one destroyed from outside leaves no trace behind here.
+    QK_LOG(QStringLiteral("An object of the context was destroyed directly (id %1)").arg(object->m_objectID));
+    m_objectsByID.remove(object->m_objectID);
+    m_unclassified.erase(std::remove(m_unclassified.begin(), m_unclassified.end(), object), m_unclassified.end());
+    if (object->m_entity)
+        removeFromEntityIndex(object);
+    for (QSet<QKObject *> *set : {&m_inserted, &m_updated, &m_deleted, &m_deletedInserted, &m_pendingInserted,
+                                  &m_pendingUpdated, &m_pendingDeleted})
+        set->remove(object);
+    m_log.erase(std::remove_if(m_log.begin(), m_log.end(),
+                               [object](const LogEntry &e) { return e.object == object || e.other == object; }),
+                m_log.end());
+    if (m_rootObject == object) {
+        m_rootObject = nullptr;
+        m_account = nullptr;
+    }
+}
+
+const QKEntityDescription *QKManagedObjectContext::resolveEntity(const QKObject *object) const
+{
+    // Not cached: while an object is being constructed its class is still a base class.
+    return m_model->entityForMetaObject(object->metaObject());
+}
+
+void QKManagedObjectContext::classifyNewObjects() const
+{
+    if (m_unclassified.empty())
+        return;
+    std::vector<QKObject *> objects;
+    objects.swap(m_unclassified);
+    for (QKObject *object : objects) {
+        const QKEntityDescription *entity = m_model->entityForMetaObject(object->metaObject());
+        if (!entity || entity->isAbstract())
+            QK_FATAL(QStringLiteral("%1 is not an entity of the model").arg(QString::fromLatin1(object->metaObject()->className())));
+        object->m_entity = entity;
+        addToEntityIndex(object);
+    }
+}
+
+void QKManagedObjectContext::addToEntityIndex(QKObject *object) const
+{
+    m_objectsByEntity[object->m_entity].push_back({object->m_objectID, object});
+}
+
+void QKManagedObjectContext::removeFromEntityIndex(QKObject *object)
+{
+    auto it = m_objectsByEntity.find(object->m_entity);
+    if (it == m_objectsByEntity.end())
+        return;
+    std::vector<std::pair<qint64, QKObject *>> &objects = it.value();
+    auto position = std::lower_bound(objects.begin(), objects.end(), object->m_objectID,
+                                     [](const std::pair<qint64, QKObject *> &e, qint64 id) { return e.first < id; });
+    if (position != objects.end() && position->first == object->m_objectID)
+        position->second = nullptr;
+    // Compact once holes make up half the list.
+    qsizetype &holes = m_indexHoles[object->m_entity];
+    if (++holes * 2 > qsizetype(objects.size())) {
+        objects.erase(std::remove_if(objects.begin(), objects.end(), [](const auto &e) { return !e.second; }),
+                      objects.end());
+        holes = 0;
+    }
+}
+
+void QKManagedObjectContext::retireObject(QKObject *object)
+{
+    m_objectsByID.remove(object->m_objectID);
+    auto unclassified = std::find(m_unclassified.begin(), m_unclassified.end(), object);
+    if (unclassified != m_unclassified.end())
+        m_unclassified.erase(unclassified);
+    else if (object->m_entity)
+        removeFromEntityIndex(object);
+    m_inserted.remove(object);
+    m_updated.remove(object);
+    m_deleted.remove(object);
+    m_deletedInserted.remove(object);
+    if (m_rootObject == object) {
+        m_rootObject = nullptr;
+        m_account = nullptr;
+    }
+    object->m_lifecycle = QKObject::Lifecycle::Detached;
+    object->m_context = nullptr;
+    m_graveyard.push_back(object);
+    scheduleProcessing();
+}
+
+void QKManagedObjectContext::discardObject(QKObject *object)
+{
+    if (!m_pendingInserted.remove(object)) {
+        m_pendingUpdated.remove(object);
+        m_pendingDeleted.insert(object);
+    }
+    retireObject(object);
+}
+
+void QKManagedObjectContext::discardAllObjects()
+{
+    const QList<QKObject *> objects = m_objectsByID.values();
+    for (QKObject *object : objects) {
+        object->m_context = nullptr;
+        object->m_lifecycle = QKObject::Lifecycle::Detached;
+        m_graveyard.push_back(object);
+    }
+    m_objectsByID.clear();
+    m_objectsByEntity.clear();
+    m_indexHoles.clear();
+    m_unclassified.clear();
+    m_inserted.clear();
+    m_updated.clear();
+    m_deleted.clear();
+    m_deletedInserted.clear();
+    m_pendingInserted.clear();
+    m_pendingUpdated.clear();
+    m_pendingDeleted.clear();
+    m_log.clear();
+    m_rootObject = nullptr;
+    m_account = nullptr;
+}
+
+void QKManagedObjectContext::flushGraveyard()
+{
+    std::vector<QKObject *> dead;
+    dead.swap(m_graveyard);
+    for (QKObject *object : dead)
+        delete object;
+}
+
+QKObject *QKManagedObjectContext::insertNewObject(const QString &entityName)
+{
+    const QKEntityDescription *entity = m_model->entity(entityName);
+    if (!entity || entity->isAbstract())
+        return nullptr;
+    QKObject *object = entity->newObject(this);
+    object->awakeFromInsert();
+    return object;
+}
+
+// --- Change recording ---
+
+bool QKManagedObjectContext::recordsChangesOf(const QKObject *object) const
+{
+    if (m_undoing || m_loading)
+        return false;
+    switch (object->m_lifecycle) {
+    case QKObject::Lifecycle::Registered:
+        return true;
+    case QKObject::Lifecycle::Deleted:
+        if (!object->m_deletedWhileInserted)
+            return true;
+        [[fallthrough]];
+    case QKObject::Lifecycle::Inserted:
+        // A rollback discards new objects whole; a change group must put back the values of
+        // objects that existed when it began.
+        return !m_groupMarks.empty() && object->m_insertLogIndex < m_groupMarks.front();
+    default:
+        return false;
+    }
+}
+
+void QKManagedObjectContext::markChanged(QKObject *object, bool relationship, int slot, LogEntry *entry)
+{
+    if (object->m_lifecycle != QKObject::Lifecycle::Registered || m_undoing || m_loading)
+        return;
+    if (!m_updated.contains(object)) {
+        m_updated.insert(object);
+        if (entry)
+            entry->firstChange = true;
+    }
+    QList<int> &dirty = relationship ? object->m_dirtyRelationships : object->m_dirtyAttributes;
+    if (slot >= 0 && !dirty.contains(slot))
+        dirty.append(slot);
+}
+
+void QKManagedObjectContext::notePending(QKObject *object)
+{
+    if (m_loading)
+        return;
+    if (!m_pendingInserted.contains(object) && !m_pendingDeleted.contains(object))
+        m_pendingUpdated.insert(object);
+    scheduleProcessing();
+}
+
+void QKManagedObjectContext::scheduleProcessing()
+{
+    if (m_processingScheduled)
+        return;
+    m_processingScheduled = true;
+    QMetaObject::invokeMethod(this, &QKManagedObjectContext::processPendingChanges, Qt::QueuedConnection);
+}
+
+void QKManagedObjectContext::attributeChanged(QKObject *object, const char *key, const QVariant *oldValue)
+{
+    if (m_loading)
+        return;
+    if (oldValue || (object->m_lifecycle == QKObject::Lifecycle::Registered && !m_undoing)) {
+        const QKEntityDescription *entity = object->entity();
+        const int slot = entity ? entity->attributeSlot(key) : -1;
+        if (slot < 0)
+            QK_FATAL(QStringLiteral("%1 has no stored attribute \"%2\"")
+                         .arg(QString::fromLatin1(object->metaObject()->className()), QString::fromLatin1(key)));
+        LogEntry *entry = nullptr;
+        if (oldValue) {
+            LogEntry e(LogEntry::Attribute, object);
+            e.slot = slot;
+            e.oldValue = *oldValue;
+            m_log.push_back(std::move(e));
+            entry = &m_log.back();
+        }
+        markChanged(object, false, slot, entry);
+    }
+    notePending(object);
+}
+
+// --- The graph ---
+
+bool QKManagedObjectContext::acceptsTarget(const QKRelationshipDescription *relationship, const QKObject *target) const
+{
+    if (!target)
+        return true;
+    if (target->m_context != this
+        || (target->m_lifecycle != QKObject::Lifecycle::Inserted && target->m_lifecycle != QKObject::Lifecycle::Registered)) {
+        QK_LOG(QStringLiteral("%1 cannot reach an object outside the context or deleted").arg(relationship->nameString()));
+        return false;
+    }
+    if (!target->metaObject()->inherits(relationship->destinationClass())) {
+        QK_LOG(QStringLiteral("%1 cannot hold a %2").arg(relationship->nameString(),
+                                                         QString::fromLatin1(target->metaObject()->className())));
+        return false;
+    }
+    return true;
+}
+
+void QKManagedObjectContext::notifyRelationship(QKObject *object, const QKRelationshipDescription *relationship)
+{
+    if (m_loading)
+        return;
+    if (relationship->notifySignalIndex() >= 0)
+        object->metaObject()->method(relationship->notifySignalIndex()).invoke(object, Qt::DirectConnection);
+    object->valueDidChange(relationship->name());
+}
+
+void QKManagedObjectContext::primitiveSetToOne(QKObject *object, const QKRelationshipDescription *relationship,
+                                               QKObject *target)
+{
+    QKObject *old = relationship->toOne().target(object);
+    if (old == target)
+        return;
+    const int slot = relationship->entity()->slotOf(relationship);
+    LogEntry *entry = nullptr;
+    if (recordsChangesOf(object)) {
+        LogEntry e(LogEntry::ToOne, object);
+        e.slot = slot;
+        e.other = old;
+        m_log.push_back(std::move(e));
+        entry = &m_log.back();
+    }
+    relationship->toOne().setTarget(object, target);
+    markChanged(object, true, slot, entry);
+    notePending(object);
+    notifyRelationship(object, relationship);
+}
+
+void QKManagedObjectContext::primitiveInsert(QKObject *object, const QKRelationshipDescription *relationship,
+                                             int index, QKObject *element)
+{
+    const int slot = relationship->entity()->slotOf(relationship);
+    LogEntry *entry = nullptr;
+    if (recordsChangesOf(object)) {
+        LogEntry e(LogEntry::ToManyInsert, object);
+        e.slot = slot;
+        e.index = index;
+        e.other = element;
+        m_log.push_back(std::move(e));
+        entry = &m_log.back();
+    }
+    relationship->toMany().insert(object, index, element);
+    markChanged(object, true, slot, entry);
+    notePending(object);
+    notifyRelationship(object, relationship);
+}
+
+void QKManagedObjectContext::primitiveRemoveAt(QKObject *object, const QKRelationshipDescription *relationship,
+                                               int index)
+{
+    const int slot = relationship->entity()->slotOf(relationship);
+    QKObject *element = relationship->toMany().at(object, index);
+    LogEntry *entry = nullptr;
+    if (recordsChangesOf(object)) {
+        LogEntry e(LogEntry::ToManyRemove, object);
+        e.slot = slot;
+        e.index = index;
+        e.other = element;
+        m_log.push_back(std::move(e));
+        entry = &m_log.back();
+    }
+    relationship->toMany().removeAt(object, index);
+    markChanged(object, true, slot, entry);
+    notePending(object);
+    notifyRelationship(object, relationship);
+}
+
+void QKManagedObjectContext::setToOne(QKObject *object, const QKRelationshipDescription *relationship,
+                                      QKObject *target)
+{
+    if (object->m_lifecycle == QKObject::Lifecycle::Deleted || !acceptsTarget(relationship, target))
+        return;
+    QKObject *old = relationship->toOne().target(object);
+    if (old == target)
+        return;
+    if (const QKRelationshipDescription *inverse = relationship->inverse()) {
+        if (inverse->isToMany()) {
+            if (old) {
+                const int index = inverse->toMany().indexOf(old, object);
+                if (index >= 0)
+                    primitiveRemoveAt(old, inverse, index);
+            }
+            if (target)
+                primitiveInsert(target, inverse, inverse->toMany().count(target), object);
+        } else {
+            if (old)
+                primitiveSetToOne(old, inverse, nullptr);
+            if (target) {
+                QKObject *previous = inverse->toOne().target(target);
+                if (previous && previous != object)
+                    primitiveSetToOne(previous, relationship, nullptr);
+                primitiveSetToOne(target, inverse, object);
+            }
+        }
+    }
+    primitiveSetToOne(object, relationship, target);
+}
+
+void QKManagedObjectContext::insertIntoToMany(QKObject *object, const QKRelationshipDescription *relationship,
+                                              QKObject *element, int index)
+{
+    if (!element || object->m_lifecycle == QKObject::Lifecycle::Deleted || !acceptsTarget(relationship, element))
+        return;
+    if (relationship->toMany().indexOf(object, element) >= 0)
+        return;
+    const QKRelationshipDescription *inverse = relationship->inverse();
+    if (QKObject *previousOwner = inverse->toOne().target(element)) {
+        const int previousIndex = relationship->toMany().indexOf(previousOwner, element);
+        if (previousIndex >= 0)
+            primitiveRemoveAt(previousOwner, relationship, previousIndex);
+    }
+    const int count = relationship->toMany().count(object);
+    if (index < 0 || index > count)
+        index = count;
+    primitiveInsert(object, relationship, index, element);
+    primitiveSetToOne(element, inverse, object);
+}
+
+void QKManagedObjectContext::removeFromToMany(QKObject *object, const QKRelationshipDescription *relationship,
+                                              QKObject *element)
+{
+    const int index = relationship->toMany().indexOf(object, element);
+    if (index < 0)
+        return;
+    primitiveRemoveAt(object, relationship, index);
+    primitiveSetToOne(element, relationship->inverse(), nullptr);
+}
+
+void QKManagedObjectContext::moveInToMany(QKObject *object, const QKRelationshipDescription *relationship, int from,
+                                          int to)
+{
+    const int count = relationship->toMany().count(object);
+    if (from < 0 || from >= count || from == to)
+        return;
+    QKObject *element = relationship->toMany().at(object, from);
+    primitiveRemoveAt(object, relationship, from);
+    primitiveInsert(object, relationship, std::clamp(to, 0, count - 1), element);
+}
+
+// --- Delete ---
+
+QKError QKManagedObjectContext::deleteObject(QKObject *object)
+{
+    if (!object || object->m_context != this)
+        return QKError(ErrorDomain, DeleteDeniedError, Localized("The item cannot be deleted."),
+                       Localized("The item does not belong to this account."));
+    if (object->m_lifecycle != QKObject::Lifecycle::Inserted && object->m_lifecycle != QKObject::Lifecycle::Registered)
+        return {};
+    classifyNewObjects();
+
+    // Everything the object owns, to any depth.
+    QList<QKObject *> closure{object};
+    QSet<QKObject *> inClosure{object};
+    for (qsizetype i = 0; i < closure.size(); ++i) {
+        QKObject *current = closure.at(i);
+        for (const QKRelationshipDescription *relationship : current->entity()->relationships()) {
+            if (relationship->deleteRule() != QKDeleteRule::Cascade)
+                continue;
+            const QList<QKObject *> targets = relationship->isToMany()
+                                                  ? relationship->toMany().objects(current)
+                                                  : QList<QKObject *>{relationship->toOne().target(current)};
+            for (QKObject *target : targets) {
+                if (target && !target->isDeleted() && !inClosure.contains(target)) {
+                    inClosure.insert(target);
+                    closure.append(target);
+                }
+            }
+        }
+    }
+    for (QKObject *current : std::as_const(closure)) {
+        for (const QKRelationshipDescription *relationship : current->entity()->relationships()) {
+            if (relationship->deleteRule() != QKDeleteRule::Deny)
+                continue;
+            const QList<QKObject *> targets = relationship->isToMany()
+                                                  ? relationship->toMany().objects(current)
+                                                  : QList<QKObject *>{relationship->toOne().target(current)};
+            for (QKObject *target : targets) {
+                if (target && !inClosure.contains(target))
+                    return QKError(ErrorDomain, DeleteDeniedError, Localized("The item cannot be deleted."),
+                                   Localized("It is still used by other items (%@).", relationship->nameString()),
+                                   QKError(), {{QStringLiteral("entity"), current->entity()->name()},
+                                               {QStringLiteral("relationship"), relationship->nameString()}});
+            }
+        }
+    }
+
+    // Detach first, while every object is alive, then mark them deleted.
+    for (QKObject *current : std::as_const(closure)) {
+        for (const QKRelationshipDescription *relationship : current->entity()->relationships()) {
+            if (relationship->isToMany()) {
+                for (int count = relationship->toMany().count(current); count > 0; --count)
+                    removeFromToMany(current, relationship, relationship->toMany().at(current, count - 1));
+            } else if (relationship->toOne().target(current)) {
+                setToOne(current, relationship, nullptr);
+            }
+        }
+        for (const QKEntityDescription *entity = current->entity(); entity; entity = entity->superentity()) {
+            for (const QKRelationshipDescription *incoming : m_model->incomingRelationshipsWithoutInverse(entity)) {
+                for (QKObject *source : fetchObjects(incoming->entity())) {
+                    if (incoming->toOne().target(source) == current)
+                        setToOne(source, incoming, nullptr);
+                }
+            }
+        }
+    }
+    for (QKObject *current : std::as_const(closure)) {
+        LogEntry entry(LogEntry::Delete, current);
+        entry.index = int(current->m_lifecycle);
+        entry.firstChange = m_updated.remove(current);
+        if (current->m_lifecycle == QKObject::Lifecycle::Inserted) {
+            m_inserted.remove(current);
+            m_deletedInserted.insert(current);
+            current->m_deletedWhileInserted = true;
+        } else {
+            m_deleted.insert(current);
+        }
+        current->m_lifecycle = QKObject::Lifecycle::Deleted;
+        m_log.push_back(std::move(entry));
+        if (!m_pendingInserted.remove(current)) {
+            m_pendingUpdated.remove(current);
+            m_pendingDeleted.insert(current);
+        }
+    }
+    scheduleProcessing();
+    return {};
+}
+
+// --- Undo, rollback, change groups ---
+
+void QKManagedObjectContext::undoTo(size_t mark)
+{
+    m_undoing = true;
+    while (m_log.size() > mark) {
+        LogEntry entry = std::move(m_log.back());
+        m_log.pop_back();
+        QKObject *object = entry.object;
+        switch (entry.kind) {
+        case LogEntry::Insert:
+            discardObject(object);
+            continue;
+        case LogEntry::Delete: {
+            const auto previous = QKObject::Lifecycle(entry.index);
+            object->m_lifecycle = previous;
+            if (previous == QKObject::Lifecycle::Inserted) {
+                m_deletedInserted.remove(object);
+                m_inserted.insert(object);
+                object->m_deletedWhileInserted = false;
+            } else {
+                m_deleted.remove(object);
+                if (entry.firstChange)
+                    m_updated.insert(object);
+            }
+            if (m_pendingDeleted.remove(object))
+                m_pendingUpdated.insert(object);
+            else
+                m_pendingInserted.insert(object);
+            scheduleProcessing();
+            continue;
+        }
+        case LogEntry::Attribute: {
+            const QKAttributeDescription *attribute = object->entity()->attributes()[size_t(entry.slot)];
+            attribute->setPrimitiveValue(object, entry.oldValue);
+            object->emitNotify(attribute->name().constData(), attribute->notifySignalIndex());
+            object->valueDidChange(attribute->name());
+            break;
+        }
+        case LogEntry::ToOne: {
+            const QKRelationshipDescription *relationship = object->entity()->relationships()[size_t(entry.slot)];
+            relationship->toOne().setTarget(object, entry.other);
+            notifyRelationship(object, relationship);
+            break;
+        }
+        case LogEntry::ToManyInsert: {
+            const QKRelationshipDescription *relationship = object->entity()->relationships()[size_t(entry.slot)];
+            if (relationship->toMany().at(object, entry.index) != entry.other)
+                QK_FATAL(QStringLiteral("The change log of %1 is out of step").arg(relationship->nameString()));
+            relationship->toMany().removeAt(object, entry.index);
+            notifyRelationship(object, relationship);
+            break;
+        }
+        case LogEntry::ToManyRemove: {
+            const QKRelationshipDescription *relationship = object->entity()->relationships()[size_t(entry.slot)];
+            relationship->toMany().insert(object, entry.index, entry.other);
+            notifyRelationship(object, relationship);
+            break;
+        }
+        }
+        if (entry.firstChange && object->m_lifecycle == QKObject::Lifecycle::Registered) {
+            m_updated.remove(object);
+            object->m_dirtyAttributes.clear();
+            object->m_dirtyRelationships.clear();
+        }
+        notePending(object);
+    }
+    m_undoing = false;
+}
+
+void QKManagedObjectContext::rollback()
+{
+    classifyNewObjects();
+    undoTo(0);
+    for (QKObject *object : std::as_const(m_updated)) {
+        object->m_dirtyAttributes.clear();
+        object->m_dirtyRelationships.clear();
+    }
+    m_updated.clear();
+    const QSet<QKObject *> leftovers = m_inserted + m_deletedInserted;
+    for (QKObject *object : leftovers)
+        discardObject(object);
+    for (QKObject *object : std::as_const(m_deleted))
+        object->m_lifecycle = QKObject::Lifecycle::Registered;
+    m_deleted.clear();
+    m_log.clear();
+    for (size_t &mark : m_groupMarks)
+        mark = 0;
+}
+
+size_t QKManagedObjectContext::beginChangeGroup()
+{
+    const size_t mark = m_log.size();
+    m_groupMarks.push_back(mark);
+    return mark;
+}
+
+void QKManagedObjectContext::endChangeGroup(size_t mark, bool keepChanges)
+{
+    auto it = std::find(m_groupMarks.rbegin(), m_groupMarks.rend(), mark);
+    if (it != m_groupMarks.rend())
+        m_groupMarks.erase(std::next(it).base());
+    if (!keepChanges)
+        undoTo(std::min(mark, m_log.size()));
+}
+
+// --- Save ---
+
+bool QKManagedObjectContext::hasChanges() const
+{
+    return !m_inserted.isEmpty() || !m_updated.isEmpty() || !m_deleted.isEmpty();
+}
+
+QList<QKObject *> QKManagedObjectContext::insertedObjects() const
+{
+    return sortedByID(m_inserted);
+}
+
+QList<QKObject *> QKManagedObjectContext::updatedObjects() const
+{
+    return sortedByID(m_updated);
+}
+
+QList<QKObject *> QKManagedObjectContext::deletedObjects() const
+{
+    return sortedByID(m_deleted);
+}
+
+QKError QKManagedObjectContext::validateForSave() const
+{
+    for (const QSet<QKObject *> *set : {&m_inserted, &m_updated}) {
+        for (QKObject *object : *set) {
+            for (const QKRelationshipDescription *relationship : object->entity()->relationships()) {
+                if (!relationship->isToMany() && !relationship->isOptional() && !relationship->toOne().target(object))
+                    return QKError(ErrorDomain, ValidationError, Localized("The changes could not be saved."),
+                                   Localized("%@ needs its %@.", object->entity()->name(), relationship->nameString()));
+            }
+        }
+    }
+    return {};
+}
+
+QKError QKManagedObjectContext::save()
+{
+    if (!m_store)
+        return QKError(ErrorDomain, NoStoreError, Localized("The changes could not be saved."),
+                       Localized("The account has no store file."));
+    processPendingChanges();
+    if (QKError error = validateForSave())
+        return error;
+    if (!hasChanges())
+        return {};
+    if (QKError error = m_store->save(this))
+        return error;
+    finishSave();
+    return {};
+}
+
+void QKManagedObjectContext::finishSave()
+{
+    const QVariantMap userInfo = userInfoFor(m_inserted, m_updated, m_deleted);
+    for (QKObject *object : std::as_const(m_inserted)) {
+        object->m_lifecycle = QKObject::Lifecycle::Registered;
+        object->m_dirtyAttributes.clear();
+        object->m_dirtyRelationships.clear();
+    }
+    for (QKObject *object : std::as_const(m_updated)) {
+        object->m_dirtyAttributes.clear();
+        object->m_dirtyRelationships.clear();
+    }
+    const QSet<QKObject *> gone = m_deleted + m_deletedInserted;
+    for (QKObject *object : gone)
+        retireObject(object);
+    m_inserted.clear();
+    m_updated.clear();
+    m_deleted.clear();
+    m_deletedInserted.clear();
+    m_log.clear();
+    for (size_t &mark : m_groupMarks)
+        mark = 0;
+    emit didSave(userInfo);
+    QKNotificationCenter::defaultCenter().post(DidSaveNotification, this, userInfo);
+}
+
+// --- Notifications ---
+
+QVariantMap QKManagedObjectContext::userInfoFor(const QSet<QKObject *> &inserted, const QSet<QKObject *> &updated,
+                                                const QSet<QKObject *> &deleted) const
+{
+    return {{InsertedObjectsKey, variantList(sortedByID(inserted))},
+            {UpdatedObjectsKey, variantList(sortedByID(updated))},
+            {DeletedObjectsKey, variantList(sortedByID(deleted))}};
+}
+
+void QKManagedObjectContext::processPendingChanges()
+{
+    m_processingScheduled = false;
+    classifyNewObjects();
+    if (!m_pendingInserted.isEmpty() || !m_pendingUpdated.isEmpty() || !m_pendingDeleted.isEmpty()) {
+        const QVariantMap userInfo = userInfoFor(m_pendingInserted, m_pendingUpdated, m_pendingDeleted);
+        m_pendingInserted.clear();
+        m_pendingUpdated.clear();
+        m_pendingDeleted.clear();
+        emit objectsDidChange(userInfo);
+        QKNotificationCenter::defaultCenter().post(ObjectsDidChangeNotification, this, userInfo);
+    }
+    flushGraveyard();
+}
+
+void QKManagedObjectContext::refreshObject(QKObject *, bool) {}
+
+// --- Fetching ---
+
+const QKEntityDescription *QKManagedObjectContext::entityForClass(const QMetaObject *metaObject) const
+{
+    return m_model->entityOfClass(metaObject);
+}
+
+QList<QKObject *> QKManagedObjectContext::fetchObjects(const QKEntityDescription *entity, const QKPredicate &predicate,
+                                                       bool includeSubentities) const
+{
+    QList<QKObject *> result;
+    if (!entity)
+        return result;
+    classifyNewObjects();
+    QList<const QKEntityDescription *> entities{entity};
+    if (includeSubentities) {
+        for (qsizetype i = 0; i < entities.size(); ++i)
+            entities.append(entities.at(i)->subentities());
+    }
+    qsizetype parts = 0;
+    for (const QKEntityDescription *e : std::as_const(entities)) {
+        auto it = m_objectsByEntity.constFind(e);
+        if (it == m_objectsByEntity.constEnd() || it->empty())
+            continue;
+        ++parts;
+        for (const auto &[id, object] : *it) {
+            if (object && object->m_lifecycle != QKObject::Lifecycle::Deleted && (!predicate || predicate(object)))
+                result.append(object);
+        }
+    }
+    if (parts > 1)
+        std::sort(result.begin(), result.end(),
+                  [](const QKObject *a, const QKObject *b) { return a->objectID() < b->objectID(); });
+    return result;
+}
+
+QList<QKObject *> QKManagedObjectContext::fetchObjects(const QString &entityName, const QKPredicate &predicate,
+                                                       bool includeSubentities) const
+{
+    return fetchObjects(m_model->entity(entityName), predicate, includeSubentities);
+}
+
+int QKManagedObjectContext::countObjects(const QKEntityDescription *entity, bool includeSubentities) const
+{
+    return int(fetchObjects(entity, {}, includeSubentities).size());
+}
+
+QKObject *QKManagedObjectContext::objectWithID(qint64 objectID) const
+{
+    return m_objectsByID.value(objectID);
+}

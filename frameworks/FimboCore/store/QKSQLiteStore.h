@@ -1,0 +1,104 @@
+#pragma once
+
+#include "FimboCore/store/QKAttributeDescription.h"
+#include "QKCore/QKResult.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class QKEntityDescription;
+class QKManagedObjectContext;
+class QKManagedObjectModel;
+class QKObject;
+class QKRelationshipDescription;
+
+// The SQLite file of a context. One table per entity hierarchy ("id", "entity" naming the
+// concrete entity, a column per attribute of any entity in it, "<relationship>_id" foreign
+// keys for to-one relationships and "<relationship>_index" positions for the owned side of
+// ordered to-many ones); a metadata table keeps the model version. Rollback journal,
+// synchronous=FULL, foreign keys enforced at commit.
+//
+// Identifiers in SQL come from the model only; every value is bound as a parameter.
+class QKSQLiteStore
+{
+public:
+    static QKResult<std::unique_ptr<QKSQLiteStore>> open(const QString &path, const QKManagedObjectModel *model);
+    ~QKSQLiteStore();
+    QKSQLiteStore(const QKSQLiteStore &) = delete;
+    QKSQLiteStore &operator=(const QKSQLiteStore &) = delete;
+
+    const QString &path() const { return m_path; }
+    qint64 nextObjectID() const { return m_nextObjectID; }
+
+    // Loads every object into the context, then adds what an older store lacks.
+    QKError load(QKManagedObjectContext *context);
+    // Writes the context's changes in one transaction.
+    QKError save(QKManagedObjectContext *context);
+
+    static const int storeFormat = 1;
+
+private:
+    struct Column {
+        enum Kind { Attribute, ToOne, Position };
+        QByteArray name;
+        Kind kind;
+        QKAttributeType type = QKAttributeType::Int64;
+        const QKAttributeDescription *attribute = nullptr;
+        const QKRelationshipDescription *relationship = nullptr;
+        bool exists = false;
+    };
+    struct EntityColumns {
+        std::vector<int> attributeColumns;    // by attribute slot
+        std::vector<int> toOneColumns;        // by relationship slot, -1 for to-many
+        std::vector<int> positionColumns;     // by relationship slot, -1 when none
+        std::vector<int> insertColumns;
+        sqlite3_stmt *insert = nullptr;
+    };
+    struct Table {
+        const QKEntityDescription *root = nullptr;
+        QByteArray name;
+        bool exists = false;
+        std::vector<Column> columns;
+        QHash<QByteArray, int> columnIndex;
+        QHash<const QKEntityDescription *, EntityColumns> entities;
+        sqlite3_stmt *remove = nullptr;
+    };
+
+    QKSQLiteStore(const QString &path, const QKManagedObjectModel *model);
+
+    void buildTables();
+    QKError openFile(bool create);
+    QKError createSchema();
+    QKError readSchema();
+    QKError migrateIfNeeded();
+    QString columnDefinition(const Table &table, const Column &column) const;
+    QStringList indexStatements(const Table &table) const;
+
+    QKError execute(const char *sql);
+    QKError execute(const QByteArray &sql) { return execute(sql.constData()); }
+    QKResult<sqlite3_stmt *> prepare(const QByteArray &sql);
+    QKResult<sqlite3_stmt *> cachedStatement(const QByteArray &sql);
+    QKError sqliteError(int code, int errorCode, const QString &description) const;
+    QKError stepToEnd(sqlite3_stmt *statement, int errorCode, const QString &description);
+
+    Table &tableOf(const QKEntityDescription *entity);
+    QKError writeObject(QKObject *object, bool insert, const QHash<QKObject *, QList<std::pair<int, qint64>>> &positions,
+                        const QList<int> &positionSlots);
+
+    QString m_path;
+    const QKManagedObjectModel *m_model;
+    sqlite3 *m_db = nullptr;
+    std::vector<Table> m_tables;
+    QHash<const QKEntityDescription *, int> m_tableOfEntity;
+    QHash<QByteArray, sqlite3_stmt *> m_statements;
+    int m_storedModelVersion = 0;
+    bool m_createdNow = false;
+    qint64 m_nextObjectID = 1;
+};
