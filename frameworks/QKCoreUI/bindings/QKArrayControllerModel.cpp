@@ -4,6 +4,7 @@
 #include "QKCore/keyvalue/QKKeyPathObserver.h"
 #include "QKCore/keyvalue/QKKeyValueCoding.h"
 #include "QKCoreUI/bindings/QKArrayController.h"
+#include "QKCoreUI/bindings/QKValueConversion.h"
 #include "QKCoreUI/bindings/QKValueTransformer.h"
 
 #include "QKCoreUI/bindings/QKEditor.h"
@@ -15,6 +16,12 @@
 #include <algorithm>
 
 namespace {
+
+bool isFractional(const QVariant &value)
+{
+    const QMetaType type = value.metaType();
+    return type == QMetaType::fromType<QKDecimal>() || type.id() == QMetaType::Double || type.id() == QMetaType::Float;
+}
 
 // The view's editing state is protected; this reads it without subclassing every view.
 struct ViewStateAccess : QAbstractItemView
@@ -236,16 +243,17 @@ QVariant QKArrayControllerModel::data(const QModelIndex &index, int role) const
         const QVariant value = transformedValue(index);
         if (column.displayFormatter)
             return column.displayFormatter(value);
-        if (value.metaType() == QMetaType::fromType<QKDecimal>()) {
-            const QKDecimal decimal = value.value<QKDecimal>();
-            return decimal.isNaN() ? QVariant() : QVariant(decimal.toLocaleString(std::max(decimal.scale(), 0)));
-        }
         if (QKKeyValueCoding::isNull(value) || QKValueTransformer::isNullObject(value))
             return {};
+        if (isFractional(value))
+            return QKValueConversion::displayText(value, column.decimals);
         return value;
     }
-    case Qt::EditRole:
-        return transformedValue(index);
+    case Qt::EditRole: {
+        // Decimals edit as locale text: item delegates have no editor for QKDecimal.
+        const QVariant value = transformedValue(index);
+        return isFractional(value) ? QVariant(QKValueConversion::displayText(value, column.decimals)) : value;
+    }
     default:
         return {};
     }
@@ -276,7 +284,11 @@ bool QKArrayControllerModel::setData(const QModelIndex &index, const QVariant &v
             }
         }
     }
-    const bool written = QKKeyValueCoding::setValueForKeyPath(m_rows.at(index.row()), column.keyPath, modelValue);
+    QObject *object = m_rows.at(index.row());
+    QKError error;
+    modelValue = QKValueConversion::valueForProperty(
+        modelValue, QKValueConversion::propertyType(object, column.keyPath), &error);
+    const bool written = !error && QKKeyValueCoding::setValueForKeyPath(object, column.keyPath, modelValue);
     m_lastSetDataFailed = !written;
     return written;
 }

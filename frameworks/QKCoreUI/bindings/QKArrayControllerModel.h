@@ -32,9 +32,12 @@ public:
         // A check box in place of text: the value read as a Boolean.
         bool checkable = false;
         QString valueTransformerName;
-        // Display text from the (transformed) value; without one, QKDecimal shows in the
-        // current locale with its own decimals and other values as they are.
+        // Display text from the (transformed) value; without one, QKDecimal and doubles show
+        // as locale text and other values as they are.
         std::function<QVariant(const QVariant &)> displayFormatter;
+        // Decimal and floating-point values show (and edit) with exactly this many places; -1
+        // shows the value's own.
+        int decimals = -1;
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     };
 

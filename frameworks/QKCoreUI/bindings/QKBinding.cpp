@@ -6,6 +6,7 @@
 #include "QKCore/keyvalue/QKKeyPathObserver.h"
 #include "QKCore/keyvalue/QKKeyValueCoding.h"
 #include "QKCoreUI/bindings/QKController.h"
+#include "QKCoreUI/bindings/QKValueConversion.h"
 #include "QKCoreUI/bindings/QKValueTransformer.h"
 
 #include <QAbstractButton>
@@ -19,7 +20,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -57,40 +57,6 @@ namespace {
 
 const QString invalidStyleSheet = QStringLiteral("border: 1px solid #d0021b;");
 const char *const invalidProperty = "qkInvalidValue";
-
-bool isIntegral(const QMetaType &type)
-{
-    switch (type.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// `decimals` >= 0 shows decimal and floating-point numbers with exactly that many places.
-QString textFromValue(const QVariant &value, int decimals = -1)
-{
-    if (QKKeyValueCoding::isNull(value))
-        return {};
-    if (value.metaType() == QMetaType::fromType<QKDecimal>()) {
-        const QKDecimal decimal = value.value<QKDecimal>();
-        if (decimal.isNaN())
-            return {};
-        return decimal.toLocaleString(decimals >= 0 ? decimals : std::max(decimal.scale(), 0));
-    }
-    if (value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float)
-        return decimals >= 0 ? QLocale().toString(value.toDouble(), 'f', decimals)
-                             : QLocale().toString(value.toDouble(), 'g', 15);
-    return value.toString();
-}
 
 } // namespace
 
@@ -401,7 +367,7 @@ bool QKBinding::push()
     const bool written = QKKeyValueCoding::setValueForKey(leaf, m_observer->leafKey(), value);
     m_pushing = false;
     if (!written) {
-        markInvalid(Localized("“%@” is not a valid value.", textFromValue(shown)));
+        markInvalid(Localized("“%@” is not a valid value.", QKValueConversion::displayText(shown)));
         return false;
     }
     m_pending = false;
@@ -511,21 +477,21 @@ void QKBinding::setWidgetValue(const QVariant &value)
     switch (m_kind) {
     case Kind::LineEdit: {
         auto *lineEdit = static_cast<QLineEdit *>(widget);
-        const QString text = textFromValue(value, m_options.decimals);
+        const QString text = QKValueConversion::displayText(value, m_options.decimals);
         if (lineEdit->text() != text)
             lineEdit->setText(text);
         break;
     }
     case Kind::PlainTextEdit: {
         auto *edit = static_cast<QPlainTextEdit *>(widget);
-        const QString text = textFromValue(value, m_options.decimals);
+        const QString text = QKValueConversion::displayText(value, m_options.decimals);
         if (edit->toPlainText() != text)
             edit->setPlainText(text);
         break;
     }
     case Kind::TextEdit: {
         auto *edit = static_cast<QTextEdit *>(widget);
-        const QString text = textFromValue(value, m_options.decimals);
+        const QString text = QKValueConversion::displayText(value, m_options.decimals);
         if (edit->toPlainText() != text)
             edit->setPlainText(text);
         break;
@@ -553,7 +519,7 @@ void QKBinding::setWidgetValue(const QVariant &value)
     }
     case Kind::ComboBoxText: {
         auto *comboBox = static_cast<QComboBox *>(widget);
-        const QString text = textFromValue(value, m_options.decimals);
+        const QString text = QKValueConversion::displayText(value, m_options.decimals);
         if (comboBox->isEditable())
             comboBox->setCurrentText(text);
         else
@@ -570,16 +536,16 @@ void QKBinding::setWidgetValue(const QVariant &value)
         widget->setProperty("currentIndex", value.isValid() ? value.toInt() : 0);
         break;
     case Kind::ReadOnlyText:
-        static_cast<QLabel *>(widget)->setText(textFromValue(value, m_options.decimals));
+        static_cast<QLabel *>(widget)->setText(QKValueConversion::displayText(value, m_options.decimals));
         break;
     case Kind::WindowTitle:
-        widget->setWindowTitle(textFromValue(value));
+        widget->setWindowTitle(QKValueConversion::displayText(value));
         break;
     case Kind::ButtonTitle:
-        static_cast<QAbstractButton *>(widget)->setText(textFromValue(value));
+        static_cast<QAbstractButton *>(widget)->setText(QKValueConversion::displayText(value));
         break;
     case Kind::GroupBoxTitle:
-        static_cast<QGroupBox *>(widget)->setTitle(textFromValue(value));
+        static_cast<QGroupBox *>(widget)->setTitle(QKValueConversion::displayText(value));
         break;
     case Kind::Enabled:
         widget->setEnabled(value.toBool());
@@ -612,56 +578,9 @@ QVariant QKBinding::modelValueFromWidget(const QVariant &widgetValue, QKError *e
             return {};
         }
     }
-    const QMetaType target = leafPropertyType();
-    if (target == QMetaType::fromType<QKDecimal>() && value.metaType() != target) {
-        const int type = value.metaType().id();
-        if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt)
-            return QVariant::fromValue(QKDecimal(value.toLongLong()));
-        if (type == QMetaType::Double) {
-            // A spin box's number, to the decimals it shows, as text: the decimal is exact.
-            const auto *spinBox = qobject_cast<const QDoubleSpinBox *>(m_widget.data());
-            const int decimals = spinBox ? spinBox->decimals() : 8;
-            return QVariant::fromValue(QKDecimal::fromString(QString::number(value.toDouble(), 'f', decimals)));
-        }
-    }
-    if (value.metaType().id() != QMetaType::QString)
-        return value;
-
-    // Text from a field becomes the property's type the way the user writes it (the locale's
-    // decimal separator), never through floating point for decimals.
-    if (!target.isValid() || target.id() == QMetaType::QString || target.id() == QMetaType::QVariant)
-        return value;
-    const QString text = value.toString().trimmed();
-    if (text.isEmpty())
-        return {};
-    const QLocale locale;
-    const auto fail = [&] {
-        *error = QKError(QKValueTransformer::errorDomain(), 1, Localized("“%@” is not a number.", value.toString()));
-        return QVariant();
-    };
-    if (target == QMetaType::fromType<QKDecimal>()) {
-        QKDecimal decimal = QKDecimal::fromLocaleString(text, locale);
-        if (decimal.isNaN())
-            decimal = QKDecimal::fromString(text);
-        return decimal.isNaN() ? fail() : QVariant::fromValue(decimal);
-    }
-    if (isIntegral(target)) {
-        bool ok = false;
-        const qlonglong number = locale.toLongLong(text, &ok);
-        if (!ok)
-            return fail();
-        return QVariant(number);
-    }
-    if (target.id() == QMetaType::Double || target.id() == QMetaType::Float) {
-        bool ok = false;
-        double number = locale.toDouble(text, &ok);
-        if (!ok)
-            number = QLocale::c().toDouble(text, &ok);
-        if (!ok)
-            return fail();
-        return QVariant(number);
-    }
-    return value;
+    // A double spin box's number counts at the decimals it shows.
+    const auto *spinBox = qobject_cast<const QDoubleSpinBox *>(m_widget.data());
+    return QKValueConversion::valueForProperty(value, leafPropertyType(), error, spinBox ? spinBox->decimals() : 8);
 }
 
 QMetaType QKBinding::leafPropertyType() const

@@ -40,6 +40,11 @@ public:
     // name replaces the earlier one.
     static void registerTransformer(const QString &name, Factory factory);
     static void registerTransformer(const QString &name, std::shared_ptr<QKValueTransformer> transformer);
+    // A subclass made with its plain constructor when a binding first needs it.
+    template <typename T> static void registerTransformerClass(const QString &name)
+    {
+        registerTransformer(name, Factory([] { return std::make_shared<T>(); }));
+    }
     static void unregisterTransformer(const QString &name);
     // The transformer registered under `name`, or null.
     static std::shared_ptr<QKValueTransformer> transformer(const QString &name);

@@ -48,6 +48,8 @@ struct Fixture
         QKArrayControllerModel::Column amount;
         amount.keyPath = QStringLiteral("contact.amount");
         amount.title = QStringLiteral("Amount");
+        amount.editable = true;
+        amount.decimals = 2;
         QKArrayControllerModel::Column active;
         active.keyPath = QStringLiteral("contact.active");
         active.title = QStringLiteral("Active");
@@ -69,6 +71,7 @@ TEST(QKArrayControllerModel, ShowsKeyPathsUnderTheirTitles)
     EXPECT_EQ(f.model.data(f.model.index(0, 0)).toString(), "2024-002");
     EXPECT_EQ(f.model.data(f.model.index(0, 1)).toString(), "Alfa");
     EXPECT_EQ(f.model.data(f.model.index(0, 2)).toString(), "123.45");
+    EXPECT_EQ(f.model.data(f.model.index(1, 2)).toString(), "0.00");
     EXPECT_EQ(f.model.data(f.model.index(0, 3), Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_EQ(f.model.data(f.model.index(1, 0), QKArrayControllerModel::ObjectRole).value<QObject *>(), &f.second);
     EXPECT_TRUE(f.model.flags(f.model.index(0, 0)) & Qt::ItemIsEditable);
@@ -147,4 +150,23 @@ TEST(QKArrayControllerModel, TheControllersCommitReachesACellBeingEdited)
     EXPECT_TRUE(f.controller.commitEditing());
     EXPECT_EQ(f.first.itemID(), "2024-099");
     EXPECT_FALSE(f.controller.isEditing());
+}
+
+TEST(QKArrayControllerModel, DecimalCellsEditAsLocaleTextAndRefuseWhatIsNotANumber)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    Fixture f;
+    const QModelIndex amount = f.model.index(0, 2);
+    EXPECT_EQ(f.model.data(amount, Qt::EditRole).toString(), "123,45");
+
+    EXPECT_TRUE(f.model.setData(amount, QStringLiteral("99,5")));
+    EXPECT_EQ(f.alfa.amount(), QKDecimal(995, 1));
+    EXPECT_EQ(f.model.data(amount).toString(), "99,50");
+
+    const int sets = f.alfa.amountSets;
+    EXPECT_FALSE(f.model.setData(amount, QStringLiteral("many")));
+    EXPECT_EQ(f.alfa.amount(), QKDecimal(995, 1));
+    EXPECT_EQ(f.alfa.amountSets, sets);
+    QLocale::setDefault(saved);
 }

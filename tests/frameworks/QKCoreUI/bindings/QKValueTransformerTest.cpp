@@ -37,6 +37,11 @@ TEST(QKValueTransformer, RegistryMakesEachTransformerOnceOnFirstUse)
     EXPECT_TRUE(first->allowsReverseTransformation());
     EXPECT_EQ(first->reverseTransformedValue(QVariant()), QVariant(QString()));
 
+    QKValueTransformer::registerTransformerClass<NonNilStringTransformer>(QStringLiteral("TestNonNilString"));
+    const auto replaced = QKValueTransformer::transformer(QStringLiteral("TestNonNilString"));
+    EXPECT_NE(replaced, first);
+    EXPECT_NE(dynamic_cast<NonNilStringTransformer *>(replaced.get()), nullptr);
+
     EXPECT_EQ(QKValueTransformer::transformer(QStringLiteral("NoSuchTransformer")), nullptr);
     QKValueTransformer::unregisterTransformer(QStringLiteral("TestNonNilString"));
     EXPECT_EQ(QKValueTransformer::transformer(QStringLiteral("TestNonNilString")), nullptr);
