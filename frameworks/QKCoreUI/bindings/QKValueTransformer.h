@@ -12,9 +12,9 @@
 // Converts a model value to what a control shows (transformedValue) and, where allowed, back
 // (reverseTransformedValue). Bindings find transformers by name in a process-wide registry.
 //
-// Like the platform's default, a transformer that brings no reverse mapping of its own
-// reverses with its forward mapping; one that must not be reversed answers false to
-// allowsReverseTransformation() and its bindings then never write back.
+// A transformer that brings no reverse mapping of its own reverses with its forward mapping;
+// one that must not be reversed answers false to allowsReverseTransformation(), and its
+// bindings then never write back.
 //
 // Values: an invalid QVariant is "nil"; nullObject() is the null object, a present value that
 // stands for nothing.
@@ -22,7 +22,8 @@ class QKValueTransformer
 {
 public:
     using Function = std::function<QVariant(const QVariant &)>;
-    // Sets *error and returns an invalid value when the control's value cannot be converted.
+    // Sets *error (when it is not null) and returns an invalid value when the control's value
+    // cannot be converted.
     using ReverseFunction = std::function<QVariant(const QVariant &, QKError *error)>;
     using Factory = std::function<std::shared_ptr<QKValueTransformer>()>;
 

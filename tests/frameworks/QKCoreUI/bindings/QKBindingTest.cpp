@@ -5,9 +5,11 @@
 #include "QKCoreUI/bindings/QKObjectController.h"
 #include "QKCoreUI/bindings/QKValueTransformer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -412,4 +414,32 @@ TEST_F(QKBindingTest, WidgetEditsOfOtherKindsReachTheModel)
     QTest::keyClick(slider, Qt::Key_PageUp);
     EXPECT_EQ(contact.kind(), slider->value());
     EXPECT_GT(contact.kind(), 0);
+}
+
+TEST_F(QKBindingTest, ATextEditCommitsWhenLeftAndTheFieldEmptiesWhenItsObjectGoes)
+{
+    auto *contact = new BTContact(QStringLiteral("Alfa"));
+    QKObjectController controller;
+    controller.setContent(contact);
+    QPlainTextEdit notes;
+    QLineEdit name;
+    QKBinding::Options placeholder;
+    placeholder.nullPlaceholder = QStringLiteral("No selection");
+    QKBinding::bind(&notes, QKBinding::Binding::Value, &controller, QStringLiteral("selection.note"), placeholder);
+    QKBinding::bind(&name, QKBinding::Binding::Value, &controller, QStringLiteral("selection.name"), placeholder);
+    EXPECT_EQ(notes.placeholderText(), "No selection");
+
+    typeInto(&notes, QStringLiteral("Call first"));
+    EXPECT_FALSE(contact->note().isValid());
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(&notes, &leave);
+    EXPECT_EQ(contact->note().toString(), "Call first");
+    EXPECT_EQ(contact->noteSets, 1);
+
+    replaceText(&name, QStringLiteral("pending"));
+    delete contact;
+    EXPECT_EQ(controller.content(), nullptr);
+    EXPECT_EQ(name.text(), "");
+    EXPECT_EQ(notes.toPlainText(), "");
+    EXPECT_FALSE(controller.isEditing());
 }
