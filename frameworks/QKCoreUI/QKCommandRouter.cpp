@@ -110,7 +110,7 @@ void QKCommandRouter::route(QAction *item, const char *action, QObject *target)
     else
         m_targets.remove(item);
     connect(item, &QAction::triggered, this, &QKCommandRouter::itemTriggered, Qt::UniqueConnection);
-    connect(item, &QObject::destroyed, this, [this, item] { m_targets.remove(item); }, Qt::UniqueConnection);
+    connect(item, &QObject::destroyed, this, &QKCommandRouter::forgetItem, Qt::UniqueConnection);
 }
 
 QByteArray QKCommandRouter::actionOf(const QAction *item)
@@ -264,6 +264,11 @@ void QKCommandRouter::scheduleValidation()
         return;
     m_validationScheduled = true;
     QTimer::singleShot(0, this, &QKCommandRouter::validateMenus);
+}
+
+void QKCommandRouter::forgetItem(QObject *item)
+{
+    m_targets.remove(static_cast<QAction *>(item));
 }
 
 void QKCommandRouter::itemTriggered()

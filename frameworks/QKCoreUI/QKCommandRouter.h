@@ -68,6 +68,7 @@ protected:
 private:
     QKCommandRouter();
     void itemTriggered();
+    void forgetItem(QObject *item);
     void menuAboutToShow();
     void rebuildMenuBars();
     void scheduleValidation();

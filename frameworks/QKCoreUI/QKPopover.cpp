@@ -217,7 +217,8 @@ QSize QKPopover::contentSize() const
         return m_contentSize;
     if (m_content) {
         QWidget *view = m_content->view();
-        return view->sizeHint().expandedTo(view->minimumSizeHint()).expandedTo(QSize(1, 1));
+        const QSize hint = view->sizeHint().expandedTo(view->minimumSizeHint());
+        return hint.expandedTo(view->minimumSize()).boundedTo(view->maximumSize()).expandedTo(QSize(1, 1));
     }
     return {1, 1};
 }
@@ -287,7 +288,7 @@ void QKPopover::show(const QRect &positioningRect, QWidget *positioningView, QKR
     m_preferredEdge = preferredEdge;
     m_anchorWindow = positioningView->window();
     m_anchorWindow->installEventFilter(this);
-    connect(positioningView, &QObject::destroyed, this, [this] { close(); }, Qt::UniqueConnection);
+    connect(positioningView, &QObject::destroyed, this, &QKPopover::positioningViewDestroyed, Qt::UniqueConnection);
 
     const bool wasShown = isShown();
     if (!wasShown) {
@@ -359,6 +360,11 @@ void QKPopover::reposition()
     window->setArrowOffset(vertical ? anchor.center().x() - frame.x() : anchor.center().y() - frame.y());
     window->setFixedSize(frame.size());
     window->move(frame.topLeft());
+}
+
+void QKPopover::positioningViewDestroyed()
+{
+    close();
 }
 
 void QKPopover::close()

@@ -89,6 +89,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void positioningViewDestroyed();
     void ensureWindow();
     void placeContent();
     void reposition();
