@@ -148,19 +148,15 @@ void SheetSession::finish()
 
 bool SheetSession::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_sheet && !m_finished && m_started) {
-        if (event->type() == QEvent::Hide && !event->spontaneous()) {
-            if (qobject_cast<QDialog *>(m_sheet)) {
-                // QDialog::done() hides before it emits finished(); wait for its result.
-                QPointer<SheetSession> self(this);
-                QTimer::singleShot(0, this, [self] {
-                    if (self)
-                        self->finish();
-                });
-            } else {
-                finish();
-            }
-        }
+    if (watched == m_sheet && !m_finished && m_started && event->type() == QEvent::Hide && !event->spontaneous()) {
+        // Finish one turn later: a QDialog emits finished() with its result right after it
+        // hides, and a sheet hidden because its window is being destroyed never gets there
+        // (this session goes with it), so no completion runs amid the destruction.
+        QPointer<SheetSession> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self)
+                self->finish();
+        });
     }
     return false;
 }

@@ -17,7 +17,8 @@ class QWidget;
 // Sheets: a window-modal window attached to a parent window. The completion runs once, after
 // the sheet is hidden, with the code given to endSheet(); a QDialog sheet that finishes by
 // itself answers its result (Accepted 1 = OK, Rejected 0 = Cancel), a sheet closed any other
-// way answers Cancel. A parent shows one sheet at a time; later ones wait their turn.
+// way answers Cancel (one event-loop turn later). A sheet destroyed together with its window
+// ends without its completion. A parent shows one sheet at a time; later ones wait their turn.
 class QKWindowController : public QObject
 {
     Q_OBJECT
