@@ -25,20 +25,23 @@ QString localized(const QString &text)
     return Localized(text.toUtf8().constData());
 }
 
-// Texts with a mnemonic keep it out of the lookup key: "&Save" is looked up as "Save".
+// Texts with a mnemonic keep it out of the lookup key: "&Save" is looked up as "Save", and
+// the translation gets its mnemonic on its first letter.
 QString localizedMnemonic(const QString &text)
 {
     if (!text.contains(QLatin1Char('&')))
         return localized(text);
     QString plain = text;
     plain.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    const bool hasMnemonic = plain.contains(QLatin1Char('&'));
     plain.remove(QLatin1Char('&'));
     plain.replace(QStringLiteral("\x01"), QStringLiteral("&"));
     const QString translated = localized(plain);
     if (translated == plain)
         return text;
     QString escaped = translated;
-    return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return hasMnemonic ? QLatin1Char('&') + escaped : escaped;
 }
 
 bool markOnce(QObject *object)

@@ -29,6 +29,11 @@ public:
     // Asked when the program starts with no window to show; true when the delegate showed one.
     virtual bool applicationOpenUntitledFile() { return false; }
 
+    // Adds the menus every program of ours has, to the end of the application's menus:
+    // "File" ending with Quit, and "Help" with About, Contact Support and Check for Updates.
+    // Their actions ("about:", "contactSupport:", "checkForUpdates:") are the delegate's to answer.
+    void addStandardMenus();
+
 public slots:
     // The Quit command.
     void terminate(QObject *sender);
