@@ -1,0 +1,115 @@
+#pragma once
+
+#include "FimboCore/model/preferences/QKLocaleSpecificPreferencesData.h"
+#include "QKCore/QKResult.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+
+#include <optional>
+
+// The Czech settings of an account: what the electronic registration of sales (EET) needs.
+// The EET fields are also properties of their own, so the preference pane binds to them.
+class QKCzechLocaleSpecificPreferencesData : public QKLocaleSpecificPreferencesData
+{
+    Q_OBJECT
+    Q_PROPERTY(QString eetShopID READ eetShopID WRITE setEetShopID NOTIFY eetDataChanged)
+    Q_PROPERTY(QString eetCashRegisterID READ eetCashRegisterID WRITE setEetCashRegisterID NOTIFY eetDataChanged)
+    Q_PROPERTY(QString eetTaxpayerDIC READ eetTaxpayerDIC WRITE setEetTaxpayerDIC NOTIFY eetDataChanged)
+    Q_PROPERTY(QString eetDelegatingTaxpayerDIC READ eetDelegatingTaxpayerDIC WRITE setEetDelegatingTaxpayerDIC NOTIFY
+            eetDataChanged)
+    Q_PROPERTY(bool eetProductionMode READ eetProductionMode WRITE setEetProductionMode NOTIFY eetDataChanged)
+    Q_PROPERTY(bool eetSimplifiedMode READ eetSimplifiedMode WRITE setEetSimplifiedMode NOTIFY eetDataChanged)
+    Q_PROPERTY(bool hasEETCertificate READ hasEETCertificate NOTIFY eetDataChanged)
+
+public:
+    class EET
+    {
+    public:
+        // The taxpayer's PKCS #12 file. Its bytes are kept as they are (the private key stays
+        // encrypted in them); the password is never kept. The certificate chain is public and is
+        // kept readable, so it can be shown without the password.
+        class Certificate
+        {
+        public:
+            static const QString ErrorDomain; // "QKEETCertificateErrorDomain"
+            enum ErrorCode { NotPKCS12Error = 1, WrongPasswordError = 2, NoPrivateKeyError = 3 };
+
+            // Reads the file's bytes with its password: the answer is the error when the bytes are
+            // not a PKCS #12 file, the password does not open them, or they hold no private key
+            // with its certificate.
+            static QKResult<Certificate> fromRawData(const QByteArray &rawData, const QString &password);
+
+            const QByteArray &rawData() const { return m_rawData; }
+            // DER of each certificate, the taxpayer's own first.
+            const QList<QByteArray> &certificateChainDER() const { return m_chain; }
+            QList<QSslCertificate> certificateChain() const;
+            // The common name of the taxpayer's certificate ("CZ00000019") and when it expires.
+            const QString &commonName() const { return m_commonName; }
+            const QDateTime &expiryDate() const { return m_expiryDate; }
+
+            QJsonObject jsonObject() const;
+            static std::optional<Certificate> fromJsonObject(const QJsonObject &object);
+
+            friend bool operator==(const Certificate &a, const Certificate &b)
+            {
+                return a.m_rawData == b.m_rawData && a.m_chain == b.m_chain;
+            }
+
+        private:
+            Certificate() = default;
+
+            QByteArray m_rawData;
+            QList<QByteArray> m_chain;
+            QString m_commonName;
+            QDateTime m_expiryDate;
+        };
+
+        std::optional<Certificate> certificate;
+        QString shopID; // id_provoz
+        QString cashRegisterID; // id_pokl
+        QString taxpayerDIC; // dic_popl
+        QString delegatingTaxpayerDIC; // dic_poverujiciho, empty when none
+        bool productionMode = false; // false: the playground service
+        bool simplifiedMode = false; // rezim 1
+
+        friend bool operator==(const EET &a, const EET &b) = default;
+    };
+
+    explicit QKCzechLocaleSpecificPreferencesData(QObject *parent = nullptr);
+
+    static QString identifier() { return QStringLiteral("cs"); }
+    QString localeIdentifier() const override { return identifier(); }
+    QKLocaleSpecificPreferencesData *copy(QObject *parent = nullptr) const override;
+
+    const EET &eetData() const { return m_eet; }
+    void setEetData(const EET &eet);
+    void setEetCertificate(const std::optional<EET::Certificate> &certificate);
+
+    QString eetShopID() const { return m_eet.shopID; }
+    void setEetShopID(const QString &v);
+    QString eetCashRegisterID() const { return m_eet.cashRegisterID; }
+    void setEetCashRegisterID(const QString &v);
+    QString eetTaxpayerDIC() const { return m_eet.taxpayerDIC; }
+    void setEetTaxpayerDIC(const QString &v);
+    QString eetDelegatingTaxpayerDIC() const { return m_eet.delegatingTaxpayerDIC; }
+    void setEetDelegatingTaxpayerDIC(const QString &v);
+    bool eetProductionMode() const { return m_eet.productionMode; }
+    void setEetProductionMode(bool v);
+    bool eetSimplifiedMode() const { return m_eet.simplifiedMode; }
+    void setEetSimplifiedMode(bool v);
+    bool hasEETCertificate() const { return m_eet.certificate.has_value(); }
+
+signals:
+    void eetDataChanged();
+
+protected:
+    QJsonObject jsonObject() const override;
+    void readJsonObject(const QJsonObject &object) override;
+
+private:
+    EET m_eet;
+};
