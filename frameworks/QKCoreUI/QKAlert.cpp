@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -186,17 +187,19 @@ struct QKAlert::Private
         textField = field;
     }
 
-    void attachToActiveWindow()
+    // The alert stays without a parent widget, so a window that closes while the alert runs
+    // cannot take it along; it only stacks above and centres on the window in front.
+    void placeOverActiveWindow()
     {
         QWidget *active = QApplication::activeWindow();
-        if (active && active != box)
-            box->setParent(active, box->windowFlags());
-    }
-
-    void detach()
-    {
-        if (box && box->parentWidget())
-            box->setParent(nullptr, box->windowFlags());
+        if (!active || active == box || !active->isVisible() || dynamic_cast<AlertBox *>(active))
+            return;
+        box->adjustSize();
+        const QRect frame = active->frameGeometry();
+        box->move(frame.center() - QPoint(box->width() / 2, box->height() / 2));
+        box->winId();
+        if (QWindow *handle = box->windowHandle())
+            handle->setTransientParent(active->windowHandle());
     }
 };
 
@@ -326,12 +329,10 @@ QLineEdit *QKAlert::textField() const
 int QKAlert::runModal()
 {
     d->prepare();
-    d->attachToActiveWindow();
+    d->placeOverActiveWindow();
     d->box->setWindowModality(Qt::ApplicationModal);
     d->box->exec();
-    const int response = d->response();
-    d->detach();
-    return response;
+    return d->box ? d->response() : QKApplication::ModalResponseAbort;
 }
 
 void QKAlert::beginSheetModal(QWidget *window, std::function<void(int)> completion)
