@@ -1,0 +1,381 @@
+#include "FimboCore/model/account/QKAccount.h"
+
+#include "FimboCore/documents/QKPasswordHash.h"
+#include "FimboCore/model/account/QKAddressBook.h"
+#include "FimboCore/model/account/QKCashier.h"
+#include "FimboCore/model/account/QKInvoices.h"
+#include "FimboCore/model/account/QKJobOffers.h"
+#include "FimboCore/model/cash/QKCashierDocument.h"
+#include "FimboCore/model/contacts/QKContact.h"
+#include "FimboCore/model/invoicing/QKJobOffer.h"
+#include "FimboCore/model/invoicing/QKReceivedInvoice.h"
+#include "FimboCore/model/invoicing/QKSentInvoice.h"
+#include "FimboCore/money/QKVariableSymbol.h"
+#include "FimboCore/store/QKChangeGuard.h"
+#include "FimboCore/store/QKEntityDescription.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/Localized.h"
+
+#if __has_include("FimboCore/model/preferences/QKPreferences.h")
+#include "FimboCore/model/preferences/QKPreferences.h"
+#define QK_HAS_PREFERENCES 1
+#endif
+#if __has_include("FimboCore/model/preferences/QKLocalPreferences.h")
+#include "FimboCore/model/preferences/QKLocalPreferences.h"
+#define QK_HAS_LOCAL_PREFERENCES 1
+#endif
+#if __has_include("FimboCore/model/bank/QKBank.h")
+#include "FimboCore/model/bank/QKBank.h"
+#define QK_HAS_BANK 1
+#endif
+#if __has_include("FimboCore/model/storage/QKStorage.h")
+#include "FimboCore/model/storage/QKStorage.h"
+#define QK_HAS_STORAGE 1
+#endif
+#if __has_include("FimboCore/model/investments/QKInvestments.h")
+#include "FimboCore/model/investments/QKInvestments.h"
+#define QK_HAS_INVESTMENTS 1
+#endif
+#if __has_include("FimboCore/model/drivebook/QKDriveBook.h")
+#include "FimboCore/model/drivebook/QKDriveBook.h"
+#define QK_HAS_DRIVE_BOOK 1
+#endif
+
+const QString QKAccount::ErrorDomain = QStringLiteral("QKAccountDocumentError");
+
+QKAccount::QKAccount(QKManagedObjectContext *context)
+    : QKObject(context)
+    , m_passwordHash(QStringLiteral(""))
+{ }
+
+void QKAccount::describeEntity(QKEntityDescription &entity)
+{
+    entity.attribute("passwordHash", &QKAccount::m_passwordHash).setDefaultValue(QStringLiteral(""));
+    entity.toOne("invoices", &QKAccount::m_invoices).setDeleteRule(QKDeleteRule::Cascade);
+    entity.toOne("cashier", &QKAccount::m_cashier).setDeleteRule(QKDeleteRule::Cascade);
+    entity.toOne("addressBook", &QKAccount::m_addressBook).setDeleteRule(QKDeleteRule::Cascade);
+    entity.toOne("jobOffers", &QKAccount::m_jobOffers).setDeleteRule(QKDeleteRule::Cascade);
+#ifdef QK_HAS_BANK
+    entity.toOne("bank", &QKAccount::m_bank).setDeleteRule(QKDeleteRule::Cascade);
+#endif
+#ifdef QK_HAS_STORAGE
+    entity.toOne("storage", &QKAccount::m_storage).setDeleteRule(QKDeleteRule::Cascade);
+#endif
+#ifdef QK_HAS_INVESTMENTS
+    entity.toOne("investments", &QKAccount::m_investments).setDeleteRule(QKDeleteRule::Cascade);
+#endif
+#ifdef QK_HAS_DRIVE_BOOK
+    entity.toOne("driveBook", &QKAccount::m_driveBook).setDeleteRule(QKDeleteRule::Cascade);
+#endif
+#ifdef QK_HAS_PREFERENCES
+    entity.toOne("preferences", &QKAccount::m_preferences).setDeleteRule(QKDeleteRule::Cascade);
+#endif
+#ifdef QK_HAS_LOCAL_PREFERENCES
+    entity.toOne("localPreferences", &QKAccount::m_localPreferences).setDeleteRule(QKDeleteRule::Cascade);
+#endif
+}
+
+void QKAccount::awakeFromInsert()
+{
+    QKManagedObjectContext *context = managedObjectContext();
+    if (!context)
+        return;
+    if (!context->account())
+        context->setRootObject(this);
+    setToOne("invoices", context->insertNewObject<QKInvoices>());
+    setToOne("cashier", context->insertNewObject<QKCashier>());
+    setToOne("addressBook", context->insertNewObject<QKAddressBook>());
+    setToOne("jobOffers", context->insertNewObject<QKJobOffers>());
+#ifdef QK_HAS_BANK
+    setToOne("bank", context->insertNewObject<QKBank>());
+#endif
+#ifdef QK_HAS_STORAGE
+    setToOne("storage", context->insertNewObject<QKStorage>());
+#endif
+#ifdef QK_HAS_INVESTMENTS
+    setToOne("investments", context->insertNewObject<QKInvestments>());
+#endif
+#ifdef QK_HAS_DRIVE_BOOK
+    setToOne("driveBook", context->insertNewObject<QKDriveBook>());
+#endif
+#ifdef QK_HAS_PREFERENCES
+    setToOne("preferences", context->insertNewObject<FimboCore::QKPreferences>());
+#endif
+#ifdef QK_HAS_LOCAL_PREFERENCES
+    setToOne("localPreferences", context->insertNewObject<QKLocalPreferences>());
+#endif
+}
+
+QKAccount *QKAccount::accountInManagedObjectContext(QKManagedObjectContext *context)
+{
+    if (!context)
+        return nullptr;
+    if (context->account())
+        return context->account();
+    const QList<QKAccount *> accounts = context->fetchObjects<QKAccount>();
+    if (accounts.isEmpty())
+        return nullptr;
+    context->setRootObject(accounts.first());
+    return accounts.first();
+}
+
+QObject *QKAccount::bankObject() const
+{
+#ifdef QK_HAS_BANK
+    return m_bank;
+#else
+    return nullptr;
+#endif
+}
+
+QObject *QKAccount::storageObject() const
+{
+#ifdef QK_HAS_STORAGE
+    return m_storage;
+#else
+    return nullptr;
+#endif
+}
+
+QObject *QKAccount::investmentsObject() const
+{
+#ifdef QK_HAS_INVESTMENTS
+    return m_investments;
+#else
+    return nullptr;
+#endif
+}
+
+QObject *QKAccount::driveBookObject() const
+{
+#ifdef QK_HAS_DRIVE_BOOK
+    return m_driveBook;
+#else
+    return nullptr;
+#endif
+}
+
+QObject *QKAccount::preferencesObject() const
+{
+#ifdef QK_HAS_PREFERENCES
+    return m_preferences;
+#else
+    return nullptr;
+#endif
+}
+
+QObject *QKAccount::localPreferencesObject() const
+{
+#ifdef QK_HAS_LOCAL_PREFERENCES
+    return m_localPreferences;
+#else
+    return nullptr;
+#endif
+}
+
+bool QKAccount::paysVAT() const
+{
+#ifdef QK_HAS_PREFERENCES
+    if (m_preferences)
+        return m_preferences->paysVAT();
+#endif
+    return true;
+}
+
+QKDecimal QKAccount::vatPercentage() const
+{
+#ifdef QK_HAS_PREFERENCES
+    if (m_preferences)
+        return m_preferences->vatPercentage();
+#endif
+    return QKDecimal(21);
+}
+
+QKRoundedSumRounding QKAccount::roundedSumRounding() const
+{
+#ifdef QK_HAS_PREFERENCES
+    if (m_preferences)
+        return QKMoneyRounding::roundedSumRoundingFromInt(m_preferences->roundedSumRounding());
+#endif
+    return QKRoundedSumRounding::Automatic;
+}
+
+QString QKAccount::variableSymbolFormat() const
+{
+#ifdef QK_HAS_PREFERENCES
+    if (m_preferences && !m_preferences->variableSymbolFormat().isEmpty())
+        return m_preferences->variableSymbolFormat();
+#endif
+    return QKVariableSymbol::defaultFormat();
+}
+
+int QKAccount::automaticPayDueDays() const
+{
+#ifdef QK_HAS_PREFERENCES
+    if (m_preferences)
+        return m_preferences->automaticPayDueDays();
+#endif
+    return 14;
+}
+
+int QKAccount::automaticTaxDueDays() const
+{
+#ifdef QK_HAS_PREFERENCES
+    if (m_preferences)
+        return m_preferences->automaticTaxDueDays();
+#endif
+    return 0;
+}
+
+bool QKAccount::checkPassword(const QString &password) const
+{
+    return QKPasswordHash::verifyPassword(password, m_passwordHash);
+}
+
+QKError QKAccount::setPassword(const QString &password)
+{
+    if (password.isEmpty()) {
+        setAttribute(m_passwordHash, QStringLiteral(""), "passwordHash");
+        return {};
+    }
+    QKResult<QString> hash = QKPasswordHash::hashPassword(password);
+    if (!hash)
+        return QKError(
+            ErrorDomain, PasswordHashError, Localized("The password cannot be set."), QString(), hash.error());
+    setAttribute(m_passwordHash, hash.value(), "passwordHash");
+    return {};
+}
+
+QVariantMap QKAccount::exportDictionary() const
+{
+    QVariantMap dictionary = dictionaryRepresentation();
+    dictionary.remove(QStringLiteral("passwordHash"));
+    dictionary.insert(QStringLiteral("version"), 1);
+    return dictionary;
+}
+
+namespace {
+
+QKError loadError(const QString &reason, const QKError &underlying = {})
+{
+    return QKError(QKAccount::ErrorDomain, QKAccount::InvalidDictionaryError, Localized("The account cannot be read."),
+        reason, underlying);
+}
+
+// The dictionaries listed under container → key, or the reason they are not a list of them.
+QKResult<QVariantList> itemsAt(const QVariantMap &dictionary, const QString &container, const QString &key)
+{
+    const QVariant containerValue = dictionary.value(container);
+    if (!containerValue.isValid())
+        return QVariantList();
+    if (containerValue.metaType().id() != QMetaType::QVariantMap)
+        return loadError(Localized("\"%@\" is not a dictionary.", container));
+    const QVariant list = containerValue.toMap().value(key);
+    if (!list.isValid())
+        return QVariantList();
+    if (list.metaType().id() != QMetaType::QVariantList)
+        return loadError(Localized("\"%@\" is not a list.", container + u'.' + key));
+    return list.toList();
+}
+
+// Builds every item under container → key as `T`, or the first fault with its place.
+template <typename T>
+QKResult<QList<T *>> buildItems(
+    QKManagedObjectContext *context, const QVariantMap &dictionary, const QString &container, const QString &key)
+{
+    QKResult<QVariantList> list = itemsAt(dictionary, container, key);
+    if (!list)
+        return list.error();
+    QList<T *> items;
+    for (qsizetype i = 0; i < list.value().size(); ++i) {
+        const QVariant value = list.value().at(i);
+        const QString place = QStringLiteral("%1.%2[%3]").arg(container, key).arg(i);
+        if (value.metaType().id() != QMetaType::QVariantMap)
+            return loadError(Localized("%@ is not a dictionary.", place));
+        QKResult<T *> item = QKObject::objectWithDictionary<T>(context, value.toMap());
+        if (!item)
+            return loadError(place + QStringLiteral(": ") + item.error().localizedFailureReason(), item.error());
+        items.append(item.value());
+    }
+    return items;
+}
+
+QString referencedContactName(const QVariantMap &dictionary)
+{
+    return dictionary.value(QStringLiteral("contact")).toMap().value(QStringLiteral("name")).toString();
+}
+
+} // namespace
+
+QKError QKAccount::loadFromDictionary(const QVariantMap &dictionary)
+{
+    QKManagedObjectContext *context = managedObjectContext();
+    if (!context || !m_addressBook || !m_invoices || !m_cashier || !m_jobOffers)
+        return loadError(Localized("The account is not complete."));
+    QKChangeGuard guard(context);
+
+    // Everything is built (and checked) before any of it joins a container.
+    QKResult<QList<QKContact *>> contacts
+        = buildItems<QKContact>(context, dictionary, QStringLiteral("addressBook"), QStringLiteral("contacts"));
+    if (!contacts)
+        return contacts.error();
+    QKResult<QList<QKSentInvoice *>> sent
+        = buildItems<QKSentInvoice>(context, dictionary, QStringLiteral("invoices"), QStringLiteral("sentInvoices"));
+    if (!sent)
+        return sent.error();
+    QKResult<QList<QKReceivedInvoice *>> received = buildItems<QKReceivedInvoice>(
+        context, dictionary, QStringLiteral("invoices"), QStringLiteral("receivedInvoices"));
+    if (!received)
+        return received.error();
+    QKResult<QList<QKJobOffer *>> offers
+        = buildItems<QKJobOffer>(context, dictionary, QStringLiteral("jobOffers"), QStringLiteral("jobOffers"));
+    if (!offers)
+        return offers.error();
+    QKResult<QList<QKCashierDocument *>> income = buildItems<QKCashierDocument>(
+        context, dictionary, QStringLiteral("cashier"), QStringLiteral("incomeDocuments"));
+    if (!income)
+        return income.error();
+    QKResult<QList<QKCashierDocument *>> expense = buildItems<QKCashierDocument>(
+        context, dictionary, QStringLiteral("cashier"), QStringLiteral("expenseDocuments"));
+    if (!expense)
+        return expense.error();
+
+    for (QKContact *contact : contacts.value())
+        m_addressBook->addContact(contact);
+    auto sources = [&dictionary](const QString &container, const QString &key) {
+        return dictionary.value(container).toMap().value(key).toList();
+    };
+    auto linkContact = [this](auto *item, const QVariant &source) {
+        const QString name = referencedContactName(source.toMap());
+        if (!name.isEmpty())
+            item->setContact(m_addressBook->contactWithName(name));
+    };
+    const QVariantList sentSources = sources(QStringLiteral("invoices"), QStringLiteral("sentInvoices"));
+    for (qsizetype i = 0; i < sent.value().size(); ++i) {
+        linkContact(sent.value().at(i), sentSources.at(i));
+        m_invoices->addSentInvoice(sent.value().at(i));
+    }
+    const QVariantList receivedSources = sources(QStringLiteral("invoices"), QStringLiteral("receivedInvoices"));
+    for (qsizetype i = 0; i < received.value().size(); ++i) {
+        linkContact(received.value().at(i), receivedSources.at(i));
+        m_invoices->addReceivedInvoice(received.value().at(i));
+    }
+    const QVariantList offerSources = sources(QStringLiteral("jobOffers"), QStringLiteral("jobOffers"));
+    for (qsizetype i = 0; i < offers.value().size(); ++i) {
+        linkContact(offers.value().at(i), offerSources.at(i));
+        m_jobOffers->addJobOffer(offers.value().at(i));
+    }
+    for (QKCashierDocument *document : income.value())
+        m_cashier->addIncomeDocument(document);
+    for (QKCashierDocument *document : expense.value())
+        m_cashier->addExpenseDocument(document);
+
+    guard.commit();
+    return {};
+}
+
+void QKAccount::valueDidChange(const QByteArray &key)
+{
+    if (key != "passwordHash")
+        emit containersChanged();
+}

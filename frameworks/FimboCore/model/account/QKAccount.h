@@ -1,0 +1,124 @@
+#pragma once
+
+#include "FimboCore/model/QKObject.h"
+#include "FimboCore/money/QKMoneyRounding.h"
+#include "QKCore/QKDecimal.h"
+#include "QKCore/QKError.h"
+
+#include <QString>
+#include <QVariantMap>
+
+class QKAddressBook;
+class QKBank;
+class QKCashier;
+class QKDriveBook;
+class QKEntityDescription;
+class QKInvestments;
+class QKInvoices;
+class QKJobOffers;
+class QKLocalPreferences;
+class QKStorage;
+namespace FimboCore {
+class QKPreferences;
+}
+
+Q_MOC_INCLUDE("FimboCore/model/account/QKAddressBook.h")
+Q_MOC_INCLUDE("FimboCore/model/account/QKCashier.h")
+Q_MOC_INCLUDE("FimboCore/model/account/QKInvoices.h")
+Q_MOC_INCLUDE("FimboCore/model/account/QKJobOffers.h")
+
+// The root of an account's store: its containers, its preferences and the password hash.
+// Every store holds exactly one. Its name is the account file's name, not stored here.
+class QKAccount : public QKObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString passwordHash READ passwordHash NOTIFY passwordHashChanged)
+    Q_PROPERTY(bool requiresPassword READ requiresPassword NOTIFY passwordHashChanged STORED false)
+    Q_PROPERTY(QKInvoices *invoices READ invoices NOTIFY containersChanged)
+    Q_PROPERTY(QKCashier *cashier READ cashier NOTIFY containersChanged)
+    Q_PROPERTY(QKAddressBook *addressBook READ addressBook NOTIFY containersChanged)
+    Q_PROPERTY(QKJobOffers *jobOffers READ jobOffers NOTIFY containersChanged)
+    Q_PROPERTY(QObject *bank READ bankObject NOTIFY containersChanged)
+    Q_PROPERTY(QObject *storage READ storageObject NOTIFY containersChanged)
+    Q_PROPERTY(QObject *investments READ investmentsObject NOTIFY containersChanged)
+    Q_PROPERTY(QObject *driveBook READ driveBookObject NOTIFY containersChanged)
+    Q_PROPERTY(QObject *preferences READ preferencesObject NOTIFY containersChanged)
+    Q_PROPERTY(QObject *localPreferences READ localPreferencesObject NOTIFY containersChanged)
+
+public:
+    static const QString ErrorDomain; // "QKAccountDocumentError"
+    enum ErrorCode {
+        NoAccountError = 0, // the store holds no account object
+        PasswordHashError = 1,
+        InvalidDictionaryError = 2,
+    };
+
+    explicit QKAccount(QKManagedObjectContext *context);
+    static void describeEntity(QKEntityDescription &entity);
+    // A new account gets every container and empty preferences; QKAccountStore prepopulates them.
+    void awakeFromInsert() override;
+
+    // The one account of a store, or none.
+    static QKAccount *accountInManagedObjectContext(QKManagedObjectContext *context);
+
+    QKInvoices *invoices() const { return m_invoices; }
+    QKCashier *cashier() const { return m_cashier; }
+    QKAddressBook *addressBook() const { return m_addressBook; }
+    QKJobOffers *jobOffers() const { return m_jobOffers; }
+    QKBank *bank() const { return m_bank; }
+    QKStorage *storage() const { return m_storage; }
+    QKInvestments *investments() const { return m_investments; }
+    QKDriveBook *driveBook() const { return m_driveBook; }
+    FimboCore::QKPreferences *preferences() const { return m_preferences; }
+    QKLocalPreferences *localPreferences() const { return m_localPreferences; }
+    QObject *bankObject() const;
+    QObject *storageObject() const;
+    QObject *investmentsObject() const;
+    QObject *driveBookObject() const;
+    QObject *preferencesObject() const;
+    QObject *localPreferencesObject() const;
+
+    // The preferences the documents' arithmetic reads, with the defaults of a new account while
+    // none are present.
+    bool paysVAT() const;
+    QKDecimal vatPercentage() const;
+    QKRoundedSumRounding roundedSumRounding() const;
+    QString variableSymbolFormat() const;
+    int automaticPayDueDays() const;
+    int automaticTaxDueDays() const;
+
+    // The password is kept only as a salted slow hash (QKPasswordHash); "" means none.
+    QString passwordHash() const { return m_passwordHash; }
+    bool requiresPassword() const { return !m_passwordHash.isEmpty(); }
+    bool checkPassword(const QString &password) const;
+    // An empty or null password removes the protection.
+    QKError setPassword(const QString &password);
+
+    // The account's data as a property list (the "tqmy" content): the containers and the
+    // preferences with everything they own. The password hash is left out.
+    QVariantMap exportDictionary() const;
+    // Adds the data of an export dictionary (the containers' items) to this account. Every item
+    // is checked before anything is inserted; on the first fault the answer is the error and the
+    // account is unchanged. References to contacts are matched by name.
+    QKError loadFromDictionary(const QVariantMap &dictionary);
+
+signals:
+    void passwordHashChanged();
+    void containersChanged();
+
+protected:
+    void valueDidChange(const QByteArray &key) override;
+
+private:
+    QString m_passwordHash;
+    QKInvoices *m_invoices = nullptr;
+    QKCashier *m_cashier = nullptr;
+    QKAddressBook *m_addressBook = nullptr;
+    QKJobOffers *m_jobOffers = nullptr;
+    QKBank *m_bank = nullptr;
+    QKStorage *m_storage = nullptr;
+    QKInvestments *m_investments = nullptr;
+    QKDriveBook *m_driveBook = nullptr;
+    FimboCore::QKPreferences *m_preferences = nullptr;
+    QKLocalPreferences *m_localPreferences = nullptr;
+};

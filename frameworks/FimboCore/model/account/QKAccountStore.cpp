@@ -1,0 +1,188 @@
+#include "FimboCore/model/account/QKAccountStore.h"
+
+#include "FimboCore/documents/QKDocumentManager.h"
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/account/QKAddressBook.h"
+#include "FimboCore/model/account/QKCashier.h"
+#include "FimboCore/model/account/QKInvoices.h"
+#include "FimboCore/model/account/QKJobOffers.h"
+#include "FimboCore/model/cash/QKCashMovement.h"
+#include "FimboCore/model/cash/QKCashierDocument.h"
+#include "FimboCore/model/cash/QKCashierDocumentItem.h"
+#include "FimboCore/model/contacts/QKContact.h"
+#include "FimboCore/model/invoicing/QKAdvanceBill.h"
+#include "FimboCore/model/invoicing/QKCurrency.h"
+#include "FimboCore/model/invoicing/QKInvoiceItem.h"
+#include "FimboCore/model/invoicing/QKJobOffer.h"
+#include "FimboCore/model/invoicing/QKReceivedInvoice.h"
+#include "FimboCore/model/invoicing/QKSale.h"
+#include "FimboCore/model/invoicing/QKSentInvoice.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
+#include "FimboCore/store/QKManagedObjectModel.h"
+#include "QKCore/Localized.h"
+#include "QKCore/QKLocalizationCenter.h"
+
+#include <QFileInfo>
+
+#if __has_include("FimboCore/model/preferences/QKPreferences.h")
+#include "FimboCore/model/preferences/QKCashflowSubtype.h"
+#include "FimboCore/model/preferences/QKCashflowType.h"
+#include "FimboCore/model/preferences/QKCustomField.h"
+#include "FimboCore/model/preferences/QKDocumentType.h"
+#include "FimboCore/model/preferences/QKExpenseSubtype.h"
+#include "FimboCore/model/preferences/QKExpenseType.h"
+#include "FimboCore/model/preferences/QKIncomeSubtype.h"
+#include "FimboCore/model/preferences/QKIncomeType.h"
+#include "FimboCore/model/preferences/QKLocalPreferences.h"
+#include "FimboCore/model/preferences/QKPreferences.h"
+#include "FimboCore/model/preferences/QKShipping.h"
+#include "FimboCore/model/preferences/QKTaxDefinition.h"
+#define QK_HAS_PREFERENCES 1
+#endif
+#if __has_include("FimboCore/model/bank/QKBank.h")
+#include "FimboCore/model/bank/QKBank.h"
+#include "FimboCore/model/bank/QKBankAccount.h"
+#include "FimboCore/model/bank/QKBankStatement.h"
+#include "FimboCore/model/bank/QKBankStatementItem.h"
+#define QK_HAS_BANK 1
+#endif
+#if __has_include("FimboCore/model/storage/QKStorage.h")
+#include "FimboCore/model/storage/QKStorage.h"
+#include "FimboCore/model/storage/QKStorageItem.h"
+#include "FimboCore/model/storage/QKStorageItemChange.h"
+#define QK_HAS_STORAGE 1
+#endif
+#if __has_include("FimboCore/model/investments/QKInvestments.h")
+#include "FimboCore/model/investments/QKInvestmentItem.h"
+#include "FimboCore/model/investments/QKInvestments.h"
+#define QK_HAS_INVESTMENTS 1
+#endif
+#if __has_include("FimboCore/model/drivebook/QKDriveBook.h")
+#include "FimboCore/model/drivebook/QKCar.h"
+#include "FimboCore/model/drivebook/QKCarItem.h"
+#include "FimboCore/model/drivebook/QKDriveBook.h"
+#define QK_HAS_DRIVE_BOOK 1
+#endif
+
+namespace {
+
+std::unique_ptr<QKManagedObjectModel> makeModel()
+{
+    auto model = std::make_unique<QKManagedObjectModel>(QKAccountStore::ModelVersion);
+    model->addEntity<QKAccount>();
+    model->addEntity<QKInvoices>();
+    model->addEntity<QKCashier>();
+    model->addEntity<QKAddressBook>();
+    model->addEntity<QKJobOffers>();
+    model->addEntity<QKContact>();
+    model->addEntity<QKInvoice>();
+    model->addEntity<QKSentInvoice>();
+    model->addEntity<QKReceivedInvoice>();
+    model->addEntity<QKInvoiceItem>();
+    model->addEntity<QKSale>();
+    model->addEntity<QKAdvanceBill>();
+    model->addEntity<QKCurrency>();
+    model->addEntity<QKJobOffer>();
+    model->addEntity<QKCashierDocument>();
+    model->addEntity<QKCashierDocumentItem>();
+    model->addEntity<QKCashMovement>();
+#ifdef QK_HAS_PREFERENCES
+    model->addEntity<FimboCore::QKPreferences>();
+    model->addEntity<QKLocalPreferences>();
+    model->addEntity<QKCashflowType>();
+    model->addEntity<QKIncomeType>();
+    model->addEntity<QKExpenseType>();
+    model->addEntity<QKCashflowSubtype>();
+    model->addEntity<QKIncomeSubtype>();
+    model->addEntity<QKExpenseSubtype>();
+    model->addEntity<QKDocumentType>();
+    model->addEntity<QKTaxDefinition>();
+    model->addEntity<QKCustomField>();
+    model->addEntity<QKShipping>();
+#endif
+#ifdef QK_HAS_BANK
+    model->addEntity<QKBank>();
+    model->addEntity<QKBankAccount>();
+    model->addEntity<QKBankStatement>();
+    model->addEntity<QKBankStatementItem>();
+#endif
+#ifdef QK_HAS_STORAGE
+    model->addEntity<QKStorage>();
+    model->addEntity<QKStorageItem>();
+    model->addEntity<QKStorageItemChange>();
+#endif
+#ifdef QK_HAS_INVESTMENTS
+    model->addEntity<QKInvestments>();
+    model->addEntity<QKInvestmentItem>();
+#endif
+#ifdef QK_HAS_DRIVE_BOOK
+    model->addEntity<QKDriveBook>();
+    model->addEntity<QKCar>();
+    model->addEntity<QKCarItem>();
+#endif
+    model->finish();
+    return model;
+}
+
+} // namespace
+
+const QKManagedObjectModel &QKAccountStore::model()
+{
+    static const std::unique_ptr<QKManagedObjectModel> model = makeModel();
+    return *model;
+}
+
+QKResult<std::unique_ptr<QKManagedObjectContext>> QKAccountStore::openStore(const QString &storePath)
+{
+    auto context = std::make_unique<QKManagedObjectContext>(&model());
+    if (QKError error = context->openStore(storePath))
+        return error;
+    if (!QKAccount::accountInManagedObjectContext(context.get()))
+        return QKError(QKAccount::ErrorDomain, QKAccount::NoAccountError, Localized("The account cannot be opened."),
+            Localized("The file holds no account."));
+    return context;
+}
+
+QKAccount *QKAccountStore::insertNewAccount(QKManagedObjectContext *context, const QString &language)
+{
+    auto *account = new QKAccount(context);
+    context->setRootObject(account);
+    account->awakeFromInsert();
+#ifdef QK_HAS_PREFERENCES
+    if (FimboCore::QKPreferences *preferences = account->preferences())
+        preferences->prepopulate(language);
+#else
+    Q_UNUSED(language);
+#endif
+    return account;
+}
+
+QKError QKAccountStore::createStore(const QString &storePath, const QString &password, const QString &language)
+{
+    if (QFileInfo::exists(storePath))
+        return QKError(QKAccount::ErrorDomain, QKAccount::NoAccountError, Localized("The account cannot be created."),
+            Localized("A file of that name already exists."));
+    auto context = std::make_unique<QKManagedObjectContext>(&model());
+    if (QKError error = context->openStore(storePath))
+        return error;
+    QKAccount *account = insertNewAccount(context.get(), language);
+    if (QKError error = account->setPassword(password))
+        return error;
+    return context->save();
+}
+
+QString QKAccountStore::newAccountLanguage()
+{
+    return QKLocalizationCenter::shared().localizationIdentifier().startsWith(QLatin1String("cs"))
+        ? QStringLiteral("cs")
+        : QStringLiteral("en");
+}
+
+void QKAccountStore::installNewAccountInitializer(QKDocumentManager *manager)
+{
+    manager->setNewAccountInitializer(
+        [](const QUrl &folderURL, const QString &, const QString &password, QKAccountSynchronizationType) {
+            const QString storePath = QKDocumentManager::persistentStoreURLForDocumentURL(folderURL).toLocalFile();
+            return createStore(storePath, password, newAccountLanguage());
+        });
+}

@@ -1,0 +1,70 @@
+#include "FimboCore/model/account/QKInvoices.h"
+
+#include "FimboCore/model/invoicing/QKReceivedInvoice.h"
+#include "FimboCore/model/invoicing/QKSentInvoice.h"
+#include "FimboCore/store/QKEntityDescription.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/Localized.h"
+#include "QKCore/QKNotificationCenter.h"
+
+const QString QKInvoices::DidChangeNotification = QStringLiteral("QKInvoicesDidChange");
+
+QKInvoices::QKInvoices(QKManagedObjectContext *context)
+    : QKObject(context)
+{ }
+
+void QKInvoices::describeEntity(QKEntityDescription &entity)
+{
+    entity.toMany("sentInvoices", &QKInvoices::m_sentInvoices)
+        .setInverse("sentInvoicesContainer")
+        .setDeleteRule(QKDeleteRule::Cascade);
+    entity.toMany("receivedInvoices", &QKInvoices::m_receivedInvoices)
+        .setInverse("receivedInvoicesContainer")
+        .setDeleteRule(QKDeleteRule::Cascade);
+}
+
+QString QKInvoices::title() const
+{
+    return Localized("Invoices");
+}
+
+void QKInvoices::addSentInvoice(QKSentInvoice *invoice)
+{
+    if (!invoice || invoice->sentInvoicesContainer() == this)
+        return;
+    insertIntoToMany("sentInvoices", invoice);
+    postDidChange();
+}
+
+QKError QKInvoices::removeSentInvoice(QKSentInvoice *invoice)
+{
+    if (!invoice || invoice->sentInvoicesContainer() != this)
+        return {};
+    if (QKError error = managedObjectContext()->deleteObject(invoice))
+        return error;
+    postDidChange();
+    return {};
+}
+
+void QKInvoices::addReceivedInvoice(QKReceivedInvoice *invoice)
+{
+    if (!invoice || invoice->receivedInvoicesContainer() == this)
+        return;
+    insertIntoToMany("receivedInvoices", invoice);
+    postDidChange();
+}
+
+QKError QKInvoices::removeReceivedInvoice(QKReceivedInvoice *invoice)
+{
+    if (!invoice || invoice->receivedInvoicesContainer() != this)
+        return {};
+    if (QKError error = managedObjectContext()->deleteObject(invoice))
+        return error;
+    postDidChange();
+    return {};
+}
+
+void QKInvoices::postDidChange()
+{
+    QKNotificationCenter::defaultCenter().post(DidChangeNotification, this);
+}

@@ -1,0 +1,202 @@
+#include "FimboCore/model/cash/QKCashierDocument.h"
+
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/account/QKCashier.h"
+#include "FimboCore/model/cash/QKCashierDocumentItem.h"
+#include "FimboCore/money/QKMoneyRounding.h"
+#include "FimboCore/money/QKObjectState.h"
+#include "FimboCore/store/QKEntityDescription.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
+
+#if __has_include("FimboCore/model/preferences/QKCashflowSubtype.h")
+#include "FimboCore/model/preferences/QKCashflowSubtype.h"
+#define QK_HAS_CASHFLOW_SUBTYPE 1
+#endif
+#if __has_include("FimboCore/model/preferences/QKDocumentType.h")
+#include "FimboCore/model/preferences/QKDocumentType.h"
+#define QK_HAS_DOCUMENT_TYPE 1
+#endif
+
+QKCashierDocument::QKCashierDocument(QKManagedObjectContext *context)
+    : QKYearBasedObject(context)
+    , m_itemID(QStringLiteral(""))
+    , m_date(QDate::currentDate())
+{ }
+
+QKCashierDocument::QKCashierDocument(QKAccount *account)
+    : QKCashierDocument(account->managedObjectContext())
+{
+    awakeFromInsert();
+}
+
+void QKCashierDocument::describeEntity(QKEntityDescription &entity)
+{
+    QKYearBasedObject::describeYear(entity);
+    entity.attribute("itemID", &QKCashierDocument::m_itemID);
+    entity.attribute("documentNumber", &QKCashierDocument::m_documentNumber).setOptional();
+    entity.attribute("referent", &QKCashierDocument::m_referent).setOptional();
+    entity.attribute("dic", &QKCashierDocument::m_dic).setOptional();
+    entity.attribute("operation", &QKCashierDocument::m_operation).setOptional();
+    entity.attribute("date", &QKCashierDocument::m_date);
+    entity.attribute("cashierDocumentType", &QKCashierDocument::m_cashierDocumentType).setDefaultValue(0);
+#ifdef QK_HAS_DOCUMENT_TYPE
+    entity.toOne("documentType", &QKCashierDocument::m_documentType);
+#endif
+#ifdef QK_HAS_CASHFLOW_SUBTYPE
+    entity.toOne("subtype", &QKCashierDocument::m_subtype);
+#endif
+    entity.toMany("items", &QKCashierDocument::m_items).setInverse("document").setDeleteRule(QKDeleteRule::Cascade);
+    entity.toOne("incomeCashier", &QKCashierDocument::m_incomeCashier).setInverse("incomeDocuments");
+    entity.toOne("expenseCashier", &QKCashierDocument::m_expenseCashier).setInverse("expenseDocuments");
+    entity.setSearchableKeys({QStringLiteral("itemID"), QStringLiteral("documentNumber"), QStringLiteral("referent"),
+        QStringLiteral("dic"), QStringLiteral("operation")});
+}
+
+void QKCashierDocument::setItemID(const QString &itemID)
+{
+    setAttribute(m_itemID, itemID.isNull() ? QStringLiteral("") : itemID, "itemID");
+}
+
+QString QKCashierDocument::subtitle() const
+{
+    const QString amount = total().toString(2);
+    return m_referent.isEmpty() ? amount : m_referent + QStringLiteral(", ") + amount;
+}
+
+int QKCashierDocument::state() const
+{
+    return QKObjectState::cashierDocumentState();
+}
+
+void QKCashierDocument::setDate(const QDate &v)
+{
+    setAttribute(m_date, v, "date");
+    if (v.isValid())
+        setYear(v.year());
+}
+
+void QKCashierDocument::setDocumentType(QKDocumentType *type)
+{
+#ifdef QK_HAS_DOCUMENT_TYPE
+    setToOne("documentType", type);
+#else
+    Q_UNUSED(type);
+#endif
+}
+
+QObject *QKCashierDocument::documentTypeObject() const
+{
+#ifdef QK_HAS_DOCUMENT_TYPE
+    return m_documentType;
+#else
+    return nullptr;
+#endif
+}
+
+void QKCashierDocument::setDocumentTypeObject(QObject *type)
+{
+#ifdef QK_HAS_DOCUMENT_TYPE
+    setDocumentType(qobject_cast<QKDocumentType *>(type));
+#else
+    Q_UNUSED(type);
+#endif
+}
+
+void QKCashierDocument::setSubtype(QKCashflowSubtype *subtype)
+{
+#ifdef QK_HAS_CASHFLOW_SUBTYPE
+    setToOne("subtype", subtype);
+#else
+    Q_UNUSED(subtype);
+#endif
+}
+
+QObject *QKCashierDocument::subtypeObject() const
+{
+#ifdef QK_HAS_CASHFLOW_SUBTYPE
+    return m_subtype;
+#else
+    return nullptr;
+#endif
+}
+
+void QKCashierDocument::setSubtypeObject(QObject *subtype)
+{
+#ifdef QK_HAS_CASHFLOW_SUBTYPE
+    setSubtype(qobject_cast<QKCashflowSubtype *>(subtype));
+#else
+    Q_UNUSED(subtype);
+#endif
+}
+
+void QKCashierDocument::addCashierDocumentItem(QKCashierDocumentItem *item)
+{
+    if (!item || item->document() == this)
+        return;
+    insertIntoToMany("items", item);
+    item->setIndex(int(m_items.size()) - 1);
+}
+
+void QKCashierDocument::removeCashierDocumentItem(QKCashierDocumentItem *item)
+{
+    if (!item || item->document() != this)
+        return;
+    removeFromToMany("items", item);
+    if (managedObjectContext())
+        managedObjectContext()->deleteObject(item);
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        m_items.at(i)->setIndex(int(i));
+}
+
+void QKCashierDocument::computeTotals() const
+{
+    // Lines cache their amounts; summing a receipt's few lines is cheap.
+    const QKDecimal::Behavior exact = QKMoneyRounding::exact();
+    m_total = QKDecimal();
+    m_VATExclusive = QKDecimal();
+    m_VAT = QKDecimal();
+    for (const QKCashierDocumentItem *item : m_items) {
+        const QKLineAmounts &amounts = item->amounts();
+        m_total = m_total.adding(amounts.VATInclusive, exact);
+        m_VATExclusive = m_VATExclusive.adding(amounts.VATExclusive, exact);
+        m_VAT = m_VAT.adding(amounts.VAT, exact);
+    }
+}
+
+QKDecimal QKCashierDocument::total() const
+{
+    computeTotals();
+    return m_total;
+}
+
+QKDecimal QKCashierDocument::VATExclusive() const
+{
+    computeTotals();
+    return m_VATExclusive;
+}
+
+QKDecimal QKCashierDocument::VAT() const
+{
+    computeTotals();
+    return m_VAT;
+}
+
+void QKCashierDocument::itemAmountsDidChange()
+{
+    emit totalsChanged();
+    emit subtitleChanged();
+}
+
+void QKCashierDocument::valueDidChange(const QByteArray &key)
+{
+    if (key == "itemID") {
+        emit titleChanged();
+    } else if (key == "items" || key == "date") {
+        for (QKCashierDocumentItem *item : m_items)
+            item->m_amountsValid = false;
+        emit totalsChanged();
+        emit subtitleChanged();
+    } else if (key == "referent") {
+        emit subtitleChanged();
+    }
+}

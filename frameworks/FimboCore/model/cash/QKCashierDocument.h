@@ -1,0 +1,130 @@
+#pragma once
+
+#include "FimboCore/model/QKYearBasedObject.h"
+#include "QKCore/QKDecimal.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class QKAccount;
+class QKCashflowSubtype;
+class QKCashier;
+class QKCashierDocumentItem;
+class QKDocumentType;
+class QKEntityDescription;
+
+Q_MOC_INCLUDE("FimboCore/model/account/QKCashier.h")
+Q_MOC_INCLUDE("FimboCore/model/cash/QKCashierDocumentItem.h")
+
+// An income or expense receipt of the cash register. It is paid when written.
+class QKCashierDocument : public QKYearBasedObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString documentNumber READ documentNumber WRITE setDocumentNumber NOTIFY documentNumberChanged)
+    Q_PROPERTY(QString referent READ referent WRITE setReferent NOTIFY referentChanged)
+    Q_PROPERTY(QString dic READ dic WRITE setDic NOTIFY dicChanged)
+    Q_PROPERTY(QString operation READ operation WRITE setOperation NOTIFY operationChanged)
+    Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged)
+    Q_PROPERTY(
+        int cashierDocumentType READ cashierDocumentType WRITE setCashierDocumentType NOTIFY cashierDocumentTypeChanged)
+    Q_PROPERTY(QObject *documentType READ documentTypeObject WRITE setDocumentTypeObject NOTIFY documentTypeChanged)
+    Q_PROPERTY(QObject *subtype READ subtypeObject WRITE setSubtypeObject NOTIFY subtypeChanged)
+    Q_PROPERTY(QList<QKCashierDocumentItem *> items READ items NOTIFY itemsChanged)
+    Q_PROPERTY(QKCashier *incomeCashier READ incomeCashier NOTIFY incomeCashierChanged)
+    Q_PROPERTY(QKCashier *expenseCashier READ expenseCashier NOTIFY expenseCashierChanged)
+    Q_PROPERTY(bool isExpense READ isExpense NOTIFY cashierDocumentTypeChanged STORED false)
+    Q_PROPERTY(QKDecimal total READ total NOTIFY totalsChanged STORED false)
+    Q_PROPERTY(QKDecimal VATExclusive READ VATExclusive NOTIFY totalsChanged STORED false)
+    Q_PROPERTY(QKDecimal VAT READ VAT NOTIFY totalsChanged STORED false)
+    Q_PROPERTY(QKDecimal VATInclusive READ total NOTIFY totalsChanged STORED false)
+
+public:
+    explicit QKCashierDocument(QKManagedObjectContext *context);
+    // A new income document dated today, in no list yet.
+    explicit QKCashierDocument(QKAccount *account);
+    static void describeEntity(QKEntityDescription &entity);
+
+    QString itemID() const override { return m_itemID; }
+    void setItemID(const QString &itemID) override;
+    QString subtitle() const override;
+    int state() const override;
+
+    QString documentNumber() const { return m_documentNumber; }
+    void setDocumentNumber(const QString &v) { setAttribute(m_documentNumber, v, "documentNumber"); }
+    // The name of the other party.
+    QString referent() const { return m_referent; }
+    void setReferent(const QString &v) { setAttribute(m_referent, v, "referent"); }
+    QString dic() const { return m_dic; }
+    void setDic(const QString &v) { setAttribute(m_dic, v, "dic"); }
+    QString operation() const { return m_operation; }
+    void setOperation(const QString &v) { setAttribute(m_operation, v, "operation"); }
+    QDate date() const { return m_date; }
+    // Also moves the document to the year of the date.
+    void setDate(const QDate &v);
+    // 0 income, any other value expense.
+    int cashierDocumentType() const { return m_cashierDocumentType; }
+    void setCashierDocumentType(int v) { setAttribute(m_cashierDocumentType, qint16(v), "cashierDocumentType"); }
+    bool isExpense() const { return m_cashierDocumentType != 0; }
+
+    QKDocumentType *documentType() const { return m_documentType; }
+    void setDocumentType(QKDocumentType *type);
+    QObject *documentTypeObject() const;
+    void setDocumentTypeObject(QObject *type);
+    QKCashflowSubtype *subtype() const { return m_subtype; }
+    void setSubtype(QKCashflowSubtype *subtype);
+    QObject *subtypeObject() const;
+    void setSubtypeObject(QObject *subtype);
+
+    QList<QKCashierDocumentItem *> items() const { return m_items; }
+    void addCashierDocumentItem(QKCashierDocumentItem *item);
+    // Removes and deletes the line.
+    void removeCashierDocumentItem(QKCashierDocumentItem *item);
+
+    QKCashier *incomeCashier() const { return m_incomeCashier; }
+    QKCashier *expenseCashier() const { return m_expenseCashier; }
+
+    // Σ of the lines' prices: the amount paid.
+    QKDecimal total() const;
+    QKDecimal VATExclusive() const;
+    QKDecimal VAT() const;
+
+signals:
+    void documentNumberChanged();
+    void referentChanged();
+    void dicChanged();
+    void operationChanged();
+    void dateChanged();
+    void cashierDocumentTypeChanged();
+    void documentTypeChanged();
+    void subtypeChanged();
+    void itemsChanged();
+    void incomeCashierChanged();
+    void expenseCashierChanged();
+    void totalsChanged();
+
+protected:
+    void valueDidChange(const QByteArray &key) override;
+
+private:
+    friend class QKCashierDocumentItem;
+    void itemAmountsDidChange();
+    void computeTotals() const;
+
+    QString m_itemID;
+    QString m_documentNumber;
+    QString m_referent;
+    QString m_dic;
+    QString m_operation;
+    QDate m_date;
+    qint16 m_cashierDocumentType = 0;
+    QKDocumentType *m_documentType = nullptr;
+    QKCashflowSubtype *m_subtype = nullptr;
+    QList<QKCashierDocumentItem *> m_items;
+    QKCashier *m_incomeCashier = nullptr;
+    QKCashier *m_expenseCashier = nullptr;
+
+    mutable QKDecimal m_total;
+    mutable QKDecimal m_VATExclusive;
+    mutable QKDecimal m_VAT;
+};

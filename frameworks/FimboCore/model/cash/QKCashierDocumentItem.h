@@ -1,0 +1,89 @@
+#pragma once
+
+#include "FimboCore/model/QKObject.h"
+#include "FimboCore/money/QKLineAmounts.h"
+#include "QKCore/QKDecimal.h"
+
+#include <QDate>
+#include <QString>
+
+class QKAccount;
+class QKCashierDocument;
+class QKEntityDescription;
+
+Q_MOC_INCLUDE("FimboCore/model/cash/QKCashierDocument.h")
+
+// One line of a cash-register document: a VAT-inclusive price at a VAT rate.
+class QKCashierDocumentItem : public QKObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(QKDecimal price READ price WRITE setPrice NOTIFY priceChanged)
+    Q_PROPERTY(QKDecimal VATPercentage READ VATPercentage WRITE setVATPercentage NOTIFY VATPercentageChanged)
+    Q_PROPERTY(int index READ index WRITE setIndex NOTIFY indexChanged)
+    Q_PROPERTY(bool isInvestment READ isInvestment WRITE setIsInvestment NOTIFY isInvestmentChanged)
+    Q_PROPERTY(bool isInvestment_Temp READ isInvestment WRITE setIsInvestment NOTIFY isInvestmentChanged STORED false)
+    Q_PROPERTY(QKCashierDocument *document READ document NOTIFY documentChanged)
+    Q_PROPERTY(QKDecimal VATExclusive READ VATExclusive NOTIFY amountsChanged STORED false)
+    Q_PROPERTY(QKDecimal VAT READ VAT NOTIFY amountsChanged STORED false)
+    Q_PROPERTY(QKDecimal VATInclusive READ VATInclusive NOTIFY amountsChanged STORED false)
+
+public:
+    explicit QKCashierDocumentItem(QKManagedObjectContext *context);
+    // A new line at the account's VAT rate when it pays VAT.
+    explicit QKCashierDocumentItem(QKAccount *account);
+    static void describeEntity(QKEntityDescription &entity);
+    void awakeFromInsert() override;
+
+    QString title() const override { return m_text; }
+    QString subtitle() const override { return m_price.toString(2); }
+
+    QString text() const { return m_text; }
+    void setText(const QString &v) { setAttribute(m_text, v, "text"); }
+    QKDecimal price() const { return m_price; }
+    void setPrice(const QKDecimal &v) { setAttribute(m_price, v, "price"); }
+    QKDecimal VATPercentage() const { return m_VATPercentage; }
+    void setVATPercentage(const QKDecimal &v) { setAttribute(m_VATPercentage, v, "VATPercentage"); }
+    int index() const { return m_index; }
+    void setIndex(int v) { setAttribute(m_index, qint32(v), "index"); }
+    bool isInvestment() const { return m_isInvestment; }
+    void setIsInvestment(bool v) { setAttribute(m_isInvestment, v, "isInvestment"); }
+    bool isInvestment_Temp() const { return m_isInvestment; }
+    void setIsInvestment_Temp(bool v) { setIsInvestment(v); }
+
+    QKCashierDocument *document() const { return m_document; }
+
+    // The price split at the document's date (a non-payer's lines carry no VAT).
+    const QKLineAmounts &amounts() const;
+    QKDecimal VATExclusive() const { return amounts().VATExclusive; }
+    QKDecimal VAT() const { return amounts().VAT; }
+    QKDecimal VATInclusive() const { return amounts().VATInclusive; }
+
+signals:
+    void textChanged();
+    void priceChanged();
+    void VATPercentageChanged();
+    void indexChanged();
+    void isInvestmentChanged();
+    void documentChanged();
+    void amountsChanged();
+
+protected:
+    void valueDidChange(const QByteArray &key) override;
+
+private:
+    friend class QKCashierDocument;
+    void invalidateAmounts();
+
+    QString m_text;
+    QKDecimal m_price;
+    QKDecimal m_VATPercentage;
+    qint32 m_index = 0;
+    bool m_isInvestment = false;
+    QKCashierDocument *m_document = nullptr;
+
+    mutable QKLineAmounts m_amounts;
+    mutable bool m_amountsValid = false;
+    mutable QDate m_amountsDate;
+    mutable bool m_amountsPaidVAT = true;
+};

@@ -1,0 +1,336 @@
+#include "FimboCore/model/invoicing/QKInvoice.h"
+
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/contacts/QKContact.h"
+#include "FimboCore/model/invoicing/QKAdvanceBill.h"
+#include "FimboCore/model/invoicing/QKCurrency.h"
+#include "FimboCore/model/invoicing/QKInvoiceItem.h"
+#include "FimboCore/money/QKCurrencyConversion.h"
+#include "FimboCore/money/QKMoneyRounding.h"
+#include "FimboCore/money/QKObjectState.h"
+#include "FimboCore/store/QKEntityDescription.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
+#include "FimboCore/store/QKTextMatcher.h"
+
+#if __has_include("FimboCore/model/preferences/QKCashflowSubtype.h")
+#include "FimboCore/model/preferences/QKCashflowSubtype.h"
+#define QK_HAS_CASHFLOW_SUBTYPE 1
+#endif
+
+QKInvoice::QKInvoice(QKManagedObjectContext *context)
+    : QKYearBasedObject(context)
+    , m_itemID(QStringLiteral(""))
+{ }
+
+void QKInvoice::describeEntity(QKEntityDescription &entity)
+{
+    const QVariant zero = QVariant::fromValue(QKDecimal());
+    entity.attribute("itemID", &QKInvoice::m_itemID);
+    QKYearBasedObject::describeYear(entity);
+    entity.attribute("documentNumber", &QKInvoice::m_documentNumber).setOptional();
+    entity.attribute("text", &QKInvoice::m_text).setOptional();
+    entity.attribute("constantSymbol", &QKInvoice::m_constantSymbol).setOptional();
+    entity.attribute("variableSymbol", &QKInvoice::m_variableSymbol).setOptional();
+    entity.attribute("dateOfTaxableSupply", &QKInvoice::m_dateOfTaxableSupply).setOptional();
+    entity.attribute("paidDate", &QKInvoice::m_paidDate).setOptional();
+    entity.attribute("payDueDate", &QKInvoice::m_payDueDate).setOptional();
+    entity.attribute("paymentType", &QKInvoice::m_paymentType).setDefaultValue(0);
+    entity.attribute("cancelDate", &QKInvoice::m_cancelDate).setOptional();
+    entity.attribute("cancelAmount", &QKInvoice::m_cancelAmount).setDefaultValue(zero);
+    entity.attribute("cancelVAT", &QKInvoice::m_cancelVAT).setDefaultValue(zero);
+    entity.attribute("roundedSum", &QKInvoice::m_roundedSum).setOptional();
+    entity.toOne("contact", &QKInvoice::m_contact);
+    entity.toOne("currency", &QKInvoice::m_currency).setDeleteRule(QKDeleteRule::Cascade);
+#ifdef QK_HAS_CASHFLOW_SUBTYPE
+    entity.toOne("subtype", &QKInvoice::m_subtype);
+#endif
+    entity.toMany("items", &QKInvoice::m_items).setInverse("invoice").setDeleteRule(QKDeleteRule::Cascade);
+    entity.toMany("advanceBills", &QKInvoice::m_advanceBills)
+        .setInverse("invoice")
+        .setDeleteRule(QKDeleteRule::Cascade);
+    entity.setSearchableKeys({QStringLiteral("itemID"), QStringLiteral("text"), QStringLiteral("variableSymbol"),
+        QStringLiteral("documentNumber"), QStringLiteral("contact.name")});
+}
+
+void QKInvoice::setItemID(const QString &itemID)
+{
+    setAttribute(m_itemID, itemID.isNull() ? QStringLiteral("") : itemID, "itemID");
+}
+
+QString QKInvoice::subtitle() const
+{
+    const QString name = m_contact ? m_contact->name() : QString();
+    const QKDecimal sum = roundedSum();
+    const QString amount = sum.isNaN() ? QString() : sum.toString(2);
+    if (name.isEmpty())
+        return amount;
+    return amount.isEmpty() ? name : name + QStringLiteral(", ") + amount;
+}
+
+int QKInvoice::state() const
+{
+    return stateOnDate(QDate::currentDate());
+}
+
+int QKInvoice::stateOnDate(const QDate &today) const
+{
+    QList<bool> billsPaid;
+    billsPaid.reserve(m_advanceBills.size());
+    for (const QKAdvanceBill *bill : m_advanceBills)
+        billsPaid.append(bill->isPaid());
+    return QKObjectState::invoiceState(m_paidDate, m_payDueDate, today, billsPaid);
+}
+
+bool QKInvoice::isPaidOrNotOverdue() const
+{
+    return (state() & QKObjectState::Overdue) == 0;
+}
+
+QKObject *QKInvoice::copy(bool forDuplication) const
+{
+    auto *duplicate = static_cast<QKInvoice *>(QKObject::copy(forDuplication));
+    if (duplicate && forDuplication) {
+        // A duplicate is a new, unpaid document.
+        duplicate->setPaidDate(QDate());
+        duplicate->setCancelDate(QDate());
+        duplicate->setCancelAmount(QKDecimal());
+        duplicate->setCancelVAT(QKDecimal());
+        duplicate->setRoundedSum(QKDecimal::notANumber());
+        const QList<QKAdvanceBill *> bills = duplicate->advanceBills();
+        for (QKAdvanceBill *bill : bills)
+            duplicate->removeAdvanceBill(bill);
+    }
+    return duplicate;
+}
+
+void QKInvoice::setContact(QKContact *contact)
+{
+    setToOne("contact", contact);
+}
+
+void QKInvoice::setCurrency(QKCurrency *currency)
+{
+    QKCurrency *previous = m_currency;
+    if (previous == currency)
+        return;
+    setToOne("currency", currency);
+    if (previous && managedObjectContext())
+        managedObjectContext()->deleteObject(previous);
+}
+
+void QKInvoice::setSubtype(QKCashflowSubtype *subtype)
+{
+#ifdef QK_HAS_CASHFLOW_SUBTYPE
+    setToOne("subtype", subtype);
+#else
+    Q_UNUSED(subtype);
+#endif
+}
+
+QObject *QKInvoice::subtypeObject() const
+{
+#ifdef QK_HAS_CASHFLOW_SUBTYPE
+    return m_subtype;
+#else
+    return nullptr;
+#endif
+}
+
+void QKInvoice::setSubtypeObject(QObject *subtype)
+{
+#ifdef QK_HAS_CASHFLOW_SUBTYPE
+    setSubtype(qobject_cast<QKCashflowSubtype *>(subtype));
+#else
+    Q_UNUSED(subtype);
+#endif
+}
+
+void QKInvoice::addInvoiceItem(QKInvoiceItem *item)
+{
+    if (!item || item->invoice() == this)
+        return;
+    insertIntoToMany("items", item);
+    item->setIndex(int(m_items.size()) - 1);
+    linesWereEdited();
+}
+
+void QKInvoice::removeInvoiceItem(QKInvoiceItem *item)
+{
+    if (!item || item->invoice() != this)
+        return;
+    removeFromToMany("items", item);
+    if (managedObjectContext())
+        managedObjectContext()->deleteObject(item);
+    renumberItems();
+    linesWereEdited();
+}
+
+void QKInvoice::renumberItems()
+{
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        m_items.at(i)->setIndex(int(i));
+}
+
+void QKInvoice::addAdvanceBill(QKAdvanceBill *bill)
+{
+    if (!bill || bill->invoice() == this)
+        return;
+    insertIntoToMany("advanceBills", bill);
+    if (bill->itemID().isEmpty())
+        bill->setItemID(QString::number(m_advanceBills.size()));
+}
+
+void QKInvoice::removeAdvanceBill(QKAdvanceBill *bill)
+{
+    if (!bill || bill->invoice() != this)
+        return;
+    removeFromToMany("advanceBills", bill);
+    if (managedObjectContext())
+        managedObjectContext()->deleteObject(bill);
+}
+
+QKDecimal QKInvoice::combinedValueOfAdvanceBills() const
+{
+    QList<QKAdvanceBillAmount> bills;
+    bills.reserve(m_advanceBills.size());
+    for (const QKAdvanceBill *bill : m_advanceBills)
+        bills.append({bill->value(), bill->isPaid()});
+    return QKDocumentTotals::combinedValue(bills);
+}
+
+QKDecimal QKInvoice::remainingToPay() const
+{
+    const QKDecimal sum = roundedSum();
+    if (sum.isNaN())
+        return QKDecimal();
+    QList<QKAdvanceBillAmount> bills;
+    bills.reserve(m_advanceBills.size());
+    for (const QKAdvanceBill *bill : m_advanceBills)
+        bills.append({bill->value(), bill->isPaid()});
+    return QKDocumentTotals::remainingToPay(sum, bills);
+}
+
+QDate QKInvoice::baseDate() const
+{
+    return m_dateOfTaxableSupply.isValid() ? m_dateOfTaxableSupply : primaryDate();
+}
+
+QKRoundingRule QKInvoice::roundedSumRule() const
+{
+    QKAccount *owner = account();
+    const QKRoundedSumRounding setting = owner ? owner->roundedSumRounding() : QKRoundedSumRounding::Automatic;
+    const QString abbreviation = m_currency && !m_currency->abbreviation().isEmpty()
+        ? m_currency->abbreviation()
+        : QKCurrencyConversion::homeCurrencyAbbreviation();
+    return QKMoneyRounding::roundedSumRule(setting, abbreviation);
+}
+
+const QKDocumentTotals &QKInvoice::totals() const
+{
+    const QKRoundingRule rule = roundedSumRule();
+    QKAccount *owner = account();
+    const bool payer = owner ? owner->paysVAT() : true;
+    if (m_totalsValid && m_totalsRule == rule && m_totalsPaidVAT == payer)
+        return m_totals;
+    QList<QKLineAmounts> lines;
+    lines.reserve(m_items.size());
+    for (const QKInvoiceItem *item : m_items)
+        lines.append(item->amounts());
+    m_totals = QKDocumentTotals::compute(lines, rule);
+    m_totalsValid = true;
+    m_totalsRule = rule;
+    m_totalsPaidVAT = payer;
+    return m_totals;
+}
+
+QKDecimal QKInvoice::roundedSum() const
+{
+    if (!m_roundedSum.isNaN())
+        return m_roundedSum;
+    const QKDocumentTotals &figures = totals();
+    return figures.roundedSum ? *figures.roundedSum : QKDecimal::notANumber();
+}
+
+void QKInvoice::setRoundedSum(const QKDecimal &roundedSum)
+{
+    setAttribute(m_roundedSum, roundedSum, "roundedSum");
+}
+
+QKDecimal QKInvoice::VATExclusiveInHomeCurrency() const
+{
+    return m_currency ? m_currency->convertToHomeCurrency(VATExclusive()) : VATExclusive();
+}
+
+QKDecimal QKInvoice::VATInHomeCurrency() const
+{
+    return m_currency ? m_currency->convertToHomeCurrency(VAT()) : VAT();
+}
+
+QKDecimal QKInvoice::VATInclusiveInHomeCurrency() const
+{
+    return m_currency ? m_currency->convertToHomeCurrency(VATInclusive()) : VATInclusive();
+}
+
+QKDecimal QKInvoice::roundedSumInHomeCurrency() const
+{
+    const QKDecimal sum = roundedSum();
+    if (sum.isNaN() || !m_currency)
+        return sum;
+    return m_currency->convertToHomeCurrency(sum);
+}
+
+bool QKInvoice::containsString(const QString &text) const
+{
+    const QKTextMatcher matcher(text);
+    if (matcher.isEmpty())
+        return true;
+    QStringList texts {m_itemID, m_text, m_variableSymbol, m_documentNumber};
+    if (m_contact)
+        texts.append(m_contact->name());
+    for (const QKInvoiceItem *item : m_items)
+        texts.append(item->text());
+    return matcher.matches(texts);
+}
+
+void QKInvoice::invalidateTotals()
+{
+    m_totalsValid = false;
+    emit totalsChanged();
+    emit subtitleChanged();
+}
+
+void QKInvoice::itemAmountsDidChange()
+{
+    invalidateTotals();
+}
+
+void QKInvoice::linesWereEdited()
+{
+    if (!m_roundedSum.isNaN())
+        setRoundedSum(QKDecimal::notANumber());
+}
+
+void QKInvoice::advanceBillsDidChange()
+{
+    emit advanceBillsChanged();
+    emit totalsChanged();
+    emit stateChanged();
+}
+
+void QKInvoice::valueDidChange(const QByteArray &key)
+{
+    if (key == "itemID") {
+        emit titleChanged();
+    } else if (key == "items" || key == "currency" || key == "roundedSum") {
+        invalidateTotals();
+    } else if (key == "dateOfTaxableSupply") {
+        emit baseDateChanged();
+        invalidateTotals();
+    } else if (key == "paidDate" || key == "payDueDate") {
+        emit stateChanged();
+    } else if (key == "advanceBills") {
+        advanceBillsDidChange();
+    } else if (key == "contact") {
+        emit subtitleChanged();
+    }
+}

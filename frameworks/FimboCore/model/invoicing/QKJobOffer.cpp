@@ -1,0 +1,83 @@
+#include "FimboCore/model/invoicing/QKJobOffer.h"
+
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/account/QKJobOffers.h"
+#include "FimboCore/model/contacts/QKContact.h"
+#include "FimboCore/model/invoicing/QKCurrency.h"
+#include "FimboCore/model/invoicing/QKSentInvoice.h"
+#include "FimboCore/store/QKEntityDescription.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
+
+QKJobOffer::QKJobOffer(QKManagedObjectContext *context)
+    : QKYearBasedObject(context)
+    , m_itemID(QStringLiteral(""))
+    , m_initialDate(QDate::currentDate())
+{ }
+
+QKJobOffer::QKJobOffer(QKAccount *account)
+    : QKJobOffer(account->managedObjectContext())
+{
+    awakeFromInsert();
+}
+
+void QKJobOffer::describeEntity(QKEntityDescription &entity)
+{
+    QKYearBasedObject::describeYear(entity);
+    entity.attribute("itemID", &QKJobOffer::m_itemID);
+    entity.attribute("text", &QKJobOffer::m_text).setOptional();
+    entity.attribute("initialDate", &QKJobOffer::m_initialDate);
+    entity.attribute("preliminaryPrice", &QKJobOffer::m_preliminaryPrice)
+        .setDefaultValue(QVariant::fromValue(QKDecimal()));
+    entity.toOne("contact", &QKJobOffer::m_contact);
+    entity.toOne("currency", &QKJobOffer::m_currency).setDeleteRule(QKDeleteRule::Cascade);
+    entity.toOne("invoice", &QKJobOffer::m_invoice);
+    entity.toOne("jobOffersContainer", &QKJobOffer::m_container).setInverse("jobOffers");
+    entity.setSearchableKeys({QStringLiteral("itemID"), QStringLiteral("text"), QStringLiteral("contact.name")});
+}
+
+void QKJobOffer::setItemID(const QString &itemID)
+{
+    setAttribute(m_itemID, itemID.isNull() ? QStringLiteral("") : itemID, "itemID");
+}
+
+QString QKJobOffer::subtitle() const
+{
+    return m_contact ? m_contact->name() : m_text;
+}
+
+QKObject *QKJobOffer::copy(bool forDuplication) const
+{
+    auto *duplicate = static_cast<QKJobOffer *>(QKObject::copy(forDuplication));
+    // A duplicated offer has not been invoiced yet.
+    if (duplicate && forDuplication)
+        duplicate->setInvoice(nullptr);
+    return duplicate;
+}
+
+void QKJobOffer::setContact(QKContact *contact)
+{
+    setToOne("contact", contact);
+}
+
+void QKJobOffer::setInvoice(QKSentInvoice *invoice)
+{
+    setToOne("invoice", invoice);
+}
+
+void QKJobOffer::setCurrency(QKCurrency *currency)
+{
+    QKCurrency *previous = m_currency;
+    if (previous == currency)
+        return;
+    setToOne("currency", currency);
+    if (previous && managedObjectContext())
+        managedObjectContext()->deleteObject(previous);
+}
+
+void QKJobOffer::valueDidChange(const QByteArray &key)
+{
+    if (key == "itemID")
+        emit titleChanged();
+    else if (key == "contact" || key == "text")
+        emit subtitleChanged();
+}

@@ -1,0 +1,39 @@
+#include "FimboCore/model/invoicing/QKReceivedInvoice.h"
+
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/account/QKInvoices.h"
+#include "FimboCore/store/QKEntityDescription.h"
+
+QKReceivedInvoice::QKReceivedInvoice(QKManagedObjectContext *context)
+    : QKInvoice(context)
+{ }
+
+QKReceivedInvoice::QKReceivedInvoice(QKAccount *account)
+    : QKReceivedInvoice(account->managedObjectContext())
+{
+    awakeFromInsert();
+    setReceivedDate(QDate::currentDate());
+}
+
+void QKReceivedInvoice::describeEntity(QKEntityDescription &entity)
+{
+    entity.attribute("receivedDate", &QKReceivedInvoice::m_receivedDate);
+    entity.toOne("receivedInvoicesContainer", &QKReceivedInvoice::m_container).setInverse("receivedInvoices");
+}
+
+void QKReceivedInvoice::setReceivedDate(const QDate &v)
+{
+    setAttribute(m_receivedDate, v, "receivedDate");
+    if (v.isValid())
+        setYear(v.year());
+}
+
+void QKReceivedInvoice::valueDidChange(const QByteArray &key)
+{
+    if (key == "receivedDate") {
+        emit baseDateChanged();
+        invalidateTotals();
+        return;
+    }
+    QKInvoice::valueDidChange(key);
+}

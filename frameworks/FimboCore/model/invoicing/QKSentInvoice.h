@@ -1,0 +1,85 @@
+#pragma once
+
+#include "FimboCore/model/invoicing/QKInvoice.h"
+
+#include <QDate>
+#include <QString>
+
+class QKAccount;
+class QKBankAccount;
+class QKEntityDescription;
+class QKInvoices;
+class QKShipping;
+
+Q_MOC_INCLUDE("FimboCore/model/account/QKInvoices.h")
+
+// An invoice the account issued.
+class QKSentInvoice : public QKInvoice
+{
+    Q_OBJECT
+    Q_PROPERTY(
+        QString deliveryNoteNumber READ deliveryNoteNumber WRITE setDeliveryNoteNumber NOTIFY deliveryNoteNumberChanged)
+    Q_PROPERTY(QDate sentDate READ sentDate WRITE setSentDate NOTIFY sentDateChanged)
+    Q_PROPERTY(QDate obligatoryInvoicingDate READ obligatoryInvoicingDate WRITE setObligatoryInvoicingDate NOTIFY
+            obligatoryInvoicingDateChanged)
+    Q_PROPERTY(QObject *bankAccount READ bankAccountObject WRITE setBankAccountObject NOTIFY bankAccountChanged)
+    Q_PROPERTY(QObject *shippingType READ shippingTypeObject WRITE setShippingTypeObject NOTIFY shippingTypeChanged)
+    Q_PROPERTY(QKInvoices *sentInvoicesContainer READ sentInvoicesContainer NOTIFY sentInvoicesContainerChanged)
+
+public:
+    explicit QKSentInvoice(QKManagedObjectContext *context);
+    // A new invoice sent today, in no list yet.
+    explicit QKSentInvoice(QKAccount *account);
+    static void describeEntity(QKEntityDescription &entity);
+
+    int invoiceType() const override { return QKInvoiceTypeSent; }
+    QDate primaryDate() const override { return m_sentDate; }
+
+    QString deliveryNoteNumber() const { return m_deliveryNoteNumber; }
+    void setDeliveryNoteNumber(const QString &v) { setAttribute(m_deliveryNoteNumber, v, "deliveryNoteNumber"); }
+    QDate sentDate() const { return m_sentDate; }
+    void setSentDate(const QDate &v) { setAttribute(m_sentDate, v, "sentDate"); }
+    QDate obligatoryInvoicingDate() const { return m_obligatoryInvoicingDate; }
+    void setObligatoryInvoicingDate(const QDate &v)
+    {
+        setAttribute(m_obligatoryInvoicingDate, v, "obligatoryInvoicingDate");
+    }
+
+    QKBankAccount *bankAccount() const { return m_bankAccount; }
+    void setBankAccount(QKBankAccount *bankAccount);
+    QObject *bankAccountObject() const;
+    void setBankAccountObject(QObject *bankAccount);
+    QKShipping *shippingType() const { return m_shippingType; }
+    void setShippingType(QKShipping *shipping);
+    QObject *shippingTypeObject() const;
+    void setShippingTypeObject(QObject *shipping);
+
+    QKInvoices *sentInvoicesContainer() const { return m_container; }
+
+    // From the sent date and the account's preferences: with `updateDates` the due date and the
+    // date of taxable supply (calendar days after it), the obligatory invoicing date and the
+    // year; always the variable symbol.
+    void updateDatesAndVariableSymbolFromSentDate(bool updateDates);
+
+    static QString variableSymbolWithFormat(
+        const QString &format, const QString &invoiceID, const QDate &date, int year);
+
+signals:
+    void deliveryNoteNumberChanged();
+    void sentDateChanged();
+    void obligatoryInvoicingDateChanged();
+    void bankAccountChanged();
+    void shippingTypeChanged();
+    void sentInvoicesContainerChanged();
+
+protected:
+    void valueDidChange(const QByteArray &key) override;
+
+private:
+    QString m_deliveryNoteNumber;
+    QDate m_sentDate;
+    QDate m_obligatoryInvoicingDate;
+    QKBankAccount *m_bankAccount = nullptr;
+    QKShipping *m_shippingType = nullptr;
+    QKInvoices *m_container = nullptr;
+};
