@@ -39,7 +39,9 @@ inline bool sameStoredValue(const QByteArray &a, const QByteArray &b)
 // NOTIFY signals, so key paths ("contact.name"), bindings and sort descriptors reach them.
 //
 // A setter is one line: `void setName(const QString &v) { setAttribute(m_name, v, "name"); }`;
-// to-one setters call setToOne, to-many changes insertIntoToMany / removeFromToMany. These
+// to-one setters call setToOne, to-many changes insertIntoToMany / removeFromToMany (define
+// those in the .cpp, where the destination class is complete; a header that names another
+// entity in a Q_PROPERTY adds Q_MOC_INCLUDE of its header). These
 // record the change in the context (for save, rollback and objects-did-change), keep the
 // inverse side of a relationship in step and emit the NOTIFY signal.
 //
