@@ -1,6 +1,7 @@
 #include "QKCoreUI/QKWindowController.h"
 
 #include "QKCoreUI/QKApplication.h"
+#include "QKCoreUI/QKCommandRouter.h"
 #include "QKCoreUI/QKViewController.h"
 #include "QKCore/QKFatalError.h"
 
@@ -8,6 +9,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QHash>
+#include <QMainWindow>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -206,8 +208,15 @@ QWidget *QKWindowController::window()
         }
         loaded->layout()->addWidget(content);
     }
+    if (carriesApplicationMenus())
+        QKCommandRouter::shared().attachMenuBar(loaded);
     windowDidLoad();
     return m_window;
+}
+
+bool QKWindowController::carriesApplicationMenus() const
+{
+    return qobject_cast<QMainWindow *>(m_window.data()) != nullptr;
 }
 
 QWidget *QKWindowController::loadWindow()

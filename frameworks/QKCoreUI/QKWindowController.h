@@ -45,6 +45,10 @@ public:
     // The controller of a window, when it has one.
     static QKWindowController *controllerForWindow(const QWidget *window);
 
+    // Whether the window shows the application's menus (Linux has no global menu bar); the
+    // base answers true for a QMainWindow, which gets them when it loads.
+    virtual bool carriesApplicationMenus() const;
+
     // Who is asked for menu commands in this window, first to last. The base answers itself;
     // a document window answers its current module and its document before it.
     virtual QList<QObject *> responderChain() { return {this}; }

@@ -33,9 +33,9 @@ TEST(QKCommandRouter, SendsToTheFirstResponderOfTheActiveWindowAndDisablesWhatNo
     withDocument.document = &document;
     QKWindowController plain;
 
-    QMenuBar *documentBar = router.attachMenuBar(withDocument.window());
-    router.attachMenuBar(plain.window());
-    ASSERT_NE(documentBar, nullptr);
+    // A main window gets the menus as it loads; a plain window without a layout has no place for them.
+    auto *documentBar = static_cast<QMainWindow *>(withDocument.window())->menuBar();
+    EXPECT_EQ(router.attachMenuBar(plain.window()), nullptr);
     EXPECT_TRUE(documentBar->actions().contains(file->menuAction())) << "each window carries the application's menus";
 
     withDocument.showWindow();

@@ -80,3 +80,18 @@ TEST(QKViewAnimation, FadeOutHidesFadeInShowsAndWobbleComesBackHome)
     EXPECT_EQ(button->pos(), QPoint(40, 50));
     EXPECT_TRUE(std::any_of(xs.cbegin(), xs.cend(), [](int x) { return x != 40; })) << "it moved while it wobbled";
 }
+
+TEST(QKView, APinnedViewFollowsItsContainer)
+{
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    auto *cover = new QKView;
+    QKView::addConstraints(cover, &window, 0, 0, 0, 0);
+    EXPECT_EQ(cover->parentWidget(), &window);
+    EXPECT_EQ(cover->geometry(), window.rect());
+    window.resize(640, 480);
+    EXPECT_EQ(cover->geometry(), QRect(0, 0, 640, 480));
+    QKView::addConstraints(cover, &window, 10, 20, 30, 40);
+    EXPECT_EQ(cover->geometry(), QRect(10, 30, 640 - 30, 480 - 70));
+}
