@@ -1,7 +1,7 @@
 #include "QKCoreUI/JQUpdateProvider.h"
 
-#include "QKCoreUI/QKAlert.h"
 #include "QKCore/Localized.h"
+#include "QKCoreUI/QKAlert.h"
 
 #include <QApplication>
 
@@ -19,8 +19,10 @@ void JQUpdateProvider::checkForUpdates(QObject *sender)
     QKAlert alert;
     alert.setAlertStyle(QKAlert::Style::Informational);
     alert.setMessageText(Localized("Updates come from your system's package manager."));
-    const QString version = QApplication::applicationVersion().isEmpty() ? QStringLiteral("?") : QApplication::applicationVersion();
-    alert.setInformativeText(Localized("Version %@ is installed. Use your distribution's software updates to get a newer one.", version));
+    const QString version
+        = QApplication::applicationVersion().isEmpty() ? QStringLiteral("?") : QApplication::applicationVersion();
+    alert.setInformativeText(
+        Localized("Version %@ is installed. Use your distribution's software updates to get a newer one.", version));
     alert.addOKButton();
     alert.runModal();
 }

@@ -1,7 +1,7 @@
 #include "QKCoreUI/QKAboutWindowController.h"
 
-#include "QKCoreUI/QKImage.h"
 #include "QKCore/Localized.h"
+#include "QKCoreUI/QKImage.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,8 +16,7 @@ QKAboutWindowController &QKAboutWindowController::shared()
 
 QKAboutWindowController::QKAboutWindowController()
     : QKWindowController(QStringLiteral("QKAboutWindow"))
-{
-}
+{ }
 
 QKAboutWindowControllerDelegate *QKAboutWindowController::delegate() const
 {

@@ -1,10 +1,10 @@
 #include "QKCoreUI/QKAlert.h"
 
+#include "QKCore/Localized.h"
+#include "QKCore/QKError.h"
 #include "QKCoreUI/QKImage.h"
 #include "QKCoreUI/QKPopUpButton.h"
 #include "QKCoreUI/QKWindowController.h"
-#include "QKCore/Localized.h"
-#include "QKCore/QKError.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -205,8 +205,7 @@ struct QKAlert::Private
 
 QKAlert::QKAlert()
     : d(std::make_shared<Private>())
-{
-}
+{ }
 
 QKAlert::QKAlert(const QKError &error)
     : QKAlert()
@@ -285,7 +284,8 @@ void QKAlert::setHasDestructiveAction(QPushButton *button, bool destructive)
         return;
     button->setProperty(DestructiveProperty, destructive);
     QPalette palette = button->palette();
-    const QColor text = destructive ? QColor(0xd7, 0x00, 0x15) : QApplication::palette(button).color(QPalette::ButtonText);
+    const QColor text
+        = destructive ? QColor(0xd7, 0x00, 0x15) : QApplication::palette(button).color(QPalette::ButtonText);
     palette.setColor(QPalette::ButtonText, text);
     button->setPalette(palette);
 }
@@ -353,8 +353,8 @@ std::optional<QString> QKAlert::runModal(const QString &text, bool secure)
     return std::nullopt;
 }
 
-void QKAlert::beginSheetModal(const QString &text, bool isSecure, QWidget *window,
-                              std::function<void(std::optional<QString>)> completion)
+void QKAlert::beginSheetModal(
+    const QString &text, bool isSecure, QWidget *window, std::function<void(std::optional<QString>)> completion)
 {
     d->useTextField(text, isSecure);
     std::shared_ptr<Private> shared = d;

@@ -77,7 +77,7 @@ public:
     // button ends the alert, nothing otherwise.
     std::optional<QString> runModal(const QString &text, bool secure);
     void beginSheetModal(const QString &text, bool isSecure, QWidget *window,
-                         std::function<void(std::optional<QString> text)> completion = {});
+        std::function<void(std::optional<QString> text)> completion = {});
 
     // The message box itself (tests, screenshots).
     QMessageBox *window() const;

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 QPointer<ZVAppDelegate> g_delegate;
@@ -116,6 +118,13 @@ void QKApplication::finishLaunching()
         return;
     g_delegate->applicationWillFinishLaunching();
     g_delegate->applicationDidFinishLaunching();
+    // As on the Mac: a launch that shows no window asks the delegate for an untitled one.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool anyShown = std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *w) {
+        return w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip;
+    });
+    if (g_delegate && !anyShown)
+        g_delegate->applicationOpenUntitledFile();
 }
 
 QKApplication::TerminateReply QKApplication::terminate(QObject *sender)

@@ -38,7 +38,8 @@ public:
 
     // Runs the delegate's launch sequence, then the event loop.
     static int exec();
-    // The delegate's launch hooks; exec() calls this before the event loop starts.
+    // The delegate's launch hooks, then applicationOpenUntitledFile() when no window shows;
+    // exec() calls this before the event loop starts.
     static void finishLaunching();
 
     // Asks the delegate whether to quit (the menu's Quit, the session ending). Now: the

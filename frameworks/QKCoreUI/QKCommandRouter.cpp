@@ -48,8 +48,8 @@ bool askValidation(QObject *responder, QAction *item)
     if (index < 0)
         return true;
     bool valid = true;
-    responder->metaObject()->method(index).invoke(responder, Qt::DirectConnection, Q_RETURN_ARG(bool, valid),
-                                                  Q_ARG(QAction *, item));
+    responder->metaObject()->method(index).invoke(
+        responder, Qt::DirectConnection, Q_RETURN_ARG(bool, valid), Q_ARG(QAction *, item));
     return valid;
 }
 
@@ -91,8 +91,8 @@ QMenu *QKCommandRouter::menuWithTitle(const QString &title) const
     return nullptr;
 }
 
-QAction *QKCommandRouter::addItem(QMenu *menu, const QString &title, const char *action,
-                                  const QKeySequence &shortcut, QObject *target)
+QAction *QKCommandRouter::addItem(
+    QMenu *menu, const QString &title, const char *action, const QKeySequence &shortcut, QObject *target)
 {
     auto *item = new QAction(title, menu);
     if (!shortcut.isEmpty())

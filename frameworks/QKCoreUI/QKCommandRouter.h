@@ -38,7 +38,7 @@ public:
 
     // An item of `menu` that sends `action` (to `target` when given, else along the chain).
     QAction *addItem(QMenu *menu, const QString &title, const char *action,
-                     const QKeySequence &shortcut = QKeySequence(), QObject *target = nullptr);
+        const QKeySequence &shortcut = QKeySequence(), QObject *target = nullptr);
     // Makes an existing QAction send `action` when triggered.
     void route(QAction *item, const char *action, QObject *target = nullptr);
     static QByteArray actionOf(const QAction *item);
@@ -56,7 +56,8 @@ public:
     // The object that would perform `action` now, or none.
     QObject *targetForAction(const QByteArray &action, QWidget *window = nullptr) const;
     // Performs `action`; false (and a beep when asked) when nobody handles it.
-    bool sendAction(const QByteArray &action, QObject *sender, QObject *target = nullptr, bool beepWhenUnhandled = true);
+    bool sendAction(
+        const QByteArray &action, QObject *sender, QObject *target = nullptr, bool beepWhenUnhandled = true);
 
     // Enables each routed item of the main menu by whether someone handles it now.
     void validateMenus();

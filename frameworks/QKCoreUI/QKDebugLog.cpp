@@ -1,8 +1,8 @@
 #include "QKCoreUI/QKDebugLog.h"
 
-#include "QKCoreUI/QKCommandRouter.h"
 #include "QKCore/Localized.h"
 #include "QKCore/QKLog.h"
+#include "QKCoreUI/QKCommandRouter.h"
 
 #include <QApplication>
 #include <QClipboard>

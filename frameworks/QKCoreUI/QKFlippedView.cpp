@@ -2,7 +2,6 @@
 
 QKFlippedView::QKFlippedView(QWidget *parent)
     : QKView(parent)
-{
-}
+{ }
 
 QKFlippedView::~QKFlippedView() = default;

@@ -12,11 +12,14 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-bool QKPopoverDelegate::popoverShouldClose(QKPopover *) { return true; }
-void QKPopoverDelegate::popoverWillShow(QKPopover *) {}
-void QKPopoverDelegate::popoverDidShow(QKPopover *) {}
-void QKPopoverDelegate::popoverWillClose(QKPopover *) {}
-void QKPopoverDelegate::popoverDidClose(QKPopover *) {}
+bool QKPopoverDelegate::popoverShouldClose(QKPopover *)
+{
+    return true;
+}
+void QKPopoverDelegate::popoverWillShow(QKPopover *) { }
+void QKPopoverDelegate::popoverDidShow(QKPopover *) { }
+void QKPopoverDelegate::popoverWillClose(QKPopover *) { }
+void QKPopoverDelegate::popoverDidClose(QKPopover *) { }
 
 namespace {
 
@@ -32,10 +35,14 @@ enum class Side { Below, Above, Left, Right };
 Side opposite(Side side)
 {
     switch (side) {
-    case Side::Below: return Side::Above;
-    case Side::Above: return Side::Below;
-    case Side::Left: return Side::Right;
-    case Side::Right: return Side::Left;
+    case Side::Below:
+        return Side::Above;
+    case Side::Above:
+        return Side::Below;
+    case Side::Left:
+        return Side::Right;
+    case Side::Right:
+        return Side::Left;
     }
     return side;
 }
@@ -43,10 +50,14 @@ Side opposite(Side side)
 Side sideForEdge(QKRectEdge edge, bool flipped)
 {
     switch (edge) {
-    case QKRectEdge::MinX: return Side::Left;
-    case QKRectEdge::MaxX: return Side::Right;
-    case QKRectEdge::MinY: return flipped ? Side::Above : Side::Below;
-    case QKRectEdge::MaxY: return flipped ? Side::Below : Side::Above;
+    case QKRectEdge::MinX:
+        return Side::Left;
+    case QKRectEdge::MaxX:
+        return Side::Right;
+    case QKRectEdge::MinY:
+        return flipped ? Side::Above : Side::Below;
+    case QKRectEdge::MaxY:
+        return flipped ? Side::Below : Side::Above;
     }
     return Side::Below;
 }
@@ -54,10 +65,14 @@ Side sideForEdge(QKRectEdge edge, bool flipped)
 QKRectEdge edgeForSide(Side side, bool flipped)
 {
     switch (side) {
-    case Side::Left: return QKRectEdge::MinX;
-    case Side::Right: return QKRectEdge::MaxX;
-    case Side::Below: return flipped ? QKRectEdge::MaxY : QKRectEdge::MinY;
-    case Side::Above: return flipped ? QKRectEdge::MinY : QKRectEdge::MaxY;
+    case Side::Left:
+        return QKRectEdge::MinX;
+    case Side::Right:
+        return QKRectEdge::MaxX;
+    case Side::Below:
+        return flipped ? QKRectEdge::MaxY : QKRectEdge::MinY;
+    case Side::Above:
+        return flipped ? QKRectEdge::MinY : QKRectEdge::MaxY;
     }
     return QKRectEdge::MinY;
 }
@@ -66,10 +81,14 @@ QRect frameOnSide(Side side, const QRect &anchor, const QSize &size)
 {
     const QPoint centre(anchor.x() + anchor.width() / 2, anchor.y() + anchor.height() / 2);
     switch (side) {
-    case Side::Below: return {QPoint(centre.x() - size.width() / 2, anchor.y() + anchor.height()), size};
-    case Side::Above: return {QPoint(centre.x() - size.width() / 2, anchor.y() - size.height()), size};
-    case Side::Left: return {QPoint(anchor.x() - size.width(), centre.y() - size.height() / 2), size};
-    case Side::Right: return {QPoint(anchor.x() + anchor.width(), centre.y() - size.height() / 2), size};
+    case Side::Below:
+        return {QPoint(centre.x() - size.width() / 2, anchor.y() + anchor.height()), size};
+    case Side::Above:
+        return {QPoint(centre.x() - size.width() / 2, anchor.y() - size.height()), size};
+    case Side::Left:
+        return {QPoint(anchor.x() - size.width(), centre.y() - size.height() / 2), size};
+    case Side::Right:
+        return {QPoint(anchor.x() + anchor.width(), centre.y() - size.height() / 2), size};
     }
     return {};
 }
@@ -78,10 +97,14 @@ QRect frameOnSide(Side side, const QRect &anchor, const QSize &size)
 int overflow(Side side, const QRect &frame, const QRect &screen)
 {
     switch (side) {
-    case Side::Below: return qMax(0, frame.y() + frame.height() - (screen.y() + screen.height()));
-    case Side::Above: return qMax(0, screen.y() - frame.y());
-    case Side::Left: return qMax(0, screen.x() - frame.x());
-    case Side::Right: return qMax(0, frame.x() + frame.width() - (screen.x() + screen.width()));
+    case Side::Below:
+        return qMax(0, frame.y() + frame.height() - (screen.y() + screen.height()));
+    case Side::Above:
+        return qMax(0, screen.y() - frame.y());
+    case Side::Left:
+        return qMax(0, screen.x() - frame.x());
+    case Side::Right:
+        return qMax(0, frame.x() + frame.width() - (screen.x() + screen.width()));
     }
     return 0;
 }
@@ -104,10 +127,18 @@ public:
         m_side = side;
         QMargins margins(Padding, Padding, Padding, Padding);
         switch (side) {
-        case Side::Below: margins.setTop(Padding + ArrowLength); break;
-        case Side::Above: margins.setBottom(Padding + ArrowLength); break;
-        case Side::Left: margins.setRight(Padding + ArrowLength); break;
-        case Side::Right: margins.setLeft(Padding + ArrowLength); break;
+        case Side::Below:
+            margins.setTop(Padding + ArrowLength);
+            break;
+        case Side::Above:
+            margins.setBottom(Padding + ArrowLength);
+            break;
+        case Side::Left:
+            margins.setRight(Padding + ArrowLength);
+            break;
+        case Side::Right:
+            margins.setLeft(Padding + ArrowLength);
+            break;
         }
         layout()->setContentsMargins(margins);
         update();
@@ -124,7 +155,7 @@ public:
     {
         const bool vertical = side == Side::Below || side == Side::Above;
         return {content.width() + 2 * Padding + (vertical ? 0 : ArrowLength),
-                content.height() + 2 * Padding + (vertical ? ArrowLength : 0)};
+            content.height() + 2 * Padding + (vertical ? ArrowLength : 0)};
     }
 
 protected:
@@ -134,20 +165,30 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         switch (m_side) {
-        case Side::Below: body.setTop(body.top() + ArrowLength); break;
-        case Side::Above: body.setBottom(body.bottom() - ArrowLength); break;
-        case Side::Left: body.setRight(body.right() - ArrowLength); break;
-        case Side::Right: body.setLeft(body.left() + ArrowLength); break;
+        case Side::Below:
+            body.setTop(body.top() + ArrowLength);
+            break;
+        case Side::Above:
+            body.setBottom(body.bottom() - ArrowLength);
+            break;
+        case Side::Left:
+            body.setRight(body.right() - ArrowLength);
+            break;
+        case Side::Right:
+            body.setLeft(body.left() + ArrowLength);
+            break;
         }
         QPainterPath path;
         path.addRoundedRect(body, Radius, Radius);
         QPolygonF arrow;
         const bool vertical = m_side == Side::Below || m_side == Side::Above;
         const qreal limit = (vertical ? body.width() : body.height()) - Radius - ArrowHalfWidth;
-        const qreal tip = qBound<qreal>(Radius + ArrowHalfWidth, m_arrowOffset, qMax<qreal>(Radius + ArrowHalfWidth, limit));
+        const qreal tip
+            = qBound<qreal>(Radius + ArrowHalfWidth, m_arrowOffset, qMax<qreal>(Radius + ArrowHalfWidth, limit));
         switch (m_side) {
         case Side::Below:
-            arrow << QPointF(tip - ArrowHalfWidth, body.top() + 1) << QPointF(tip, 0.5) << QPointF(tip + ArrowHalfWidth, body.top() + 1);
+            arrow << QPointF(tip - ArrowHalfWidth, body.top() + 1) << QPointF(tip, 0.5)
+                  << QPointF(tip + ArrowHalfWidth, body.top() + 1);
             break;
         case Side::Above:
             arrow << QPointF(tip - ArrowHalfWidth, body.bottom() - 1) << QPointF(tip, height() - 0.5)
@@ -158,7 +199,8 @@ protected:
                   << QPointF(body.right() - 1, tip + ArrowHalfWidth);
             break;
         case Side::Right:
-            arrow << QPointF(body.left() + 1, tip - ArrowHalfWidth) << QPointF(0.5, tip) << QPointF(body.left() + 1, tip + ArrowHalfWidth);
+            arrow << QPointF(body.left() + 1, tip - ArrowHalfWidth) << QPointF(0.5, tip)
+                  << QPointF(body.left() + 1, tip + ArrowHalfWidth);
             break;
         }
         QPainterPath arrowPath;
@@ -179,8 +221,7 @@ private:
 
 QKPopover::QKPopover(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 QKPopover::~QKPopover()
 {
@@ -329,8 +370,9 @@ void QKPopover::reposition()
     QScreen *screen = QGuiApplication::screenAt(anchor.center());
     if (!screen)
         screen = m_positioningView->screen();
-    const QRect available = screen ? screen->availableGeometry().adjusted(ScreenMargin, ScreenMargin, -ScreenMargin, -ScreenMargin)
-                                   : QRect(-100000, -100000, 200000, 200000);
+    const QRect available = screen
+        ? screen->availableGeometry().adjusted(ScreenMargin, ScreenMargin, -ScreenMargin, -ScreenMargin)
+        : QRect(-100000, -100000, 200000, 200000);
 
     const QSize content = contentSize();
     Side side = sideForEdge(m_preferredEdge, flipped);
@@ -349,10 +391,12 @@ void QKPopover::reposition()
     // Along the edge, keep the whole popover on the screen; the arrow still points at the rect.
     const bool vertical = side == Side::Below || side == Side::Above;
     if (vertical) {
-        const int x = qBound(available.x(), frame.x(), qMax(available.x(), available.x() + available.width() - frame.width()));
+        const int x
+            = qBound(available.x(), frame.x(), qMax(available.x(), available.x() + available.width() - frame.width()));
         frame.moveLeft(x);
     } else {
-        const int y = qBound(available.y(), frame.y(), qMax(available.y(), available.y() + available.height() - frame.height()));
+        const int y = qBound(
+            available.y(), frame.y(), qMax(available.y(), available.y() + available.height() - frame.height()));
         frame.moveTop(y);
     }
     auto *window = static_cast<PopoverWindow *>(m_window.data());
@@ -445,14 +489,16 @@ bool QKPopover::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         auto *widget = qobject_cast<QWidget *>(watched);
         auto *key = static_cast<QKeyEvent *>(event);
-        if (widget && key->key() == Qt::Key_Escape && widget->window() == m_window && m_behavior != Behavior::ApplicationDefined) {
+        if (widget && key->key() == Qt::Key_Escape && widget->window() == m_window
+            && m_behavior != Behavior::ApplicationDefined) {
             closeByBehavior();
             return true;
         }
         break;
     }
     case QEvent::ApplicationStateChange:
-        if (watched == qApp && m_behavior == Behavior::Transient && QGuiApplication::applicationState() != Qt::ApplicationActive)
+        if (watched == qApp && m_behavior == Behavior::Transient
+            && QGuiApplication::applicationState() != Qt::ApplicationActive)
             closeByBehavior();
         break;
     case QEvent::Hide:

@@ -2,8 +2,7 @@
 
 QKPreferencePaneViewController::QKPreferencePaneViewController(const QString &nibName, QObject *parent)
     : QKViewController(nibName, parent)
-{
-}
+{ }
 
 QKPreferencePaneViewController::~QKPreferencePaneViewController() = default;
 

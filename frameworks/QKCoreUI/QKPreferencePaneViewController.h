@@ -19,6 +19,6 @@ public:
     virtual QString paneName() const;
     virtual QIcon paneIcon() const;
 
-    virtual void loadPreferences() {}
-    virtual void savePreferences() {}
+    virtual void loadPreferences() { }
+    virtual void savePreferences() { }
 };

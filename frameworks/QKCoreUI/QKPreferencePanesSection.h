@@ -10,11 +10,11 @@ class QKPreferencePanesSection
 {
 public:
     QKPreferencePanesSection() = default;
-    explicit QKPreferencePanesSection(const QList<QKPreferencePaneViewController *> &panes, const QString &name = QString())
+    explicit QKPreferencePanesSection(
+        const QList<QKPreferencePaneViewController *> &panes, const QString &name = QString())
         : m_name(name)
         , m_panes(panes)
-    {
-    }
+    { }
 
     QString name() const { return m_name; }
     QList<QKPreferencePaneViewController *> panes() const { return m_panes; }

@@ -10,8 +10,7 @@
 
 QKPreferencePanesWindowController::QKPreferencePanesWindowController(QObject *parent)
     : QKWindowController(QStringLiteral("QKPreferencePanesWindow"), parent)
-{
-}
+{ }
 
 QKPreferencePanesWindowController::~QKPreferencePanesWindowController() = default;
 

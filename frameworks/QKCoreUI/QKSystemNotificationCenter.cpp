@@ -45,7 +45,8 @@ QWidget *QKSystemNotificationCenter::hostWindow()
     QWidget *window = QApplication::activeWindow();
     if (!window) {
         for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (top->isVisible() && !top->isMinimized() && top->windowType() != Qt::Popup && top->windowType() != Qt::ToolTip) {
+            if (top->isVisible() && !top->isMinimized() && top->windowType() != Qt::Popup
+                && top->windowType() != Qt::ToolTip) {
                 window = top;
                 break;
             }
@@ -54,8 +55,8 @@ QWidget *QKSystemNotificationCenter::hostWindow()
     return window;
 }
 
-QKSystemNotificationCenter::Delivery QKSystemNotificationCenter::showNotification(const QString &title, const QString &subtitle,
-                                                                                  const QString &identifier)
+QKSystemNotificationCenter::Delivery QKSystemNotificationCenter::showNotification(
+    const QString &title, const QString &subtitle, const QString &identifier)
 {
     if (m_usesDesktop && sendDesktopNotification(title, subtitle, identifier))
         return Delivery::DesktopNotification;
@@ -93,16 +94,18 @@ QKSystemNotificationCenter::Delivery QKSystemNotificationCenter::showNotificatio
     return Delivery::InWindowNotice;
 }
 
-bool QKSystemNotificationCenter::sendDesktopNotification(const QString &title, const QString &subtitle, const QString &identifier)
+bool QKSystemNotificationCenter::sendDesktopNotification(
+    const QString &title, const QString &subtitle, const QString &identifier)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(QLatin1String(NotificationService)))
+    if (!bus.isConnected() || !bus.interface()
+        || !bus.interface()->isServiceRegistered(QLatin1String(NotificationService)))
         return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(NotificationService), QLatin1String(NotificationPath),
-                                                       QLatin1String(NotificationService), QStringLiteral("Notify"));
+    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(NotificationService),
+        QLatin1String(NotificationPath), QLatin1String(NotificationService), QStringLiteral("Notify"));
     const uint replaces = identifier.isEmpty() ? 0 : m_desktopIds.value(identifier);
-    call << QApplication::applicationDisplayName() << replaces << QStringLiteral("fimbo") << title << subtitle << QStringList()
-         << QVariantMap() << int(-1);
+    call << QApplication::applicationDisplayName() << replaces << QStringLiteral("fimbo") << title << subtitle
+         << QStringList() << QVariantMap() << int(-1);
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, identifier](QDBusPendingCallWatcher *w) {
         QDBusPendingReply<uint> reply = *w;

@@ -22,8 +22,8 @@ public:
     static QKSystemNotificationCenter &shared();
 
     // Shows a notice; a notice with the identifier of one still shown replaces it.
-    Delivery showNotification(const QString &title, const QString &subtitle = QString(),
-                              const QString &identifier = QString());
+    Delivery showNotification(
+        const QString &title, const QString &subtitle = QString(), const QString &identifier = QString());
     void showProgressIndicator(const QString &text = QString());
     void hideProgressIndicator();
 

@@ -15,8 +15,7 @@ public:
     explicit TextViewController(const QString &text)
         : QKViewController(QStringLiteral("QKTextPopover"))
         , m_text(text)
-    {
-    }
+    { }
 
     QLabel *label = nullptr;
 

@@ -44,8 +44,7 @@ private:
 
 QKView::QKView(QWidget *parent)
     : QWidget(parent)
-{
-}
+{ }
 
 QKView::~QKView() = default;
 
@@ -68,8 +67,8 @@ void QKView::setDeepEnabled(QWidget *view, bool enabled)
     }
 }
 
-void QKView::addConstraints(QWidget *view, QWidget *container, int leftPadding, int rightPadding, int topPadding,
-                            int bottomPadding)
+void QKView::addConstraints(
+    QWidget *view, QWidget *container, int leftPadding, int rightPadding, int topPadding, int bottomPadding)
 {
     if (!view || !container)
         return;

@@ -28,7 +28,7 @@ public:
     // Keeps `view` covering `container` inside the given paddings as the container resizes
     // (a cover over a window's content, for instance). `view` becomes the container's child.
     static void addConstraints(QWidget *view, QWidget *container, int leftPadding = 0, int rightPadding = 0,
-                               int topPadding = 0, int bottomPadding = 0);
+        int topPadding = 0, int bottomPadding = 0);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

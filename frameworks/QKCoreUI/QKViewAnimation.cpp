@@ -17,8 +17,7 @@ QKViewAnimation *QKViewAnimation::animation(QWidget *view)
 QKViewAnimation::QKViewAnimation(QWidget *view)
     : QObject(view)
     , m_view(view)
-{
-}
+{ }
 
 bool QKViewAnimation::isAnimating() const
 {
@@ -93,7 +92,8 @@ void QKViewAnimation::wobble(int milliseconds)
     shake->setDuration(qMax(1, milliseconds));
     // Left, then right and left in ever the same amplitude, then home: the offsets sum to 0.
     const int amplitude = 5;
-    const QList<int> offsets{0, -amplitude / 2, amplitude / 2, -amplitude, amplitude, -amplitude, amplitude, -amplitude / 2, 0};
+    const QList<int> offsets {
+        0, -amplitude / 2, amplitude / 2, -amplitude, amplitude, -amplitude, amplitude, -amplitude / 2, 0};
     shake->setStartValue(0);
     shake->setEndValue(0);
     for (int i = 1; i < offsets.size() - 1; ++i)

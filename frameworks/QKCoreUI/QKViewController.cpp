@@ -9,8 +9,7 @@
 QKViewController::QKViewController(const QString &nibName, QObject *parent)
     : QObject(parent)
     , m_nibName(nibName)
-{
-}
+{ }
 
 QKViewController::~QKViewController()
 {

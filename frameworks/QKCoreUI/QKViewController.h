@@ -39,11 +39,11 @@ protected:
     // Builds the view; the default is an empty widget. Subclasses build theirs in code here
     // (or in viewDidLoad on the default view).
     virtual QWidget *loadView();
-    virtual void viewDidLoad() {}
-    virtual void viewWillAppear() {}
-    virtual void viewDidAppear() {}
-    virtual void viewWillDisappear() {}
-    virtual void viewDidDisappear() {}
+    virtual void viewDidLoad() { }
+    virtual void viewWillAppear() { }
+    virtual void viewDidAppear() { }
+    virtual void viewWillDisappear() { }
+    virtual void viewDidDisappear() { }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

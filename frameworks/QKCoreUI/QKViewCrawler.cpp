@@ -16,8 +16,7 @@ void walk(QWidget *view, const std::function<bool(QWidget *)> &visit)
 
 QKViewCrawler::QKViewCrawler(QWidget *root)
     : m_root(root)
-{
-}
+{ }
 
 QList<QWidget *> QKViewCrawler::allSubviews() const
 {

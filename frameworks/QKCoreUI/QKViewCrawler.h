@@ -14,8 +14,7 @@ public:
     // Every view below the root (not the root itself).
     QList<QWidget *> allSubviews() const;
     // The views below the root that are of class T.
-    template <typename T>
-    QList<T *> subviewsOfClass() const
+    template <typename T> QList<T *> subviewsOfClass() const
     {
         QList<T *> found;
         crawl([&found](QWidget *view) {

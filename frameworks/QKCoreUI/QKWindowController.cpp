@@ -1,9 +1,9 @@
 #include "QKCoreUI/QKWindowController.h"
 
+#include "QKCore/QKFatalError.h"
 #include "QKCoreUI/QKApplication.h"
 #include "QKCoreUI/QKCommandRouter.h"
 #include "QKCoreUI/QKViewController.h"
-#include "QKCore/QKFatalError.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -33,8 +33,7 @@ public:
         , m_previousParent(sheet->parentWidget())
         , m_previousFlags(sheet->windowFlags())
         , m_previousModality(sheet->windowModality())
-    {
-    }
+    { }
 
     QPointer<QWidget> m_sheet;
     QPointer<QWidget> m_parentWindow;
@@ -168,8 +167,7 @@ bool SheetSession::eventFilter(QObject *watched, QEvent *event)
 QKWindowController::QKWindowController(const QString &windowNibName, QObject *parent)
     : QObject(parent)
     , m_nibName(windowNibName)
-{
-}
+{ }
 
 QKWindowController::~QKWindowController()
 {

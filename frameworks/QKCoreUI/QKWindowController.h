@@ -66,11 +66,11 @@ public:
 protected:
     // Builds the window; the default is an empty top-level widget.
     virtual QWidget *loadWindow();
-    virtual void windowWillLoad() {}
-    virtual void windowDidLoad() {}
+    virtual void windowWillLoad() { }
+    virtual void windowDidLoad() { }
     // Asked before the user's close takes effect.
     virtual bool windowShouldClose() { return true; }
-    virtual void windowWillClose() {}
+    virtual void windowWillClose() { }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

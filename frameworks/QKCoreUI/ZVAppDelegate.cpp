@@ -1,15 +1,14 @@
 #include "QKCoreUI/ZVAppDelegate.h"
 
-#include "QKCoreUI/QKCommandRouter.h"
 #include "QKCore/Localized.h"
+#include "QKCoreUI/QKCommandRouter.h"
 
 #include <QApplication>
 #include <QMenu>
 
 ZVAppDelegate::ZVAppDelegate(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 ZVAppDelegate::~ZVAppDelegate() = default;
 

@@ -17,11 +17,11 @@ public:
     explicit ZVAppDelegate(QObject *parent = nullptr);
     ~ZVAppDelegate() override;
 
-    virtual void applicationWillFinishLaunching() {}
+    virtual void applicationWillFinishLaunching() { }
     // The base makes the delegate the application's and the command router's delegate.
     virtual void applicationDidFinishLaunching();
     virtual QKApplication::TerminateReply applicationShouldTerminate() { return QKApplication::TerminateNow; }
-    virtual void applicationWillTerminate() {}
+    virtual void applicationWillTerminate() { }
 
     // Answers whether the file was opened.
     virtual bool applicationOpenFile(const QString &path);

@@ -1,8 +1,8 @@
 #include "QKCoreUI/ZVGenericSupportViewController.h"
 
-#include "QKCoreUI/ZVUpdateProvider.h"
 #include "QKCore/Localized.h"
 #include "QKCore/QKLog.h"
+#include "QKCoreUI/ZVUpdateProvider.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -33,7 +33,7 @@ void ZVGenericSupportViewController::setSupportEmailAddress(const QString &addre
 QString ZVGenericSupportViewController::diagnosticInformation()
 {
     const QString version = QApplication::applicationVersion();
-    return QStringList{
+    return QStringList {
         QApplication::applicationDisplayName() + QLatin1Char(' ') + version,
         QStringLiteral("Qt ") + QString::fromLatin1(qVersion()),
         QSysInfo::prettyProductName() + QStringLiteral(" (") + QSysInfo::currentCpuArchitecture() + QLatin1Char(')'),
@@ -74,7 +74,7 @@ QWidget *ZVGenericSupportViewController::loadView()
     auto *layout = new QVBoxLayout(view);
     auto *intro = new QLabel(Localized("If you have a question or something does not work as it should, let us know. "
                                        "Please include the diagnostic information below."),
-                             view);
+        view);
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
@@ -85,16 +85,19 @@ QWidget *ZVGenericSupportViewController::loadView()
     layout->addWidget(facts);
 
     auto *buttons = new QHBoxLayout;
-    const auto add = [&](const QString &title, const char *name, void (ZVGenericSupportViewController::*slot)(QObject *)) {
-        auto *button = new QPushButton(title, view);
-        button->setObjectName(QLatin1String(name));
-        connect(button, &QPushButton::clicked, this, [this, slot, button] { (this->*slot)(button); });
-        buttons->addWidget(button);
-        return button;
-    };
-    m_emailButton = add(Localized("Write to Support..."), "ZVWriteToSupport", &ZVGenericSupportViewController::writeToSupport);
+    const auto add
+        = [&](const QString &title, const char *name, void (ZVGenericSupportViewController::*slot)(QObject *)) {
+              auto *button = new QPushButton(title, view);
+              button->setObjectName(QLatin1String(name));
+              connect(button, &QPushButton::clicked, this, [this, slot, button] { (this->*slot)(button); });
+              buttons->addWidget(button);
+              return button;
+          };
+    m_emailButton
+        = add(Localized("Write to Support..."), "ZVWriteToSupport", &ZVGenericSupportViewController::writeToSupport);
     m_emailButton->setVisible(!m_email.isEmpty());
-    add(Localized("Copy Diagnostic Information"), "ZVCopyDiagnostics", &ZVGenericSupportViewController::copyDiagnosticInformation);
+    add(Localized("Copy Diagnostic Information"), "ZVCopyDiagnostics",
+        &ZVGenericSupportViewController::copyDiagnosticInformation);
     add(Localized("Open Log Folder"), "ZVOpenLogFolder", &ZVGenericSupportViewController::openLogFolder);
     add(Localized("Check for Updates..."), "ZVCheckForUpdates", &ZVGenericSupportViewController::checkForUpdates);
     buttons->addStretch(1);

@@ -1,7 +1,7 @@
 #include "QKCoreUI/ZVSupportDialogWindowController.h"
 
-#include "QKCoreUI/ZVGenericSupportViewController.h"
 #include "QKCore/Localized.h"
+#include "QKCoreUI/ZVGenericSupportViewController.h"
 
 #include <QApplication>
 #include <QTabBar>
@@ -16,8 +16,7 @@ ZVSupportDialogWindowController &ZVSupportDialogWindowController::shared()
 
 ZVSupportDialogWindowController::ZVSupportDialogWindowController()
     : QKWindowController(QStringLiteral("ZVSupportDialog"))
-{
-}
+{ }
 
 void ZVSupportDialogWindowController::setUpdateProvider(ZVUpdateProvider *provider)
 {

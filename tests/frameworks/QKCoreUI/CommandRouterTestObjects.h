@@ -15,16 +15,16 @@ class Responder : public QObject
     Q_OBJECT
 
 public:
-    explicit Responder(const QString &name)
-    {
-        setObjectName(name);
-    }
+    explicit Responder(const QString &name) { setObjectName(name); }
 
     QStringList received;
     bool printable = true;
 
 public slots:
-    void print(QObject *sender) { received << QStringLiteral("print from ") + (sender ? sender->objectName() : QString()); }
+    void print(QObject *sender)
+    {
+        received << QStringLiteral("print from ") + (sender ? sender->objectName() : QString());
+    }
     void saveDocument(QObject *) { received << QStringLiteral("save"); }
 
 public:

@@ -1,9 +1,9 @@
 #include "ModalDriver.h"
 
 #include "FimboTest.h"
+#include "QKCore/QKError.h"
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/QKPopUpButton.h"
-#include "QKCore/QKError.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ QPushButton *buttonTitled(QWidget *modal, const QString &title)
 
 TEST(QKAlert, EachButtonAnswersItsPositionFromOneThousand)
 {
-    const QList<QPair<QString, int>> cases{{"Cancel", 1000}, {"Keep a Copy", 1001}, {"Delete", 1002}};
+    const QList<QPair<QString, int>> cases {{"Cancel", 1000}, {"Keep a Copy", 1001}, {"Delete", 1002}};
     for (const auto &[title, expected] : cases) {
         QKAlert alert = threeButtonAlert();
         ModalDriver driver([title = title](QWidget *modal) { buttonTitled(modal, title)->click(); });
@@ -59,7 +59,8 @@ TEST(QKAlert, ButtonsKeepTheOrderAddedWithTheFirstRightmost)
     EXPECT_EQ(buttons.at(2)->text(), "Delete");
     EXPECT_TRUE(QKAlert::hasDestructiveAction(buttons.at(2)));
     EXPECT_FALSE(QKAlert::hasDestructiveAction(buttons.at(0)));
-    EXPECT_NE(buttons.at(2)->palette().color(QPalette::ButtonText), buttons.at(0)->palette().color(QPalette::ButtonText));
+    EXPECT_NE(
+        buttons.at(2)->palette().color(QPalette::ButtonText), buttons.at(0)->palette().color(QPalette::ButtonText));
 
     ModalDriver driver([&](QWidget *modal) {
         QTest::qWait(50);
@@ -252,7 +253,7 @@ TEST(QKAlert, PopUpAccessoryOffersItemsAndSubmenuItems)
 TEST(QKAlert, AlertForAnErrorShowsItsTexts)
 {
     const QKError error(QStringLiteral("QKAccountDocumentError"), 4, QStringLiteral("The account could not be saved."),
-                        QStringLiteral("The disk is full."));
+        QStringLiteral("The disk is full."));
     QKAlert alert(error);
     EXPECT_EQ(alert.messageText(), "The account could not be saved.");
     EXPECT_EQ(alert.informativeText(), "The disk is full.");

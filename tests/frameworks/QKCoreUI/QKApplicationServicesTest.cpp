@@ -107,7 +107,7 @@ TEST(QKSystemNotificationCenter, ShowsNoticesAndProgressInsideTheWindowWithoutAD
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     EXPECT_EQ(center.showNotification(QStringLiteral("VAT Rate Changed"), QString(), QStringLiteral("id-1")),
-              QKSystemNotificationCenter::Delivery::InWindowNotice);
+        QKSystemNotificationCenter::Delivery::InWindowNotice);
     QPointer<QWidget> notice = center.inWindowNotice();
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->parentWidget(), &window);

@@ -47,10 +47,10 @@ TEST(QKCommandRouter, SendsToTheFirstResponderOfTheActiveWindowAndDisablesWhatNo
     EXPECT_FALSE(nobody->isEnabled());
 
     print->trigger();
-    EXPECT_EQ(module.received, QStringList{"print from PrintItem"}) << "the module comes before the document";
+    EXPECT_EQ(module.received, QStringList {"print from PrintItem"}) << "the module comes before the document";
     EXPECT_TRUE(document.received.isEmpty());
     about->trigger();
-    EXPECT_EQ(delegate.received, QStringList{"about"});
+    EXPECT_EQ(delegate.received, QStringList {"about"});
 
     module.printable = false;
     router.validateMenus();

@@ -32,11 +32,13 @@ int logLinesContaining(const QString &text)
 
 TEST(QKImage, NamedImagesComeFromTheResourcesAndDraw)
 {
-    for (const char *name : {"Printing", "PaidState", "PartiallyPaidState", "UnpaidState", "UnpaidOverdueState", "AppIcon"}) {
+    for (const char *name :
+        {"Printing", "PaidState", "PartiallyPaidState", "UnpaidState", "UnpaidOverdueState", "AppIcon"}) {
         const QIcon icon = QKImage::named(QString::fromLatin1(name));
         EXPECT_FALSE(icon.isNull()) << name;
         EXPECT_TRUE(hasVisiblePixels(icon)) << name;
-        EXPECT_EQ(QKImage::resourcePath(QString::fromLatin1(name)), QStringLiteral(":/images/%1.svg").arg(QLatin1String(name)));
+        EXPECT_EQ(QKImage::resourcePath(QString::fromLatin1(name)),
+            QStringLiteral(":/images/%1.svg").arg(QLatin1String(name)));
     }
 }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
@@ -23,9 +23,15 @@ class ChainTranslator : public QTranslator
 public:
     QString translate(const char *context, const char *source, const char *, int) const override
     {
-        static const QHash<QString, QString> table{
-            {"Save", "Store"}, {"Store", "Keep"}, {"Print...", "Tisk..."}, {"Cancel", "Zrušit"},
-            {"File", "Soubor"}, {"Preferences", "Předvolby"}, {"Account name", "Název účtu"}, {"Monthly", "Měsíčně"},
+        static const QHash<QString, QString> table {
+            {"Save", "Store"},
+            {"Store", "Keep"},
+            {"Print...", "Tisk..."},
+            {"Cancel", "Zrušit"},
+            {"File", "Soubor"},
+            {"Preferences", "Předvolby"},
+            {"Account name", "Název účtu"},
+            {"Monthly", "Měsíčně"},
         };
         if (qstrcmp(context, "Localizable") != 0)
             return {};

@@ -25,8 +25,7 @@ class FixedContent : public QKViewController
 public:
     explicit FixedContent(QObject *parent = nullptr)
         : QKViewController(QStringLiteral("FixedContent"), parent)
-    {
-    }
+    { }
 
     QPushButton *button = nullptr;
     QLineEdit *field = nullptr;
@@ -98,7 +97,7 @@ TEST(QKPopover, EachEdgeKeepsItsMeaningInAnUnflippedView)
         const char *name;
         std::function<bool(const QRect &frame, const QRect &anchor)> placed;
     };
-    const QList<Case> cases{
+    const QList<Case> cases {
         {QKRectEdge::MinY, "min-Y below", [](const QRect &f, const QRect &a) { return f.top() >= a.bottom(); }},
         {QKRectEdge::MaxY, "max-Y above", [](const QRect &f, const QRect &a) { return f.bottom() <= a.top(); }},
         {QKRectEdge::MinX, "min-X left", [](const QRect &f, const QRect &a) { return f.right() <= a.left(); }},
@@ -133,7 +132,7 @@ TEST(QKPopover, FlipsToTheOtherSideWhenTheScreenHasNoRoom)
         QKRectEdge preferred;
         QKRectEdge shown;
     };
-    const QList<Case> cases{
+    const QList<Case> cases {
         {QPoint(100, 0), QPoint(150, 5), QKRectEdge::MaxY, QKRectEdge::MinY},
         {QPoint(100, screen.height() - 300), QPoint(150, 260), QKRectEdge::MinY, QKRectEdge::MaxY},
         {QPoint(0, 100), QPoint(5, 130), QKRectEdge::MinX, QKRectEdge::MaxX},
@@ -288,8 +287,9 @@ TEST(QKPopover, EscapeClosesItAndReplacedContentGoes)
 TEST(QKTextPopover, ShowsItsTextAndGoesAfterClosing)
 {
     Anchor anchor(QPoint(50, 50));
-    QPointer<QKTextPopover> popover = QKTextPopover::show(QStringLiteral("Automatic selects the format based on your location."),
-                                                          QRect(), anchor.button, QKRectEdge::MinY);
+    QPointer<QKTextPopover> popover
+        = QKTextPopover::show(QStringLiteral("Automatic selects the format based on your location."), QRect(),
+            anchor.button, QKRectEdge::MinY);
     ASSERT_TRUE(popover);
     EXPECT_TRUE(popover->isShown());
     EXPECT_EQ(popover->behavior(), QKPopover::Behavior::Transient);

@@ -17,8 +17,7 @@ public:
     explicit Pane(const QString &name)
         : QKPreferencePaneViewController(name)
         , m_name(name)
-    {
-    }
+    { }
 
     QString paneName() const override { return m_name; }
     void loadPreferences() override { journal << QStringLiteral("load ") + m_name; }
@@ -34,8 +33,14 @@ private:
 class PanesWindow : public QKPreferencePanesWindowController
 {
 protected:
-    void willSelectPane(QKPreferencePaneViewController *pane) override { journal << QStringLiteral("will ") + pane->paneName(); }
-    void didSelectPane(QKPreferencePaneViewController *pane) override { journal << QStringLiteral("did ") + pane->paneName(); }
+    void willSelectPane(QKPreferencePaneViewController *pane) override
+    {
+        journal << QStringLiteral("will ") + pane->paneName();
+    }
+    void didSelectPane(QKPreferencePaneViewController *pane) override
+    {
+        journal << QStringLiteral("did ") + pane->paneName();
+    }
 };
 
 } // namespace
@@ -49,17 +54,17 @@ TEST(QKPreferencePanesWindowController, ShowsOnePaneAtATimeAndLoadsAndSavesAroun
     PanesWindow *controller = QKPreferencePanesWindowController::controller<PanesWindow>(
         {QKPreferencePanesSection({general, printing}), QKPreferencePanesSection({subtypes})});
     ASSERT_EQ(controller->sections().size(), 2);
-    EXPECT_EQ(controller->allPanes(), (QList<QKPreferencePaneViewController *>{general, printing, subtypes}));
+    EXPECT_EQ(controller->allPanes(), (QList<QKPreferencePaneViewController *> {general, printing, subtypes}));
 
     controller->showWindow();
     EXPECT_EQ(controller->selectedPane(), general);
-    EXPECT_EQ(journal, (QStringList{"will General", "load General", "did General"}));
+    EXPECT_EQ(journal, (QStringList {"will General", "load General", "did General"}));
     EXPECT_EQ(controller->window()->windowTitle(), "General");
 
     journal.clear();
     QTest::mouseClick(controller->buttonForPane(subtypes), Qt::LeftButton);
     EXPECT_EQ(controller->selectedPane(), subtypes);
-    EXPECT_EQ(journal, (QStringList{"save General", "will Subtypes", "load Subtypes", "did Subtypes"}));
+    EXPECT_EQ(journal, (QStringList {"save General", "will Subtypes", "load Subtypes", "did Subtypes"}));
     auto *stack = controller->window()->findChild<QStackedWidget *>();
     ASSERT_NE(stack, nullptr);
     EXPECT_EQ(stack->currentWidget(), subtypes->view());
@@ -71,7 +76,7 @@ TEST(QKPreferencePanesWindowController, ShowsOnePaneAtATimeAndLoadsAndSavesAroun
     EXPECT_TRUE(journal.isEmpty()) << "selecting the pane shown changes nothing";
 
     controller->window()->close();
-    EXPECT_EQ(journal, QStringList{"save Subtypes"});
+    EXPECT_EQ(journal, QStringList {"save Subtypes"});
 
     QPointer<Pane> alive(general);
     delete controller;

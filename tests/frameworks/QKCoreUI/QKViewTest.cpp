@@ -1,5 +1,5 @@
-#include "QKCoreUI/QKFlippedView.h"
 #include "QKCoreUI/QKView.h"
+#include "QKCoreUI/QKFlippedView.h"
 #include "QKCoreUI/QKViewAnimation.h"
 #include "QKCoreUI/QKViewCrawler.h"
 
@@ -39,7 +39,7 @@ TEST(QKViewCrawler, FindsViewsOfAClassBelowTheRootButNotInOtherWindows)
     new QKView(window);
 
     const QList<QKView *> views = QKViewCrawler(&pane).subviewsOfClass<QKView>();
-    EXPECT_EQ(views, (QList<QKView *>{outer, nested}));
+    EXPECT_EQ(views, (QList<QKView *> {outer, nested}));
     EXPECT_EQ(QKViewCrawler(&pane).allSubviews().size(), 3);
     for (QKView *view : views)
         view->setColor(QColor::fromRgbF(0, 0, 0, 0.2));

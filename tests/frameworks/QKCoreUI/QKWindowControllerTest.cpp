@@ -1,6 +1,6 @@
+#include "QKCoreUI/QKWindowController.h"
 #include "QKCoreUI/QKApplication.h"
 #include "QKCoreUI/QKViewController.h"
-#include "QKCoreUI/QKWindowController.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ TEST(QKViewController, BuildsTheViewOnceOnFirstUseNamedAfterTheNib)
 
     view->show();
     view->hide();
-    EXPECT_EQ(controller.events, (QStringList{"willAppear", "didDisappear"}));
+    EXPECT_EQ(controller.events, (QStringList {"willAppear", "didDisappear"}));
 }
 
 TEST(QKViewController, AViewThatWentWithItsWindowIsNotDeletedTwice)
@@ -123,7 +123,7 @@ TEST(QKWindowController, SheetCompletionRunsOnceAfterTheSheetIsHidden)
     sheetController.endSheet(QKApplication::ModalResponseCancel);
     sheet->hide();
     QTest::qWait(20);
-    EXPECT_EQ(responses, QList<int>{QKApplication::ModalResponseOK});
+    EXPECT_EQ(responses, QList<int> {QKApplication::ModalResponseOK});
     EXPECT_TRUE(hiddenWhenCalled);
     EXPECT_EQ(QKWindowController::attachedSheet(&parent), nullptr);
     EXPECT_EQ(sheet->parentWidget(), nullptr) << "the sheet goes back to its controller";
@@ -147,7 +147,7 @@ TEST(QKWindowController, SheetClosedByTheUserAnswersCancelAndADialogItsResult)
     QKWindowController::beginSheet(&dialog, &parent, [&](int response) { dialogResponses << response; });
     dialog.accept();
     QTest::qWait(20);
-    EXPECT_EQ(dialogResponses, QList<int>{QDialog::Accepted});
+    EXPECT_EQ(dialogResponses, QList<int> {QDialog::Accepted});
 }
 
 TEST(QKWindowController, ASecondSheetWaitsForTheFirst)
@@ -166,7 +166,7 @@ TEST(QKWindowController, ASecondSheetWaitsForTheFirst)
     QKWindowController::endSheet(&first, QKApplication::ModalResponseOK);
     EXPECT_TRUE(second.isVisible());
     QKWindowController::endSheet(&second, QKApplication::ModalResponseOK);
-    EXPECT_EQ(order, (QStringList{"first", "second"}));
+    EXPECT_EQ(order, (QStringList {"first", "second"}));
 }
 
 TEST(QKWindowController, SheetOfADestroyedWindowEndsWithoutItsCompletion)
