@@ -28,7 +28,7 @@ void QKCashMovement::describeEntity(QKEntityDescription &entity)
     entity.attribute("direction", &QKCashMovement::m_direction).setDefaultValue(0);
     entity.attribute("text", &QKCashMovement::m_text).setOptional();
 #ifdef QK_HAS_BANK_ACCOUNT
-    entity.toOne("bankAccount", &QKCashMovement::m_bankAccount).setInverse("cashMovements");
+    entity.toOne("bankAccount", &QKCashMovement::m_bankAccount);
 #endif
     entity.setSearchableKeys({QStringLiteral("text")});
 }

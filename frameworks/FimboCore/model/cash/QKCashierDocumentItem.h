@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FimboCore/model/QKObject.h"
+#include "FimboCore/model/investments/QKPotentialInvestmentItem.h"
 #include "FimboCore/money/QKLineAmounts.h"
 #include "QKCore/QKDecimal.h"
 
@@ -14,7 +15,7 @@ class QKEntityDescription;
 Q_MOC_INCLUDE("FimboCore/model/cash/QKCashierDocument.h")
 
 // One line of a cash-register document: a VAT-inclusive price at a VAT rate.
-class QKCashierDocumentItem : public QKObject
+class QKCashierDocumentItem : public QKObject, public QKPotentialInvestmentItem
 {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
@@ -48,16 +49,17 @@ public:
     void setIndex(int v) { setAttribute(m_index, qint32(v), "index"); }
     bool isInvestment() const { return m_isInvestment; }
     void setIsInvestment(bool v) { setAttribute(m_isInvestment, v, "isInvestment"); }
-    bool isInvestment_Temp() const { return m_isInvestment; }
-    void setIsInvestment_Temp(bool v) { setIsInvestment(v); }
+    bool isInvestment_Temp() const override { return m_isInvestment; }
+    void setIsInvestment_Temp(bool v) override { setIsInvestment(v); }
+    QKAccount *account() const override { return QKObject::account(); }
 
     QKCashierDocument *document() const { return m_document; }
 
     // The price split at the document's date (a non-payer's lines carry no VAT).
     const QKLineAmounts &amounts() const;
-    QKDecimal VATExclusive() const { return amounts().VATExclusive; }
+    QKDecimal VATExclusive() const override { return amounts().VATExclusive; }
     QKDecimal VAT() const { return amounts().VAT; }
-    QKDecimal VATInclusive() const { return amounts().VATInclusive; }
+    QKDecimal VATInclusive() const override { return amounts().VATInclusive; }
 
 signals:
     void textChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FimboCore/model/QKObject.h"
+#include "FimboCore/model/investments/QKPotentialInvestmentItem.h"
 #include "FimboCore/money/QKLineAmounts.h"
 #include "FimboCore/money/QKPrice.h"
 #include "QKCore/QKDecimal.h"
@@ -22,7 +23,7 @@ Q_MOC_INCLUDE("FimboCore/model/invoicing/QKSale.h")
 // `unitPriceType`, less its discount (`sale`). Its amounts are computed by the money rules and
 // follow every change of the line, its discount, the invoice's base date and the account's
 // VAT payer setting.
-class QKInvoiceItem : public QKObject
+class QKInvoiceItem : public QKObject, public QKPotentialInvestmentItem
 {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
@@ -73,8 +74,9 @@ public:
     void setIndex(int v) { setAttribute(m_index, qint32(v), "index"); }
     bool isInvestment() const { return m_isInvestment; }
     void setIsInvestment(bool v) { setAttribute(m_isInvestment, v, "isInvestment"); }
-    bool isInvestment_Temp() const { return m_isInvestment; }
-    void setIsInvestment_Temp(bool v) { setIsInvestment(v); }
+    bool isInvestment_Temp() const override { return m_isInvestment; }
+    void setIsInvestment_Temp(bool v) override { setIsInvestment(v); }
+    QKAccount *account() const override { return QKObject::account(); }
     bool excludeFromVATSummary() const { return m_excludeFromVATSummary; }
     void setExcludeFromVATSummary(bool v) { setAttribute(m_excludeFromVATSummary, v, "excludeFromVATSummary"); }
 
@@ -100,9 +102,9 @@ public:
     void setPrice(const QKPrice &price);
 
     const QKLineAmounts &amounts() const;
-    QKDecimal VATExclusive() const { return amounts().VATExclusive; }
+    QKDecimal VATExclusive() const override { return amounts().VATExclusive; }
     QKDecimal VAT() const { return amounts().VAT; }
-    QKDecimal VATInclusive() const { return amounts().VATInclusive; }
+    QKDecimal VATInclusive() const override { return amounts().VATInclusive; }
     // The line total a storage item's selling price is proposed from.
     QKDecimal lineTotal() const { return amounts().VATInclusive; }
     bool shouldPrintUnitCountColumn() const { return m_unitCount != QKDecimal(1); }

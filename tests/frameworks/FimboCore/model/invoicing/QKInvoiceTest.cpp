@@ -1,0 +1,263 @@
+#include "../account/AccountTestSupport.h"
+
+#include "FimboCore/model/account/QKAddressBook.h"
+#include "FimboCore/model/account/QKInvoices.h"
+#include "FimboCore/model/contacts/QKContact.h"
+#include "FimboCore/model/invoicing/QKAdvanceBill.h"
+#include "FimboCore/model/invoicing/QKCurrency.h"
+#include "FimboCore/model/invoicing/QKInvoiceItem.h"
+#include "FimboCore/model/invoicing/QKReceivedInvoice.h"
+#include "FimboCore/model/invoicing/QKSale.h"
+#include "FimboCore/model/invoicing/QKSentInvoice.h"
+#include "FimboCore/model/preferences/QKPreferences.h"
+#include "FimboCore/money/QKObjectState.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+QKDecimal dec(const char *text)
+{
+    return QKDecimal::fromString(QString::fromLatin1(text));
+}
+
+class QKInvoiceTest : public AccountTest
+{
+protected:
+    QKSentInvoice *newInvoice(const QDate &sentDate = QDate(2024, 3, 1))
+    {
+        auto *invoice = new QKSentInvoice(account);
+        invoice->setItemID(QStringLiteral("00012"));
+        invoice->setSentDate(sentDate);
+        account->invoices()->addSentInvoice(invoice);
+        return invoice;
+    }
+
+    QKInvoiceItem *addLine(
+        QKInvoice *invoice, const char *count, const char *price, int type = 0, const char *rate = "21")
+    {
+        auto *item = new QKInvoiceItem(account);
+        item->setUnitCount(dec(count));
+        item->setUnitPrice(dec(price));
+        item->setUnitPriceType(type);
+        item->setVATPercentage(dec(rate));
+        invoice->addInvoiceItem(item);
+        return item;
+    }
+};
+
+TEST_F(QKInvoiceTest, NewLineTakesTheAccountDefaults)
+{
+    auto *item = new QKInvoiceItem(account);
+    EXPECT_EQ(item->unitCount(), QKDecimal(1));
+    EXPECT_EQ(item->unitPrice(), QKDecimal());
+    EXPECT_EQ(item->unitPriceType(), 0);
+    EXPECT_EQ(item->VATPercentage(), account->preferences()->vatPercentage());
+
+    account->preferences()->setPaysVAT(false);
+    EXPECT_EQ((new QKInvoiceItem(account))->VATPercentage(), QKDecimal());
+}
+
+TEST_F(QKInvoiceTest, TotalsAddUpRoundedLines)
+{
+    QKSentInvoice *invoice = newInvoice();
+    EXPECT_TRUE(invoice->roundedSum().isNaN()) << "no lines, nothing to pay";
+    addLine(invoice, "3", "33.33"); // 99.99 + 21.00
+    addLine(invoice, "1", "121", 1); // 100.00 + 21.00 from the inclusive price
+    addLine(invoice, "2", "10.005", 0, "12"); // 20.01 + 2.40
+    EXPECT_EQ(invoice->VATExclusive(), dec("220.00"));
+    EXPECT_EQ(invoice->VAT(), dec("44.40"));
+    EXPECT_EQ(invoice->VATInclusive(), dec("264.40"));
+    EXPECT_EQ(invoice->roundedSum(), dec("264")) << "whole crowns in the account's currency";
+    EXPECT_EQ(invoice->VATExclusive() + invoice->VAT(), invoice->VATInclusive());
+}
+
+TEST_F(QKInvoiceTest, TotalsFollowEveryLineChangeAndTellObservers)
+{
+    QKSentInvoice *invoice = newInvoice();
+    QKInvoiceItem *first = addLine(invoice, "1", "100");
+    QKInvoiceItem *second = addLine(invoice, "1", "50");
+    QSignalSpy totals(invoice, &QKInvoice::totalsChanged);
+
+    first->setUnitCount(QKDecimal(2));
+    EXPECT_GE(totals.count(), 1);
+    EXPECT_EQ(invoice->VATExclusive(), dec("250"));
+
+    totals.clear();
+    second->setHasSale(true);
+    second->sale()->setPercentage(QKDecimal(10));
+    EXPECT_GE(totals.count(), 1);
+    EXPECT_EQ(invoice->VATExclusive(), dec("245"));
+
+    second->sale()->setKind(int(QKLineDiscount::Kind::Amount));
+    second->sale()->setAmount(QKDecimal(20));
+    EXPECT_EQ(invoice->VATExclusive(), dec("230"));
+
+    totals.clear();
+    invoice->removeInvoiceItem(first);
+    EXPECT_GE(totals.count(), 1);
+    EXPECT_EQ(invoice->VATExclusive(), dec("30"));
+    EXPECT_EQ(second->index(), 0) << "lines after a removed one move up";
+    EXPECT_TRUE(first->isDeleted());
+
+    account->preferences()->setPaysVAT(false);
+    EXPECT_EQ(invoice->VAT(), QKDecimal()) << "a non-payer charges no VAT";
+}
+
+TEST_F(QKInvoiceTest, ExplicitRoundedSumLastsUntilTheLinesChange)
+{
+    QKSentInvoice *invoice = newInvoice();
+    QKInvoiceItem *item = addLine(invoice, "1", "100");
+    invoice->setRoundedSum(dec("120.50"));
+    EXPECT_EQ(invoice->roundedSum(), dec("120.50"));
+    invoice->setText(QStringLiteral("other fields keep it"));
+    EXPECT_EQ(invoice->roundedSum(), dec("120.50"));
+    item->setUnitPrice(QKDecimal(200));
+    EXPECT_EQ(invoice->roundedSum(), dec("242"));
+}
+
+TEST_F(QKInvoiceTest, ForeignCurrencyRoundsToHundredthsAndConverts)
+{
+    QKSentInvoice *invoice = newInvoice();
+    auto *euro = new QKCurrency(account);
+    euro->setAbbreviation(QStringLiteral("eur"));
+    euro->setExchangeRate(dec("25.125"));
+    invoice->setCurrency(euro);
+    addLine(invoice, "1", "10.01");
+    EXPECT_EQ(euro->abbreviation(), QStringLiteral("EUR"));
+    EXPECT_EQ(invoice->roundedSum(), dec("12.11"));
+    EXPECT_EQ(invoice->VATExclusiveInHomeCurrency(), dec("251.50125"));
+
+    auto *dollar = new QKCurrency(account);
+    invoice->setCurrency(dollar);
+    EXPECT_TRUE(euro->isDeleted()) << "an invoice owns its currency";
+}
+
+TEST_F(QKInvoiceTest, StatesFromPaymentDueDateAndAdvanceBills)
+{
+    QKSentInvoice *invoice = newInvoice();
+    addLine(invoice, "1", "10000", 0, "0");
+    invoice->setPayDueDate(QDate(2024, 3, 15));
+    const QDate dueDay(2024, 3, 15);
+    EXPECT_EQ(invoice->stateOnDate(dueDay), QKObjectState::Unpaid);
+    EXPECT_EQ(invoice->stateOnDate(dueDay.addDays(1)), QKObjectState::Unpaid | QKObjectState::Overdue);
+
+    auto *bill = new QKAdvanceBill(account);
+    bill->setValue(QKDecimal(3000));
+    invoice->addAdvanceBill(bill);
+    EXPECT_EQ(bill->itemID(), QStringLiteral("1"));
+    EXPECT_EQ(invoice->combinedValueOfAdvanceBills(), QKDecimal(3000));
+    EXPECT_EQ(invoice->remainingToPay(), QKDecimal(10000)) << "an unpaid bill pays nothing";
+
+    QSignalSpy state(invoice, &QKObject::stateChanged);
+    bill->setPaidDate(QDate(2024, 3, 10));
+    EXPECT_GE(state.count(), 1);
+    EXPECT_EQ(invoice->stateOnDate(dueDay), QKObjectState::PartiallyPaid);
+    EXPECT_EQ(invoice->remainingToPay(), QKDecimal(7000));
+
+    invoice->setPaidDate(QDate(2024, 3, 20));
+    EXPECT_EQ(invoice->stateOnDate(dueDay.addDays(30)), QKObjectState::Paid);
+    EXPECT_TRUE(invoice->isPaid());
+
+    invoice->removeAdvanceBill(bill);
+    EXPECT_TRUE(bill->isDeleted());
+}
+
+TEST_F(QKInvoiceTest, DatesAndVariableSymbolFromTheSentDate)
+{
+    account->preferences()->setAutomaticPayDueDays(14);
+    account->preferences()->setAutomaticTaxDueDays(3);
+    account->preferences()->setVariableSymbolFormat(QStringLiteral("YYYYNNNNN"));
+    // Across the change to summer time: calendar days, not 24-hour steps.
+    QKSentInvoice *invoice = newInvoice(QDate(2024, 3, 25));
+    invoice->setYear(2023);
+    invoice->updateDatesAndVariableSymbolFromSentDate(true);
+    EXPECT_EQ(invoice->payDueDate(), QDate(2024, 4, 8));
+    EXPECT_EQ(invoice->dateOfTaxableSupply(), QDate(2024, 3, 28));
+    EXPECT_EQ(invoice->obligatoryInvoicingDate(), QDate(2024, 3, 25));
+    EXPECT_EQ(invoice->year(), 2024);
+    EXPECT_EQ(invoice->variableSymbol(), QStringLiteral("202400012"));
+    EXPECT_EQ(invoice->baseDate(), QDate(2024, 3, 28)) << "the date of taxable supply decides";
+
+    invoice->setItemID(QStringLiteral("00013"));
+    invoice->setSentDate(QDate(2024, 5, 1));
+    invoice->updateDatesAndVariableSymbolFromSentDate(false);
+    EXPECT_EQ(invoice->variableSymbol(), QStringLiteral("202400013"));
+    EXPECT_EQ(invoice->payDueDate(), QDate(2024, 4, 8));
+}
+
+TEST_F(QKInvoiceTest, DuplicateIsANewUnpaidCopyWithItsOwnLines)
+{
+    auto *contact = new QKContact(account);
+    contact->setName(QStringLiteral("Odběratel"));
+    account->addressBook()->addContact(contact);
+    QKSentInvoice *invoice = newInvoice();
+    invoice->setContact(contact);
+    QKInvoiceItem *line = addLine(invoice, "2", "100");
+    line->setHasSale(true);
+    auto *bill = new QKAdvanceBill(account);
+    bill->setValue(QKDecimal(50));
+    invoice->addAdvanceBill(bill);
+    invoice->setPaidDate(QDate(2024, 3, 2));
+
+    auto *copy = invoice->copyAs<QKSentInvoice>(true);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->contact(), contact);
+    EXPECT_EQ(copy->year(), invoice->year());
+    EXPECT_FALSE(copy->paidDate().isValid());
+    EXPECT_TRUE(copy->advanceBills().isEmpty());
+    ASSERT_EQ(copy->items().size(), 1);
+    EXPECT_NE(copy->items().first(), line);
+    ASSERT_NE(copy->items().first()->sale(), nullptr);
+    EXPECT_NE(copy->items().first()->sale(), line->sale());
+    EXPECT_EQ(copy->VATExclusive(), invoice->VATExclusive());
+    EXPECT_EQ(invoice->items().size(), 1) << "the original keeps its lines";
+}
+
+TEST_F(QKInvoiceTest, ContactDefaultDiscountAndPriceEditing)
+{
+    auto *contact = new QKContact(account);
+    contact->setUsesDefaultSale(true);
+    contact->setDefaultSalePercentage(QKDecimal(5));
+    QKSentInvoice *invoice = newInvoice();
+    invoice->setContact(contact);
+    QKInvoiceItem *line = addLine(invoice, "1", "200");
+    line->setHasSale(true);
+    ASSERT_NE(line->sale(), nullptr);
+    EXPECT_EQ(line->sale()->percentage(), QKDecimal(5));
+    EXPECT_NE(contact->makeSaleFromDefaultDiscount(), contact->makeSaleFromDefaultDiscount());
+    QKSale *sale = line->sale();
+    line->setHasSale(false);
+    EXPECT_TRUE(sale->isDeleted());
+
+    QKPrice price = line->price();
+    price.setVATInclusive(QKDecimal(121));
+    line->setPrice(price);
+    EXPECT_EQ(line->unitPriceType(), 1);
+    EXPECT_EQ(line->unitPrice(), QKDecimal(121));
+    EXPECT_EQ(line->VATExclusive(), dec("100.00"));
+}
+
+TEST_F(QKInvoiceTest, TextSearchCoversNumberTextsContactAndLines)
+{
+    auto *contact = new QKContact(account);
+    contact->setName(QStringLiteral("Dvořák"));
+    QKSentInvoice *invoice = newInvoice();
+    invoice->setContact(contact);
+    invoice->setText(QStringLiteral("Oprava střechy"));
+    addLine(invoice, "1", "1")->setText(QStringLiteral("Krytina"));
+    for (const char *text : {"00012", "strechy", "DVORAK", "krytina", "oprava dvorak", ""})
+        EXPECT_TRUE(invoice->containsString(QString::fromUtf8(text))) << text;
+    EXPECT_FALSE(invoice->containsString(QStringLiteral("okna")));
+}
+
+TEST_F(QKInvoiceTest, ReceivedInvoiceTakesItsYearFromTheReceivedDate)
+{
+    auto *invoice = new QKReceivedInvoice(account);
+    invoice->setReceivedDate(QDate(2022, 12, 30));
+    EXPECT_EQ(invoice->year(), 2022);
+    EXPECT_EQ(invoice->baseDate(), QDate(2022, 12, 30));
+    EXPECT_EQ(invoice->invoiceType(), QKInvoiceTypeReceived);
+}
+
+} // namespace
