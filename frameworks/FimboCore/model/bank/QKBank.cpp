@@ -1,0 +1,83 @@
+#include "FimboCore/model/bank/QKBank.h"
+
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/bank/QKBankAccount.h"
+#include "FimboCore/model/bank/QKBankStatement.h"
+#include "FimboCore/model/bank/QKBankStatementItem.h"
+#include "FimboCore/store/QKEntityDescription.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
+#include "FimboCore/store/QKManagedObjectModel.h"
+#include "QKCore/QKNotificationCenter.h"
+
+const QString QKBankAccountsDidChange = QStringLiteral("QKBankAccountsDidChange");
+
+QKBank::QKBank(QKManagedObjectContext *context)
+    : QKObject(context)
+{ }
+
+QKBank::QKBank(QKAccount *account)
+    : QKBank(account->managedObjectContext())
+{
+    awakeFromInsert();
+}
+
+void QKBank::describeEntity(QKEntityDescription &entity)
+{
+    entity.toMany("bankAccounts", &QKBank::m_bankAccounts).setInverse("bank").setDeleteRule(QKDeleteRule::Cascade);
+    entity.toOne("defaultBankAccount", &QKBank::m_defaultBankAccount);
+}
+
+void QKBank::addEntities(QKManagedObjectModel &model)
+{
+    model.addEntity<QKBank>();
+    model.addEntity<QKBankAccount>();
+    model.addEntity<QKBankStatement>();
+    model.addEntity<QKBankStatementItem>();
+}
+
+void QKBank::prepopulate(const QString &language)
+{
+    QKManagedObjectContext *context = managedObjectContext();
+    if (!context || !m_bankAccounts.isEmpty())
+        return;
+    auto *bankAccount = context->insertNewObject<QKBankAccount>();
+    bankAccount->setName(
+        language.startsWith(QStringLiteral("cs")) ? QStringLiteral("Bankovní účet") : QStringLiteral("Bank account"));
+    addBankAccount(bankAccount);
+    setDefaultBankAccount(bankAccount);
+}
+
+void QKBank::setDefaultBankAccount(QKBankAccount *bankAccount)
+{
+    setToOne("defaultBankAccount", bankAccount);
+}
+
+void QKBank::addBankAccount(QKBankAccount *bankAccount, const QString &notificationName)
+{
+    if (!bankAccount || m_bankAccounts.contains(bankAccount))
+        return;
+    insertIntoToMany("bankAccounts", bankAccount);
+    QKNotificationCenter::defaultCenter().post(notificationName, this);
+}
+
+void QKBank::removeBankAccount(QKBankAccount *bankAccount, const QString &notificationName)
+{
+    if (!bankAccount || !m_bankAccounts.contains(bankAccount))
+        return;
+    removeFromToMany("bankAccounts", bankAccount);
+    if (m_defaultBankAccount == bankAccount)
+        setDefaultBankAccount(m_bankAccounts.isEmpty() ? nullptr : m_bankAccounts.first());
+    managedObjectContext()->deleteObject(bankAccount);
+    QKNotificationCenter::defaultCenter().post(notificationName, this);
+}
+
+void QKBank::valueDidChange(const QByteArray &key)
+{
+    if (key == "defaultBankAccount") {
+        if (m_previousDefault)
+            emit m_previousDefault->isDefaultChanged();
+        m_previousDefault = m_defaultBankAccount;
+        if (m_defaultBankAccount)
+            emit m_defaultBankAccount->isDefaultChanged();
+    }
+}
