@@ -512,7 +512,7 @@ QKResult<QKObject *> QKObject::objectWithDictionary(QKManagedObjectContext *cont
     return createFromDictionary(context, entity, dictionary);
 }
 
-QKPredicate QKObject::predicateForMatching(const QString &text, QKManagedObjectContext *)
+QKPredicate QKObject::predicate(const QString &text, QKManagedObjectContext *)
 {
     auto predicates = std::make_shared<QHash<const QKEntityDescription *, QKPredicate>>();
     return [text, predicates](const QObject *object) {

@@ -114,9 +114,10 @@ public:
         return static_cast<T *>(result.value());
     }
 
-    // Matches an object against its own entity's searchable texts, ignoring case and
-    // diacritics ("dvorak" finds "Dvořák"). Entity classes may hide it with their own rule.
-    static QKPredicate predicateForMatching(const QString &text, QKManagedObjectContext *context = nullptr);
+    // The class's search rule (`predicate(forMatching:managedObjectContext:)`): matches an object
+    // against its own entity's searchable texts, ignoring case and diacritics ("dvorak" finds
+    // "Dvořák"). Entity classes may hide it with their own rule.
+    static QKPredicate predicate(const QString &forMatching, QKManagedObjectContext *context = nullptr);
 
     // Called for new objects made by generic creation (insertNewObject, copy, dictionary).
     virtual void awakeFromInsert();

@@ -316,9 +316,13 @@ void QKManagedObjectContext::attributeChanged(QKObject *object, const char *key,
     if (oldValue || (object->m_lifecycle == QKObject::Lifecycle::Registered && !m_undoing)) {
         const QKEntityDescription *entity = object->entity();
         const int slot = entity ? entity->attributeSlot(key) : -1;
-        if (slot < 0)
-            QK_FATAL(QStringLiteral("%1 has no stored attribute \"%2\"")
-                         .arg(QString::fromLatin1(object->metaObject()->className()), QString::fromLatin1(key)));
+        if (slot < 0) {
+            // A value the entity does not store: it notifies, but there is nothing to save or undo.
+            QK_LOG(QStringLiteral("%1 does not store \"%2\"")
+                       .arg(QString::fromLatin1(object->metaObject()->className()), QString::fromLatin1(key)));
+            notePending(object);
+            return;
+        }
         LogEntry *entry = nullptr;
         if (oldValue) {
             LogEntry e(LogEntry::Attribute, object);

@@ -287,6 +287,8 @@ QKResult<std::unique_ptr<QKSQLiteStore>> QKSQLiteStore::open(const QString &path
         return error;
     if (QKError error = store->readSchema())
         return error;
+    // Ours and not newer: keep it a single self-contained file (no write-ahead log).
+    sqlite3_exec(store->m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     return store;
 }
 

@@ -4,6 +4,7 @@
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCore/QKNotificationCenter.h"
 #include "QKCore/keyvalue/QKKeyValueCoding.h"
+#include "QKCore/keyvalue/QKSortDescriptor.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -111,6 +112,14 @@ TEST_F(QKManagedObjectContextTest, BothSidesOfARelationshipStayInStep)
     EXPECT_EQ(QKKeyValueCoding::valueForKeyPath(line, QStringLiteral("invoice.contact.name")).toString(),
               QStringLiteral("Buyer"));
     EXPECT_EQ(QKKeyValueCoding::valueForKeyPath(second, QStringLiteral("lines.@count")).toInt(), 1);
+
+    // Sort descriptors follow the same key paths.
+    auto *other = new TestContact(context.get());
+    other->setName(QStringLiteral("Another"));
+    first->setContact(other);
+    const QList<TestInvoice *> byContact = QKSortDescriptor::sorted(
+        QList<TestInvoice *>{second, first}, {QKSortDescriptor(QStringLiteral("contact.name"))});
+    EXPECT_EQ(byContact, (QList<TestInvoice *>{first, second}));
 
     // Wrong destination types are refused.
     QKKeyValueCoding::setValueForKey(line, QStringLiteral("invoice"), QVariant::fromValue<QObject *>(buyer));
@@ -405,18 +414,18 @@ TEST_F(QKManagedObjectContextTest, SearchIgnoresCaseAndDiacritics)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.search);
         const QKPredicate predicate =
-            TestContact::predicateForMatching(QString::fromUtf8(c.search), context.get());
+            TestContact::predicate(QString::fromUtf8(c.search), context.get());
         QList<QKObject *> found;
         for (TestContact *candidate : context->fetchObjects<TestContact>(predicate))
             found.append(candidate);
         EXPECT_EQ(found, c.contacts);
     }
     // Key paths reach related texts: the invoice is found by its contact's name and its lines.
-    EXPECT_TRUE(QKObject::predicateForMatching(QStringLiteral("dvorak"))(invoice));
-    EXPECT_TRUE(QKObject::predicateForMatching(QStringLiteral("symphony 2024001"))(invoice));
+    EXPECT_TRUE(QKObject::predicate(QStringLiteral("dvorak"))(invoice));
+    EXPECT_TRUE(QKObject::predicate(QStringLiteral("symphony 2024001"))(invoice));
     invoice->lines().at(1)->setText(QStringLiteral("Largo"));
-    EXPECT_TRUE(QKObject::predicateForMatching(QStringLiteral("largo"))(invoice));
-    EXPECT_FALSE(QKObject::predicateForMatching(QStringLiteral("smetana"))(invoice));
+    EXPECT_TRUE(QKObject::predicate(QStringLiteral("largo"))(invoice));
+    EXPECT_FALSE(QKObject::predicate(QStringLiteral("smetana"))(invoice));
 }
 
 TEST_F(QKManagedObjectContextTest, DictionaryRoundTrip)
