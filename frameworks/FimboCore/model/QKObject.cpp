@@ -430,6 +430,8 @@ void QKObject::emitNotify(const char *key, int signalIndex)
 
 void QKObject::setToOne(const char *key, QKObject *target)
 {
+    if (!m_context)
+        return; // detached: it left its context
     const QKEntityDescription *description = entity();
     const QKRelationshipDescription *relationship = description ? description->relationship(key) : nullptr;
     if (!relationship || relationship->isToMany()) {
@@ -442,6 +444,8 @@ void QKObject::setToOne(const char *key, QKObject *target)
 
 void QKObject::insertIntoToMany(const char *key, QKObject *element, int index)
 {
+    if (!m_context)
+        return; // detached: it left its context
     const QKEntityDescription *description = entity();
     const QKRelationshipDescription *relationship = description ? description->relationship(key) : nullptr;
     if (!relationship || !relationship->isToMany()) {
@@ -454,6 +458,8 @@ void QKObject::insertIntoToMany(const char *key, QKObject *element, int index)
 
 void QKObject::removeFromToMany(const char *key, QKObject *element)
 {
+    if (!m_context)
+        return; // detached: it left its context
     const QKEntityDescription *description = entity();
     const QKRelationshipDescription *relationship = description ? description->relationship(key) : nullptr;
     if (!relationship || !relationship->isToMany())
@@ -463,6 +469,8 @@ void QKObject::removeFromToMany(const char *key, QKObject *element)
 
 void QKObject::moveInToMany(const char *key, int from, int to)
 {
+    if (!m_context)
+        return; // detached: it left its context
     const QKEntityDescription *description = entity();
     const QKRelationshipDescription *relationship = description ? description->relationship(key) : nullptr;
     if (!relationship || !relationship->isToMany())

@@ -653,6 +653,7 @@ QKError QKSQLiteStore::load(QKManagedObjectContext *context)
         int rc;
         while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
             const qint64 id = sqlite3_column_int64(statement, 0);
+            maximumID = std::max(maximumID, id);
             const auto *nameText = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
             const int nameLength = sqlite3_column_bytes(statement, 1);
             if (!lastEntity || lastName.size() != nameLength || memcmp(lastName.constData(), nameText, size_t(nameLength)) != 0) {
@@ -665,7 +666,6 @@ QKError QKSQLiteStore::load(QKManagedObjectContext *context)
                     continue;
                 }
             }
-            maximumID = std::max(maximumID, id);
             QKObject *object = context->newLoadedObject(lastEntity, id);
             for (const auto &[column, attribute] : lastPlan->attributes)
                 attribute->setPrimitiveValue(object, readAttribute(statement, column, attribute));

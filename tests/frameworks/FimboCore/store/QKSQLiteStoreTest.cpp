@@ -335,7 +335,8 @@ TEST_F(QKSQLiteStoreTest, ReadOnlyFolderRefusesTheSave)
 // A save interrupted by the death of the process leaves the old or the new state.
 TEST_F(QKSQLiteStoreTest, KilledDuringSaveLeavesOldOrNewState)
 {
-    constexpr int batch = 3000;
+    // Large enough that SQLite writes pages to the file before the commit.
+    constexpr int batch = 20000;
     { auto context = open(); }
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
@@ -348,7 +349,7 @@ TEST_F(QKSQLiteStoreTest, KilledDuringSaveLeavesOldOrNewState)
             for (;;) {
                 for (int i = 0; i < batch; ++i) {
                     auto *contact = new TestContact(&context);
-                    contact->setName(QStringLiteral("Contact %1").arg(i));
+                    contact->setName(QStringLiteral("Contact %1 ").arg(i).repeated(8));
                     contact->setCreditLimit(QKDecimal(i, 2));
                 }
                 const QList<TestContact *> existing = context.fetchObjects<TestContact>();
@@ -358,7 +359,7 @@ TEST_F(QKSQLiteStoreTest, KilledDuringSaveLeavesOldOrNewState)
                     _exit(3);
             }
         }
-        usleep(useconds_t(150000 + round * 70000));
+        usleep(useconds_t(200000 + round * 90000));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
