@@ -1,0 +1,44 @@
+#include "FimboCore/model/storage/QKStorage.h"
+
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/storage/QKStorageItem.h"
+#include "FimboCore/model/storage/QKStorageItemChange.h"
+#include "FimboCore/store/QKEntityDescription.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
+#include "FimboCore/store/QKManagedObjectModel.h"
+
+QKStorage::QKStorage(QKManagedObjectContext *context)
+    : QKObject(context)
+{ }
+
+QKStorage::QKStorage(QKAccount *account)
+    : QKStorage(account->managedObjectContext())
+{
+    awakeFromInsert();
+}
+
+void QKStorage::describeEntity(QKEntityDescription &entity)
+{
+    entity.toMany("items", &QKStorage::m_items).setInverse("storage").setDeleteRule(QKDeleteRule::Cascade);
+}
+
+void QKStorage::addEntities(QKManagedObjectModel &model)
+{
+    model.addEntity<QKStorage>();
+    model.addEntity<QKStorageItem>();
+    model.addEntity<QKStorageItemChange>();
+}
+
+void QKStorage::addItem(QKStorageItem *item)
+{
+    if (item && !m_items.contains(item))
+        insertIntoToMany("items", item);
+}
+
+void QKStorage::removeItem(QKStorageItem *item)
+{
+    if (!item || !m_items.contains(item))
+        return;
+    removeFromToMany("items", item);
+    managedObjectContext()->deleteObject(item);
+}
