@@ -588,6 +588,7 @@ QKError QKManagedObjectContext::deleteObject(QKObject *object)
 
 void QKManagedObjectContext::undoTo(size_t mark)
 {
+    classifyNewObjects();
     m_undoing = true;
     while (m_log.size() > mark) {
         LogEntry entry = std::move(m_log.back());

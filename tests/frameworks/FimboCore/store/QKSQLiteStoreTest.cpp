@@ -138,6 +138,8 @@ TEST_F(QKSQLiteStoreTest, RelationshipsAndListOrderSurviveReopen)
         auto *e = new TestLine(context.get());
         e->setText(QStringLiteral("e"));
         sent->addLine(e, 1); // d e a c
+        received->addLine(sent->lines().at(3)); // c moves to the other invoice
+        received->setSale(sent->sale());
         ASSERT_FALSE(context->save());
     }
     auto context = open();
@@ -151,7 +153,10 @@ TEST_F(QKSQLiteStoreTest, RelationshipsAndListOrderSurviveReopen)
         texts.append(line->text());
         EXPECT_EQ(line->invoice(), sent);
     }
-    EXPECT_EQ(texts, (QStringList{"d", "e", "a", "c"}));
+    EXPECT_EQ(texts, (QStringList{"d", "e", "a"}));
+    ASSERT_EQ(received->lines().size(), 1);
+    EXPECT_EQ(received->lines().first()->text(), QStringLiteral("c"));
+    EXPECT_EQ(received->lines().first()->invoice(), received);
     // The removed line is still in the store, belonging to nobody.
     EXPECT_EQ(context->fetchObjects<TestLine>().size(), 5);
     ASSERT_TRUE(sent->contact());
@@ -159,8 +164,10 @@ TEST_F(QKSQLiteStoreTest, RelationshipsAndListOrderSurviveReopen)
     EXPECT_EQ(sent->contact()->invoices(), (QList<TestInvoice *>{sent, received}));
     EXPECT_EQ(sent->contact()->group()->members(), (QList<TestContact *>{sent->contact()}));
     EXPECT_EQ(sent->currency()->code(), QStringLiteral("EUR"));
-    ASSERT_TRUE(sent->sale());
-    EXPECT_EQ(sent->sale()->invoice(), sent);
+    EXPECT_EQ(sent->sale(), nullptr);
+    ASSERT_TRUE(received->sale());
+    EXPECT_EQ(received->sale()->invoice(), received);
+    EXPECT_EQ(received->sale()->percentage(), QKDecimal(10));
     EXPECT_EQ(received->supplierNumber(), QStringLiteral("R-7"));
     EXPECT_EQ(context->fetchObjects<TestSentInvoice>().size(), 1);
 }
