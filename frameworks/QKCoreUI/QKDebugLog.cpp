@@ -3,6 +3,7 @@
 #include "QKCore/Localized.h"
 #include "QKCore/QKLog.h"
 #include "QKCoreUI/QKCommandRouter.h"
+#include "QKCoreUI/QKInterfaceLocalization.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,6 +44,8 @@ QMenu *QKDebugLog::installDebugMenu()
     router.addItem(menu, Localized("Show Log"), "showLog:", QKeySequence(), &log);
     router.addItem(menu, Localized("Open Log Folder"), "openLogFolder:", QKeySequence(), &log);
     router.addItem(menu, Localized("Copy Log File Path"), "copyLogFilePath:", QKeySequence(), &log);
+    // Built from localised texts already.
+    QKInterfaceLocalization::markLocalized(menu);
     log.m_menu = menu;
     return menu;
 }

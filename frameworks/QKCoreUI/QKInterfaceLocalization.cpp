@@ -154,3 +154,22 @@ void QKInterfaceLocalization::localize(QAction *action)
     if (sub)
         localize(sub);
 }
+
+void QKInterfaceLocalization::markLocalized(QObject *object)
+{
+    if (object)
+        object->setProperty(LocalizedProperty, true);
+}
+
+void QKInterfaceLocalization::markLocalized(QMenu *menu)
+{
+    if (!menu)
+        return;
+    markLocalized(static_cast<QObject *>(menu));
+    markLocalized(menu->menuAction());
+    for (QAction *action : menu->actions()) {
+        markLocalized(action);
+        if (QMenu *sub = action->menu())
+            markLocalized(sub);
+    }
+}

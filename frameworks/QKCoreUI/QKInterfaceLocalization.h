@@ -2,6 +2,7 @@
 
 class QAction;
 class QMenu;
+class QObject;
 class QWidget;
 
 // Localises a view, window or menu built with English texts: every text (labels, buttons,
@@ -14,4 +15,8 @@ public:
     static void localize(QWidget *viewOrWindow);
     static void localize(QMenu *menu);
     static void localize(QAction *action);
+    // Marks a widget, menu or action whose texts were built localised, so a later pass over
+    // its window or menu leaves them alone.
+    static void markLocalized(QObject *object);
+    static void markLocalized(QMenu *menu);
 };

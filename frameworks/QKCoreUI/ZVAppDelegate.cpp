@@ -2,6 +2,7 @@
 
 #include "QKCore/Localized.h"
 #include "QKCoreUI/QKCommandRouter.h"
+#include "QKCoreUI/QKInterfaceLocalization.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -37,19 +38,22 @@ void ZVAppDelegate::terminate(QObject *sender)
 
 void ZVAppDelegate::addStandardMenus()
 {
+    // English texts, for the launch's localisation of the main menu; only About, which is
+    // formatted with the program's name, is localised here already.
     QKCommandRouter &router = QKCommandRouter::shared();
-    QMenu *file = router.menuWithTitle(Localized("File"));
+    QMenu *file = router.menuWithTitle(QStringLiteral("File"));
     if (!file)
-        file = router.addMenu(Localized("File"));
+        file = router.addMenu(QStringLiteral("File"));
     if (!file->isEmpty())
         file->addSeparator();
-    QAction *quit = router.addItem(file, Localized("Quit"), "terminate:", QKeySequence::Quit);
+    QAction *quit = router.addItem(file, QStringLiteral("Quit"), "terminate:", QKeySequence::Quit);
     quit->setMenuRole(QAction::QuitRole);
 
-    QMenu *help = router.menuWithTitle(Localized("Help"));
+    QMenu *help = router.menuWithTitle(QStringLiteral("Help"));
     if (!help)
-        help = router.addMenu(Localized("Help"));
-    router.addItem(help, Localized("About %@", QApplication::applicationDisplayName()), "about:");
-    router.addItem(help, Localized("Contact Support..."), "contactSupport:");
-    router.addItem(help, Localized("Check for Updates..."), "checkForUpdates:");
+        help = router.addMenu(QStringLiteral("Help"));
+    QAction *about = router.addItem(help, Localized("About %@", QApplication::applicationDisplayName()), "about:");
+    QKInterfaceLocalization::markLocalized(about);
+    router.addItem(help, QStringLiteral("Contact Support..."), "contactSupport:");
+    router.addItem(help, QStringLiteral("Check for Updates..."), "checkForUpdates:");
 }

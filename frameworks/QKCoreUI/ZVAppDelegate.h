@@ -32,6 +32,7 @@ public:
     // Adds the menus every program of ours has, to the end of the application's menus:
     // "File" ending with Quit, and "Help" with About, Contact Support and Check for Updates.
     // Their actions ("about:", "contactSupport:", "checkForUpdates:") are the delegate's to answer.
+    // Texts are English, for the launch's localisation of the main menu.
     void addStandardMenus();
 
 public slots:

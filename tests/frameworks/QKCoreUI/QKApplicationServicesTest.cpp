@@ -5,6 +5,7 @@
 #include "QKCoreUI/QKAppSetup.h"
 #include "QKCoreUI/QKApplication.h"
 #include "QKCoreUI/QKApplicationSetup.h"
+#include "QKCoreUI/QKCommandRouter.h"
 #include "QKCoreUI/QKSystemNotificationCenter.h"
 #include "QKCoreUI/ZVAppDelegate.h"
 #include "QKCoreUI/ZVGenericSupportViewController.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
@@ -72,7 +74,24 @@ TEST(QKApplication, TheDelegateDecidesWhetherToQuit)
     QKApplication::replyToApplicationShouldTerminate(true);
     EXPECT_EQ(delegate.willTerminate, 1);
 
+    // The standard Quit item reaches the same decision through the command router.
+    delegate.addStandardMenus();
+    QMenu *file = QKCommandRouter::shared().menuWithTitle(QStringLiteral("File"));
+    ASSERT_NE(file, nullptr);
+    QAction *quit = nullptr;
+    for (QAction *item : file->actions()) {
+        if (QKCommandRouter::actionOf(item) == "terminate:")
+            quit = item;
+    }
+    ASSERT_NE(quit, nullptr);
+    delegate.reply = QKApplication::TerminateCancel;
+    const int askedBefore = delegate.asked;
+    quit->trigger();
+    EXPECT_EQ(delegate.asked, askedBefore + 1);
+
     QKApplication::setDelegate(nullptr);
+    for (const char *title : {"File", "Help"})
+        delete QKCommandRouter::shared().menuWithTitle(QString::fromLatin1(title));
 }
 
 TEST(QKAppSetup, DarkAppearanceFollowsThePaletteAndDebugModeCanBeForced)
