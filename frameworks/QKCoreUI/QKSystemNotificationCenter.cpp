@@ -46,12 +46,15 @@ QWidget *QKSystemNotificationCenter::hostWindow()
     if (!window) {
         for (QWidget *top : QApplication::topLevelWidgets()) {
             if (top->isVisible() && !top->isMinimized() && top->windowType() != Qt::Popup
-                && top->windowType() != Qt::ToolTip) {
+                && top->windowType() != Qt::ToolTip && top->windowType() != Qt::Tool) {
                 window = top;
                 break;
             }
         }
     }
+    // A popover or tool window is too small to hold a notice: use the window it belongs to.
+    while (window && (window->windowType() == Qt::Tool || window->windowType() == Qt::Popup) && window->parentWidget())
+        window = window->parentWidget()->window();
     return window;
 }
 
