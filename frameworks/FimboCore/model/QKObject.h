@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,12 @@ public:
     // Inserts the new object into `context` (a null context makes a detached object that
     // nothing tracks).
     explicit QKObject(QKManagedObjectContext *context);
+    // `init(account:)`: a new object in the account's context. A template so that this header
+    // needs no QKAccount; it is instantiated where QKAccount is complete.
+    template <typename Account, std::enable_if_t<std::is_same_v<Account, QKAccount>, int> = 0>
+    explicit QKObject(Account *account) : QKObject(account ? account->managedObjectContext() : nullptr)
+    {
+    }
     ~QKObject() override;
 
     QKManagedObjectContext *managedObjectContext() const { return m_context; }
@@ -104,6 +111,11 @@ public:
     // inserted. References are left unset: the caller matches them.
     static QKResult<QKObject *> objectWithDictionary(QKManagedObjectContext *context, const QString &entityName,
                                                      const QVariantMap &dictionary);
+    template <typename T, typename Account, std::enable_if_t<std::is_same_v<Account, QKAccount>, int> = 0>
+    static QKResult<T *> objectWithDictionary(Account *account, const QVariantMap &dictionary)
+    {
+        return objectWithDictionary<T>(account->managedObjectContext(), dictionary);
+    }
     template <typename T>
     static QKResult<T *> objectWithDictionary(QKManagedObjectContext *context, const QVariantMap &dictionary)
     {
