@@ -502,7 +502,6 @@ bool QKPopover::eventFilter(QObject *watched, QEvent *event)
             closeByBehavior();
         break;
     case QEvent::Hide:
-    case QEvent::Close:
         if (watched == m_anchorWindow && !event->spontaneous())
             close();
         break;

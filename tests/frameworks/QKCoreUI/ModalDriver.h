@@ -54,7 +54,8 @@ private:
     {
         m_poll.stop();
         bool closed = false;
-        while (QWidget *modal = QApplication::activeModalWidget()) {
+        for (int round = 0; round < 10 && QApplication::activeModalWidget(); ++round) {
+            QWidget *modal = QApplication::activeModalWidget();
             closed = true;
             if (auto *dialog = qobject_cast<QDialog *>(modal))
                 dialog->done(QDialog::Rejected);
