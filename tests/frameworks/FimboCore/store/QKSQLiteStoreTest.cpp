@@ -172,6 +172,63 @@ TEST_F(QKSQLiteStoreTest, RelationshipsAndListOrderSurviveReopen)
     EXPECT_EQ(context->fetchObjects<TestSentInvoice>().size(), 1);
 }
 
+TEST_F(QKSQLiteStoreTest, SaveWritesOnlyWhatChanged)
+{
+    auto context = open();
+    auto *invoice = new TestSentInvoice(context.get());
+    for (int i = 0; i < 50; ++i) {
+        auto *contact = new TestContact(context.get());
+        contact->setName(QStringLiteral("Contact %1").arg(i));
+        auto *line = new TestLine(context.get());
+        line->setText(QString::number(i));
+        invoice->addLine(line);
+    }
+    ASSERT_FALSE(context->save());
+
+    // Every row the store writes from now on leaves a trace.
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(storePath().toUtf8().constData(), &db);
+        const char *sql = "CREATE TABLE written (what TEXT);"
+                          "CREATE TRIGGER contactUpdated AFTER UPDATE ON TestContact BEGIN "
+                          "INSERT INTO written VALUES ('contact ' || NEW.id); END;"
+                          "CREATE TRIGGER lineUpdated AFTER UPDATE ON TestLine BEGIN "
+                          "INSERT INTO written VALUES ('line ' || NEW.text || ' at ' || NEW.invoice_index); END;"
+                          "CREATE TRIGGER invoiceUpdated AFTER UPDATE ON TestInvoice BEGIN "
+                          "INSERT INTO written VALUES ('invoice'); END;";
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    auto written = [this] {
+        QStringList rows;
+        sqlite3 *db = nullptr;
+        sqlite3_open(storePath().toUtf8().constData(), &db);
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT what FROM written ORDER BY rowid", -1, &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            rows.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))));
+        sqlite3_finalize(statement);
+        sqlite3_exec(db, "DELETE FROM written", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return rows;
+    };
+
+    TestContact *edited = context->fetchObjects<TestContact>().at(20);
+    edited->setRating(9);
+    ASSERT_FALSE(context->save());
+    EXPECT_EQ(written(), QStringList{QStringLiteral("contact %1").arg(edited->objectID())});
+
+    // Swapping the last two lines rewrites their positions and nothing else.
+    invoice->moveLine(49, 48);
+    ASSERT_FALSE(context->save());
+    QStringList rows = written();
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{"line 48 at 49", "line 49 at 48"}));
+
+    ASSERT_FALSE(context->save());
+    EXPECT_TRUE(written().isEmpty());
+}
+
 TEST_F(QKSQLiteStoreTest, OlderStoreIsMigratedWithItsDataIntact)
 {
     {
