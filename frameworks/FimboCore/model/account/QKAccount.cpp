@@ -281,7 +281,7 @@ QKResult<QVariantList> itemsAt(const QVariantMap &dictionary, const QString &con
 // Builds every item under container → key as `T`, or the first fault with its place.
 template <typename T>
 QKResult<QList<T *>> buildItems(
-    QKManagedObjectContext *context, const QVariantMap &dictionary, const QString &container, const QString &key)
+    QKAccount *account, const QVariantMap &dictionary, const QString &container, const QString &key)
 {
     QKResult<QVariantList> list = itemsAt(dictionary, container, key);
     if (!list)
@@ -292,7 +292,7 @@ QKResult<QList<T *>> buildItems(
         const QString place = QStringLiteral("%1.%2[%3]").arg(container, key).arg(i);
         if (value.metaType().id() != QMetaType::QVariantMap)
             return loadError(Localized("%@ is not a dictionary.", place));
-        QKResult<T *> item = QKObject::objectWithDictionary<T>(context, value.toMap());
+        QKResult<T *> item = account->objectWithDictionary<T>(value.toMap());
         if (!item)
             return loadError(place + QStringLiteral(": ") + item.error().localizedFailureReason(), item.error());
         items.append(item.value());
@@ -300,12 +300,22 @@ QKResult<QList<T *>> buildItems(
     return items;
 }
 
-QString referencedContactName(const QVariantMap &dictionary)
-{
-    return dictionary.value(QStringLiteral("contact")).toMap().value(QStringLiteral("name")).toString();
-}
-
 } // namespace
+
+QKResult<QKObject *> QKAccount::objectWithDictionary(const QString &entityName, const QVariantMap &dictionary)
+{
+    QKResult<QKObject *> object = QKObject::objectWithDictionary(managedObjectContext(), entityName, dictionary);
+    if (!object)
+        return object;
+    const QVariant contact = dictionary.value(QStringLiteral("contact"));
+    const int property = object.value()->metaObject()->indexOfProperty("contact");
+    if (property >= 0 && contact.metaType().id() == QMetaType::QVariantMap && m_addressBook) {
+        const QString name = contact.toMap().value(QStringLiteral("name")).toString();
+        if (QKContact *match = m_addressBook->contactWithName(name))
+            object.value()->metaObject()->property(property).write(object.value(), QVariant::fromValue(match));
+    }
+    return object;
+}
 
 QKError QKAccount::loadFromDictionary(const QVariantMap &dictionary)
 {
@@ -314,57 +324,41 @@ QKError QKAccount::loadFromDictionary(const QVariantMap &dictionary)
         return loadError(Localized("The account is not complete."));
     QKChangeGuard guard(context);
 
-    // Everything is built (and checked) before any of it joins a container.
+    // Contacts come first, so that the documents find theirs by name; the guard takes
+    // everything back when a later item fails.
     QKResult<QList<QKContact *>> contacts
-        = buildItems<QKContact>(context, dictionary, QStringLiteral("addressBook"), QStringLiteral("contacts"));
+        = buildItems<QKContact>(this, dictionary, QStringLiteral("addressBook"), QStringLiteral("contacts"));
     if (!contacts)
         return contacts.error();
+    for (QKContact *contact : contacts.value())
+        m_addressBook->addContact(contact);
     QKResult<QList<QKSentInvoice *>> sent
-        = buildItems<QKSentInvoice>(context, dictionary, QStringLiteral("invoices"), QStringLiteral("sentInvoices"));
+        = buildItems<QKSentInvoice>(this, dictionary, QStringLiteral("invoices"), QStringLiteral("sentInvoices"));
     if (!sent)
         return sent.error();
     QKResult<QList<QKReceivedInvoice *>> received = buildItems<QKReceivedInvoice>(
-        context, dictionary, QStringLiteral("invoices"), QStringLiteral("receivedInvoices"));
+        this, dictionary, QStringLiteral("invoices"), QStringLiteral("receivedInvoices"));
     if (!received)
         return received.error();
     QKResult<QList<QKJobOffer *>> offers
-        = buildItems<QKJobOffer>(context, dictionary, QStringLiteral("jobOffers"), QStringLiteral("jobOffers"));
+        = buildItems<QKJobOffer>(this, dictionary, QStringLiteral("jobOffers"), QStringLiteral("jobOffers"));
     if (!offers)
         return offers.error();
-    QKResult<QList<QKCashierDocument *>> income = buildItems<QKCashierDocument>(
-        context, dictionary, QStringLiteral("cashier"), QStringLiteral("incomeDocuments"));
+    QKResult<QList<QKCashierDocument *>> income
+        = buildItems<QKCashierDocument>(this, dictionary, QStringLiteral("cashier"), QStringLiteral("incomeDocuments"));
     if (!income)
         return income.error();
     QKResult<QList<QKCashierDocument *>> expense = buildItems<QKCashierDocument>(
-        context, dictionary, QStringLiteral("cashier"), QStringLiteral("expenseDocuments"));
+        this, dictionary, QStringLiteral("cashier"), QStringLiteral("expenseDocuments"));
     if (!expense)
         return expense.error();
 
-    for (QKContact *contact : contacts.value())
-        m_addressBook->addContact(contact);
-    auto sources = [&dictionary](const QString &container, const QString &key) {
-        return dictionary.value(container).toMap().value(key).toList();
-    };
-    auto linkContact = [this](auto *item, const QVariant &source) {
-        const QString name = referencedContactName(source.toMap());
-        if (!name.isEmpty())
-            item->setContact(m_addressBook->contactWithName(name));
-    };
-    const QVariantList sentSources = sources(QStringLiteral("invoices"), QStringLiteral("sentInvoices"));
-    for (qsizetype i = 0; i < sent.value().size(); ++i) {
-        linkContact(sent.value().at(i), sentSources.at(i));
-        m_invoices->addSentInvoice(sent.value().at(i));
-    }
-    const QVariantList receivedSources = sources(QStringLiteral("invoices"), QStringLiteral("receivedInvoices"));
-    for (qsizetype i = 0; i < received.value().size(); ++i) {
-        linkContact(received.value().at(i), receivedSources.at(i));
-        m_invoices->addReceivedInvoice(received.value().at(i));
-    }
-    const QVariantList offerSources = sources(QStringLiteral("jobOffers"), QStringLiteral("jobOffers"));
-    for (qsizetype i = 0; i < offers.value().size(); ++i) {
-        linkContact(offers.value().at(i), offerSources.at(i));
-        m_jobOffers->addJobOffer(offers.value().at(i));
-    }
+    for (QKSentInvoice *invoice : sent.value())
+        m_invoices->addSentInvoice(invoice);
+    for (QKReceivedInvoice *invoice : received.value())
+        m_invoices->addReceivedInvoice(invoice);
+    for (QKJobOffer *offer : offers.value())
+        m_jobOffers->addJobOffer(offer);
     for (QKCashierDocument *document : income.value())
         m_cashier->addIncomeDocument(document);
     for (QKCashierDocument *document : expense.value())

@@ -97,6 +97,19 @@ public:
     // The account's data as a property list (the "tqmy" content): the containers and the
     // preferences with everything they own. The password hash is left out.
     QVariantMap exportDictionary() const;
+    // A new object of `entityName` from a single-item dictionary ("fbq"), checked whole before
+    // anything is inserted, with its contact matched by name in the address book. It joins no
+    // container.
+    QKResult<QKObject *> objectWithDictionary(const QString &entityName, const QVariantMap &dictionary);
+    template <typename T> QKResult<T *> objectWithDictionary(const QVariantMap &dictionary)
+    {
+        QKResult<QKObject *> result
+            = objectWithDictionary(QString::fromLatin1(T::staticMetaObject.className()), dictionary);
+        if (!result)
+            return result.error();
+        return static_cast<T *>(result.value());
+    }
+
     // Adds the data of an export dictionary (the containers' items) to this account. Every item
     // is checked before anything is inserted; on the first fault the answer is the error and the
     // account is unchanged. References to contacts are matched by name.
