@@ -3,6 +3,7 @@
 #include "FimboCore/store/QKManagedObjectContext.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -382,18 +383,34 @@ TEST_F(QKSQLiteStoreTest, FailedSaveKeepsChangesAndTheFileAsItWas)
     EXPECT_EQ(reopened->fetchObjects<TestContact>().first()->name(), QStringLiteral("Edited"));
 }
 
-TEST_F(QKSQLiteStoreTest, ReadOnlyFolderRefusesTheSave)
+TEST_F(QKSQLiteStoreTest, SaveFailsWhenTheFolderTakesNoNewFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
     auto context = open();
     auto *contact = new TestContact(context.get());
     contact->setName(QStringLiteral("x"));
-    ASSERT_TRUE(QFile::setPermissions(m_folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    ASSERT_FALSE(context->save());
+    const QByteArray before = fileHash(storePath());
+    contact->setName(QStringLiteral("y"));
+
+    // A save needs its rollback journal beside the store. Permissions do not bind root, so
+    // there a directory in the journal's place stands in for a read-only folder.
+    const bool root = geteuid() == 0;
+    const QString journal = storePath() + QStringLiteral("-journal");
+    if (root)
+        ASSERT_TRUE(QDir().mkdir(journal));
+    else
+        ASSERT_TRUE(QFile::setPermissions(m_folder.path(), QFile::ReadOwner | QFile::ExeOwner));
     const QKError error = context->save();
-    QFile::setPermissions(m_folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(error.code(), QKManagedObjectContext::SaveFailedError);
-    EXPECT_TRUE(context->hasChanges());
+    if (root)
+        QDir().rmdir(journal);
+    else
+        QFile::setPermissions(m_folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    EXPECT_EQ(error.code(), QKManagedObjectContext::SaveFailedError) << error.debugDescription().toStdString();
+    EXPECT_EQ(context->updatedObjects(), (QList<QKObject *>{contact}));
+    EXPECT_EQ(fileHash(storePath()), before);
+    ASSERT_FALSE(context->save());
+    EXPECT_EQ(open()->fetchObjects<TestContact>().first()->name(), QStringLiteral("y"));
 }
 
 // A save interrupted by the death of the process leaves the old or the new state.
