@@ -1,0 +1,75 @@
+#include "FimboCore/model/drivebook/QKCar.h"
+
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/drivebook/QKCarItem.h"
+#include "FimboCore/model/drivebook/QKDriveBook.h"
+#include "FimboCore/store/QKEntityDescription.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
+
+QKCar::QKCar(QKManagedObjectContext *context)
+    : QKObject(context)
+    , m_name(QStringLiteral(""))
+    , m_licenseNumber(QStringLiteral(""))
+{ }
+
+QKCar::QKCar(QKAccount *account)
+    : QKCar(account->managedObjectContext())
+{
+    awakeFromInsert();
+}
+
+void QKCar::describeEntity(QKEntityDescription &entity)
+{
+    entity.attribute("name", &QKCar::m_name);
+    entity.attribute("licenseNumber", &QKCar::m_licenseNumber).setDefaultValue(QString());
+    entity.attribute("initialMileage", &QKCar::m_initialMileage).setDefaultValue(0);
+    entity.toMany("journeys", &QKCar::m_journeys).setInverse("car").setDeleteRule(QKDeleteRule::Cascade);
+    entity.toOne("driveBook", &QKCar::m_driveBook).setInverse("cars");
+    entity.setSearchableKeys({QStringLiteral("name"), QStringLiteral("licenseNumber")});
+}
+
+void QKCar::addJourney(QKCarItem *journey)
+{
+    if (journey && !m_journeys.contains(journey))
+        insertIntoToMany("journeys", journey);
+}
+
+void QKCar::removeJourney(QKCarItem *journey)
+{
+    if (!journey || !m_journeys.contains(journey))
+        return;
+    removeFromToMany("journeys", journey);
+    managedObjectContext()->deleteObject(journey);
+}
+
+qint32 QKCar::currentMileage() const
+{
+    // Wraps like the 32-bit sum the log has always shown, without signed-overflow UB.
+    quint32 mileage = quint32(m_initialMileage);
+    for (const QKCarItem *journey : m_journeys)
+        mileage += quint32(journey->miles());
+    return qint32(mileage);
+}
+
+qint32 QKCar::startMileageForNewJourney() const
+{
+    const QKCarItem *furthest = nullptr;
+    for (const QKCarItem *journey : m_journeys) {
+        if (!furthest || journey->mileageBefore() > furthest->mileageBefore())
+            furthest = journey;
+    }
+    return furthest ? furthest->mileageAfter() : m_initialMileage;
+}
+
+void QKCar::valueDidChange(const QByteArray &key)
+{
+    if (key == "name") {
+        emit titleChanged();
+    } else if (key == "licenseNumber") {
+        emit subtitleChanged();
+    } else if (key == "initialMileage" || key == "journeys") {
+        emit currentMileageChanged();
+    }
+    if (m_driveBook && (key == "name" || key == "initialMileage" || key == "journeys"))
+        m_driveBook->postCarsDidChange();
+}

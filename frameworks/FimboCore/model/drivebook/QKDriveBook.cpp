@@ -1,0 +1,58 @@
+#include "FimboCore/model/drivebook/QKDriveBook.h"
+
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/drivebook/QKCar.h"
+#include "FimboCore/model/drivebook/QKCarItem.h"
+#include "FimboCore/store/QKEntityDescription.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
+#include "FimboCore/store/QKManagedObjectModel.h"
+#include "QKCore/QKNotificationCenter.h"
+
+const QString QKDriveBookCarsDidChange = QStringLiteral("QKDriveBookCarsDidChange");
+
+QKDriveBook::QKDriveBook(QKManagedObjectContext *context)
+    : QKObject(context)
+{ }
+
+QKDriveBook::QKDriveBook(QKAccount *account)
+    : QKDriveBook(account->managedObjectContext())
+{
+    awakeFromInsert();
+}
+
+void QKDriveBook::describeEntity(QKEntityDescription &entity)
+{
+    entity.toMany("cars", &QKDriveBook::m_cars).setInverse("driveBook").setDeleteRule(QKDeleteRule::Cascade);
+}
+
+void QKDriveBook::addEntities(QKManagedObjectModel &model)
+{
+    model.addEntity<QKDriveBook>();
+    model.addEntity<QKCar>();
+    model.addEntity<QKCarItem>();
+}
+
+void QKDriveBook::addCar(QKCar *car)
+{
+    if (car && !m_cars.contains(car))
+        insertIntoToMany("cars", car);
+}
+
+void QKDriveBook::removeCar(QKCar *car)
+{
+    if (!car || !m_cars.contains(car))
+        return;
+    removeFromToMany("cars", car);
+    managedObjectContext()->deleteObject(car);
+}
+
+void QKDriveBook::postCarsDidChange()
+{
+    QKNotificationCenter::defaultCenter().post(QKDriveBookCarsDidChange, this);
+}
+
+void QKDriveBook::valueDidChange(const QByteArray &key)
+{
+    if (key == "cars")
+        postCarsDidChange();
+}

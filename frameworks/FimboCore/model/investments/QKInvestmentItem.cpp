@@ -1,0 +1,111 @@
+#include "FimboCore/model/investments/QKInvestmentItem.h"
+
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/investments/QKInvestments.h"
+#include "FimboCore/money/QKMoneyRounding.h"
+#include "FimboCore/store/QKEntityDescription.h"
+
+#include <algorithm>
+
+namespace {
+
+// Tax write-offs are whole crowns, rounded up.
+const QKRoundingRule writeOffRule = {0, QKDecimal::RoundingMode::Up};
+
+QKDecimal minimum(const QKDecimal &a, const QKDecimal &b)
+{
+    return a < b ? a : b;
+}
+
+} // namespace
+
+QKInvestmentItem::QKInvestmentItem(QKManagedObjectContext *context)
+    : QKObject(context)
+    , m_itemID(QStringLiteral(""))
+    , m_text(QStringLiteral(""))
+    , m_date(QDate::currentDate())
+{ }
+
+QKInvestmentItem::QKInvestmentItem(QKAccount *account)
+    : QKInvestmentItem(account->managedObjectContext())
+{
+    awakeFromInsert();
+}
+
+void QKInvestmentItem::describeEntity(QKEntityDescription &entity)
+{
+    const QVariant zero = QVariant::fromValue(QKDecimal());
+    entity.attribute("itemID", &QKInvestmentItem::m_itemID).setDefaultValue(QString());
+    entity.attribute("text", &QKInvestmentItem::m_text).setDefaultValue(QString());
+    entity.attribute("date", &QKInvestmentItem::m_date);
+    entity.attribute("numberOfYears", &QKInvestmentItem::m_numberOfYears).setDefaultValue(2);
+    entity.attribute("price", &QKInvestmentItem::m_price);
+    entity.attribute("type", &QKInvestmentItem::m_type).setDefaultValue(0);
+    entity.attribute("writtenOff", &QKInvestmentItem::m_writtenOff).setDefaultValue(zero);
+    entity.attribute("lastWriteOffDate", &QKInvestmentItem::m_lastWriteOffDate).setOptional();
+    entity.toOne("investments", &QKInvestmentItem::m_investments).setInverse("items");
+    entity.setSearchableKeys({QStringLiteral("itemID"), QStringLiteral("text")});
+}
+
+QKDecimal QKInvestmentItem::remainingValue() const
+{
+    const QKDecimal remaining = m_price.subtracting(m_writtenOff, QKMoneyRounding::exact());
+    return remaining.isNegative() ? QKDecimal() : remaining;
+}
+
+QKDecimal QKInvestmentItem::yearlyAmount(int year, const QKDecimal &remaining) const
+{
+    const int years = std::max<int>(1, m_numberOfYears);
+    QKDecimal amount;
+    if (m_type == qint16(QKInvestmentItemType::Accelerated) && year > 0) {
+        const int divisor = std::max(1, years + 1 - year);
+        amount = QKDecimal(2).multiplying(remaining, QKMoneyRounding::exact()).dividing(QKDecimal(divisor));
+    } else {
+        amount = m_price.dividing(QKDecimal(years));
+    }
+    return minimum(QKMoneyRounding::rounded(amount, writeOffRule), remaining);
+}
+
+int QKInvestmentItem::yearsWrittenOff() const
+{
+    const int years = std::max<int>(1, m_numberOfYears);
+    QKDecimal covered;
+    QKDecimal remaining = m_price;
+    int year = 0;
+    while (year < years && remaining.sign() > 0) {
+        const QKDecimal amount = yearlyAmount(year, remaining);
+        const QKDecimal next = covered.adding(amount, QKMoneyRounding::exact());
+        if (next > m_writtenOff)
+            break;
+        covered = next;
+        remaining = remaining.subtracting(amount, QKMoneyRounding::exact());
+        ++year;
+    }
+    return year;
+}
+
+QKDecimal QKInvestmentItem::currentWriteOffAmount() const
+{
+    const QKDecimal remaining = remainingValue();
+    if (remaining.sign() <= 0)
+        return QKDecimal();
+    return yearlyAmount(yearsWrittenOff(), remaining);
+}
+
+void QKInvestmentItem::writeOff(const QDateTime &moment)
+{
+    setWrittenOff(m_writtenOff.adding(currentWriteOffAmount(), QKMoneyRounding::exact()));
+    setLastWriteOffDate(moment);
+}
+
+void QKInvestmentItem::valueDidChange(const QByteArray &key)
+{
+    if (key == "itemID") {
+        emit itemIDChanged();
+        emit titleChanged();
+    } else if (key == "text") {
+        emit subtitleChanged();
+    } else if (key == "price" || key == "writtenOff" || key == "numberOfYears" || key == "type") {
+        emit writeOffChanged();
+    }
+}
