@@ -13,7 +13,7 @@
 
 // Graph changes from outside an entity's own setters (generic creation, copying) go through
 // the same path as the setters.
-class QKKeyValueSetter
+class QKObjectGraphAccess
 {
 public:
     static void setToOne(QKObject *object, const QKRelationshipDescription *relationship, QKObject *target)
@@ -312,9 +312,9 @@ QKObject *createFromDictionary(QKManagedObjectContext *context, const QKEntityDe
             if (relationship->isToMany()) {
                 // Through the owned side's to-one: the context appends it to the list.
                 if (inverse)
-                    QKKeyValueSetter::setToOne(child, inverse, object);
+                    QKObjectGraphAccess::setToOne(child, inverse, object);
             } else {
-                QKKeyValueSetter::setToOne(object, relationship, child);
+                QKObjectGraphAccess::setToOne(object, relationship, child);
             }
         }
     }
@@ -494,10 +494,10 @@ QKObject *QKObject::copy(bool forDuplication) const
                 continue;
             for (const QKObject *child : relationship->toMany().objects(this)) {
                 if (QKObject *childCopy = child->copy(forDuplication))
-                    QKKeyValueSetter::append(copy, relationship, childCopy);
+                    QKObjectGraphAccess::append(copy, relationship, childCopy);
             }
         } else if (QKObject *target = relationship->toOne().target(this)) {
-            QKKeyValueSetter::setToOne(copy, relationship, relationship->isOwning() ? target->copy(forDuplication) : target);
+            QKObjectGraphAccess::setToOne(copy, relationship, relationship->isOwning() ? target->copy(forDuplication) : target);
         }
     }
     return copy;

@@ -170,7 +170,7 @@ protected:
 private:
     friend class QKManagedObjectContext;
     friend class QKSQLiteStore;
-    friend class QKKeyValueSetter;
+    friend class QKObjectGraphAccess;
 
     enum class Lifecycle : quint8 { Detached, Loading, Inserted, Registered, Deleted };
 
