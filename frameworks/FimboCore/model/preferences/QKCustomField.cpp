@@ -1,5 +1,6 @@
 #include "FimboCore/model/preferences/QKCustomField.h"
 
+#include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
 #include "FimboCore/store/QKEntityDescription.h"
 
@@ -8,6 +9,12 @@ QKCustomField::QKCustomField(QKManagedObjectContext *context)
     , m_fieldName(QStringLiteral(""))
     , m_defaultValue(QStringLiteral(""))
 { }
+
+QKCustomField::QKCustomField(QKAccount *account)
+    : QKCustomField(account->managedObjectContext())
+{
+    awakeFromInsert();
+}
 
 void QKCustomField::describeEntity(QKEntityDescription &entity)
 {

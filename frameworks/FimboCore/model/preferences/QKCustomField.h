@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QKAccount;
 class QKEntityDescription;
 namespace FimboCore {
 class QKPreferences;
@@ -23,6 +24,8 @@ class QKCustomField : public QKObject
 
 public:
     explicit QKCustomField(QKManagedObjectContext *context);
+    // A new one in the account's context, in no preferences yet.
+    explicit QKCustomField(QKAccount *account);
     static void describeEntity(QKEntityDescription &entity);
 
     QString title() const override { return m_fieldName; }

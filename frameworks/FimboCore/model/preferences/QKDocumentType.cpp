@@ -10,6 +10,12 @@ QKDocumentType::QKDocumentType(QKManagedObjectContext *context)
     , m_abbreviation(QStringLiteral(""))
 { }
 
+QKDocumentType::QKDocumentType(QKAccount *account)
+    : QKDocumentType(account->managedObjectContext())
+{
+    awakeFromInsert();
+}
+
 void QKDocumentType::describeEntity(QKEntityDescription &entity)
 {
     entity.attribute("abbreviation", &QKDocumentType::m_abbreviation);

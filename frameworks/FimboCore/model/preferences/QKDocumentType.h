@@ -24,6 +24,8 @@ class QKDocumentType : public QKObject
 
 public:
     explicit QKDocumentType(QKManagedObjectContext *context);
+    // A new one in the account's context, in no preferences yet.
+    explicit QKDocumentType(QKAccount *account);
     static void describeEntity(QKEntityDescription &entity);
 
     QString title() const override { return m_abbreviation; }

@@ -1,5 +1,6 @@
 #include "FimboCore/model/preferences/QKShipping.h"
 
+#include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
 #include "FimboCore/store/QKEntityDescription.h"
 
@@ -7,6 +8,12 @@ QKShipping::QKShipping(QKManagedObjectContext *context)
     : QKObject(context)
     , m_name(QStringLiteral(""))
 { }
+
+QKShipping::QKShipping(QKAccount *account)
+    : QKShipping(account->managedObjectContext())
+{
+    awakeFromInsert();
+}
 
 void QKShipping::describeEntity(QKEntityDescription &entity)
 {

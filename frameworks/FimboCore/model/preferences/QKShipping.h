@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QKAccount;
 class QKEntityDescription;
 namespace FimboCore {
 class QKPreferences;
@@ -32,6 +33,8 @@ public:
     };
 
     explicit QKShipping(QKManagedObjectContext *context);
+    // A new one in the account's context, in no preferences yet.
+    explicit QKShipping(QKAccount *account);
     static void describeEntity(QKEntityDescription &entity);
 
     QString title() const override { return m_name; }

@@ -1,14 +1,19 @@
 #include "FimboCore/model/preferences/QKTaxDefinition.h"
 
+#include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
 #include "FimboCore/store/QKEntityDescription.h"
-
-#include <QLocale>
 
 QKTaxDefinition::QKTaxDefinition(QKManagedObjectContext *context)
     : QKObject(context)
     , m_name(QStringLiteral(""))
 { }
+
+QKTaxDefinition::QKTaxDefinition(QKAccount *account)
+    : QKTaxDefinition(account->managedObjectContext())
+{
+    awakeFromInsert();
+}
 
 void QKTaxDefinition::describeEntity(QKEntityDescription &entity)
 {

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 
+class QKAccount;
 class QKEntityDescription;
 namespace FimboCore {
 class QKPreferences;
@@ -26,6 +27,8 @@ class QKTaxDefinition : public QKObject
 
 public:
     explicit QKTaxDefinition(QKManagedObjectContext *context);
+    // A new one in the account's context, in no preferences yet.
+    explicit QKTaxDefinition(QKAccount *account);
     static void describeEntity(QKEntityDescription &entity);
 
     QString title() const override { return m_name; }
