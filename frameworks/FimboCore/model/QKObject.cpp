@@ -376,7 +376,12 @@ int QKObject::state() const
 
 void QKObject::awakeFromInsert() {}
 
-void QKObject::valueDidChange(const QByteArray &) {}
+void QKObject::valueDidChange(const QByteArray &key)
+{
+    // The base title is the item ID.
+    if (key == "itemID")
+        emit titleChanged();
+}
 
 QVariant QKObject::primitiveValue(const char *key) const
 {

@@ -164,7 +164,8 @@ protected:
     void moveInToMany(const char *key, int from, int to);
 
     // Called after a stored value changed, whatever changed it (a setter, the inverse side of a
-    // relationship, undo, rollback). Emit the change signals of derived properties here.
+    // relationship, undo, rollback). Emit the change signals of derived properties here; the
+    // base emits titleChanged for "itemID".
     virtual void valueDidChange(const QByteArray &key);
 
 private:
