@@ -74,10 +74,7 @@ void QKBank::removeBankAccount(QKBankAccount *bankAccount, const QString &notifi
 void QKBank::valueDidChange(const QByteArray &key)
 {
     if (key == "defaultBankAccount") {
-        if (m_previousDefault)
-            emit m_previousDefault->isDefaultChanged();
-        m_previousDefault = m_defaultBankAccount;
-        if (m_defaultBankAccount)
-            emit m_defaultBankAccount->isDefaultChanged();
+        for (QKBankAccount *bankAccount : m_bankAccounts)
+            emit bankAccount->isDefaultChanged();
     }
 }

@@ -57,5 +57,4 @@ protected:
 private:
     QList<QKBankAccount *> m_bankAccounts;
     QKBankAccount *m_defaultBankAccount = nullptr;
-    QKBankAccount *m_previousDefault = nullptr;
 };
