@@ -28,7 +28,7 @@ void QKAdvanceBill::describeEntity(QKEntityDescription &entity)
 
 int QKAdvanceBill::state() const
 {
-    return stateOnDate(QDate::currentDate());
+    return stateOnDate(QKInvoice::today());
 }
 
 int QKAdvanceBill::stateOnDate(const QDate &today) const

@@ -12,6 +12,8 @@
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboCore/store/QKTextMatcher.h"
 
+#include <chrono>
+
 #if __has_include("FimboCore/model/preferences/QKCashflowSubtype.h")
 #include "FimboCore/model/preferences/QKCashflowSubtype.h"
 #define QK_HAS_CASHFLOW_SUBTYPE 1
@@ -67,9 +69,24 @@ QString QKInvoice::subtitle() const
     return amount.isEmpty() ? name : name + QStringLiteral(", ") + amount;
 }
 
+QDate QKInvoice::today()
+{
+    // Lists ask thousands of invoices for their state at once; reading the local date (and the
+    // zone file behind it) once a second is enough.
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point checked;
+    static QDate date;
+    const Clock::time_point now = Clock::now();
+    if (!date.isValid() || now - checked > std::chrono::seconds(1)) {
+        date = QDate::currentDate();
+        checked = now;
+    }
+    return date;
+}
+
 int QKInvoice::state() const
 {
-    return stateOnDate(QDate::currentDate());
+    return stateOnDate(today());
 }
 
 int QKInvoice::stateOnDate(const QDate &today) const

@@ -148,6 +148,8 @@ public:
     QKDecimal VATInclusiveInHomeCurrency() const;
     QKDecimal roundedSumInHomeCurrency() const;
 
+    // The local calendar day, read at most once a second.
+    static QDate today();
     // The state as of `today`; state() uses the current date.
     int stateOnDate(const QDate &today) const;
     bool isPaid() const { return m_paidDate.isValid(); }
