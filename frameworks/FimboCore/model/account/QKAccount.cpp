@@ -16,30 +16,12 @@
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCore/Localized.h"
 
-#if __has_include("FimboCore/model/preferences/QKPreferences.h")
-#include "FimboCore/model/preferences/QKPreferences.h"
-#define QK_HAS_PREFERENCES 1
-#endif
-#if __has_include("FimboCore/model/preferences/QKLocalPreferences.h")
-#include "FimboCore/model/preferences/QKLocalPreferences.h"
-#define QK_HAS_LOCAL_PREFERENCES 1
-#endif
-#if __has_include("FimboCore/model/bank/QKBank.h")
 #include "FimboCore/model/bank/QKBank.h"
-#define QK_HAS_BANK 1
-#endif
-#if __has_include("FimboCore/model/storage/QKStorage.h")
-#include "FimboCore/model/storage/QKStorage.h"
-#define QK_HAS_STORAGE 1
-#endif
-#if __has_include("FimboCore/model/investments/QKInvestments.h")
-#include "FimboCore/model/investments/QKInvestments.h"
-#define QK_HAS_INVESTMENTS 1
-#endif
-#if __has_include("FimboCore/model/drivebook/QKDriveBook.h")
 #include "FimboCore/model/drivebook/QKDriveBook.h"
-#define QK_HAS_DRIVE_BOOK 1
-#endif
+#include "FimboCore/model/investments/QKInvestments.h"
+#include "FimboCore/model/preferences/QKLocalPreferences.h"
+#include "FimboCore/model/preferences/QKPreferences.h"
+#include "FimboCore/model/storage/QKStorage.h"
 
 const QString QKAccount::ErrorDomain = QStringLiteral("QKAccountDocumentError");
 
@@ -55,24 +37,12 @@ void QKAccount::describeEntity(QKEntityDescription &entity)
     entity.toOne("cashier", &QKAccount::m_cashier).setDeleteRule(QKDeleteRule::Cascade);
     entity.toOne("addressBook", &QKAccount::m_addressBook).setDeleteRule(QKDeleteRule::Cascade);
     entity.toOne("jobOffers", &QKAccount::m_jobOffers).setDeleteRule(QKDeleteRule::Cascade);
-#ifdef QK_HAS_BANK
     entity.toOne("bank", &QKAccount::m_bank).setDeleteRule(QKDeleteRule::Cascade);
-#endif
-#ifdef QK_HAS_STORAGE
     entity.toOne("storage", &QKAccount::m_storage).setDeleteRule(QKDeleteRule::Cascade);
-#endif
-#ifdef QK_HAS_INVESTMENTS
     entity.toOne("investments", &QKAccount::m_investments).setDeleteRule(QKDeleteRule::Cascade);
-#endif
-#ifdef QK_HAS_DRIVE_BOOK
     entity.toOne("driveBook", &QKAccount::m_driveBook).setDeleteRule(QKDeleteRule::Cascade);
-#endif
-#ifdef QK_HAS_PREFERENCES
     entity.toOne("preferences", &QKAccount::m_preferences).setDeleteRule(QKDeleteRule::Cascade);
-#endif
-#ifdef QK_HAS_LOCAL_PREFERENCES
     entity.toOne("localPreferences", &QKAccount::m_localPreferences).setDeleteRule(QKDeleteRule::Cascade);
-#endif
 }
 
 void QKAccount::awakeFromInsert()
@@ -86,24 +56,12 @@ void QKAccount::awakeFromInsert()
     setToOne("cashier", context->insertNewObject<QKCashier>());
     setToOne("addressBook", context->insertNewObject<QKAddressBook>());
     setToOne("jobOffers", context->insertNewObject<QKJobOffers>());
-#ifdef QK_HAS_BANK
     setToOne("bank", context->insertNewObject<QKBank>());
-#endif
-#ifdef QK_HAS_STORAGE
     setToOne("storage", context->insertNewObject<QKStorage>());
-#endif
-#ifdef QK_HAS_INVESTMENTS
     setToOne("investments", context->insertNewObject<QKInvestments>());
-#endif
-#ifdef QK_HAS_DRIVE_BOOK
     setToOne("driveBook", context->insertNewObject<QKDriveBook>());
-#endif
-#ifdef QK_HAS_PREFERENCES
     setToOne("preferences", context->insertNewObject<FimboCore::QKPreferences>());
-#endif
-#ifdef QK_HAS_LOCAL_PREFERENCES
     setToOne("localPreferences", context->insertNewObject<QKLocalPreferences>());
-#endif
 }
 
 QKAccount *QKAccount::accountInManagedObjectContext(QKManagedObjectContext *context)
@@ -119,111 +77,45 @@ QKAccount *QKAccount::accountInManagedObjectContext(QKManagedObjectContext *cont
     return accounts.first();
 }
 
-QObject *QKAccount::bankObject() const
-{
-#ifdef QK_HAS_BANK
-    return m_bank;
-#else
-    return nullptr;
-#endif
-}
-
-QObject *QKAccount::storageObject() const
-{
-#ifdef QK_HAS_STORAGE
-    return m_storage;
-#else
-    return nullptr;
-#endif
-}
-
-QObject *QKAccount::investmentsObject() const
-{
-#ifdef QK_HAS_INVESTMENTS
-    return m_investments;
-#else
-    return nullptr;
-#endif
-}
-
-QObject *QKAccount::driveBookObject() const
-{
-#ifdef QK_HAS_DRIVE_BOOK
-    return m_driveBook;
-#else
-    return nullptr;
-#endif
-}
-
-QObject *QKAccount::preferencesObject() const
-{
-#ifdef QK_HAS_PREFERENCES
-    return m_preferences;
-#else
-    return nullptr;
-#endif
-}
-
-QObject *QKAccount::localPreferencesObject() const
-{
-#ifdef QK_HAS_LOCAL_PREFERENCES
-    return m_localPreferences;
-#else
-    return nullptr;
-#endif
-}
-
 bool QKAccount::paysVAT() const
 {
-#ifdef QK_HAS_PREFERENCES
     if (m_preferences)
         return m_preferences->paysVAT();
-#endif
     return true;
 }
 
 QKDecimal QKAccount::vatPercentage() const
 {
-#ifdef QK_HAS_PREFERENCES
     if (m_preferences)
         return m_preferences->vatPercentage();
-#endif
     return QKDecimal(21);
 }
 
 QKRoundedSumRounding QKAccount::roundedSumRounding() const
 {
-#ifdef QK_HAS_PREFERENCES
     if (m_preferences)
         return QKMoneyRounding::roundedSumRoundingFromInt(m_preferences->roundedSumRounding());
-#endif
     return QKRoundedSumRounding::Automatic;
 }
 
 QString QKAccount::variableSymbolFormat() const
 {
-#ifdef QK_HAS_PREFERENCES
     if (m_preferences && !m_preferences->variableSymbolFormat().isEmpty())
         return m_preferences->variableSymbolFormat();
-#endif
     return QKVariableSymbol::defaultFormat();
 }
 
 int QKAccount::automaticPayDueDays() const
 {
-#ifdef QK_HAS_PREFERENCES
     if (m_preferences)
         return m_preferences->automaticPayDueDays();
-#endif
     return 14;
 }
 
 int QKAccount::automaticTaxDueDays() const
 {
-#ifdef QK_HAS_PREFERENCES
     if (m_preferences)
         return m_preferences->automaticTaxDueDays();
-#endif
     return 0;
 }
 

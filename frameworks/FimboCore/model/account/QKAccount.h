@@ -26,6 +26,12 @@ Q_MOC_INCLUDE("FimboCore/model/account/QKAddressBook.h")
 Q_MOC_INCLUDE("FimboCore/model/account/QKCashier.h")
 Q_MOC_INCLUDE("FimboCore/model/account/QKInvoices.h")
 Q_MOC_INCLUDE("FimboCore/model/account/QKJobOffers.h")
+Q_MOC_INCLUDE("FimboCore/model/drivebook/QKDriveBook.h")
+Q_MOC_INCLUDE("FimboCore/model/investments/QKInvestments.h")
+Q_MOC_INCLUDE("FimboCore/model/preferences/QKLocalPreferences.h")
+Q_MOC_INCLUDE("FimboCore/model/preferences/QKPreferences.h")
+Q_MOC_INCLUDE("FimboCore/model/storage/QKStorage.h")
+Q_MOC_INCLUDE("FimboCore/model/bank/QKBank.h")
 
 // The root of an account's store: its containers, its preferences and the password hash.
 // Every store holds exactly one. Its name is the account file's name, not stored here.
@@ -38,12 +44,12 @@ class QKAccount : public QKObject
     Q_PROPERTY(QKCashier *cashier READ cashier NOTIFY containersChanged)
     Q_PROPERTY(QKAddressBook *addressBook READ addressBook NOTIFY containersChanged)
     Q_PROPERTY(QKJobOffers *jobOffers READ jobOffers NOTIFY containersChanged)
-    Q_PROPERTY(QObject *bank READ bankObject NOTIFY containersChanged)
-    Q_PROPERTY(QObject *storage READ storageObject NOTIFY containersChanged)
-    Q_PROPERTY(QObject *investments READ investmentsObject NOTIFY containersChanged)
-    Q_PROPERTY(QObject *driveBook READ driveBookObject NOTIFY containersChanged)
-    Q_PROPERTY(QObject *preferences READ preferencesObject NOTIFY containersChanged)
-    Q_PROPERTY(QObject *localPreferences READ localPreferencesObject NOTIFY containersChanged)
+    Q_PROPERTY(QKBank *bank READ bank NOTIFY containersChanged)
+    Q_PROPERTY(QKStorage *storage READ storage NOTIFY containersChanged)
+    Q_PROPERTY(QKInvestments *investments READ investments NOTIFY containersChanged)
+    Q_PROPERTY(QKDriveBook *driveBook READ driveBook NOTIFY containersChanged)
+    Q_PROPERTY(FimboCore::QKPreferences *preferences READ preferences NOTIFY containersChanged)
+    Q_PROPERTY(QKLocalPreferences *localPreferences READ localPreferences NOTIFY containersChanged)
 
 public:
     static const QString ErrorDomain; // "QKAccountDocumentError"
@@ -71,12 +77,6 @@ public:
     QKDriveBook *driveBook() const { return m_driveBook; }
     FimboCore::QKPreferences *preferences() const { return m_preferences; }
     QKLocalPreferences *localPreferences() const { return m_localPreferences; }
-    QObject *bankObject() const;
-    QObject *storageObject() const;
-    QObject *investmentsObject() const;
-    QObject *driveBookObject() const;
-    QObject *preferencesObject() const;
-    QObject *localPreferencesObject() const;
 
     // The preferences the documents' arithmetic reads, with the defaults of a new account while
     // none are present.

@@ -24,7 +24,15 @@
 
 #include <QFileInfo>
 
-#if __has_include("FimboCore/model/preferences/QKPreferences.h")
+#include "FimboCore/model/bank/QKBank.h"
+#include "FimboCore/model/bank/QKBankAccount.h"
+#include "FimboCore/model/bank/QKBankStatement.h"
+#include "FimboCore/model/bank/QKBankStatementItem.h"
+#include "FimboCore/model/drivebook/QKCar.h"
+#include "FimboCore/model/drivebook/QKCarItem.h"
+#include "FimboCore/model/drivebook/QKDriveBook.h"
+#include "FimboCore/model/investments/QKInvestmentItem.h"
+#include "FimboCore/model/investments/QKInvestments.h"
 #include "FimboCore/model/preferences/QKCashflowSubtype.h"
 #include "FimboCore/model/preferences/QKCashflowType.h"
 #include "FimboCore/model/preferences/QKCustomField.h"
@@ -37,56 +45,9 @@
 #include "FimboCore/model/preferences/QKPreferences.h"
 #include "FimboCore/model/preferences/QKShipping.h"
 #include "FimboCore/model/preferences/QKTaxDefinition.h"
-#define QK_HAS_PREFERENCES 1
-#endif
-#if __has_include("FimboCore/model/bank/QKBank.h")
-#include "FimboCore/model/bank/QKBank.h"
-#define QK_HAS_QKBANK 1
-#endif
-#if __has_include("FimboCore/model/bank/QKBankAccount.h")
-#include "FimboCore/model/bank/QKBankAccount.h"
-#define QK_HAS_QKBANKACCOUNT 1
-#endif
-#if __has_include("FimboCore/model/bank/QKBankStatement.h")
-#include "FimboCore/model/bank/QKBankStatement.h"
-#define QK_HAS_QKBANKSTATEMENT 1
-#endif
-#if __has_include("FimboCore/model/bank/QKBankStatementItem.h")
-#include "FimboCore/model/bank/QKBankStatementItem.h"
-#define QK_HAS_QKBANKSTATEMENTITEM 1
-#endif
-#if __has_include("FimboCore/model/storage/QKStorage.h")
 #include "FimboCore/model/storage/QKStorage.h"
-#define QK_HAS_QKSTORAGE 1
-#endif
-#if __has_include("FimboCore/model/storage/QKStorageItem.h")
 #include "FimboCore/model/storage/QKStorageItem.h"
-#define QK_HAS_QKSTORAGEITEM 1
-#endif
-#if __has_include("FimboCore/model/storage/QKStorageItemChange.h")
 #include "FimboCore/model/storage/QKStorageItemChange.h"
-#define QK_HAS_QKSTORAGEITEMCHANGE 1
-#endif
-#if __has_include("FimboCore/model/investments/QKInvestments.h")
-#include "FimboCore/model/investments/QKInvestments.h"
-#define QK_HAS_QKINVESTMENTS 1
-#endif
-#if __has_include("FimboCore/model/investments/QKInvestmentItem.h")
-#include "FimboCore/model/investments/QKInvestmentItem.h"
-#define QK_HAS_QKINVESTMENTITEM 1
-#endif
-#if __has_include("FimboCore/model/drivebook/QKDriveBook.h")
-#include "FimboCore/model/drivebook/QKDriveBook.h"
-#define QK_HAS_QKDRIVEBOOK 1
-#endif
-#if __has_include("FimboCore/model/drivebook/QKCar.h")
-#include "FimboCore/model/drivebook/QKCar.h"
-#define QK_HAS_QKCAR 1
-#endif
-#if __has_include("FimboCore/model/drivebook/QKCarItem.h")
-#include "FimboCore/model/drivebook/QKCarItem.h"
-#define QK_HAS_QKCARITEM 1
-#endif
 
 namespace {
 
@@ -110,7 +71,6 @@ std::unique_ptr<QKManagedObjectModel> makeModel()
     model->addEntity<QKCashierDocument>();
     model->addEntity<QKCashierDocumentItem>();
     model->addEntity<QKCashMovement>();
-#ifdef QK_HAS_PREFERENCES
     model->addEntity<FimboCore::QKPreferences>();
     model->addEntity<QKLocalPreferences>();
     model->addEntity<QKCashflowType>();
@@ -123,43 +83,18 @@ std::unique_ptr<QKManagedObjectModel> makeModel()
     model->addEntity<QKTaxDefinition>();
     model->addEntity<QKCustomField>();
     model->addEntity<QKShipping>();
-#endif
-#ifdef QK_HAS_QKBANK
     model->addEntity<QKBank>();
-#endif
-#ifdef QK_HAS_QKBANKACCOUNT
     model->addEntity<QKBankAccount>();
-#endif
-#ifdef QK_HAS_QKBANKSTATEMENT
     model->addEntity<QKBankStatement>();
-#endif
-#ifdef QK_HAS_QKBANKSTATEMENTITEM
     model->addEntity<QKBankStatementItem>();
-#endif
-#ifdef QK_HAS_QKSTORAGE
     model->addEntity<QKStorage>();
-#endif
-#ifdef QK_HAS_QKSTORAGEITEM
     model->addEntity<QKStorageItem>();
-#endif
-#ifdef QK_HAS_QKSTORAGEITEMCHANGE
     model->addEntity<QKStorageItemChange>();
-#endif
-#ifdef QK_HAS_QKINVESTMENTS
     model->addEntity<QKInvestments>();
-#endif
-#ifdef QK_HAS_QKINVESTMENTITEM
     model->addEntity<QKInvestmentItem>();
-#endif
-#ifdef QK_HAS_QKDRIVEBOOK
     model->addEntity<QKDriveBook>();
-#endif
-#ifdef QK_HAS_QKCAR
     model->addEntity<QKCar>();
-#endif
-#ifdef QK_HAS_QKCARITEM
     model->addEntity<QKCarItem>();
-#endif
     model->finish();
     return model;
 }
@@ -188,12 +123,8 @@ QKAccount *QKAccountStore::insertNewAccount(QKManagedObjectContext *context, con
     auto *account = new QKAccount(context);
     context->setRootObject(account);
     account->awakeFromInsert();
-#ifdef QK_HAS_PREFERENCES
     if (FimboCore::QKPreferences *preferences = account->preferences())
         preferences->prepopulate(language);
-#else
-    Q_UNUSED(language);
-#endif
     return account;
 }
 

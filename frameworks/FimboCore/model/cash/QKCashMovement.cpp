@@ -5,10 +5,7 @@
 
 #include <QLocale>
 
-#if __has_include("FimboCore/model/bank/QKBankAccount.h")
 #include "FimboCore/model/bank/QKBankAccount.h"
-#define QK_HAS_BANK_ACCOUNT 1
-#endif
 
 QKCashMovement::QKCashMovement(QKManagedObjectContext *context)
     : QKObject(context)
@@ -27,9 +24,7 @@ void QKCashMovement::describeEntity(QKEntityDescription &entity)
     entity.attribute("amount", &QKCashMovement::m_amount);
     entity.attribute("direction", &QKCashMovement::m_direction).setDefaultValue(0);
     entity.attribute("text", &QKCashMovement::m_text).setOptional();
-#ifdef QK_HAS_BANK_ACCOUNT
     entity.toOne("bankAccount", &QKCashMovement::m_bankAccount);
-#endif
     entity.setSearchableKeys({QStringLiteral("text")});
 }
 
@@ -40,29 +35,7 @@ QString QKCashMovement::title() const
 
 void QKCashMovement::setBankAccount(QKBankAccount *bankAccount)
 {
-#ifdef QK_HAS_BANK_ACCOUNT
     setToOne("bankAccount", bankAccount);
-#else
-    Q_UNUSED(bankAccount);
-#endif
-}
-
-QObject *QKCashMovement::bankAccountObject() const
-{
-#ifdef QK_HAS_BANK_ACCOUNT
-    return m_bankAccount;
-#else
-    return nullptr;
-#endif
-}
-
-void QKCashMovement::setBankAccountObject(QObject *bankAccount)
-{
-#ifdef QK_HAS_BANK_ACCOUNT
-    setBankAccount(qobject_cast<QKBankAccount *>(bankAccount));
-#else
-    Q_UNUSED(bankAccount);
-#endif
 }
 
 void QKCashMovement::valueDidChange(const QByteArray &key)

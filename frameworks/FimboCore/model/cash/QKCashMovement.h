@@ -10,6 +10,8 @@ class QKAccount;
 class QKBankAccount;
 class QKEntityDescription;
 
+Q_MOC_INCLUDE("FimboCore/model/bank/QKBankAccount.h")
+
 // Money moved between the cash register and a bank account: `direction` 0 a withdrawal
 // (bank → cash), 1 a deposit (cash → bank). Belongs to its bank account.
 class QKCashMovement : public QKObject
@@ -19,7 +21,7 @@ class QKCashMovement : public QKObject
     Q_PROPERTY(QKDecimal amount READ amount WRITE setAmount NOTIFY amountChanged)
     Q_PROPERTY(int direction READ direction WRITE setDirection NOTIFY directionChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
-    Q_PROPERTY(QObject *bankAccount READ bankAccountObject WRITE setBankAccountObject NOTIFY bankAccountChanged)
+    Q_PROPERTY(QKBankAccount *bankAccount READ bankAccount WRITE setBankAccount NOTIFY bankAccountChanged)
 
 public:
     explicit QKCashMovement(QKManagedObjectContext *context);
@@ -41,8 +43,6 @@ public:
 
     QKBankAccount *bankAccount() const { return m_bankAccount; }
     void setBankAccount(QKBankAccount *bankAccount);
-    QObject *bankAccountObject() const;
-    void setBankAccountObject(QObject *bankAccount);
 
 signals:
     void dateChanged();

@@ -8,14 +8,8 @@
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 
-#if __has_include("FimboCore/model/preferences/QKCashflowSubtype.h")
 #include "FimboCore/model/preferences/QKCashflowSubtype.h"
-#define QK_HAS_CASHFLOW_SUBTYPE 1
-#endif
-#if __has_include("FimboCore/model/preferences/QKDocumentType.h")
 #include "FimboCore/model/preferences/QKDocumentType.h"
-#define QK_HAS_DOCUMENT_TYPE 1
-#endif
 
 QKCashierDocument::QKCashierDocument(QKManagedObjectContext *context)
     : QKYearBasedObject(context)
@@ -39,12 +33,8 @@ void QKCashierDocument::describeEntity(QKEntityDescription &entity)
     entity.attribute("operation", &QKCashierDocument::m_operation).setOptional();
     entity.attribute("date", &QKCashierDocument::m_date);
     entity.attribute("cashierDocumentType", &QKCashierDocument::m_cashierDocumentType).setDefaultValue(0);
-#ifdef QK_HAS_DOCUMENT_TYPE
     entity.toOne("documentType", &QKCashierDocument::m_documentType);
-#endif
-#ifdef QK_HAS_CASHFLOW_SUBTYPE
     entity.toOne("subtype", &QKCashierDocument::m_subtype);
-#endif
     entity.toMany("items", &QKCashierDocument::m_items).setInverse("document").setDeleteRule(QKDeleteRule::Cascade);
     entity.toOne("incomeCashier", &QKCashierDocument::m_incomeCashier).setInverse("incomeDocuments");
     entity.toOne("expenseCashier", &QKCashierDocument::m_expenseCashier).setInverse("expenseDocuments");
@@ -77,56 +67,12 @@ void QKCashierDocument::setDate(const QDate &v)
 
 void QKCashierDocument::setDocumentType(QKDocumentType *type)
 {
-#ifdef QK_HAS_DOCUMENT_TYPE
     setToOne("documentType", type);
-#else
-    Q_UNUSED(type);
-#endif
-}
-
-QObject *QKCashierDocument::documentTypeObject() const
-{
-#ifdef QK_HAS_DOCUMENT_TYPE
-    return m_documentType;
-#else
-    return nullptr;
-#endif
-}
-
-void QKCashierDocument::setDocumentTypeObject(QObject *type)
-{
-#ifdef QK_HAS_DOCUMENT_TYPE
-    setDocumentType(qobject_cast<QKDocumentType *>(type));
-#else
-    Q_UNUSED(type);
-#endif
 }
 
 void QKCashierDocument::setSubtype(QKCashflowSubtype *subtype)
 {
-#ifdef QK_HAS_CASHFLOW_SUBTYPE
     setToOne("subtype", subtype);
-#else
-    Q_UNUSED(subtype);
-#endif
-}
-
-QObject *QKCashierDocument::subtypeObject() const
-{
-#ifdef QK_HAS_CASHFLOW_SUBTYPE
-    return m_subtype;
-#else
-    return nullptr;
-#endif
-}
-
-void QKCashierDocument::setSubtypeObject(QObject *subtype)
-{
-#ifdef QK_HAS_CASHFLOW_SUBTYPE
-    setSubtype(qobject_cast<QKCashflowSubtype *>(subtype));
-#else
-    Q_UNUSED(subtype);
-#endif
 }
 
 void QKCashierDocument::addCashierDocumentItem(QKCashierDocumentItem *item)

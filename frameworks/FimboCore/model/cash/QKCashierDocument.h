@@ -16,6 +16,8 @@ class QKEntityDescription;
 
 Q_MOC_INCLUDE("FimboCore/model/account/QKCashier.h")
 Q_MOC_INCLUDE("FimboCore/model/cash/QKCashierDocumentItem.h")
+Q_MOC_INCLUDE("FimboCore/model/preferences/QKCashflowSubtype.h")
+Q_MOC_INCLUDE("FimboCore/model/preferences/QKDocumentType.h")
 
 // An income or expense receipt of the cash register. It is paid when written.
 class QKCashierDocument : public QKYearBasedObject
@@ -28,8 +30,8 @@ class QKCashierDocument : public QKYearBasedObject
     Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged)
     Q_PROPERTY(
         int cashierDocumentType READ cashierDocumentType WRITE setCashierDocumentType NOTIFY cashierDocumentTypeChanged)
-    Q_PROPERTY(QObject *documentType READ documentTypeObject WRITE setDocumentTypeObject NOTIFY documentTypeChanged)
-    Q_PROPERTY(QObject *subtype READ subtypeObject WRITE setSubtypeObject NOTIFY subtypeChanged)
+    Q_PROPERTY(QKDocumentType *documentType READ documentType WRITE setDocumentType NOTIFY documentTypeChanged)
+    Q_PROPERTY(QKCashflowSubtype *subtype READ subtype WRITE setSubtype NOTIFY subtypeChanged)
     Q_PROPERTY(QList<QKCashierDocumentItem *> items READ items NOTIFY itemsChanged)
     Q_PROPERTY(QKCashier *incomeCashier READ incomeCashier NOTIFY incomeCashierChanged)
     Q_PROPERTY(QKCashier *expenseCashier READ expenseCashier NOTIFY expenseCashierChanged)
@@ -69,12 +71,8 @@ public:
 
     QKDocumentType *documentType() const { return m_documentType; }
     void setDocumentType(QKDocumentType *type);
-    QObject *documentTypeObject() const;
-    void setDocumentTypeObject(QObject *type);
     QKCashflowSubtype *subtype() const { return m_subtype; }
     void setSubtype(QKCashflowSubtype *subtype);
-    QObject *subtypeObject() const;
-    void setSubtypeObject(QObject *subtype);
 
     QList<QKCashierDocumentItem *> items() const { return m_items; }
     void addCashierDocumentItem(QKCashierDocumentItem *item);

@@ -14,10 +14,7 @@
 
 #include <chrono>
 
-#if __has_include("FimboCore/model/preferences/QKCashflowSubtype.h")
 #include "FimboCore/model/preferences/QKCashflowSubtype.h"
-#define QK_HAS_CASHFLOW_SUBTYPE 1
-#endif
 
 QKInvoice::QKInvoice(QKManagedObjectContext *context)
     : QKYearBasedObject(context)
@@ -43,9 +40,7 @@ void QKInvoice::describeEntity(QKEntityDescription &entity)
     entity.attribute("roundedSum", &QKInvoice::m_roundedSum).setOptional();
     entity.toOne("contact", &QKInvoice::m_contact);
     entity.toOne("currency", &QKInvoice::m_currency).setDeleteRule(QKDeleteRule::Cascade);
-#ifdef QK_HAS_CASHFLOW_SUBTYPE
     entity.toOne("subtype", &QKInvoice::m_subtype);
-#endif
     entity.toMany("items", &QKInvoice::m_items).setInverse("invoice").setDeleteRule(QKDeleteRule::Cascade);
     entity.toMany("advanceBills", &QKInvoice::m_advanceBills)
         .setInverse("invoice")
@@ -137,29 +132,7 @@ void QKInvoice::setCurrency(QKCurrency *currency)
 
 void QKInvoice::setSubtype(QKCashflowSubtype *subtype)
 {
-#ifdef QK_HAS_CASHFLOW_SUBTYPE
     setToOne("subtype", subtype);
-#else
-    Q_UNUSED(subtype);
-#endif
-}
-
-QObject *QKInvoice::subtypeObject() const
-{
-#ifdef QK_HAS_CASHFLOW_SUBTYPE
-    return m_subtype;
-#else
-    return nullptr;
-#endif
-}
-
-void QKInvoice::setSubtypeObject(QObject *subtype)
-{
-#ifdef QK_HAS_CASHFLOW_SUBTYPE
-    setSubtype(qobject_cast<QKCashflowSubtype *>(subtype));
-#else
-    Q_UNUSED(subtype);
-#endif
 }
 
 void QKInvoice::addInvoiceItem(QKInvoiceItem *item)

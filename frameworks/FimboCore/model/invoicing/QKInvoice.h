@@ -20,6 +20,7 @@ Q_MOC_INCLUDE("FimboCore/model/contacts/QKContact.h")
 Q_MOC_INCLUDE("FimboCore/model/invoicing/QKAdvanceBill.h")
 Q_MOC_INCLUDE("FimboCore/model/invoicing/QKCurrency.h")
 Q_MOC_INCLUDE("FimboCore/model/invoicing/QKInvoiceItem.h")
+Q_MOC_INCLUDE("FimboCore/model/preferences/QKCashflowSubtype.h")
 
 // Which invoices a list or an overview takes.
 enum QKInvoiceTypeMask : int {
@@ -50,7 +51,7 @@ class QKInvoice : public QKYearBasedObject
     Q_PROPERTY(QKDecimal cancelVAT READ cancelVAT WRITE setCancelVAT NOTIFY cancelVATChanged)
     Q_PROPERTY(QKContact *contact READ contact WRITE setContact NOTIFY contactChanged)
     Q_PROPERTY(QKCurrency *currency READ currency WRITE setCurrency NOTIFY currencyChanged)
-    Q_PROPERTY(QObject *subtype READ subtypeObject WRITE setSubtypeObject NOTIFY subtypeChanged)
+    Q_PROPERTY(QKCashflowSubtype *subtype READ subtype WRITE setSubtype NOTIFY subtypeChanged)
     Q_PROPERTY(QList<QKInvoiceItem *> items READ items NOTIFY itemsChanged)
     Q_PROPERTY(QList<QKAdvanceBill *> advanceBills READ advanceBills NOTIFY advanceBillsChanged)
     Q_PROPERTY(QDate baseDate READ baseDate NOTIFY baseDateChanged STORED false)
@@ -113,8 +114,6 @@ public:
     // The income subtype of a sent invoice, the expense subtype of a received one.
     QKCashflowSubtype *subtype() const { return m_subtype; }
     void setSubtype(QKCashflowSubtype *subtype);
-    QObject *subtypeObject() const;
-    void setSubtypeObject(QObject *subtype);
 
     QList<QKInvoiceItem *> items() const { return m_items; }
     // Appends the line and numbers it.

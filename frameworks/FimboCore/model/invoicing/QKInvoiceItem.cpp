@@ -7,10 +7,7 @@
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 
-#if __has_include("FimboCore/model/storage/QKStorageItem.h")
 #include "FimboCore/model/storage/QKStorageItem.h"
-#define QK_HAS_STORAGE_ITEM 1
-#endif
 
 QKInvoiceItem::QKInvoiceItem(QKManagedObjectContext *context)
     : QKObject(context)
@@ -35,9 +32,7 @@ void QKInvoiceItem::describeEntity(QKEntityDescription &entity)
     entity.attribute("excludeFromVATSummary", &QKInvoiceItem::m_excludeFromVATSummary).setDefaultValue(false);
     entity.toOne("invoice", &QKInvoiceItem::m_invoice).setInverse("items");
     entity.toOne("sale", &QKInvoiceItem::m_sale).setDeleteRule(QKDeleteRule::Cascade);
-#ifdef QK_HAS_STORAGE_ITEM
     entity.toOne("storageItem", &QKInvoiceItem::m_storageItem);
-#endif
     entity.setSearchableKeys({QStringLiteral("text")});
 }
 
@@ -105,36 +100,9 @@ void QKInvoiceItem::setHasSale(bool hasSale)
     setSale(sale);
 }
 
-QKStorageItem *QKInvoiceItem::storageItem() const
-{
-    return m_storageItem;
-}
-
 void QKInvoiceItem::setStorageItem(QKStorageItem *item)
 {
-#ifdef QK_HAS_STORAGE_ITEM
     setToOne("storageItem", item);
-#else
-    Q_UNUSED(item);
-#endif
-}
-
-QObject *QKInvoiceItem::storageItemObject() const
-{
-#ifdef QK_HAS_STORAGE_ITEM
-    return m_storageItem;
-#else
-    return nullptr;
-#endif
-}
-
-void QKInvoiceItem::setStorageItemObject(QObject *item)
-{
-#ifdef QK_HAS_STORAGE_ITEM
-    setStorageItem(qobject_cast<QKStorageItem *>(item));
-#else
-    Q_UNUSED(item);
-#endif
 }
 
 QDate QKInvoiceItem::baseDate() const

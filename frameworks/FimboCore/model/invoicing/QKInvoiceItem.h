@@ -18,6 +18,7 @@ class QKStorageItem;
 
 Q_MOC_INCLUDE("FimboCore/model/invoicing/QKInvoice.h")
 Q_MOC_INCLUDE("FimboCore/model/invoicing/QKSale.h")
+Q_MOC_INCLUDE("FimboCore/model/storage/QKStorageItem.h")
 
 // One line of an invoice: unitCount × unitPrice, VAT-exclusive or VAT-inclusive by
 // `unitPriceType`, less its discount (`sale`). Its amounts are computed by the money rules and
@@ -41,7 +42,7 @@ class QKInvoiceItem : public QKObject, public QKPotentialInvestmentItem
     Q_PROPERTY(QKSale *sale READ sale WRITE setSale NOTIFY saleChanged)
     Q_PROPERTY(bool hasSale READ hasSale WRITE setHasSale NOTIFY saleChanged STORED false)
     Q_PROPERTY(QKInvoice *invoice READ invoice NOTIFY invoiceChanged)
-    Q_PROPERTY(QObject *storageItem READ storageItemObject WRITE setStorageItemObject NOTIFY storageItemChanged)
+    Q_PROPERTY(QKStorageItem *storageItem READ storageItem WRITE setStorageItem NOTIFY storageItemChanged)
     Q_PROPERTY(QKDecimal VATExclusive READ VATExclusive NOTIFY amountsChanged STORED false)
     Q_PROPERTY(QKDecimal VAT READ VAT NOTIFY amountsChanged STORED false)
     Q_PROPERTY(QKDecimal VATInclusive READ VATInclusive NOTIFY amountsChanged STORED false)
@@ -90,10 +91,8 @@ public:
 
     QKInvoice *invoice() const { return m_invoice; }
 
-    QKStorageItem *storageItem() const;
+    QKStorageItem *storageItem() const { return m_storageItem; }
     void setStorageItem(QKStorageItem *item);
-    QObject *storageItemObject() const;
-    void setStorageItemObject(QObject *item);
 
     // The line's price as the price editor edits it (at the invoice's base date).
     QKPrice price() const;

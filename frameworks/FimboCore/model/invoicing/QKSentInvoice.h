@@ -12,6 +12,8 @@ class QKInvoices;
 class QKShipping;
 
 Q_MOC_INCLUDE("FimboCore/model/account/QKInvoices.h")
+Q_MOC_INCLUDE("FimboCore/model/bank/QKBankAccount.h")
+Q_MOC_INCLUDE("FimboCore/model/preferences/QKShipping.h")
 
 // An invoice the account issued.
 class QKSentInvoice : public QKInvoice
@@ -22,8 +24,8 @@ class QKSentInvoice : public QKInvoice
     Q_PROPERTY(QDate sentDate READ sentDate WRITE setSentDate NOTIFY sentDateChanged)
     Q_PROPERTY(QDate obligatoryInvoicingDate READ obligatoryInvoicingDate WRITE setObligatoryInvoicingDate NOTIFY
             obligatoryInvoicingDateChanged)
-    Q_PROPERTY(QObject *bankAccount READ bankAccountObject WRITE setBankAccountObject NOTIFY bankAccountChanged)
-    Q_PROPERTY(QObject *shippingType READ shippingTypeObject WRITE setShippingTypeObject NOTIFY shippingTypeChanged)
+    Q_PROPERTY(QKBankAccount *bankAccount READ bankAccount WRITE setBankAccount NOTIFY bankAccountChanged)
+    Q_PROPERTY(QKShipping *shippingType READ shippingType WRITE setShippingType NOTIFY shippingTypeChanged)
     Q_PROPERTY(QKInvoices *sentInvoicesContainer READ sentInvoicesContainer NOTIFY sentInvoicesContainerChanged)
 
 public:
@@ -47,12 +49,8 @@ public:
 
     QKBankAccount *bankAccount() const { return m_bankAccount; }
     void setBankAccount(QKBankAccount *bankAccount);
-    QObject *bankAccountObject() const;
-    void setBankAccountObject(QObject *bankAccount);
     QKShipping *shippingType() const { return m_shippingType; }
     void setShippingType(QKShipping *shipping);
-    QObject *shippingTypeObject() const;
-    void setShippingTypeObject(QObject *shipping);
 
     QKInvoices *sentInvoicesContainer() const { return m_container; }
 
