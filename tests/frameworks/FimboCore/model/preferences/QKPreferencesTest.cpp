@@ -10,6 +10,7 @@
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboCore/store/QKManagedObjectModel.h"
 #include "QKCore/QKNotificationCenter.h"
+#include "QKCore/keyvalue/QKKeyValueCoding.h"
 
 #include "FimboTest.h"
 
@@ -278,10 +279,11 @@ TEST_F(QKPreferencesTest, CzechDataIsStoredWhenChangedInPlace)
     czech->setEetCashRegisterID(QStringLiteral("/5546/RO24"));
     EXPECT_TRUE(preferences->isUpdated());
 
-    // A copy set through the key is stored, and the live object follows it.
+    // A copy set through the key "localeSpecificData" is stored, and the live object follows it.
     std::unique_ptr<QKLocaleSpecificPreferencesData> copy(czech->copy());
     static_cast<QKCzechLocaleSpecificPreferencesData *>(copy.get())->setEetTaxpayerDIC(QStringLiteral("CZ00000019"));
-    preferences->setLocaleSpecificData(copy.get());
+    ASSERT_TRUE(QKKeyValueCoding::setValueForKey(
+        preferences, QStringLiteral("localeSpecificData"), QVariant::fromValue(static_cast<QObject *>(copy.get()))));
     EXPECT_EQ(preferences->localeSpecificData(), czech);
     EXPECT_EQ(czech->eetTaxpayerDIC(), QStringLiteral("CZ00000019"));
 
