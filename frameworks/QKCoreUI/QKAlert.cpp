@@ -339,7 +339,7 @@ void QKAlert::beginSheetModal(QWidget *window, std::function<void(int)> completi
 {
     d->prepare();
     std::shared_ptr<Private> shared = d;
-    QKWindowController::beginSheet(d->box, window, [shared, completion](int) {
+    QKWindowController::beginSheet(d->box, window, [shared, completion = std::move(completion)](int) {
         if (completion)
             completion(shared->response());
     });
@@ -358,7 +358,7 @@ void QKAlert::beginSheetModal(
 {
     d->useTextField(text, isSecure);
     std::shared_ptr<Private> shared = d;
-    beginSheetModal(window, [shared, completion](int response) {
+    beginSheetModal(window, [shared, completion = std::move(completion)](int response) {
         if (!completion)
             return;
         if (response == FirstButtonReturn)

@@ -21,7 +21,7 @@
 namespace {
 
 // Enough to read the latest lines without loading a log that has grown for years.
-constexpr qint64 ShownTail = 512 * 1024;
+constexpr qint64 ShownTail = qint64(512) * 1024;
 
 } // namespace
 

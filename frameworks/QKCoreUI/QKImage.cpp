@@ -21,7 +21,7 @@ QString QKImage::resourcePath(const QString &name)
     if (name.isEmpty() || name.contains(QLatin1Char('/')))
         return {};
     for (const char *extension : {".svg", ".png"}) {
-        const QString path = QStringLiteral(":/images/") + name + QLatin1String(extension);
+        QString path = QStringLiteral(":/images/") + name + QLatin1String(extension);
         if (QFile::exists(path))
             return path;
     }

@@ -480,9 +480,8 @@ bool QKPopover::eventFilter(QObject *watched, QEvent *event)
         // While a modal window opened after the popover is up, the popover stays.
         if (QApplication::activeModalWidget() != m_modalAtShow)
             break;
-        if (m_behavior == Behavior::Transient)
-            closeByBehavior();
-        else if (m_behavior == Behavior::Semitransient && widget->window() == m_anchorWindow)
+        if (m_behavior == Behavior::Transient
+            || (m_behavior == Behavior::Semitransient && widget->window() == m_anchorWindow))
             closeByBehavior();
         break;
     }
