@@ -1,3 +1,5 @@
+#include "FimboTest.h"
+#include "QKCoreUI/QKImage.h"
 #include "QKCoreUI/QKPreferencePanesWindowController.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,11 @@ public:
     { }
 
     QString paneName() const override { return m_name; }
+    QIcon paneIcon() const override
+    {
+        const QString image = m_name + QStringLiteral("Preferences");
+        return QKImage::exists(image) ? QKImage::named(image) : QIcon();
+    }
     void loadPreferences() override { journal << QStringLiteral("load ") + m_name; }
     void savePreferences() override { journal << QStringLiteral("save ") + m_name; }
 
@@ -70,6 +77,8 @@ TEST(QKPreferencePanesWindowController, ShowsOnePaneAtATimeAndLoadsAndSavesAroun
     EXPECT_EQ(stack->currentWidget(), subtypes->view());
     EXPECT_TRUE(controller->buttonForPane(subtypes)->isChecked());
     EXPECT_FALSE(controller->buttonForPane(general)->isChecked());
+
+    controller->window()->grab().save(FimboTest::screenshotDirectory() + QStringLiteral("/QKPreferencePanes.png"));
 
     journal.clear();
     controller->selectPane(subtypes);
