@@ -209,6 +209,8 @@ QKPreferences *QKPreferences::preferencesInContext(const QKManagedObjectContext 
 {
     if (!context)
         return nullptr;
+    if (const QKAccount *account = context->account(); account && account->preferences())
+        return account->preferences();
     const QList<QKPreferences *> all = context->fetchObjects<QKPreferences>();
     return all.isEmpty() ? nullptr : all.first();
 }

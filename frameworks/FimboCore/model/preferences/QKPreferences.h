@@ -95,7 +95,8 @@ public:
     // Registers the preferences and everything they own, and QKLocalPreferences.
     static void addEntities(QKManagedObjectModel &model);
 
-    // The preferences of the store that `context` holds (there is one), or none.
+    // The preferences of the account that `context` holds (without an account, the first
+    // preferences of the store), or none.
     static QKPreferences *preferencesInContext(const QKManagedObjectContext *context);
 
     // Fills the lists of new preferences in the interface language ("cs" Czech, anything else
