@@ -50,7 +50,10 @@ void QKPopUpButton::setItems(const QList<QAction *> &items)
             if (QMenu *sub = item->menu())
                 watch(sub->actions());
             else if (!item->isSeparator())
-                m_connections.append(connect(item, &QAction::triggered, this, [this, item] { selectItem(item); }));
+                m_connections.append(connect(item, &QAction::triggered, this, [this, item] {
+                    selectItem(item);
+                    emit activated(item);
+                }));
         }
     };
     watch(items);

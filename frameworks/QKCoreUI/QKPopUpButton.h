@@ -30,7 +30,11 @@ public:
     void selectItemAtIndex(int index);
 
 signals:
+    // Any change of the selection, the program's own included.
     void selectionChanged(QAction *item);
+    // The user chose an item from the menu (AppKit's action of a pop-up button); a
+    // programmatic selection does not send it.
+    void activated(QAction *item);
 
 private:
     void updateTitle();

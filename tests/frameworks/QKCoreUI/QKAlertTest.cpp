@@ -237,6 +237,9 @@ TEST(QKAlert, PopUpAccessoryOffersItemsAndSubmenuItems)
     EXPECT_EQ(popUp->selectedItem(), plain);
     EXPECT_EQ(popUp->text(), plain->text());
 
+    QSignalSpy chosen(popUp, &QKPopUpButton::activated);
+    popUp->selectItemAtIndex(0);
+    EXPECT_EQ(chosen.count(), 0) << "a programmatic selection is not a choice";
     ModalDriver driver([&](QWidget *modal) {
         EXPECT_TRUE(popUp->isVisible());
         EXPECT_TRUE(modal->isAncestorOf(popUp));
@@ -247,6 +250,7 @@ TEST(QKAlert, PopUpAccessoryOffersItemsAndSubmenuItems)
     ASSERT_EQ(popUp->selectedItem(), nested);
     EXPECT_EQ(popUp->selectedItem()->data().toInt(), 3);
     EXPECT_EQ(popUp->indexOfSelectedItem(), -1);
+    EXPECT_EQ(chosen.count(), 1);
     delete submenu;
 }
 
