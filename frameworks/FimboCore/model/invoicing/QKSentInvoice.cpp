@@ -1,9 +1,20 @@
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
 
 #include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/account/QKAddressBook.h"
 #include "FimboCore/model/account/QKInvoices.h"
+#include "FimboCore/model/contacts/QKContact.h"
+#include "FimboCore/model/invoicing/QKCurrency.h"
+#include "FimboCore/model/invoicing/QKInvoiceItem.h"
+#include "FimboCore/money/QKCurrencyConversion.h"
 #include "FimboCore/money/QKVariableSymbol.h"
+#include "FimboCore/store/QKChangeGuard.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/Localized.h"
+
 #include "FimboCore/store/QKEntityDescription.h"
+#include <QDateTime>
+#include <QStringList>
 
 #include "FimboCore/model/bank/QKBankAccount.h"
 #include "FimboCore/model/preferences/QKShipping.h"
@@ -59,6 +70,153 @@ QString QKSentInvoice::variableSymbolWithFormat(
     const QString &format, const QString &invoiceID, const QDate &date, int year)
 {
     return QKVariableSymbol::variableSymbolWithFormat(format, invoiceID, date, year);
+}
+
+const QString QKSentInvoice::EshopImportErrorDomain = QStringLiteral("QKEshopOrderImportErrorDomain");
+
+namespace {
+
+QString childText(const QDomElement &parent, const char *name)
+{
+    return parent.firstChildElement(QString::fromLatin1(name)).text().trimmed();
+}
+
+QKError orderError(const QString &number, const QString &reason)
+{
+    return QKError(QKSentInvoice::EshopImportErrorDomain, 0,
+        number.isEmpty() ? Localized("An order cannot be imported.")
+                         : Localized("Order %@ cannot be imported.", number),
+        reason);
+}
+
+// A decimal of the export, or the reason it is none; `fallback` when the element is absent.
+QKResult<QKDecimal> decimalChild(
+    const QDomElement &parent, const char *name, const QKDecimal &fallback, bool required, const QString &number)
+{
+    const QDomElement element = parent.firstChildElement(QString::fromLatin1(name));
+    if (element.isNull()) {
+        if (required)
+            return orderError(number, Localized("The element \"%@\" is missing.", QString::fromLatin1(name)));
+        return fallback;
+    }
+    const QKDecimal value = QKDecimal::fromString(element.text().trimmed());
+    if (value.isNaN())
+        return orderError(
+            number, Localized("\"%@\" is not a number: %@", QString::fromLatin1(name), element.text().trimmed()));
+    return value;
+}
+
+QKResult<QKInvoiceItem *> orderLine(QKAccount *account, const QDomElement &element, const QString &number)
+{
+    QKResult<QKDecimal> count = decimalChild(element, "quantity", QKDecimal(1), false, number);
+    if (!count)
+        return count.error();
+    QKResult<QKDecimal> price = decimalChild(element, "price", QKDecimal(), true, number);
+    if (!price)
+        return price.error();
+    QKResult<QKDecimal> vat
+        = decimalChild(element, "vat", account->paysVAT() ? account->vatPercentage() : QKDecimal(), false, number);
+    if (!vat)
+        return vat.error();
+    auto *line = new QKInvoiceItem(account);
+    line->setText(childText(element, "name"));
+    line->setUnitCount(count.value());
+    line->setUnitPrice(price.value());
+    line->setVATPercentage(vat.value());
+    line->setUnitPriceType(childText(element, "price_type") == QLatin1String("without_vat") ? 0 : 1);
+    return line;
+}
+
+QKContact *orderContact(QKAccount *account, const QDomElement &customer)
+{
+    QString name = childText(customer, "company");
+    if (name.isEmpty())
+        name = childText(customer, "name");
+    if (name.isEmpty())
+        return nullptr;
+    if (QKContact *existing = QKContact::contactWithName(name, account))
+        return existing;
+    auto *contact = new QKContact(account);
+    contact->setName(name);
+    if (!childText(customer, "company").isEmpty() && !childText(customer, "name").isEmpty())
+        contact->setContactPerson(childText(customer, "name"));
+    QStringList address;
+    for (const QString &line : {childText(customer, "street"),
+             QStringList {childText(customer, "zip"), childText(customer, "city")}.join(u' ').trimmed(),
+             childText(customer, "country")}) {
+        if (!line.isEmpty())
+            address.append(line);
+    }
+    contact->setAddress(address.join(u'\n'));
+    contact->setEmail(childText(customer, "email"));
+    contact->setPhone(childText(customer, "phone"));
+    contact->setIco(childText(customer, "ico"));
+    contact->setDic(childText(customer, "dic"));
+    account->addressBook()->addContact(contact);
+    return contact;
+}
+
+} // namespace
+
+QKResult<QKSentInvoice *> QKSentInvoice::invoiceWithEshopRychleOrderXMLElement(
+    QKAccount *account, const QDomElement &order)
+{
+    if (!account || order.isNull())
+        return orderError(QString(), Localized("The order is empty."));
+    const QString number = childText(order, "number");
+    if (number.isEmpty())
+        return orderError(number, Localized("The element \"%@\" is missing.", QStringLiteral("number")));
+    QDate sentDate = QDate::currentDate();
+    const QString dateText = childText(order, "date");
+    if (!dateText.isEmpty()) {
+        sentDate = QDate::fromString(dateText.left(10), Qt::ISODate);
+        if (!sentDate.isValid())
+            return orderError(number, Localized("\"%@\" is not a date: %@", QStringLiteral("date"), dateText));
+    }
+
+    QKChangeGuard guard(account->managedObjectContext());
+    auto *invoice = new QKSentInvoice(account);
+    invoice->setItemID(number);
+    invoice->setDocumentNumber(number);
+    invoice->setDeliveryNoteNumber(number);
+    invoice->setSentDate(sentDate);
+    invoice->setText(childText(order, "note"));
+    const QString payment = childText(order, "payment").toLower();
+    invoice->setPaymentType(payment == QLatin1String("cash") || payment == QStringLiteral("hotově") ? 1 : 0);
+
+    const QString currency = childText(order, "currency").toUpper();
+    if (!currency.isEmpty() && currency != QKCurrencyConversion::homeCurrencyAbbreviation()) {
+        QKResult<QKDecimal> rate = decimalChild(order, "exchange_rate", QKDecimal(), true, number);
+        if (!rate)
+            return rate.error();
+        auto *foreign = new QKCurrency(account);
+        foreign->setAbbreviation(currency);
+        foreign->setExchangeRate(rate.value());
+        invoice->setCurrency(foreign);
+    }
+
+    const QDomElement items = order.firstChildElement(QStringLiteral("items"));
+    for (QDomElement item = items.firstChildElement(QStringLiteral("item")); !item.isNull();
+         item = item.nextSiblingElement(QStringLiteral("item"))) {
+        QKResult<QKInvoiceItem *> line = orderLine(account, item, number);
+        if (!line)
+            return line.error();
+        invoice->addInvoiceItem(line.value());
+    }
+    const QDomElement shipping = order.firstChildElement(QStringLiteral("shipping"));
+    if (!shipping.isNull()) {
+        QKResult<QKInvoiceItem *> line = orderLine(account, shipping, number);
+        if (!line)
+            return line.error();
+        invoice->addInvoiceItem(line.value());
+    }
+    if (invoice->items().isEmpty())
+        return orderError(number, Localized("The order has no items."));
+
+    invoice->setContact(orderContact(account, order.firstChildElement(QStringLiteral("customer"))));
+    invoice->updateDatesAndVariableSymbolFromSentDate(true);
+    guard.commit();
+    return invoice;
 }
 
 void QKSentInvoice::valueDidChange(const QByteArray &key)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "FimboCore/model/invoicing/QKInvoice.h"
+#include "QKCore/QKResult.h"
 
 #include <QDate>
+#include <QDomElement>
 #include <QString>
 
 class QKAccount;
@@ -61,6 +63,24 @@ public:
 
     static QString variableSymbolWithFormat(
         const QString &format, const QString &invoiceID, const QDate &date, int year);
+
+    static const QString EshopImportErrorDomain; // "QKEshopOrderImportErrorDomain"
+    // One invoice from an <order> element of an e-shop's order export, in no list yet:
+    //   <number> (required) the item ID, document and delivery-note number;
+    //   <date> the sent date (yyyy-MM-dd, optionally with a time; today without one);
+    //   <customer> with <company> or <name>, <street>, <zip>, <city>, <country>, <email>,
+    //     <phone>, <ico>, <dic>: the contact of that name, or a new one in the address book;
+    //   <payment> "cash" (or "hotově") for cash, anything else a bank transfer;
+    //   <currency> and <exchange_rate> for another currency than the account's;
+    //   <note> the text;
+    //   <items> of <item> with <name>, <quantity> (1 without one), <price> (required),
+    //     <vat> (the account's rate without one) and <price_type> "without_vat" (prices include
+    //     VAT otherwise);
+    //   <shipping> with <name>, <price> and <vat>: one more line.
+    // Numbers use "." as the decimal separator. A fault gives the error and leaves the account
+    // as it was.
+    static QKResult<QKSentInvoice *> invoiceWithEshopRychleOrderXMLElement(
+        QKAccount *account, const QDomElement &order);
 
 signals:
     void deliveryNoteNumberChanged();

@@ -29,8 +29,8 @@ QKDecimal dec(const char *text)
 class QKCashRegisterTest : public AccountTest
 {
 protected:
-    QKCashierDocument *document(bool expense, const QDate &date, std::initializer_list<const char *> prices,
-                                const char *rate = "21")
+    QKCashierDocument *document(
+        bool expense, const QDate &date, std::initializer_list<const char *> prices, const char *rate = "21")
     {
         auto *document = new QKCashierDocument(account);
         document->setDate(date);
@@ -90,8 +90,8 @@ TEST_F(QKCashRegisterTest, CashierBalanceCarriesEarlierYearsAndMovements)
     movement(bankAccount, QDate(2023, 12, 31), "200", 0); // withdrawn into the register
     document(false, QDate(2024, 1, 2), {"500", "250"});
     document(true, QDate(2024, 3, 3), {"100"});
-    movement(bankAccount, QDate(2024, 2, 1), "400", 1);   // deposited from the register
-    movement(bankAccount, QDate(2025, 1, 1), "9999", 0);  // a later year does not count
+    movement(bankAccount, QDate(2024, 2, 1), "400", 1); // deposited from the register
+    movement(bankAccount, QDate(2025, 1, 1), "9999", 0); // a later year does not count
 
     QKCashierBalance balance(account, 2024);
     EXPECT_EQ(balance.openingBalance(), dec("900"));
@@ -123,7 +123,7 @@ TEST_F(QKCashRegisterTest, BankAccountBalanceCountsStatementsAndItsOwnMovements)
     statement(2023, {{"5000", 0}, {"1200", 1}});
     statement(2024, {{"800", 0}, {"300", 1}});
     movement(bankAccount, QDate(2024, 5, 5), "1000", 0); // withdrawn: leaves the account
-    movement(bankAccount, QDate(2024, 6, 6), "250", 1);  // deposited: comes in
+    movement(bankAccount, QDate(2024, 6, 6), "250", 1); // deposited: comes in
     movement(other, QDate(2024, 6, 6), "7777", 1);
 
     QKBankAccountBalance balance(bankAccount, 2024);
