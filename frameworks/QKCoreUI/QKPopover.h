@@ -8,7 +8,7 @@
 #include <QSize>
 
 class QKPopover;
-class QWidget;
+#include <QWidget>
 
 // The edges of a rect, with AppKit's raw values. In an unflipped view (the usual case; see
 // QKView::isFlipped) min-Y is the lower edge and max-Y the upper one.

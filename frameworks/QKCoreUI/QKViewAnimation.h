@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include <QAbstractAnimation>
-class QWidget;
+#include <QWidget>
 
 // Animations of one view: fading in and out, and the wobble (a short horizontal shake that
 // refuses an input without words). Reached through animation(view); one object per view.
