@@ -72,9 +72,7 @@ QWidget *ZVGenericSupportViewController::loadView()
 {
     auto *view = new QWidget;
     auto *layout = new QVBoxLayout(view);
-    auto *intro = new QLabel(Localized("If you have a question or something does not work as it should, let us know. "
-                                       "Please include the diagnostic information below."),
-        view);
+    auto *intro = new QLabel(Localized("Questions or problems? Write to us and include the information below."), view);
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
