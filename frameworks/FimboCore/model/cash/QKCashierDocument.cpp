@@ -7,6 +7,7 @@
 #include "FimboCore/money/QKObjectState.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/Localized.h"
 
 #include "FimboCore/model/preferences/QKCashflowSubtype.h"
 #include "FimboCore/model/preferences/QKDocumentType.h"
@@ -35,6 +36,7 @@ void QKCashierDocument::describeEntity(QKEntityDescription &entity)
     entity.attribute("cashierDocumentType", &QKCashierDocument::m_cashierDocumentType).setDefaultValue(0);
     entity.toOne("documentType", &QKCashierDocument::m_documentType);
     entity.toOne("subtype", &QKCashierDocument::m_subtype);
+    entity.attribute("localeSpecificDataRepresentation", &QKCashierDocument::m_localeSpecificData).setOptional();
     entity.toMany("items", &QKCashierDocument::m_items).setInverse("document").setDeleteRule(QKDeleteRule::Cascade);
     entity.toOne("incomeCashier", &QKCashierDocument::m_incomeCashier).setInverse("incomeDocuments");
     entity.toOne("expenseCashier", &QKCashierDocument::m_expenseCashier).setInverse("expenseDocuments");
@@ -56,6 +58,37 @@ QString QKCashierDocument::subtitle() const
 int QKCashierDocument::state() const
 {
     return QKObjectState::cashierDocumentState();
+}
+
+QKObject *QKCashierDocument::copy(bool forDuplication) const
+{
+    auto *duplicate = static_cast<QKCashierDocument *>(QKObject::copy(forDuplication));
+    if (duplicate && forDuplication)
+        duplicate->setLocaleSpecificData(QKCzechLocaleSpecificData());
+    return duplicate;
+}
+
+QKError QKCashierDocument::validateForEET() const
+{
+    if (isExpense())
+        return QKError(eetErrorDomain(), 0, Localized("The document cannot be sent to EET."),
+            Localized("Only income documents are registered in EET."));
+    if (m_itemID.trimmed().isEmpty())
+        return QKError(eetErrorDomain(), 0, Localized("The document cannot be sent to EET."),
+            Localized("The document has no number."));
+    return {};
+}
+
+std::optional<QKCzechLocaleSpecificData> QKCashierDocument::czechLocaleSpecificData() const
+{
+    return QKCzechLocaleSpecificData::fromRepresentation(m_localeSpecificData);
+}
+
+void QKCashierDocument::setLocaleSpecificData(const QKCzechLocaleSpecificData &data)
+{
+    // Data without anything in it is kept as none.
+    const QByteArray representation = data == QKCzechLocaleSpecificData() ? QByteArray() : data.representation();
+    setAttribute(m_localeSpecificData, representation, "localeSpecificDataRepresentation");
 }
 
 void QKCashierDocument::setDate(const QDate &v)

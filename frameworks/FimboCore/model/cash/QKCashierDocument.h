@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FimboCore/model/QKYearBasedObject.h"
+#include "FimboCore/model/invoicing/QKEntityWithLocaleData.h"
 #include "QKCore/QKDecimal.h"
 
 #include <QDate>
@@ -20,7 +21,7 @@ Q_MOC_INCLUDE("FimboCore/model/preferences/QKCashflowSubtype.h")
 Q_MOC_INCLUDE("FimboCore/model/preferences/QKDocumentType.h")
 
 // An income or expense receipt of the cash register. It is paid when written.
-class QKCashierDocument : public QKYearBasedObject
+class QKCashierDocument : public QKYearBasedObject, public QKEntityWithLocaleData
 {
     Q_OBJECT
     Q_PROPERTY(QString documentNumber READ documentNumber WRITE setDocumentNumber NOTIFY documentNumberChanged)
@@ -33,6 +34,8 @@ class QKCashierDocument : public QKYearBasedObject
     Q_PROPERTY(QKDocumentType *documentType READ documentType WRITE setDocumentType NOTIFY documentTypeChanged)
     Q_PROPERTY(QKCashflowSubtype *subtype READ subtype WRITE setSubtype NOTIFY subtypeChanged)
     Q_PROPERTY(QList<QKCashierDocumentItem *> items READ items NOTIFY itemsChanged)
+    Q_PROPERTY(QByteArray localeSpecificDataRepresentation READ localeSpecificDataRepresentation NOTIFY
+            localeSpecificDataChanged)
     Q_PROPERTY(QKCashier *incomeCashier READ incomeCashier NOTIFY incomeCashierChanged)
     Q_PROPERTY(QKCashier *expenseCashier READ expenseCashier NOTIFY expenseCashierChanged)
     Q_PROPERTY(bool isExpense READ isExpense NOTIFY cashierDocumentTypeChanged STORED false)
@@ -51,6 +54,13 @@ public:
     void setItemID(const QString &itemID) override;
     QString subtitle() const override;
     int state() const override;
+    QKObject *copy(bool forDuplication = false) const override;
+
+    // Only income documents are registered in EET.
+    QKError validateForEET() const override;
+    std::optional<QKCzechLocaleSpecificData> czechLocaleSpecificData() const override;
+    void setLocaleSpecificData(const QKCzechLocaleSpecificData &data) override;
+    QByteArray localeSpecificDataRepresentation() const { return m_localeSpecificData; }
 
     QString documentNumber() const { return m_documentNumber; }
     void setDocumentNumber(const QString &v) { setAttribute(m_documentNumber, v, "documentNumber"); }
@@ -100,6 +110,7 @@ signals:
     void incomeCashierChanged();
     void expenseCashierChanged();
     void totalsChanged();
+    void localeSpecificDataChanged();
 
 protected:
     void valueDidChange(const QByteArray &key) override;
@@ -121,6 +132,7 @@ private:
     QList<QKCashierDocumentItem *> m_items;
     QKCashier *m_incomeCashier = nullptr;
     QKCashier *m_expenseCashier = nullptr;
+    QByteArray m_localeSpecificData;
 
     mutable QKDecimal m_total;
     mutable QKDecimal m_VATExclusive;

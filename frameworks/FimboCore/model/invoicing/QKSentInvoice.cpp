@@ -37,6 +37,7 @@ void QKSentInvoice::describeEntity(QKEntityDescription &entity)
     entity.attribute("obligatoryInvoicingDate", &QKSentInvoice::m_obligatoryInvoicingDate).setOptional();
     entity.toOne("bankAccount", &QKSentInvoice::m_bankAccount);
     entity.toOne("shippingType", &QKSentInvoice::m_shippingType);
+    entity.attribute("localeSpecificDataRepresentation", &QKSentInvoice::m_localeSpecificData).setOptional();
     entity.toOne("sentInvoicesContainer", &QKSentInvoice::m_container).setInverse("sentInvoices");
 }
 
@@ -48,6 +49,38 @@ void QKSentInvoice::setBankAccount(QKBankAccount *bankAccount)
 void QKSentInvoice::setShippingType(QKShipping *shipping)
 {
     setToOne("shippingType", shipping);
+}
+
+QKObject *QKSentInvoice::copy(bool forDuplication) const
+{
+    auto *duplicate = static_cast<QKSentInvoice *>(QKInvoice::copy(forDuplication));
+    // A duplicate is a new sale: it has not been registered.
+    if (duplicate && forDuplication)
+        duplicate->setLocaleSpecificData(QKCzechLocaleSpecificData());
+    return duplicate;
+}
+
+QKError QKSentInvoice::validateForEET() const
+{
+    if (!isPaidInCash())
+        return QKError(eetErrorDomain(), 0, Localized("The invoice cannot be sent to EET."),
+            Localized("Only invoices paid in cash are registered in EET."));
+    if (itemID().trimmed().isEmpty())
+        return QKError(eetErrorDomain(), 0, Localized("The invoice cannot be sent to EET."),
+            Localized("The invoice has no number."));
+    return {};
+}
+
+std::optional<QKCzechLocaleSpecificData> QKSentInvoice::czechLocaleSpecificData() const
+{
+    return QKCzechLocaleSpecificData::fromRepresentation(m_localeSpecificData);
+}
+
+void QKSentInvoice::setLocaleSpecificData(const QKCzechLocaleSpecificData &data)
+{
+    // Data without anything in it is kept as none.
+    const QByteArray representation = data == QKCzechLocaleSpecificData() ? QByteArray() : data.representation();
+    setAttribute(m_localeSpecificData, representation, "localeSpecificDataRepresentation");
 }
 
 void QKSentInvoice::updateDatesAndVariableSymbolFromSentDate(bool updateDates)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FimboCore/model/invoicing/QKEntityWithLocaleData.h"
 #include "FimboCore/model/invoicing/QKInvoice.h"
 #include "QKCore/QKResult.h"
 
@@ -18,7 +19,7 @@ Q_MOC_INCLUDE("FimboCore/model/bank/QKBankAccount.h")
 Q_MOC_INCLUDE("FimboCore/model/preferences/QKShipping.h")
 
 // An invoice the account issued.
-class QKSentInvoice : public QKInvoice
+class QKSentInvoice : public QKInvoice, public QKEntityWithLocaleData
 {
     Q_OBJECT
     Q_PROPERTY(
@@ -28,6 +29,8 @@ class QKSentInvoice : public QKInvoice
             obligatoryInvoicingDateChanged)
     Q_PROPERTY(QKBankAccount *bankAccount READ bankAccount WRITE setBankAccount NOTIFY bankAccountChanged)
     Q_PROPERTY(QKShipping *shippingType READ shippingType WRITE setShippingType NOTIFY shippingTypeChanged)
+    Q_PROPERTY(QByteArray localeSpecificDataRepresentation READ localeSpecificDataRepresentation NOTIFY
+            localeSpecificDataChanged)
     Q_PROPERTY(QKInvoices *sentInvoicesContainer READ sentInvoicesContainer NOTIFY sentInvoicesContainerChanged)
 
 public:
@@ -55,6 +58,14 @@ public:
     void setShippingType(QKShipping *shipping);
 
     QKInvoices *sentInvoicesContainer() const { return m_container; }
+
+    QKObject *copy(bool forDuplication = false) const override;
+
+    // Only invoices paid in cash are registered in EET.
+    QKError validateForEET() const override;
+    std::optional<QKCzechLocaleSpecificData> czechLocaleSpecificData() const override;
+    void setLocaleSpecificData(const QKCzechLocaleSpecificData &data) override;
+    QByteArray localeSpecificDataRepresentation() const { return m_localeSpecificData; }
 
     // From the sent date and the account's preferences: with `updateDates` the due date and the
     // date of taxable supply (calendar days after it), the obligatory invoicing date and the
@@ -89,6 +100,7 @@ signals:
     void bankAccountChanged();
     void shippingTypeChanged();
     void sentInvoicesContainerChanged();
+    void localeSpecificDataChanged();
 
 protected:
     void valueDidChange(const QByteArray &key) override;
@@ -100,4 +112,5 @@ private:
     QKBankAccount *m_bankAccount = nullptr;
     QKShipping *m_shippingType = nullptr;
     QKInvoices *m_container = nullptr;
+    QByteArray m_localeSpecificData;
 };
