@@ -7,9 +7,12 @@
 #include "FimboCore/model/account/QKJobOffers.h"
 #include "FimboCore/model/cash/QKCashierDocument.h"
 #include "FimboCore/model/contacts/QKContact.h"
+#include "FimboCore/model/invoicing/QKCustomFieldValue.h"
+#include "FimboCore/model/invoicing/QKEntityWithCustomFieldValues.h"
 #include "FimboCore/model/invoicing/QKJobOffer.h"
 #include "FimboCore/model/invoicing/QKReceivedInvoice.h"
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
+#include "FimboCore/model/preferences/QKCustomField.h"
 #include "FimboCore/money/QKVariableSymbol.h"
 #include "FimboCore/store/QKChangeGuard.h"
 #include "FimboCore/store/QKEntityDescription.h"
@@ -205,6 +208,25 @@ QKResult<QKObject *> QKAccount::objectWithDictionary(const QString &entityName, 
         const QString name = contact.toMap().value(QStringLiteral("name")).toString();
         if (QKContact *match = m_addressBook->contactWithName(name))
             object.value()->metaObject()->property(property).write(object.value(), QVariant::fromValue(match));
+    }
+    // Custom-field values find their field by its name, in the order the dictionary lists them.
+    if (auto *owner = dynamic_cast<QKEntityWithCustomFieldValues *>(object.value()); owner && m_preferences) {
+        const QVariantList sources = dictionary.value(QStringLiteral("customFieldValues")).toList();
+        const QList<QKCustomFieldValue *> values = owner->customFieldValues();
+        for (qsizetype i = 0; i < values.size() && i < sources.size(); ++i) {
+            const QString name = sources.at(i)
+                                     .toMap()
+                                     .value(QStringLiteral("field"))
+                                     .toMap()
+                                     .value(QStringLiteral("fieldName"))
+                                     .toString();
+            for (QKCustomField *field : m_preferences->customFields()) {
+                if (field->fieldName() == name) {
+                    values.at(i)->setField(field);
+                    break;
+                }
+            }
+        }
     }
     return object;
 }

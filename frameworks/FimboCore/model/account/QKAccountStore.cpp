@@ -12,6 +12,7 @@
 #include "FimboCore/model/contacts/QKContact.h"
 #include "FimboCore/model/invoicing/QKAdvanceBill.h"
 #include "FimboCore/model/invoicing/QKCurrency.h"
+#include "FimboCore/model/invoicing/QKCustomFieldValue.h"
 #include "FimboCore/model/invoicing/QKInvoiceItem.h"
 #include "FimboCore/model/invoicing/QKJobOffer.h"
 #include "FimboCore/model/invoicing/QKReceivedInvoice.h"
@@ -71,6 +72,7 @@ std::unique_ptr<QKManagedObjectModel> makeModel()
     model->addEntity<QKCashierDocument>();
     model->addEntity<QKCashierDocumentItem>();
     model->addEntity<QKCashMovement>();
+    model->addEntity<QKCustomFieldValue>();
     model->addEntity<FimboCore::QKPreferences>();
     model->addEntity<QKLocalPreferences>();
     model->addEntity<QKCashflowType>();

@@ -3,6 +3,7 @@
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKCashier.h"
 #include "FimboCore/model/cash/QKCashierDocumentItem.h"
+#include "FimboCore/model/invoicing/QKCustomFieldValue.h"
 #include "FimboCore/money/QKMoneyRounding.h"
 #include "FimboCore/money/QKObjectState.h"
 #include "FimboCore/store/QKEntityDescription.h"
@@ -40,6 +41,9 @@ void QKCashierDocument::describeEntity(QKEntityDescription &entity)
     entity.toMany("items", &QKCashierDocument::m_items).setInverse("document").setDeleteRule(QKDeleteRule::Cascade);
     entity.toOne("incomeCashier", &QKCashierDocument::m_incomeCashier).setInverse("incomeDocuments");
     entity.toOne("expenseCashier", &QKCashierDocument::m_expenseCashier).setInverse("expenseDocuments");
+    entity.toMany("customFieldValues", &QKCashierDocument::m_customFieldValues)
+        .setInverse("cashierDocument")
+        .setDeleteRule(QKDeleteRule::Cascade);
     entity.setSearchableKeys({QStringLiteral("itemID"), QStringLiteral("documentNumber"), QStringLiteral("referent"),
         QStringLiteral("dic"), QStringLiteral("operation")});
 }
@@ -178,4 +182,10 @@ void QKCashierDocument::valueDidChange(const QByteArray &key)
     } else if (key == "referent") {
         emit subtitleChanged();
     }
+}
+
+void QKCashierDocument::updateCustomFieldValues()
+{
+    QKCustomFieldValue::updateValues(
+        account(), m_customFieldValues, [this](QKCustomFieldValue *value) { value->setCashierDocument(this); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FimboCore/model/QKYearBasedObject.h"
+#include "FimboCore/model/invoicing/QKEntityWithCustomFieldValues.h"
 #include "FimboCore/model/invoicing/QKEntityWithLocaleData.h"
 #include "QKCore/QKDecimal.h"
 
@@ -13,17 +14,20 @@ class QKCashflowSubtype;
 class QKCashier;
 class QKCashierDocumentItem;
 class QKDocumentType;
+class QKCustomFieldValue;
 class QKEntityDescription;
 
+Q_MOC_INCLUDE("FimboCore/model/invoicing/QKCustomFieldValue.h")
 Q_MOC_INCLUDE("FimboCore/model/account/QKCashier.h")
 Q_MOC_INCLUDE("FimboCore/model/cash/QKCashierDocumentItem.h")
 Q_MOC_INCLUDE("FimboCore/model/preferences/QKCashflowSubtype.h")
 Q_MOC_INCLUDE("FimboCore/model/preferences/QKDocumentType.h")
 
 // An income or expense receipt of the cash register. It is paid when written.
-class QKCashierDocument : public QKYearBasedObject, public QKEntityWithLocaleData
+class QKCashierDocument : public QKYearBasedObject, public QKEntityWithCustomFieldValues, public QKEntityWithLocaleData
 {
     Q_OBJECT
+    Q_PROPERTY(QList<QKCustomFieldValue *> customFieldValues READ customFieldValues NOTIFY customFieldValuesChanged)
     Q_PROPERTY(QString documentNumber READ documentNumber WRITE setDocumentNumber NOTIFY documentNumberChanged)
     Q_PROPERTY(QString referent READ referent WRITE setReferent NOTIFY referentChanged)
     Q_PROPERTY(QString dic READ dic WRITE setDic NOTIFY dicChanged)
@@ -97,7 +101,11 @@ public:
     QKDecimal VATExclusive() const;
     QKDecimal VAT() const;
 
+    QList<QKCustomFieldValue *> customFieldValues() const override { return m_customFieldValues; }
+    void updateCustomFieldValues() override;
+
 signals:
+    void customFieldValuesChanged();
     void documentNumberChanged();
     void referentChanged();
     void dicChanged();
@@ -116,6 +124,7 @@ protected:
     void valueDidChange(const QByteArray &key) override;
 
 private:
+    QList<QKCustomFieldValue *> m_customFieldValues;
     friend class QKCashierDocumentItem;
     void itemAmountsDidChange();
     void computeTotals() const;

@@ -4,6 +4,7 @@
 #include "FimboCore/model/contacts/QKContact.h"
 #include "FimboCore/model/invoicing/QKAdvanceBill.h"
 #include "FimboCore/model/invoicing/QKCurrency.h"
+#include "FimboCore/model/invoicing/QKCustomFieldValue.h"
 #include "FimboCore/model/invoicing/QKInvoiceItem.h"
 #include "FimboCore/money/QKCurrencyConversion.h"
 #include "FimboCore/money/QKMoneyRounding.h"
@@ -43,6 +44,9 @@ void QKInvoice::describeEntity(QKEntityDescription &entity)
     entity.toOne("subtype", &QKInvoice::m_subtype);
     entity.toMany("items", &QKInvoice::m_items).setInverse("invoice").setDeleteRule(QKDeleteRule::Cascade);
     entity.toMany("advanceBills", &QKInvoice::m_advanceBills)
+        .setInverse("invoice")
+        .setDeleteRule(QKDeleteRule::Cascade);
+    entity.toMany("customFieldValues", &QKInvoice::m_customFieldValues)
         .setInverse("invoice")
         .setDeleteRule(QKDeleteRule::Cascade);
     entity.setSearchableKeys({QStringLiteral("itemID"), QStringLiteral("text"), QStringLiteral("variableSymbol"),
@@ -323,4 +327,10 @@ void QKInvoice::valueDidChange(const QByteArray &key)
     } else if (key == "contact") {
         emit subtitleChanged();
     }
+}
+
+void QKInvoice::updateCustomFieldValues()
+{
+    QKCustomFieldValue::updateValues(
+        account(), m_customFieldValues, [this](QKCustomFieldValue *value) { value->setInvoice(this); });
 }

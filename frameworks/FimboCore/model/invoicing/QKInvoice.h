@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FimboCore/model/QKYearBasedObject.h"
+#include "FimboCore/model/invoicing/QKEntityWithCustomFieldValues.h"
 #include "FimboCore/money/QKDocumentTotals.h"
 #include "QKCore/QKDecimal.h"
 
@@ -13,9 +14,11 @@ class QKAdvanceBill;
 class QKCashflowSubtype;
 class QKContact;
 class QKCurrency;
+class QKCustomFieldValue;
 class QKEntityDescription;
 class QKInvoiceItem;
 
+Q_MOC_INCLUDE("FimboCore/model/invoicing/QKCustomFieldValue.h")
 Q_MOC_INCLUDE("FimboCore/model/contacts/QKContact.h")
 Q_MOC_INCLUDE("FimboCore/model/invoicing/QKAdvanceBill.h")
 Q_MOC_INCLUDE("FimboCore/model/invoicing/QKCurrency.h")
@@ -34,9 +37,10 @@ enum QKInvoiceTypeMask : int {
 //
 // `roundedSum` is computed from the lines by the account's rounding setting; a value set
 // explicitly (an import) is kept until the lines are edited.
-class QKInvoice : public QKYearBasedObject
+class QKInvoice : public QKYearBasedObject, public QKEntityWithCustomFieldValues
 {
     Q_OBJECT
+    Q_PROPERTY(QList<QKCustomFieldValue *> customFieldValues READ customFieldValues NOTIFY customFieldValuesChanged)
     Q_PROPERTY(QString documentNumber READ documentNumber WRITE setDocumentNumber NOTIFY documentNumberChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QString constantSymbol READ constantSymbol WRITE setConstantSymbol NOTIFY constantSymbolChanged)
@@ -158,7 +162,11 @@ public:
     // symbol, document number, the contact's name or a line's text.
     bool containsString(const QString &text) const;
 
+    QList<QKCustomFieldValue *> customFieldValues() const override { return m_customFieldValues; }
+    void updateCustomFieldValues() override;
+
 signals:
+    void customFieldValuesChanged();
     void documentNumberChanged();
     void textChanged();
     void constantSymbolChanged();
@@ -183,6 +191,7 @@ protected:
     void invalidateTotals();
 
 private:
+    QList<QKCustomFieldValue *> m_customFieldValues;
     friend class QKInvoiceItem;
     friend class QKAdvanceBill;
     friend class QKCurrency;

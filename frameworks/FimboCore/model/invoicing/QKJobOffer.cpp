@@ -4,6 +4,7 @@
 #include "FimboCore/model/account/QKJobOffers.h"
 #include "FimboCore/model/contacts/QKContact.h"
 #include "FimboCore/model/invoicing/QKCurrency.h"
+#include "FimboCore/model/invoicing/QKCustomFieldValue.h"
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
@@ -32,6 +33,9 @@ void QKJobOffer::describeEntity(QKEntityDescription &entity)
     entity.toOne("currency", &QKJobOffer::m_currency).setDeleteRule(QKDeleteRule::Cascade);
     entity.toOne("invoice", &QKJobOffer::m_invoice);
     entity.toOne("jobOffersContainer", &QKJobOffer::m_container).setInverse("jobOffers");
+    entity.toMany("customFieldValues", &QKJobOffer::m_customFieldValues)
+        .setInverse("jobOffer")
+        .setDeleteRule(QKDeleteRule::Cascade);
     entity.setSearchableKeys({QStringLiteral("itemID"), QStringLiteral("text"), QStringLiteral("contact.name")});
 }
 
@@ -80,4 +84,10 @@ void QKJobOffer::valueDidChange(const QByteArray &key)
         emit titleChanged();
     else if (key == "contact" || key == "text")
         emit subtitleChanged();
+}
+
+void QKJobOffer::updateCustomFieldValues()
+{
+    QKCustomFieldValue::updateValues(
+        account(), m_customFieldValues, [this](QKCustomFieldValue *value) { value->setJobOffer(this); });
 }

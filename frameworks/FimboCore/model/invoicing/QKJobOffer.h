@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FimboCore/model/QKYearBasedObject.h"
+#include "FimboCore/model/invoicing/QKEntityWithCustomFieldValues.h"
 #include "QKCore/QKDecimal.h"
 
 #include <QDate>
@@ -9,19 +10,22 @@
 class QKAccount;
 class QKContact;
 class QKCurrency;
+class QKCustomFieldValue;
 class QKEntityDescription;
 class QKJobOffers;
 class QKSentInvoice;
 
+Q_MOC_INCLUDE("FimboCore/model/invoicing/QKCustomFieldValue.h")
 Q_MOC_INCLUDE("FimboCore/model/account/QKJobOffers.h")
 Q_MOC_INCLUDE("FimboCore/model/contacts/QKContact.h")
 Q_MOC_INCLUDE("FimboCore/model/invoicing/QKCurrency.h")
 Q_MOC_INCLUDE("FimboCore/model/invoicing/QKSentInvoice.h")
 
 // An offer made to a customer before the work; an invoice can be made from it later.
-class QKJobOffer : public QKYearBasedObject
+class QKJobOffer : public QKYearBasedObject, public QKEntityWithCustomFieldValues
 {
     Q_OBJECT
+    Q_PROPERTY(QList<QKCustomFieldValue *> customFieldValues READ customFieldValues NOTIFY customFieldValuesChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QDate initialDate READ initialDate WRITE setInitialDate NOTIFY initialDateChanged)
     Q_PROPERTY(
@@ -59,7 +63,11 @@ public:
 
     QKJobOffers *jobOffersContainer() const { return m_container; }
 
+    QList<QKCustomFieldValue *> customFieldValues() const override { return m_customFieldValues; }
+    void updateCustomFieldValues() override;
+
 signals:
+    void customFieldValuesChanged();
     void textChanged();
     void initialDateChanged();
     void preliminaryPriceChanged();
@@ -72,6 +80,7 @@ protected:
     void valueDidChange(const QByteArray &key) override;
 
 private:
+    QList<QKCustomFieldValue *> m_customFieldValues;
     QString m_itemID;
     QString m_text;
     QDate m_initialDate;
