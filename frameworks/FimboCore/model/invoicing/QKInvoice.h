@@ -1,7 +1,9 @@
 #pragma once
 
 #include "FimboCore/model/QKYearBasedObject.h"
+#include "FimboCore/model/invoicing/QKEntityWithContact.h"
 #include "FimboCore/model/invoicing/QKEntityWithCustomFieldValues.h"
+#include "FimboCore/model/invoicing/QKObjectWithCurrency.h"
 #include "FimboCore/money/QKDocumentTotals.h"
 #include "QKCore/QKDecimal.h"
 
@@ -37,7 +39,10 @@ enum QKInvoiceTypeMask : int {
 //
 // `roundedSum` is computed from the lines by the account's rounding setting; a value set
 // explicitly (an import) is kept until the lines are edited.
-class QKInvoice : public QKYearBasedObject, public QKEntityWithCustomFieldValues
+class QKInvoice : public QKYearBasedObject,
+                  public QKEntityWithCustomFieldValues,
+                  public QKEntityWithContact,
+                  public QKObjectWithCurrency
 {
     Q_OBJECT
     Q_PROPERTY(QList<QKCustomFieldValue *> customFieldValues READ customFieldValues NOTIFY customFieldValuesChanged)
@@ -110,11 +115,12 @@ public:
     QKDecimal cancelVAT() const { return m_cancelVAT; }
     void setCancelVAT(const QKDecimal &v) { setAttribute(m_cancelVAT, v, "cancelVAT"); }
 
-    QKContact *contact() const { return m_contact; }
-    void setContact(QKContact *contact);
-    QKCurrency *currency() const { return m_currency; }
+    QKAccount *account() const override { return QKObject::account(); }
+    QKContact *contact() const override { return m_contact; }
+    void setContact(QKContact *contact) override;
+    QKCurrency *currency() const override { return m_currency; }
     // The invoice owns its currency: a replaced one is deleted.
-    void setCurrency(QKCurrency *currency);
+    void setCurrency(QKCurrency *currency) override;
     // The income subtype of a sent invoice, the expense subtype of a received one.
     QKCashflowSubtype *subtype() const { return m_subtype; }
     void setSubtype(QKCashflowSubtype *subtype);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "FimboCore/model/QKYearBasedObject.h"
+#include "FimboCore/model/invoicing/QKEntityWithContact.h"
 #include "FimboCore/model/invoicing/QKEntityWithCustomFieldValues.h"
+#include "FimboCore/model/invoicing/QKObjectWithCurrency.h"
 #include "QKCore/QKDecimal.h"
 
 #include <QDate>
@@ -22,7 +24,10 @@ Q_MOC_INCLUDE("FimboCore/model/invoicing/QKCurrency.h")
 Q_MOC_INCLUDE("FimboCore/model/invoicing/QKSentInvoice.h")
 
 // An offer made to a customer before the work; an invoice can be made from it later.
-class QKJobOffer : public QKYearBasedObject, public QKEntityWithCustomFieldValues
+class QKJobOffer : public QKYearBasedObject,
+                   public QKEntityWithCustomFieldValues,
+                   public QKEntityWithContact,
+                   public QKObjectWithCurrency
 {
     Q_OBJECT
     Q_PROPERTY(QList<QKCustomFieldValue *> customFieldValues READ customFieldValues NOTIFY customFieldValuesChanged)
@@ -52,11 +57,12 @@ public:
     void setInitialDate(const QDate &v) { setAttribute(m_initialDate, v, "initialDate"); }
     QKDecimal preliminaryPrice() const { return m_preliminaryPrice; }
     void setPreliminaryPrice(const QKDecimal &v) { setAttribute(m_preliminaryPrice, v, "preliminaryPrice"); }
-    QKContact *contact() const { return m_contact; }
-    void setContact(QKContact *contact);
-    QKCurrency *currency() const { return m_currency; }
+    QKAccount *account() const override { return QKObject::account(); }
+    QKContact *contact() const override { return m_contact; }
+    void setContact(QKContact *contact) override;
+    QKCurrency *currency() const override { return m_currency; }
     // The offer owns its currency: a replaced one is deleted.
-    void setCurrency(QKCurrency *currency);
+    void setCurrency(QKCurrency *currency) override;
     // The invoice made from the offer.
     QKSentInvoice *invoice() const { return m_invoice; }
     void setInvoice(QKSentInvoice *invoice);
