@@ -50,24 +50,32 @@ QString QKInvoiceItem::subtitle() const
 
 void QKInvoiceItem::setUnitCount(const QKDecimal &v)
 {
+    if (m_unitCount == v)
+        return;
     setAttribute(m_unitCount, v, "unitCount");
     userEdited();
 }
 
 void QKInvoiceItem::setUnitPrice(const QKDecimal &v)
 {
+    if (m_unitPrice == v)
+        return;
     setAttribute(m_unitPrice, v, "unitPrice");
     userEdited();
 }
 
 void QKInvoiceItem::setUnitPriceType(int v)
 {
+    if (m_unitPriceType == qint16(v))
+        return;
     setAttribute(m_unitPriceType, qint16(v), "unitPriceType");
     userEdited();
 }
 
 void QKInvoiceItem::setVATPercentage(const QKDecimal &v)
 {
+    if (m_VATPercentage == v)
+        return;
     setAttribute(m_VATPercentage, v, "VATPercentage");
     userEdited();
 }

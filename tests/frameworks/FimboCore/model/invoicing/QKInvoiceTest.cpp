@@ -112,6 +112,8 @@ TEST_F(QKInvoiceTest, ExplicitRoundedSumLastsUntilTheLinesChange)
     EXPECT_EQ(invoice->roundedSum(), dec("120.50"));
     invoice->setText(QStringLiteral("other fields keep it"));
     EXPECT_EQ(invoice->roundedSum(), dec("120.50"));
+    item->setUnitPrice(QKDecimal(100)); // an editor writing the same value back
+    EXPECT_EQ(invoice->roundedSum(), dec("120.50"));
     item->setUnitPrice(QKDecimal(200));
     EXPECT_EQ(invoice->roundedSum(), dec("242"));
 }
