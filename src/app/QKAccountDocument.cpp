@@ -1,0 +1,387 @@
+#include "app/QKAccountDocument.h"
+
+#include "ui/controllers/QKAccountChooserWindowController.h"
+#include "ui/controllers/QKAccountWindowController.h"
+
+#include "FimboCore/documents/QKAccountSynchronizationType.h"
+#include "FimboCore/documents/QKDocumentGlobals.h"
+#include "FimboCore/documents/QKDocumentManager.h"
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/account/QKAccountStore.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/Localized.h"
+#include "QKCore/QKApplicationSyncManager.h"
+#include "QKCore/QKLog.h"
+#include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/QKSystemNotificationCenter.h"
+#include "QKCoreUI/QKView.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMainWindow>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+const QString QKAccountDocument::ErrorDomain = QStringLiteral("QKAccountDocumentError");
+
+namespace {
+
+QString describe(const QObject *object)
+{
+    if (!object)
+        return QStringLiteral("nil");
+    return QStringLiteral("<%1: 0x%2>")
+        .arg(QString::fromLatin1(object->metaObject()->className()))
+        .arg(quintptr(object), 0, 16);
+}
+
+} // namespace
+
+QKAccountDocument::QKAccountDocument(QKDocumentManager *manager, Timing timing,
+                                     QKAccountChooserWindowController *chooser, QObject *parent)
+    : QKDocument(parent)
+    , m_manager(manager ? manager : QKDocumentManager::sharedManager())
+    , m_timing(timing)
+    , m_chooser(chooser)
+    , m_context(std::make_shared<QKManagedObjectContext>(&QKAccountStore::model()))
+{
+    m_saveTimer.setInterval(m_timing.autosaveInterval);
+    connect(&m_saveTimer, &QTimer::timeout, this, &QKAccountDocument::autosaveTick);
+    m_syncTimer.setInterval(m_timing.syncInterval);
+    connect(&m_syncTimer, &QTimer::timeout, this, &QKAccountDocument::startSync);
+}
+
+QKAccountDocument::~QKAccountDocument()
+{
+    m_saveTimer.stop();
+    m_syncTimer.stop();
+    m_syncManager.reset();
+    delete m_windowController;
+    // Work queued against the account (a notification, a popover's callback) may still reach
+    // it right after the document went: keep the context a moment longer.
+    std::shared_ptr<QKManagedObjectContext> context = std::move(m_context);
+    const QString description = QStringLiteral("Extended lifetime of MOC: %1 and account: %2")
+                                    .arg(describe(context.get()), describe(m_account));
+    QTimer::singleShot(m_timing.contextLifetime, qApp, [context, description] {
+        QKLog(description, "deinit", __FILE__, __LINE__);
+    });
+}
+
+QUrl QKAccountDocument::fileURL() const
+{
+    return m_accountPromise ? m_accountPromise->URL() : QKDocument::fileURL();
+}
+
+void QKAccountDocument::setFileURL(const QUrl &url)
+{
+    // The registry's entry of this folder, with or without a trailing slash.
+    QKAccountPromisePtr promise;
+    const QString wanted = url.toString(QUrl::FullyEncoded);
+    if (m_manager) {
+        const QList<QKAccountPromisePtr> promises = m_manager->accountPromises();
+        for (const QKAccountPromisePtr &candidate : promises) {
+            const QString known = candidate->URL().toString(QUrl::FullyEncoded);
+            if (known.startsWith(wanted) || wanted.startsWith(known)) {
+                promise = candidate;
+                break;
+            }
+        }
+    }
+    if (!promise)
+        promise = QKAccountPromise::create(url);
+    m_accountPromise = promise;
+    QKDocument::setFileURL(url);
+}
+
+QString QKAccountDocument::fileType() const
+{
+    return QKAccountUTIType;
+}
+
+bool QKAccountDocument::hasUnsavedChanges() const
+{
+    if (QKDocument::hasUnsavedChanges())
+        return true;
+    if (!m_context)
+        return false;
+    return m_context->hasChanges() || !m_context->deletedObjects().isEmpty()
+        || !m_context->insertedObjects().isEmpty() || !m_context->updatedObjects().isEmpty();
+}
+
+QWidget *QKAccountDocument::window() const
+{
+    return m_windowController && m_windowController->isWindowLoaded() ? m_windowController->window() : nullptr;
+}
+
+QKError QKAccountDocument::readDocument()
+{
+    if (m_configuredContext)
+        return QKError();
+    m_configuredContext = true;
+
+    const QString name = m_accountPromise ? m_accountPromise->name() : QFileInfo(fileURL().toLocalFile()).fileName();
+    const QString description = Localized("Account '%@' could not be opened.", name);
+    const QString storePath = QKDocumentManager::persistentStoreURLForDocumentURL(fileURL()).toLocalFile();
+    // Opening creates a missing store, which would turn any folder into an empty account.
+    if (!QFileInfo(storePath).isFile())
+        return QKError(ErrorDomain, QKAccount::NoAccountError, description,
+                       Localized("Failed to find an account object in document."));
+    if (QKError error = m_context->openStore(storePath)) {
+        const QString reason
+            = error.localizedFailureReason().isEmpty() ? error.localizedDescription() : error.localizedFailureReason();
+        return QKError(error.domain(), error.code(), description, reason, error);
+    }
+    m_account = QKAccount::accountInManagedObjectContext(m_context.get());
+    if (!m_account)
+        return QKError(ErrorDomain, QKAccount::NoAccountError, description,
+                       Localized("Failed to find an account object in document."));
+    setUpSynchronization();
+    return QKError();
+}
+
+void QKAccountDocument::setUpSynchronization()
+{
+    if (!m_accountPromise || !m_manager)
+        return;
+    const QKAccountSynchronizationType type = m_accountPromise->synchronizationType();
+    QKApplicationSyncManager *applicationSyncManager = m_manager->applicationSyncManagerForSynchronizationType(type);
+    if (applicationSyncManager && !applicationSyncManager->syncRootFolderURL().isEmpty()) {
+        QKDocumentSyncContext syncContext;
+        syncContext.context = m_context.get();
+        syncContext.documentURL = fileURL();
+        syncContext.hasChanges = [this] { return m_context->hasChanges(); };
+        syncContext.save = [this] { return m_context->save(); };
+        syncContext.mergeChangesFromStore = [this, name = m_accountPromise->name()] {
+            // The store cannot be swapped under an open context; the copy is loaded on reopening.
+            return QKError(ErrorDomain, 1, Localized("Account '%@' was changed on another device.", name),
+                           Localized("Close the account and open it again to see the changes."));
+        };
+        auto created = QKDocumentSyncManager::create(syncContext, applicationSyncManager,
+                                                     m_accountPromise->documentIdentifier());
+        if (created) {
+            m_syncManager = std::move(created.value());
+            m_syncManager->setDelegate(this);
+        }
+        m_syncTimer.start();
+        return;
+    }
+    if (type != QKAccountSynchronizationType::None) {
+        QKAlert alert;
+        alert.setMessageText(Localized("Account '%@' cannot be synced using %@.", m_accountPromise->name(),
+                                       QKAccountSynchronizationTypeLocalizedName(type)));
+        alert.setInformativeText(Localized("Make sure that iCloud is enabled or that you have authorized with "
+                                           "Dropbox. You can re-authorize Dropbox from the Fimbo application menu."));
+        alert.addOKButton();
+        alert.runModal();
+    }
+}
+
+QKError QKAccountDocument::writeDocument()
+{
+    // A locked account is not written, not even its file date.
+    if (m_locked || !m_account)
+        return QKError();
+    QKError saveError;
+    if (m_context->hasChanges()) {
+        saveError = m_context->save();
+        if (m_syncManager) {
+            const QString fileName = QFileInfo(fileURL().toLocalFile()).fileName();
+            m_syncManager->uploadWholeStore(fileURL(), [fileName](bool success, const QKError &error) {
+                if (success)
+                    QKLog(QStringLiteral("Successfully uploaded a whole-store file [%1]").arg(fileName), "write()",
+                          __FILE__, __LINE__);
+                else
+                    QKLog(QStringLiteral("There was an error uploading a whole-store file [%1] %2")
+                              .arg(fileName, error ? error.debugDescription() : QStringLiteral("nil")),
+                          "write()", __FILE__, __LINE__);
+            });
+        }
+    }
+    touchModificationDate();
+    return saveError;
+}
+
+void QKAccountDocument::touchModificationDate() const
+{
+    const QString path = fileURL().toLocalFile();
+    if (path.isEmpty())
+        return;
+    // The account is a folder, which QFile cannot open to set its time.
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, 0);
+}
+
+void QKAccountDocument::showWindows()
+{
+    if (!m_windowController) {
+        m_windowController = new QKAccountWindowController(this);
+        m_windowController->window()->setWindowTitle(m_accountPromise ? m_accountPromise->name() : QString());
+        windowControllerDidLoadNib();
+    }
+    m_windowController->showWindow(nullptr);
+}
+
+void QKAccountDocument::windowControllerDidLoadNib()
+{
+    if (m_didPerformWindowLoad)
+        return;
+    m_didPerformWindowLoad = true;
+    if (m_account && m_account->requiresPassword())
+        beginPasswordGate();
+    else
+        startAutosave();
+}
+
+void QKAccountDocument::beginPasswordGate()
+{
+    m_locked = true;
+    auto *mainWindow = qobject_cast<QMainWindow *>(m_windowController->window());
+    QWidget *content = mainWindow ? mainWindow->centralWidget() : m_windowController->window();
+    m_lockCover = new QKView;
+    m_lockCover->setObjectName(QStringLiteral("lockCover"));
+    m_lockCover->setColor(QColor(40, 40, 44));
+    QKView::addConstraints(m_lockCover, content);
+    m_lockCover->show();
+    m_lockCover->raise();
+    QPointer<QKAccountDocument> self(this);
+    QTimer::singleShot(m_timing.passwordSheetDelay, this, [self] {
+        if (self)
+            self->showPasswordSheet();
+    });
+}
+
+void QKAccountDocument::showPasswordSheet()
+{
+    QWidget *documentWindow = window();
+    if (!documentWindow || !m_locked)
+        return;
+    QKAlert alert;
+    alert.setMessageText(Localized("This account requires password in order to open:"));
+    alert.addOKButton();
+    alert.addCancelButton();
+    QPointer<QKAccountDocument> self(this);
+    alert.beginSheetModal(QString(), true, documentWindow, [self](std::optional<QString> text) {
+        if (!self)
+            return;
+        if (!text) {
+            self->performClose();
+            return;
+        }
+        if (self->m_account && self->m_account->checkPassword(*text)) {
+            self->unlock();
+            return;
+        }
+        QKAlert wrong;
+        wrong.setMessageText(Localized("Password doesn't match."));
+        wrong.addOKButton();
+        wrong.runModal();
+        if (self)
+            self->performClose();
+    });
+}
+
+void QKAccountDocument::unlock()
+{
+    m_locked = false;
+    delete m_lockCover.data();
+    startAutosave();
+}
+
+void QKAccountDocument::startAutosave()
+{
+    m_saveTimer.start();
+}
+
+void QKAccountDocument::autosaveTick()
+{
+    // An open modal dialog may be in the middle of an edit: try again at the next tick.
+    if (QApplication::activeModalWidget() || !hasUnsavedChanges())
+        return;
+    saveDocument();
+}
+
+void QKAccountDocument::saveDocument(QObject *sender)
+{
+    Q_UNUSED(sender)
+    if (m_locked)
+        return;
+    if (QKError error = save()) {
+        QK_LOG(QStringLiteral("Failed to save %1: %2").arg(fileURL().toLocalFile(), error.debugDescription()));
+        // The changes stay in the context; one alert at a time, however many ticks fail.
+        QWidget *documentWindow = window();
+        if (documentWindow && !QKWindowController::attachedSheet(documentWindow)) {
+            QKAlert alert(error);
+            alert.beginSheetModal(documentWindow);
+        }
+    }
+}
+
+void QKAccountDocument::startSync()
+{
+    if (QApplication::activeModalWidget())
+        return;
+    if (m_context->hasChanges()) {
+        if (QKError error = m_context->save())
+            QKLog(QStringLiteral("Failed automatic save %1").arg(error.debugDescription()), "_startSync()", __FILE__,
+                  __LINE__);
+    }
+    if (!m_syncManager)
+        return;
+    const QString fileName = QFileInfo(fileURL().toLocalFile()).fileName();
+    m_syncManager->startSynchronization([fileName](bool success, const QKError &error) {
+        if (success)
+            QKLog(QStringLiteral("Successfully synced [%1]").arg(fileName), "_startSync()", __FILE__, __LINE__);
+        else
+            QKLog(QStringLiteral("There was an error syncing [%1] %2").arg(fileName, error.debugDescription()),
+                  "_startSync()", __FILE__, __LINE__);
+    });
+}
+
+void QKAccountDocument::documentSyncManagerDidFailToSaveSynchronizationContextWithError(QKDocumentSyncManager *manager,
+                                                                                      const QKError &error)
+{
+    Q_UNUSED(manager)
+    Q_UNUSED(error)
+    const QString name = m_accountPromise ? m_accountPromise->name() : QString();
+    QTimer::singleShot(m_timing.syncFailureNoticeDelay, qApp, [name] {
+        QKSystemNotificationCenter::shared().showNotification(
+            Localized("There was an issue during synchronization of %@.", name),
+            Localized("If these issues persist, please contact our support."));
+    });
+}
+
+void QKAccountDocument::performClose(QObject *sender)
+{
+    Q_UNUSED(sender)
+    if (m_windowController && m_windowController->isWindowLoaded() && m_windowController->window()->isVisible())
+        m_windowController->close();
+    else
+        windowWillClose();
+}
+
+void QKAccountDocument::windowWillClose()
+{
+    m_saveTimer.stop();
+    m_syncManager.reset();
+    m_syncTimer.stop();
+
+    int visibleWindows = 0;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget *candidate : windows) {
+        const Qt::WindowType type = candidate->windowType();
+        if (candidate->isVisible() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Dialog
+            && type != Qt::Sheet)
+            ++visibleWindows;
+    }
+    if (visibleWindows < 2) {
+        QKAccountChooserWindowController *chooser
+            = m_chooser ? m_chooser.data() : QKAccountChooserWindowController::sharedAccountChooser();
+        chooser->showChooser();
+    }
+    // The document ends with its window; the controller lets it go.
+    QPointer<QKAccountDocument> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->isOpened())
+            self->close();
+    });
+}

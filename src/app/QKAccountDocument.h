@@ -1,0 +1,106 @@
+#pragma once
+
+#include "FimboCore/documents/QKAccountPromise.h"
+#include "FimboCore/documents/QKDocument.h"
+// QKDocumentSyncManager.h holds a QPointer of this class but includes only its declaration.
+#include "QKCore/QKApplicationSyncManager.h"
+#include "QKCore/QKDocumentSyncManager.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+#include "FimboCore/documents/QKDocumentManager.h"
+#include "QKCoreUI/QKView.h"
+#include "ui/controllers/QKAccountChooserWindowController.h"
+
+class QKAccount;
+class QKAccountWindowController;
+class QKManagedObjectContext;
+
+// The document's intervals, in milliseconds; tests shorten them.
+struct QKAccountDocumentTiming {
+    int autosaveInterval = 30000;
+    int syncInterval = 30000;
+    int passwordSheetDelay = 500;
+    int syncFailureNoticeDelay = 1000;
+    int contextLifetime = 3000;
+};
+
+// The document of one account: opens the account's store and finds its account, keeps the
+// window gated behind the account password, autosaves and synchronises every 30 seconds, and
+// brings the account chooser back when its window was the last one.
+class QKAccountDocument : public QKDocument, public QKDocumentSyncManagerDelegate
+{
+    Q_OBJECT
+
+public:
+    static const QString ErrorDomain; // "QKAccountDocumentError"
+
+    using Timing = QKAccountDocumentTiming;
+
+    explicit QKAccountDocument(QKDocumentManager *manager, Timing timing = Timing(),
+                               QKAccountChooserWindowController *chooser = nullptr, QObject *parent = nullptr);
+    ~QKAccountDocument() override;
+
+    QUrl fileURL() const override;
+    void setFileURL(const QUrl &url) override;
+    QString fileType() const override;
+    bool hasUnsavedChanges() const override;
+    void showWindows() override;
+
+    QKAccount *account() const { return m_account; }
+    QKAccountPromisePtr accountPromise() const { return m_accountPromise; }
+    QKManagedObjectContext *managedObjectContext() const { return m_context.get(); }
+    QKAccountWindowController *windowController() const { return m_windowController; }
+    QWidget *window() const;
+
+    // Password-protected and not unlocked yet: nothing reaches the account.
+    bool isLocked() const { return m_locked; }
+    bool isAutosaving() const { return m_saveTimer.isActive(); }
+    bool isSynchronizing() const { return m_syncTimer.isActive(); }
+    // The view covering a locked window.
+    QKView *lockCover() const { return m_lockCover; }
+
+    // Called by the window controller when the user closes the window.
+    void windowWillClose();
+
+    void documentSyncManagerDidFailToSaveSynchronizationContextWithError(QKDocumentSyncManager *manager,
+                                                                         const QKError &error) override;
+
+public slots:
+    void saveDocument(QObject *sender = nullptr);
+    void performClose(QObject *sender = nullptr);
+
+protected:
+    QKError readDocument() override;
+    QKError writeDocument() override;
+
+private:
+    void setUpSynchronization();
+    void windowControllerDidLoadNib();
+    void beginPasswordGate();
+    void showPasswordSheet();
+    void unlock();
+    void startAutosave();
+    void autosaveTick();
+    void startSync();
+    void touchModificationDate() const;
+
+    QPointer<QKDocumentManager> m_manager;
+    Timing m_timing;
+    QPointer<QKAccountChooserWindowController> m_chooser;
+    bool m_configuredContext = false;
+    // Shared so that it can outlive the document for a moment (work queued against it).
+    std::shared_ptr<QKManagedObjectContext> m_context;
+    QKAccount *m_account = nullptr;
+    QKAccountPromisePtr m_accountPromise;
+    std::unique_ptr<QKDocumentSyncManager> m_syncManager;
+    QTimer m_saveTimer;
+    QTimer m_syncTimer;
+    QKAccountWindowController *m_windowController = nullptr;
+    QPointer<QKView> m_lockCover;
+    bool m_didPerformWindowLoad = false;
+    bool m_locked = false;
+};

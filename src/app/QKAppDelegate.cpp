@@ -1,0 +1,415 @@
+#include "app/QKAppDelegate.h"
+
+#include "app/PalvoroBetaViewController.h"
+#include "app/QKDropboxAuthenticationUIHelper.h"
+#include "app/QKDropboxSyncHelper.h"
+#include "ui/controllers/QKAccountChooserWindowController.h"
+#include "ui/controllers/QKAccountCreatorWindowController.h"
+
+#include "FimboCore/documents/QKDocumentController.h"
+#include "FimboCore/documents/QKDocumentGlobals.h"
+#include "FimboCore/documents/QKDocumentManager.h"
+#include "FimboCore/documents/QKSupportedLanguage.h"
+#include "FimboCore/model/account/QKAccountStore.h"
+#include "QKCore/Localized.h"
+#include "QKCore/QKDecimal.h"
+#include "QKCore/QKLocalizationCenter.h"
+#include "QKCore/QKLog.h"
+#include "QKCore/QKPreferences.h"
+#include "QKCore/QKURLHandlingCenter.h"
+#include "QKCoreUI/JQUpdateProvider.h"
+#include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/QKCommandRouter.h"
+#include "QKCoreUI/QKDebugLog.h"
+#include "QKCoreUI/QKInterfaceLocalization.h"
+#include "QKCoreUI/ZVGenericSupportViewController.h"
+#include "QKCoreUI/ZVSupportDialogWindowController.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString withoutTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+bool isLaunchURL(const QString &argument)
+{
+    const QUrl url(argument, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty() || url.isLocalFile())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("fimbo") || scheme.startsWith(QLatin1String("db-"));
+}
+
+} // namespace
+
+QKAppDelegate::QKAppDelegate(QObject *parent)
+    : QKAppDelegate(Options(), parent)
+{
+}
+
+QKAppDelegate::QKAppDelegate(Options options, QObject *parent)
+    : ZVAppDelegate(parent)
+    , m_options(options)
+    , m_manager(options.documentManager ? options.documentManager : QKDocumentManager::sharedManager())
+{
+    // The "fimbo" scheme's handler (the time-entry integration) comes with its own work.
+    m_chooser = new QKAccountChooserWindowController(m_manager, this);
+    QKAccountChooserWindowController::setSharedAccountChooser(m_chooser);
+    QKAccountStore::installNewAccountInitializer(m_manager);
+}
+
+QKAppDelegate::~QKAppDelegate()
+{
+    QKURLHandlingCenter::shared().unregisterHandler(this);
+}
+
+QMenu *QKAppDelegate::languagesMenu() const
+{
+    return m_languagesMenuItem ? m_languagesMenuItem->menu() : nullptr;
+}
+
+void QKAppDelegate::applicationWillFinishLaunching()
+{
+    buildMainMenu();
+}
+
+void QKAppDelegate::applicationDidFinishLaunching()
+{
+    ZVAppDelegate::applicationDidFinishLaunching();
+    QKDecimal::setDefaultBehavior({QKDecimal::RoundingMode::Bankers, 8});
+    QKDebugLog::installDebugMenu();
+    QKURLHandlingCenter::shared().registerHandler(this, QKDropboxSyncHelper::redirectScheme());
+    QKDropboxSyncHelper::sharedHelper();
+    ensureDocumentClass();
+    QKInterfaceLocalization::localize(QKCommandRouter::shared().mainMenu());
+
+    bool anyWindow = false;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget *window : windows)
+        anyWindow = anyWindow || (window->isVisible() && window->windowType() != Qt::Popup
+                                  && window->windowType() != Qt::ToolTip);
+    if (!anyWindow)
+        m_chooser->showChooser();
+
+    buildLanguageMenu();
+    QKAboutWindowController::shared().setDelegate(this);
+    ZVSupportDialogWindowController::shared().setUpdateProvider(&JQUpdateProvider::shared());
+    ZVSupportDialogWindowController::shared().setSupportPages({new ZVGenericSupportViewController});
+
+    if (!QKPreferences::shared().boolean(releaseInformationPreferenceKey(), false)) {
+        runReleaseInformation();
+        QKPreferences::shared().perform(
+            [] { QKPreferences::shared().setValue(true, releaseInformationPreferenceKey()); }, true);
+    }
+    JQUpdateProvider::shared();
+}
+
+void QKAppDelegate::buildMainMenu()
+{
+    // Built once per process: the menus are the router's, shared by every window. English
+    // texts, for the launch's localisation of the main menu.
+    QKCommandRouter &router = QKCommandRouter::shared();
+    if (router.menuWithTitle(QStringLiteral("Fimbo"))) {
+        m_languagesMenuItem = router.menuWithTitle(QStringLiteral("Fimbo"))->findChild<QMenu *>(
+                                                                                 QStringLiteral("languagesMenu"))
+                                  ->menuAction();
+        return;
+    }
+    QMenu *application = router.addMenu(QStringLiteral("Fimbo"));
+    router.addItem(application, QStringLiteral("Authorize Dropbox..."), "authorizeDropbox:");
+    router.addItem(application, QStringLiteral("Unauthorize Dropbox..."), "deauthorizeDropbox:");
+    application->addSeparator();
+    QMenu *languages = application->addMenu(QStringLiteral("Language"));
+    languages->setObjectName(QStringLiteral("languagesMenu"));
+    m_languagesMenuItem = languages->menuAction();
+    router.addItem(application, QStringLiteral("Release Information..."), "showPalvoroInformation:");
+
+    QMenu *file = router.addMenu(QStringLiteral("File"));
+    router.addItem(file, QStringLiteral("New Account..."), "createNewDocument:", QKeySequence::New);
+    router.addItem(file, QStringLiteral("Open Account..."), "openDocument:", QKeySequence::Open);
+    router.addItem(file, QStringLiteral("Show Account Chooser"), "showAccountChooser:",
+                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    file->addSeparator();
+    router.addItem(file, QStringLiteral("Save"), "saveDocument:", QKeySequence::Save);
+    router.addItem(file, QStringLiteral("Close"), "performClose:", QKeySequence::Close);
+    addStandardMenus();
+    router.menuWithTitle(QStringLiteral("Help"))->addAction(QStringLiteral("Fimbo Help"));
+    router.route(router.menuWithTitle(QStringLiteral("Help"))->actions().constLast(), "showHelp:");
+}
+
+void QKAppDelegate::buildLanguageMenu()
+{
+    QMenu *menu = languagesMenu();
+    if (!menu)
+        return;
+    menu->clear();
+    auto *group = new QActionGroup(menu);
+    QAction *current = nullptr;
+    const QList<QKSupportedLanguage> languages = QKSupportedLanguage::supportedLanguages();
+    for (const QKSupportedLanguage &language : languages) {
+        QAction *item = QKCommandRouter::shared().addItem(menu, language.displayName(), "_changeLanguage:",
+                                                          QKeySequence(), this);
+        item->setCheckable(true);
+        item->setData(language.localizationIdentifier());
+        group->addAction(item);
+        // Names of languages are shown in their own language.
+        QKInterfaceLocalization::markLocalized(item);
+        if (!current && language.isCurrentLanguage())
+            current = item;
+    }
+    if (!current && !menu->actions().isEmpty())
+        current = menu->actions().constFirst();
+    if (current)
+        current->setChecked(true);
+}
+
+void QKAppDelegate::runReleaseInformation()
+{
+    auto *window = new QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint);
+    window->setObjectName(QStringLiteral("releaseInformationWindow"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto *controller = new PalvoroBetaViewController(window);
+    auto *layout = new QVBoxLayout(window);
+    layout->addWidget(controller->view());
+    QKApplication::runModal(window);
+    if (window->isVisible())
+        window->close();
+}
+
+void QKAppDelegate::ensureDocumentClass()
+{
+    QKDocumentController *controller = QKDocumentController::shared();
+    QPointer<QKDocumentManager> manager = m_manager;
+    QPointer<QKAccountChooserWindowController> chooser = m_chooser;
+    const QKAccountDocument::Timing timing = m_options.timing;
+    // Set on every launch: a document made for an earlier delegate would reach a gone chooser.
+    controller->setDocumentClass([manager, chooser, timing]() -> QKDocument * {
+        return new QKAccountDocument(manager, timing, chooser);
+    });
+}
+
+bool QKAppDelegate::applicationOpenUntitledFile()
+{
+    ensureDocumentClass();
+    m_chooser->showChooser();
+    return true;
+}
+
+bool QKAppDelegate::applicationOpenFile(const QString &path)
+{
+    if (QFileInfo(withoutTrailingSlash(path)).suffix() != QKAccountFilePathExtension)
+        return false;
+    applicationOpenFiles({path});
+    return true;
+}
+
+void QKAppDelegate::applicationOpenFiles(const QStringList &paths)
+{
+    ensureDocumentClass();
+    for (const QString &path : paths) {
+        const QString cleaned = withoutTrailingSlash(QFileInfo(path).absoluteFilePath());
+        if (!QFileInfo::exists(cleaned))
+            continue;
+        QKResult<QKDocument *> opened = QKDocumentController::shared()->openDocumentAtURL(QUrl::fromLocalFile(cleaned));
+        if (!opened)
+            m_chooser->presentError(opened.error());
+    }
+}
+
+void QKAppDelegate::handleArguments(const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        if (argument.isEmpty() || argument.startsWith(QLatin1Char('-')))
+            continue;
+        if (isLaunchURL(argument)) {
+            if (!QKURLHandlingCenter::shared().handleURL(QUrl(argument)))
+                QK_LOG(QStringLiteral("No handler took the URL of scheme %1").arg(QUrl(argument).scheme()));
+            continue;
+        }
+        const QString path = QUrl(argument).isLocalFile() ? QUrl(argument).toLocalFile() : argument;
+        if (!applicationOpenFile(path)) {
+            QKAlert alert;
+            alert.setMessageText(Localized("“%@” is not an account.", QFileInfo(withoutTrailingSlash(path)).fileName()));
+            alert.setInformativeText(Localized("Fimbo opens only account folders (%@).",
+                                               QStringLiteral("*.") + QKAccountFilePathExtension));
+            alert.addOKButton();
+            alert.runModal();
+        }
+    }
+}
+
+bool QKAppDelegate::handleURL(const QUrl &url)
+{
+    if (url.scheme().compare(QKDropboxSyncHelper::redirectScheme(), Qt::CaseInsensitive) != 0)
+        return false;
+    // A redirect is accepted only for an authorisation this process started, which takes the
+    // Dropbox client; without one the redirect is refused.
+    QKLog(QStringLiteral("Error: no Dropbox authorisation is in progress nil"), "handlerShouldProcessURL(_:)",
+          __FILE__, __LINE__);
+    return true;
+}
+
+void QKAppDelegate::showSupport()
+{
+    ZVSupportDialogWindowController::shared().showWindow(nullptr);
+}
+
+void QKAppDelegate::openDocument(QObject *sender)
+{
+    Q_UNUSED(sender)
+    QFileDialog dialog;
+    dialog.setNameFilter(Localized("Fimbo accounts (*.%@)", QKAccountFilePathExtension));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setDirectory(m_manager->baseURL().toLocalFile());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    if (!applicationOpenFile(path))
+        handleArguments({path});
+}
+
+void QKAppDelegate::saveDocument(QObject *sender)
+{
+    QKDocument *document = QKDocumentController::shared()->currentDocument();
+    if (auto *account = qobject_cast<QKAccountDocument *>(document))
+        account->saveDocument(sender);
+}
+
+void QKAppDelegate::createNewDocument(QObject *sender)
+{
+    Q_UNUSED(sender)
+    m_chooser->showChooser();
+    m_chooser->createAccountController()->prepareForPresentation();
+    m_chooser->createAccountController()->beginSheet(m_chooser->window());
+}
+
+void QKAppDelegate::showAccountChooser(QObject *sender)
+{
+    Q_UNUSED(sender)
+    m_chooser->showChooser();
+}
+
+void QKAppDelegate::authorizeDropbox(QObject *sender)
+{
+    Q_UNUSED(sender)
+    if (QKDropboxSyncHelper::sharedHelper().hasAuthorizedClient()) {
+        QKAlert alert;
+        alert.setMessageText(Localized("You are already authorized with Dropbox."));
+        alert.addButton(QStringLiteral("OK"));
+        alert.runModal();
+        return;
+    }
+    QKDropboxAuthenticationUIHelper::authenticateWithDropbox();
+}
+
+void QKAppDelegate::deauthorizeDropbox(QObject *sender)
+{
+    Q_UNUSED(sender)
+    QKAlert alert;
+    alert.setMessageText(Localized("Are you sure you want to unauthorize with Dropbox?"));
+    alert.setInformativeText(
+        Localized("By unauthorizing Dropbox, Fimbo will no longer be able to sync your accounts over Dropbox."));
+    alert.addCancelButton();
+    QKAlert::setHasDestructiveAction(alert.addButton(Localized("Unauthorize")));
+    if (alert.runModal() == QKAlert::SecondButtonReturn)
+        QKDropboxSyncHelper::sharedHelper().noticeDropboxAuthenticationChange();
+}
+
+void QKAppDelegate::unauthorizeDropbox(QObject *sender)
+{
+    deauthorizeDropbox(sender);
+}
+
+void QKAppDelegate::showPalvoroInformation(QObject *sender)
+{
+    Q_UNUSED(sender)
+    runReleaseInformation();
+}
+
+void QKAppDelegate::_changeLanguage(QObject *sender)
+{
+    auto *item = qobject_cast<QAction *>(sender);
+    if (!item)
+        return;
+    QKLocalizationCenter::shared().setCurrentLocalizationIdentifier(item->data().toString());
+    if (QMenu *menu = languagesMenu()) {
+        const QList<QAction *> items = menu->actions();
+        for (QAction *each : items)
+            each->setChecked(each == item);
+    }
+    QKAlert alert;
+    alert.setMessageText(Localized("This change will take effect next launch."));
+    alert.addButton(Localized("OK"));
+    alert.runModal();
+}
+
+void QKAppDelegate::about(QObject *sender)
+{
+    QKAboutWindowController::shared().showWindow(sender);
+}
+
+void QKAppDelegate::contactSupport(QObject *sender)
+{
+    ZVSupportDialogWindowController::shared().showWindow(sender);
+}
+
+void QKAppDelegate::checkForUpdates(QObject *sender)
+{
+    JQUpdateProvider::shared().checkForUpdates(sender);
+}
+
+QKApplication::TerminateReply QKAppDelegate::applicationShouldTerminate()
+{
+    ZVUpdateProvider *updater = m_options.updateProvider ? m_options.updateProvider : &JQUpdateProvider::shared();
+    if (updater->isCurrentlyDownloadingOrInstallingUpdate()) {
+        QKAlert alert;
+        alert.setMessageText(Localized("There is an update in progress. Do you really want to quit?"));
+        alert.setInformativeText(Localized("Fimbo is either currently checking for available updates, or "
+                                           "downloading an update. If you quit, the downloaded update will be "
+                                           "discarded."));
+        alert.addCancelButton();
+        alert.addButton(Localized("Quit"));
+        if (alert.runModal() != QKAlert::SecondButtonReturn)
+            return QKApplication::TerminateCancel;
+    }
+    const QList<QKDocument *> documents = QKDocumentController::shared()->documents();
+    for (const QKDocument *document : documents) {
+        if (document->hasUnsavedChanges()) {
+            // The answer must reach the application after it knows the reply is pending.
+            QTimer::singleShot(0, this, &QKAppDelegate::finishTerminationRequest);
+            return QKApplication::TerminateLater;
+        }
+    }
+    return QKApplication::TerminateNow;
+}
+
+void QKAppDelegate::finishTerminationRequest()
+{
+    QKDocumentController::shared()->saveAllDocumentsAndReplyToApplicationTerminateRequest([](bool saved) {
+        if (saved) {
+            QKApplication::replyToApplicationShouldTerminate(true);
+            return;
+        }
+        // Quitting now would lose what could not be saved: only the user may choose that.
+        QKAlert alert;
+        alert.setMessageText(Localized("Some changes could not be saved."));
+        alert.setInformativeText(Localized("If you quit now, the changes that could not be saved are lost."));
+        alert.addCancelButton();
+        QKAlert::setHasDestructiveAction(alert.addButton(Localized("Quit Anyway")));
+        QKApplication::replyToApplicationShouldTerminate(alert.runModal() == QKAlert::SecondButtonReturn);
+    });
+}

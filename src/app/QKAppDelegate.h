@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/QKAccountDocument.h"
+#include "QKCore/QKURLHandler.h"
+#include "QKCoreUI/QKAboutWindowController.h"
+#include "QKCoreUI/ZVAppDelegate.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include "FimboCore/documents/QKDocumentManager.h"
+
+#include <QAction>
+#include <QMenu>
+
+class QKAccountChooserWindowController;
+class ZVUpdateProvider;
+
+// Fimbo's application delegate: the launch sequence, the application's menu commands, files and
+// URLs handed to the program, and whether it may quit.
+class QKAppDelegate : public ZVAppDelegate, public QKURLHandler, public QKAboutWindowControllerDelegate
+{
+    Q_OBJECT
+
+public:
+    struct Options {
+        // The registry of accounts (the shared manager when none is given).
+        QKDocumentManager *documentManager = nullptr;
+        QKAccountDocument::Timing timing;
+        // The updater asked at quit (the shared one when none is given).
+        ZVUpdateProvider *updateProvider = nullptr;
+    };
+
+    explicit QKAppDelegate(QObject *parent = nullptr);
+    explicit QKAppDelegate(Options options, QObject *parent = nullptr);
+    ~QKAppDelegate() override;
+
+    static QString releaseInformationPreferenceKey() { return QStringLiteral("QKDidShowPalvoroReleaseInfo"); }
+
+    QKAccountChooserWindowController *accountChooser() const { return m_chooser; }
+    QKDocumentManager *documentManager() const { return m_manager; }
+    QMenu *languagesMenu() const;
+
+    void applicationWillFinishLaunching() override;
+    void applicationDidFinishLaunching() override;
+    bool applicationOpenUntitledFile() override;
+    bool applicationOpenFile(const QString &path) override;
+    void applicationOpenFiles(const QStringList &paths) override;
+    QKApplication::TerminateReply applicationShouldTerminate() override;
+
+    // What a launch hands over: URLs of the program's schemes and account folders.
+    void handleArguments(const QStringList &arguments);
+
+    bool handleURL(const QUrl &url) override;
+    void showSupport() override;
+
+public slots:
+    void openDocument(QObject *sender = nullptr);
+    void saveDocument(QObject *sender = nullptr);
+    void createNewDocument(QObject *sender = nullptr);
+    void showAccountChooser(QObject *sender = nullptr);
+    void authorizeDropbox(QObject *sender = nullptr);
+    void deauthorizeDropbox(QObject *sender = nullptr);
+    void unauthorizeDropbox(QObject *sender = nullptr);
+    void showPalvoroInformation(QObject *sender = nullptr);
+    void _changeLanguage(QObject *sender = nullptr);
+    void about(QObject *sender = nullptr);
+    void contactSupport(QObject *sender = nullptr);
+    void checkForUpdates(QObject *sender = nullptr);
+
+private:
+    void ensureDocumentClass();
+    void buildMainMenu();
+    void buildLanguageMenu();
+    void runReleaseInformation();
+    void finishTerminationRequest();
+
+    Options m_options;
+    QPointer<QKDocumentManager> m_manager;
+    QKAccountChooserWindowController *m_chooser = nullptr;
+    QPointer<QAction> m_languagesMenuItem;
+};

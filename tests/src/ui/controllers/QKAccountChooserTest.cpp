@@ -1,0 +1,408 @@
+#include "../../app/ShellTestSupport.h"
+
+#include "app/QKDropboxAuthenticationUIHelper.h"
+#include "ui/controllers/QKAccountCreatorWindowController.h"
+
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/account/QKAccountStore.h"
+#include "FimboCore/model/account/QKAddressBook.h"
+#include "FimboCore/model/contacts/QKContact.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/QKViewAnimation.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+
+namespace {
+
+// Every file of an account folder with its bytes' hash, to tell "unchanged" for certain.
+QMap<QString, QByteArray> folderFingerprint(const QString &path)
+{
+    QMap<QString, QByteArray> fingerprint;
+    QDirIterator it(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly))
+            fingerprint.insert(QDir(path).relativeFilePath(file),
+                               QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
+    }
+    return fingerprint;
+}
+
+int contactCount(const QString &storePath)
+{
+    auto context = QKAccountStore::openStore(storePath);
+    if (!context)
+        return -1;
+    return int(context.value()->account()->addressBook()->contacts().size());
+}
+
+void addContact(const QString &storePath, const QString &name)
+{
+    auto context = QKAccountStore::openStore(storePath);
+    ASSERT_TRUE(bool(context));
+    auto *contact = new QKContact(context.value()->account());
+    contact->setName(name);
+    context.value()->account()->addressBook()->addContact(contact);
+    ASSERT_FALSE(context.value()->save());
+}
+
+} // namespace
+
+using QKAccountChooser = ShellTest;
+
+TEST_F(QKAccountChooser, FirstLaunchWelcomesThenListsTheAccountCreatedInTheSheet)
+{
+    launch();
+    QWidget *window = chooser()->window();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_TRUE(chooser()->welcomeView()->isVisible());
+    EXPECT_FALSE(chooser()->scrollView()->isVisible());
+
+    buttonTitled(window, QStringLiteral("Create New Account..."))->click();
+    QWidget *sheet = waitForSheet(window);
+    ASSERT_NE(sheet, nullptr);
+    QKAccountCreatorWindowController *creator = chooser()->createAccountController();
+    EXPECT_EQ(sheet, creator->window());
+    EXPECT_EQ(creator->syncTypePopUpButton()->indexOfSelectedItem(), 0);
+    // QTest types ASCII only; the name goes in as an input method would put it.
+    creator->accountNameField()->insert(QStringLiteral("Účetnictví 2024"));
+    QTest::keyClicks(creator->passwordField(), QStringLiteral("tajne2024"));
+    QTest::keyClicks(creator->repeatPasswordField(), QStringLiteral("tajne2024"));
+    QTest::qWait(50);
+    sheet->grab().save(FimboTest::screenshotDirectory() + QStringLiteral("/QKAccountCreatorSheet.png"));
+    creator->createButton()->click();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isVisible(); }, 3000));
+    EXPECT_TRUE(QFileInfo::exists(storePath(QStringLiteral("Účetnictví 2024"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chooser()->arrangedPromises().size() == 1; }, 3000));
+    EXPECT_EQ(chooser()->arrangedPromises().first()->name(), QStringLiteral("Účetnictví 2024"));
+    EXPECT_FALSE(chooser()->welcomeView()->isVisible());
+    EXPECT_TRUE(chooser()->scrollView()->isVisible());
+    EXPECT_TRUE(window->isVisible()) << "creating leaves the chooser on screen";
+
+    // The new account opened, behind the password it was given.
+    ASSERT_EQ(QKDocumentController::shared()->documents().size(), 1);
+    auto *document = qobject_cast<QKAccountDocument *>(QKDocumentController::shared()->documents().first());
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->account()->requiresPassword());
+    EXPECT_TRUE(document->account()->checkPassword(QStringLiteral("tajne2024")));
+
+    // More accounts: the list is sorted by name.
+    createAccount(QStringLiteral("Zahrada"));
+    createAccount(QStringLiteral("Byt"));
+    (void)QTest::qWaitFor([&] { return chooser()->arrangedPromises().size() == 3; }, 3000);
+    QStringList names;
+    for (const QKAccountPromisePtr &promise : chooser()->arrangedPromises())
+        names << promise->name();
+    EXPECT_EQ(names, (QStringList{"Byt", "Zahrada", "Účetnictví 2024"}));
+    chooser()->selectPromiseNamed(QStringLiteral("Zahrada"));
+    QTest::qWait(50);
+    window->grab().save(FimboTest::screenshotDirectory() + QStringLiteral("/QKAccountChooser.png"));
+}
+
+TEST(QKAccountNameRule, AcceptsAndRefusesNames)
+{
+    const QList<QKAccountPromisePtr> existing{QKAccountPromise::create(QUrl::fromLocalFile("/nowhere/Firma.fimboaccount"))};
+    const QList<std::pair<QString, bool>> cases{
+        {"", false},
+        {".skryté", false},
+        {"Firma s.r.o.", true},
+        {"-Pokus_1", true},
+        {"Účetnictví 2024", true},
+        {"a/b", false},
+        {"a:b", false},
+        {"a\tb", false},
+        {"a\\b", false},
+        {"Účty 😀", false},
+        {"Firma", false},
+        {"firma", true},
+        {"Firma ", true},
+        {QString::fromUtf8("Cafe\u0301"), true},
+    };
+    for (const auto &[name, accepted] : cases)
+        EXPECT_EQ(QKAccountCreatorWindowController::validateAccountName(name, existing), accepted) << name.toStdString();
+
+    // Canonically equivalent spellings are one name.
+    const QList<QKAccountPromisePtr> composed{
+        QKAccountPromise::create(QUrl::fromLocalFile(QString::fromUtf8("/nowhere/Caf\u00e9.fimboaccount")))};
+    EXPECT_FALSE(QKAccountCreatorWindowController::validateAccountName(QString::fromUtf8("Cafe\u0301"), composed));
+}
+
+TEST_F(QKAccountChooser, NewAccountSheetRefusesABadNameOrDifferentPasswordsAndStaysOpen)
+{
+    createAccount(QStringLiteral("Firma"));
+    launch();
+    QWidget *window = chooser()->window();
+    chooser()->createNewAccount();
+    QWidget *sheet = waitForSheet(window);
+    ASSERT_NE(sheet, nullptr);
+    QKAccountCreatorWindowController *creator = chooser()->createAccountController();
+
+    struct Case {
+        QString name, password, repeated;
+        QList<QWidget *> shaken;
+    };
+    const QList<Case> cases{
+        {"Firma", "", "", {creator->accountNameField()}},
+        {".tajné", "", "", {creator->accountNameField()}},
+        {"Nová firma", "abc", "abd", {creator->passwordField(), creator->repeatPasswordField()}},
+    };
+    for (const Case &c : cases) {
+        creator->accountNameField()->setText(c.name);
+        creator->passwordField()->setText(c.password);
+        creator->repeatPasswordField()->setText(c.repeated);
+        creator->createButton()->click();
+        for (QWidget *field : c.shaken)
+            EXPECT_TRUE(QKViewAnimation::animation(field)->isAnimating()) << c.name.toStdString();
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(creator->accountNameField()->text(), c.name) << "the typed values stay";
+        (void)QTest::qWaitFor([&] { return !QKViewAnimation::animation(c.shaken.first())->isAnimating(); }, 2000);
+    }
+    EXPECT_EQ(QDir(accountsPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Firma.fimboaccount"});
+
+    // Dropbox without authorisation: told, the authorisation starts, and no synchronisation stays chosen.
+    int authorisations = 0;
+    QKDropboxAuthenticationUIHelper::setAuthenticator([&] { ++authorisations; });
+    QString message;
+    ModalDriver driver([&](QWidget *modal) {
+        message = messageOf(modal);
+        buttonTitled(modal, QStringLiteral("OK"))->click();
+    });
+    creator->syncTypePopUpButton()->selectItemAtIndex(2);
+    QKDropboxAuthenticationUIHelper::setAuthenticator({});
+    EXPECT_EQ(message, QStringLiteral("You need to first authorize with Dropbox."));
+    EXPECT_EQ(authorisations, 1);
+    EXPECT_EQ(creator->syncTypePopUpButton()->indexOfSelectedItem(), 0);
+
+    // A name that differs only by a trailing space is another name: created untrimmed.
+    creator->accountNameField()->setText(QStringLiteral("Firma "));
+    creator->passwordField()->clear();
+    creator->repeatPasswordField()->clear();
+    creator->createButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(accountPath(QStringLiteral("Firma "))); }, 3000));
+    EXPECT_FALSE(sheet->isVisible());
+}
+
+TEST_F(QKAccountChooser, RenameTrimsAndRefusesWithTheRightMessage)
+{
+    createAccount(QStringLiteral("Firma"));
+    createAccount(QStringLiteral("Sklad"));
+    launch();
+    QWidget *window = chooser()->window();
+
+    struct Case {
+        QString typed;
+        QString refusal; // empty: accepted
+        QString resultingName;
+    };
+    const QList<Case> cases{
+        {"   ", "The account name cannot be empty.", "Firma"},
+        {"Firma", "An account with this name already exists. Please select a different name.", "Firma"},
+        {"Sklad", "An account with this name already exists. Please select a different name.", "Firma"},
+        {"Firma/2024", "An account with this name already exists. Please select a different name.", "Firma"},
+        {".Firma", "An account with this name already exists. Please select a different name.", "Firma"},
+        {"  Firma 2024 \n", "", "Firma 2024"},
+    };
+    QString current = QStringLiteral("Firma");
+    for (const Case &c : cases) {
+        ASSERT_TRUE(chooser()->selectPromiseNamed(current)) << current.toStdString();
+        chooser()->renameAccount();
+        QWidget *sheet = waitForSheet(window);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(messageOf(sheet), QStringLiteral("Enter new name:"));
+        auto *field = sheet->findChild<QLineEdit *>();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), current) << "prefilled with the current name";
+        field->setText(c.typed);
+        buttonTitled(sheet, QStringLiteral("Rename"))->click();
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(answerSheet(window, QStringLiteral("OK")), c.refusal) << c.typed.toStdString();
+        }
+        QTest::qWait(20);
+        EXPECT_TRUE(QFileInfo::exists(accountPath(c.resultingName))) << c.typed.toStdString();
+        current = c.resultingName;
+    }
+    EXPECT_FALSE(QFileInfo::exists(accountPath(QStringLiteral("Firma"))));
+    EXPECT_TRUE(QFileInfo::exists(storePath(QStringLiteral("Firma 2024"))));
+}
+
+TEST_F(QKAccountChooser, DeleteAsksOnceAndOnlyTheDestructiveButtonDeletes)
+{
+    createAccount(QStringLiteral("Firma"));
+    launch();
+    QWidget *window = chooser()->window();
+    chooser()->selectPromiseNamed(QStringLiteral("Firma"));
+
+    chooser()->deleteAccount();
+    QWidget *sheet = waitForSheet(window);
+    ASSERT_NE(sheet, nullptr);
+    auto *box = qobject_cast<QMessageBox *>(sheet);
+    EXPECT_EQ(box->text(), QStringLiteral("Do you really want to delete account 'Firma'?"));
+    EXPECT_EQ(box->informativeText(), QStringLiteral("This action cannot be undone."));
+    EXPECT_TRUE(QKAlert::hasDestructiveAction(buttonTitled(sheet, QStringLiteral("Delete"))));
+    answerSheet(window, QStringLiteral("Cancel"));
+    EXPECT_TRUE(QFileInfo::exists(storePath(QStringLiteral("Firma"))));
+
+    chooser()->deleteAccount();
+    answerSheet(window, QStringLiteral("Delete"));
+    EXPECT_FALSE(QFileInfo::exists(accountPath(QStringLiteral("Firma"))));
+    EXPECT_EQ(waitForSheet(window, 200), nullptr) << "asked once";
+    (void)QTest::qWaitFor([&] { return chooser()->arrangedPromises().isEmpty(); }, 2000);
+    EXPECT_TRUE(chooser()->welcomeView()->isVisible());
+}
+
+TEST_F(QKAccountChooser, AnOpenAccountRefusesEveryModification)
+{
+    createAccount(QStringLiteral("Firma"));
+    launch();
+    ASSERT_NE(openAccount(QStringLiteral("Firma")), nullptr);
+    QWidget *window = chooser()->window();
+    const auto before = folderFingerprint(accountPath(QStringLiteral("Firma")));
+    chooser()->setFilePanelHandler([&](auto, const QString &) { return folder() + QStringLiteral("/elsewhere.fimboaccount"); });
+
+    const QList<std::pair<const char *, void (QKAccountChooserWindowController::*)(QObject *)>> commands{
+        {"rename", &QKAccountChooserWindowController::renameAccount},
+        {"delete", &QKAccountChooserWindowController::deleteAccount},
+        {"backup", &QKAccountChooserWindowController::backupAccount},
+        {"restore", &QKAccountChooserWindowController::restoreAccount},
+    };
+    for (const auto &[name, command] : commands) {
+        chooser()->selectPromiseNamed(QStringLiteral("Firma"));
+        (chooser()->*command)(nullptr);
+        EXPECT_EQ(answerSheet(window, QStringLiteral("OK")),
+                  QStringLiteral("Account 'Firma' is open. Close it before modifying it."))
+            << name;
+    }
+    chooser()->selectPromiseNamed(QStringLiteral("Firma"));
+    chooser()->syncTypePopUpButton()->selectItemAtIndex(2);
+    EXPECT_EQ(answerSheet(window, QStringLiteral("OK")),
+              QStringLiteral("Account 'Firma' is open. Close it before modifying it."));
+    EXPECT_EQ(chooser()->syncTypePopUpButton()->indexOfSelectedItem(), 0);
+    EXPECT_FALSE(QFileInfo::exists(folder() + QStringLiteral("/elsewhere.fimboaccount")));
+    EXPECT_EQ(folderFingerprint(accountPath(QStringLiteral("Firma"))), before);
+}
+
+TEST_F(QKAccountChooser, BackupRestoreAndImportWorkOnWholeAccountsAndRefuseWhatIsNoAccount)
+{
+    createAccount(QStringLiteral("Firma"));
+    addContact(storePath(QStringLiteral("Firma")), QStringLiteral("Jan Novák"));
+    launch();
+    QWidget *window = chooser()->window();
+    QString answer;
+    chooser()->setFilePanelHandler([&](auto, const QString &) { return answer; });
+
+    // Backing up over an existing backup replaces it.
+    const QString backup = folder() + QStringLiteral("/Záloha.fimboaccount");
+    QDir().mkpath(backup);
+    QFile stale(backup + QStringLiteral("/stale.txt"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    answer = backup;
+    chooser()->selectPromiseNamed(QStringLiteral("Firma"));
+    chooser()->backupAccount();
+    EXPECT_FALSE(QFileInfo::exists(backup + QStringLiteral("/stale.txt")));
+    EXPECT_EQ(folderFingerprint(backup), folderFingerprint(accountPath(QStringLiteral("Firma"))));
+
+    // Restoring from something that is no account is refused and changes nothing.
+    const auto before = folderFingerprint(accountPath(QStringLiteral("Firma")));
+    const QString notAnAccount = folder() + QStringLiteral("/Fotky");
+    QDir().mkpath(notAnAccount);
+    answer = notAnAccount;
+    QString refusal;
+    {
+        ModalDriver driver([&](QWidget *modal) {
+            refusal = messageOf(modal);
+            buttonTitled(modal, QStringLiteral("OK"))->click();
+        });
+        chooser()->restoreAccount();
+    }
+    EXPECT_EQ(refusal, QStringLiteral("Account 'Firma' could not be restored."));
+    EXPECT_EQ(folderFingerprint(accountPath(QStringLiteral("Firma"))), before);
+
+    // A later edit is undone by restoring the backup.
+    addContact(storePath(QStringLiteral("Firma")), QStringLiteral("Eva Malá"));
+    EXPECT_EQ(contactCount(storePath(QStringLiteral("Firma"))), 2);
+    answer = backup;
+    chooser()->restoreAccount();
+    EXPECT_EQ(contactCount(storePath(QStringLiteral("Firma"))), 1);
+
+    // Import: exactly an existing name is refused before copying; another case is imported and opened.
+    const QString sameName = folder() + QStringLiteral("/import/Firma.fimboaccount");
+    QDir().mkpath(QFileInfo(sameName).path());
+    ASSERT_FALSE(m_manager->backupAccountPromise(chooser()->arrangedPromises().first(), QUrl::fromLocalFile(sameName)));
+    answer = sameName;
+    chooser()->importAccount();
+    EXPECT_EQ(answerSheet(window, QStringLiteral("OK")),
+              QStringLiteral("An account with this name already exists. Please remove the account before re-importing it."));
+    EXPECT_EQ(chooser()->arrangedPromises().size(), 1);
+
+    const QString otherCase = folder() + QStringLiteral("/import/FIRMA.fimboaccount");
+    ASSERT_TRUE(QDir().rename(sameName, otherCase));
+    answer = otherCase;
+    chooser()->importAccount();
+    EXPECT_EQ(contactCount(storePath(QStringLiteral("FIRMA"))), 1);
+    EXPECT_EQ(chooser()->arrangedPromises().size(), 2);
+    EXPECT_TRUE(window->isVisible()) << "importing leaves the chooser on screen";
+    ASSERT_EQ(QKDocumentController::shared()->documents().size(), 1);
+    EXPECT_EQ(qobject_cast<QKAccountDocument *>(QKDocumentController::shared()->documents().first())
+                  ->accountPromise()->name(),
+              QStringLiteral("FIRMA"));
+}
+
+TEST_F(QKAccountChooser, UnavailableSynchronisationIsExplainedAndThePopUpReturns)
+{
+    createAccount(QStringLiteral("Firma"));
+    launch();
+    QWidget *window = chooser()->window();
+    chooser()->selectPromiseNamed(QStringLiteral("Firma"));
+    int authorisations = 0;
+    QKDropboxAuthenticationUIHelper::setAuthenticator([&] { ++authorisations; });
+
+    chooser()->syncTypePopUpButton()->selectItemAtIndex(1);
+    EXPECT_EQ(answerSheet(window, QStringLiteral("OK")), QStringLiteral("iCloud seems to be turned off on this device."));
+    EXPECT_EQ(chooser()->syncTypePopUpButton()->indexOfSelectedItem(), 0);
+    EXPECT_EQ(authorisations, 0);
+
+    chooser()->syncTypePopUpButton()->selectItemAtIndex(2);
+    EXPECT_EQ(answerSheet(window, QStringLiteral("OK")), QStringLiteral("You need to first authorize with Dropbox."));
+    EXPECT_EQ(chooser()->syncTypePopUpButton()->indexOfSelectedItem(), 0);
+    EXPECT_EQ(authorisations, 1);
+    QKDropboxAuthenticationUIHelper::setAuthenticator({});
+    EXPECT_EQ(chooser()->arrangedPromises().first()->synchronizationType(), QKAccountSynchronizationType::None);
+}
+
+TEST_F(QKAccountChooser, OpeningHidesTheChooserAndAFolderThatIsNoAccountIsRefused)
+{
+    createAccount(QStringLiteral("Firma"));
+    // A folder with the account extension but no store: listed, yet refused when opened.
+    QDir().mkpath(accountPath(QStringLiteral("Prázdný")));
+    m_manager->scanForAccounts();
+    launch();
+    QWidget *window = chooser()->window();
+
+    chooser()->selectPromiseNamed(QStringLiteral("Prázdný"));
+    QString refusal;
+    {
+        ModalDriver driver([&](QWidget *modal) {
+            refusal = qobject_cast<QMessageBox *>(modal)->informativeText();
+            buttonTitled(modal, QStringLiteral("OK"))->click();
+        });
+        chooser()->open();
+    }
+    EXPECT_EQ(refusal, QStringLiteral("Failed to find an account object in document."));
+    EXPECT_FALSE(QFileInfo::exists(storePath(QStringLiteral("Prázdný")))) << "no empty store is made";
+    EXPECT_TRUE(QKDocumentController::shared()->documents().isEmpty());
+    EXPECT_TRUE(window->isVisible());
+
+    chooser()->selectPromiseNamed(QStringLiteral("Firma"));
+    const QPoint row = chooser()->tableView()->visualRect(chooser()->tableView()->model()->index(0, 0)).center();
+    QTest::mouseClick(chooser()->tableView()->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(chooser()->tableView()->viewport(), Qt::LeftButton, {}, row);
+    EXPECT_EQ(QKDocumentController::shared()->documents().size(), 1);
+    EXPECT_FALSE(window->isVisible());
+}
