@@ -228,8 +228,9 @@ const QKDocumentTotals &QKInvoice::totals() const
         return m_totals;
     QList<QKLineAmounts> lines;
     lines.reserve(m_items.size());
+    const QDate date = baseDate();
     for (const QKInvoiceItem *item : m_items)
-        lines.append(item->amounts());
+        lines.append(item->amounts(date, payer));
     m_totals = QKDocumentTotals::compute(lines, rule);
     m_totalsValid = true;
     m_totalsRule = rule;

@@ -145,8 +145,11 @@ void QKInvoiceItem::setPrice(const QKPrice &price)
 
 const QKLineAmounts &QKInvoiceItem::amounts() const
 {
-    const QDate date = baseDate();
-    const bool payer = paysVAT();
+    return amounts(baseDate(), paysVAT());
+}
+
+const QKLineAmounts &QKInvoiceItem::amounts(const QDate &date, bool payer) const
+{
     observeSale();
     if (m_amountsValid && m_amountsBaseDate == date && m_amountsPaidVAT == payer)
         return m_amounts;
@@ -172,6 +175,7 @@ void QKInvoiceItem::observeSale() const
     if (m_observedSale == m_sale)
         return;
     QObject::disconnect(m_saleConnection);
+    QObject::disconnect(m_saleDestroyedConnection);
     m_observedSale = m_sale;
     if (m_sale) {
         auto *self = const_cast<QKInvoiceItem *>(this);
@@ -179,6 +183,8 @@ void QKInvoiceItem::observeSale() const
             self->invalidateAmounts();
             self->userEdited();
         });
+        m_saleDestroyedConnection
+            = connect(m_sale, &QObject::destroyed, self, [self] { self->m_observedSale = nullptr; });
     }
 }
 

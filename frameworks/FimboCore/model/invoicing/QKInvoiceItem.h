@@ -7,7 +7,6 @@
 #include "QKCore/QKDecimal.h"
 
 #include <QMetaObject>
-#include <QPointer>
 #include <QString>
 
 class QKAccount;
@@ -101,6 +100,8 @@ public:
     void setPrice(const QKPrice &price);
 
     const QKLineAmounts &amounts() const;
+    // The amounts at the given base date and payer setting (what amounts() looks up itself).
+    const QKLineAmounts &amounts(const QDate &baseDate, bool paysVAT) const;
     QKDecimal VATExclusive() const override { return amounts().VATExclusive; }
     QKDecimal VAT() const { return amounts().VAT; }
     QKDecimal VATInclusive() const override { return amounts().VATInclusive; }
@@ -153,6 +154,8 @@ private:
     mutable bool m_amountsValid = false;
     mutable QDate m_amountsBaseDate;
     mutable bool m_amountsPaidVAT = true;
-    mutable QPointer<QKSale> m_observedSale;
+    // Compared by address only; cleared when the sale is destroyed.
+    mutable const QKSale *m_observedSale = nullptr;
     mutable QMetaObject::Connection m_saleConnection;
+    mutable QMetaObject::Connection m_saleDestroyedConnection;
 };
