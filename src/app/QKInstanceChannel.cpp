@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalServer>
@@ -77,24 +78,23 @@ bool QKInstanceChannel::listen()
     if (isListening())
         return true;
     const QString path = socketPath();
+    if (QFileInfo::exists(path)) {
+        // Listening would replace the socket file (it is made aside and renamed into place),
+        // so ask first whether an instance answers there.
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        if (probe.waitForConnected(500))
+            return false;
+        // Nobody answers: the socket is a crashed instance's leftover.
+        QLocalServer::removeServer(path);
+    }
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(path)) {
-        QLocalSocket probe;
-        probe.connectToServer(path);
-        if (probe.waitForConnected(500)) {
-            delete m_server;
-            m_server = nullptr;
-            return false;
-        }
-        // Nobody answers: the socket is a crashed instance's leftover.
-        QLocalServer::removeServer(path);
-        if (!m_server->listen(path)) {
-            QK_LOG(QStringLiteral("Cannot listen on %1: %2").arg(path, m_server->errorString()));
-            delete m_server;
-            m_server = nullptr;
-            return false;
-        }
+        QK_LOG(QStringLiteral("Cannot listen on %1: %2").arg(path, m_server->errorString()));
+        delete m_server;
+        m_server = nullptr;
+        return false;
     }
     connect(m_server, &QLocalServer::newConnection, this, &QKInstanceChannel::acceptConnections);
     return true;

@@ -1,0 +1,177 @@
+#include "ShellTestSupport.h"
+
+#include "app/QKDropboxSyncHelper.h"
+#include "app/QKInstanceChannel.h"
+
+#include "FimboCore/documents/QKSharedDropboxSyncManager.h"
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/account/QKAccountStore.h"
+#include "FimboCore/model/account/QKAddressBook.h"
+#include "FimboCore/model/contacts/QKContact.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/QKDecimal.h"
+#include "QKCore/QKURLHandlingCenter.h"
+#include "QKCoreUI/QKCommandRouter.h"
+#include "QKCoreUI/ZVUpdateProvider.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <future>
+
+namespace {
+
+int contactCount(const QString &storePath)
+{
+    auto context = QKAccountStore::openStore(storePath);
+    return context ? int(context.value()->account()->addressBook()->contacts().size()) : -1;
+}
+
+class BusyUpdater : public ZVUpdateProvider
+{
+public:
+    void checkForUpdates(QObject *) override { }
+    bool isCurrentlyDownloadingOrInstallingUpdate() const override { return true; }
+};
+
+} // namespace
+
+using QKAppDelegateTest = ShellTest;
+
+TEST_F(QKAppDelegateTest, LaunchConfiguresTheProcessAndShowsTheChooser)
+{
+    QKDecimal::setDefaultBehavior({QKDecimal::RoundingMode::Plain, QKDecimal::NoScale});
+    QKDocumentController::shared()->setDocumentClass({});
+    launch();
+
+    EXPECT_EQ(QKDecimal::defaultBehavior().mode, QKDecimal::RoundingMode::Bankers);
+    EXPECT_EQ(QKDecimal::defaultBehavior().scale, 8);
+    EXPECT_NE(QKCommandRouter::shared().menuWithTitle(QStringLiteral("Debug")), nullptr);
+    EXPECT_EQ(QKURLHandlingCenter::shared().handlerForScheme(QKDropboxSyncHelper::redirectScheme()),
+              static_cast<QKURLHandler *>(m_delegate));
+    EXPECT_TRUE(QKDropboxSyncHelper::redirectScheme().startsWith(QLatin1String("db-")));
+    EXPECT_EQ(QKSharedDropboxSyncManager(), nullptr) << "no Dropbox client is authorised";
+    EXPECT_TRUE(QKDocumentController::shared()->hasDocumentClass());
+    EXPECT_TRUE(chooser()->window()->isVisible());
+
+    QMenu *languages = m_delegate->languagesMenu();
+    ASSERT_NE(languages, nullptr);
+    ASSERT_FALSE(languages->actions().isEmpty());
+    int ticked = 0;
+    for (QAction *item : languages->actions())
+        ticked += item->isChecked() ? 1 : 0;
+    EXPECT_EQ(ticked, 1);
+}
+
+TEST_F(QKAppDelegateTest, ReleaseInformationShowsAtTheFirstLaunchOnly)
+{
+    QKPreferences::shared().setValue(false, QKAppDelegate::releaseInformationPreferenceKey());
+    int shown = 0;
+    {
+        ModalDriver driver([&](QWidget *modal) {
+            ++shown;
+            EXPECT_EQ(modal->objectName(), QStringLiteral("releaseInformationWindow"));
+            modal->grab().save(FimboTest::screenshotDirectory() + QStringLiteral("/PalvoroBeta.png"));
+            buttonTitled(modal, QStringLiteral("Done"))->click();
+        });
+        launch();
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(QKPreferences::shared().boolean(QKAppDelegate::releaseInformationPreferenceKey()));
+    launch();
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a later launch shows nothing";
+}
+
+TEST_F(QKAppDelegateTest, OpensAccountFoldersOnlyAndRefusesOthersClearly)
+{
+    createAccount(QStringLiteral("Firma"));
+    launch();
+    EXPECT_FALSE(m_delegate->applicationOpenFile(folder() + QStringLiteral("/faktura.pdf")));
+    EXPECT_TRUE(m_delegate->applicationOpenFile(accountPath(QStringLiteral("Chybí"))))
+        << "the account extension is taken even when the folder is missing";
+    EXPECT_TRUE(QKDocumentController::shared()->documents().isEmpty());
+
+    EXPECT_TRUE(m_delegate->applicationOpenFile(accountPath(QStringLiteral("Firma")) + QLatin1Char('/')));
+    ASSERT_EQ(QKDocumentController::shared()->documents().size(), 1);
+
+    // A dropped folder that is no account: told, and nothing opens.
+    const QString photos = folder() + QStringLiteral("/Fotky");
+    QDir().mkpath(photos);
+    QString message;
+    {
+        ModalDriver driver([&](QWidget *modal) {
+            message = messageOf(modal);
+            buttonTitled(modal, QStringLiteral("OK"))->click();
+        });
+        m_delegate->handleArguments({photos});
+    }
+    EXPECT_EQ(message, QStringLiteral("“Fotky” is not an account."));
+    EXPECT_EQ(QKDocumentController::shared()->documents().size(), 1);
+}
+
+TEST_F(QKAppDelegateTest, QuitSavesUnsavedDocumentsFirst)
+{
+    createAccount(QStringLiteral("Firma"));
+    launch();
+    auto opened = QKDocumentController::shared()->openDocumentAtURL(QUrl::fromLocalFile(accountPath("Firma")));
+    ASSERT_TRUE(bool(opened));
+    auto *document = qobject_cast<QKAccountDocument *>(opened.value());
+    EXPECT_EQ(m_delegate->applicationShouldTerminate(), QKApplication::TerminateNow) << "nothing to save";
+
+    auto *contact = new QKContact(document->account());
+    contact->setName(QStringLiteral("Jan Novák"));
+    document->account()->addressBook()->addContact(contact);
+    document->managedObjectContext()->processPendingChanges();
+
+    EXPECT_EQ(QKApplication::terminate(nullptr), QKApplication::TerminateLater);
+    EXPECT_TRUE(QKApplication::isTerminationPending());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QKApplication::isTerminationPending(); }, 3000));
+    EXPECT_EQ(contactCount(storePath(QStringLiteral("Firma"))), 1);
+    EXPECT_FALSE(document->hasUnsavedChanges());
+}
+
+class QKAppDelegateUpdating : public ShellTest
+{
+protected:
+    ZVUpdateProvider *updateProvider() const override { return &m_updater; }
+    mutable BusyUpdater m_updater;
+};
+
+TEST_F(QKAppDelegateUpdating, QuitDuringAnUpdateAsksAndCancelKeepsRunning)
+{
+    launch();
+    QString message;
+    ModalDriver driver([&](QWidget *modal) {
+        message = messageOf(modal);
+        buttonTitled(modal, QStringLiteral("Cancel"))->click();
+    });
+    EXPECT_EQ(m_delegate->applicationShouldTerminate(), QKApplication::TerminateCancel);
+    EXPECT_EQ(message, QStringLiteral("There is an update in progress. Do you really want to quit?"));
+}
+
+TEST_F(QKAppDelegateTest, ASecondLaunchHandsItsArgumentsToTheRunningInstance)
+{
+    createAccount(QStringLiteral("Firma"));
+    launch();
+    QKInstanceChannel channel;
+    ASSERT_TRUE(channel.listen());
+    const QFileInfo socket(QKInstanceChannel::socketPath());
+    EXPECT_EQ(socket.absolutePath(), qEnvironmentVariable("XDG_RUNTIME_DIR")) << "in the user's private folder";
+    QObject::connect(&channel, &QKInstanceChannel::argumentsReceived, m_delegate, &QKAppDelegate::handleArguments);
+
+    QKInstanceChannel second;
+    EXPECT_FALSE(second.listen()) << "one instance listens";
+
+    // The second launch runs its client on its own; here a thread stands in for the process.
+    const QStringList arguments{accountPath(QStringLiteral("Firma"))};
+    std::future<bool> handedOver
+        = std::async(std::launch::async, [arguments] { return QKInstanceChannel::sendToRunningInstance(arguments); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handedOver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                5000));
+    EXPECT_TRUE(handedOver.get());
+    ASSERT_TRUE(QTest::qWaitFor([] { return QKDocumentController::shared()->documents().size() == 1; }, 3000));
+    EXPECT_EQ(qobject_cast<QKAccountDocument *>(QKDocumentController::shared()->documents().first())
+                  ->accountPromise()->name(),
+              QStringLiteral("Firma"));
+}
