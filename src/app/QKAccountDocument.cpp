@@ -359,6 +359,24 @@ void QKAccountDocument::performClose(QObject *sender)
         windowWillClose();
 }
 
+bool QKAccountDocument::windowShouldClose()
+{
+    if (m_locked || !hasUnsavedChanges())
+        return true;
+    const QKError error = save();
+    if (!error)
+        return true;
+    QKAlert alert;
+    alert.setMessageText(error.localizedDescription());
+    alert.setInformativeText(Localized("If you close the account now, the changes that could not be saved are lost."));
+    alert.addCancelButton();
+    QKAlert::setHasDestructiveAction(alert.addButton(Localized("Close Anyway")));
+    if (alert.runModal() != QKAlert::SecondButtonReturn)
+        return false;
+    m_context->rollback();
+    return true;
+}
+
 void QKAccountDocument::windowWillClose()
 {
     m_saveTimer.stop();

@@ -63,6 +63,9 @@ public:
     // The view covering a locked window.
     QKView *lockCover() const { return m_lockCover; }
 
+    // Asked before the window closes: pending changes are saved first, and a failed save
+    // keeps the window open unless the user chooses to drop the changes.
+    bool windowShouldClose();
     // Called by the window controller when the user closes the window.
     void windowWillClose();
 

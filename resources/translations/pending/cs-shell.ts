@@ -187,5 +187,13 @@
         <source>Your accounts are kept on this computer, each in its own folder. Back them up from the account chooser.</source>
         <translation>Vaše účty jsou uloženy v tomto počítači, každý ve vlastní složce. Zálohovat je můžete z výběru účtů.</translation>
     </message>
+    <message>
+        <source>If you close the account now, the changes that could not be saved are lost.</source>
+        <translation>Pokud účet nyní zavřete, neuložené změny budou ztraceny.</translation>
+    </message>
+    <message>
+        <source>Close Anyway</source>
+        <translation>Přesto zavřít</translation>
+    </message>
 </context>
 </TS>

@@ -47,6 +47,11 @@ QList<QObject *> QKAccountWindowController::responderChain()
     return {this};
 }
 
+bool QKAccountWindowController::windowShouldClose()
+{
+    return !m_document || m_document->windowShouldClose();
+}
+
 void QKAccountWindowController::windowWillClose()
 {
     if (m_document)

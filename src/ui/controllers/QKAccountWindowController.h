@@ -31,6 +31,7 @@ public:
 
 protected:
     QWidget *loadWindow() override;
+    bool windowShouldClose() override;
     void windowWillClose() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

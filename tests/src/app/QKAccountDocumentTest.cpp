@@ -193,6 +193,56 @@ TEST_F(QKAccountDocumentTest, ClosingTheLastAccountWindowBringsTheChooserBack)
     EXPECT_TRUE(QKDocumentController::shared()->documents().isEmpty());
 }
 
+TEST_F(QKAccountDocumentTest, ClosingTheWindowSavesFirstAndAFailedSaveCanKeepItOpen)
+{
+    createAccount(QStringLiteral("Firma"));
+    launch();
+    QKAccountDocument *document = openAccount(QStringLiteral("Firma"));
+    ASSERT_NE(document, nullptr);
+    const QString journal = storePath(QStringLiteral("Firma")) + QStringLiteral("-journal");
+    ASSERT_TRUE(QDir().mkdir(journal));
+    addContact(document->account(), QStringLiteral("Jan Novák"));
+    document->managedObjectContext()->processPendingChanges();
+
+    QString informative;
+    {
+        ModalDriver driver([&](QWidget *modal) {
+            informative = qobject_cast<QMessageBox *>(modal)->informativeText();
+            buttonTitled(modal, QStringLiteral("Cancel"))->click();
+        });
+        document->window()->close();
+    }
+    EXPECT_EQ(informative,
+              QStringLiteral("If you close the account now, the changes that could not be saved are lost."));
+    EXPECT_TRUE(document->window()->isVisible());
+    EXPECT_TRUE(document->hasUnsavedChanges());
+
+    ASSERT_TRUE(QDir().rmdir(journal));
+    QPointer<QKAccountDocument> watched(document);
+    document->window()->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, 2000));
+    EXPECT_EQ(contactNames(storePath(QStringLiteral("Firma"))), QStringList{"Jan Novák"});
+}
+
+TEST_F(QKAccountDocumentTest, ADropboxAccountWithoutAuthorisationOpensUnsynchronisedAfterSayingSo)
+{
+    ASSERT_TRUE(bool(m_manager->createAccount(QStringLiteral("Sdílená"), QString(), QKAccountSynchronizationType::Dropbox)));
+    launch();
+    QString message;
+    QKAccountDocument *document = nullptr;
+    {
+        ModalDriver driver([&](QWidget *modal) {
+            message = messageOf(modal);
+            buttonTitled(modal, QStringLiteral("OK"))->click();
+        });
+        document = openAccount(QStringLiteral("Sdílená"));
+    }
+    EXPECT_EQ(message, QStringLiteral("Account 'Sdílená' cannot be synced using Dropbox."));
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(document->isSynchronizing());
+    EXPECT_TRUE(document->isAutosaving());
+}
+
 TEST_F(QKAccountDocumentTest, ADamagedStoreIsRefusedAndLeftAsItIs)
 {
     createAccount(QStringLiteral("Poškozený"));
