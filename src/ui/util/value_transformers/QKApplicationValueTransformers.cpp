@@ -1,0 +1,35 @@
+#include "ui/util/value_transformers/QKApplicationValueTransformers.h"
+
+#include "ui/util/value_transformers/QKContactToAddressAndBankAccountTransformer.h"
+#include "ui/util/value_transformers/QKEmptyArrayValueTransformer.h"
+#include "ui/util/value_transformers/QKIncomeExpenseFromIntegerTransformer.h"
+#include "ui/util/value_transformers/QKNonEmptyArrayValueTransformer.h"
+#include "ui/util/value_transformers/QKNonNilDateTransformer.h"
+#include "ui/util/value_transformers/QKNonNilStringTransformer.h"
+#include "ui/util/value_transformers/QKNonZeroDecimalValueTransformer.h"
+#include "ui/util/value_transformers/QKObjectNSNullTransformer.h"
+
+#include <QCoreApplication>
+
+void QKApplicationValueTransformers::registerAll()
+{
+    QKNonNilStringTransformer::registerTransformer();
+    QKNonNilDateTransformer::registerTransformer();
+    QKEmptyArrayValueTransformer::registerTransformer();
+    QKNonEmptyArrayValueTransformer::registerTransformer();
+    QKContactToAddressAndBankAccountTransformer::registerTransformer();
+    QKNonZeroDecimalValueTransformer::registerTransformer();
+    QKObjectNSNullTransformer::registerTransformer();
+    QKIncomeExpenseFromIntegerTransformer::registerTransformer();
+}
+
+namespace {
+void registerAtStartup()
+{
+    QKApplicationValueTransformers::registerAll();
+}
+} // namespace
+
+// Views bind by name without registering, so the names are there once the application runs
+// (when this unit is linked in; the application also calls registerAll() itself).
+Q_COREAPP_STARTUP_FUNCTION(registerAtStartup)

@@ -1,0 +1,21 @@
+#include "ui/util/value_transformers/QKContactToAddressAndBankAccountTransformer.h"
+
+#include "ui/util/value_transformers/QKValueTransformerValues.h"
+#include "FimboCore/model/contacts/QKContact.h"
+#include "QKCore/keyvalue/QKKeyValueCoding.h"
+
+QVariant QKContactToAddressAndBankAccountTransformer::transformedValue(const QVariant &value) const
+{
+    const auto *contact = qobject_cast<const QKContact *>(QKKeyValueCoding::objectFromValue(value));
+    if (!contact)
+        return QString();
+    QString text = contact->addressText();
+    if (!contact->bankAccountNumber().isEmpty() && !contact->bankID().isEmpty())
+        text += QStringLiteral("\n\n") + contact->bankAccountNumber() + QLatin1Char('/') + contact->bankID();
+    return text;
+}
+
+void QKContactToAddressAndBankAccountTransformer::registerTransformer()
+{
+    registerTransformerClass<QKContactToAddressAndBankAccountTransformer>(QStringLiteral("QKContactToAddressAndBankAccountTransformer"));
+}

@@ -1,0 +1,16 @@
+#include "ui/util/value_transformers/QKIncomeExpenseFromIntegerTransformer.h"
+
+#include "ui/util/value_transformers/QKValueTransformerValues.h"
+#include "QKCore/Localized.h"
+
+QVariant QKIncomeExpenseFromIntegerTransformer::transformedValue(const QVariant &value) const
+{
+    if (!QKValueTransformerValues::isNumber(value))
+        return QString();
+    return QKValueTransformerValues::int32Value(value) == 0 ? Localized("Income") : Localized("Expense");
+}
+
+void QKIncomeExpenseFromIntegerTransformer::registerTransformer()
+{
+    registerTransformerClass<QKIncomeExpenseFromIntegerTransformer>(QStringLiteral("QKIncomeExpenseFromIntegerTransformer"));
+}
