@@ -222,6 +222,12 @@ TEST_F(QKAccountDocumentTest, ClosingTheWindowSavesFirstAndAFailedSaveCanKeepItO
     document->window()->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, 2000));
     EXPECT_EQ(contactNames(storePath(QStringLiteral("Firma"))), QStringList{"Jan Novák"});
+
+    // Reopened, the account shows what was saved.
+    QKAccountDocument *reopened = openAccount(QStringLiteral("Firma"));
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_EQ(reopened->account()->addressBook()->contacts().size(), 1);
+    EXPECT_EQ(reopened->account()->addressBook()->contacts().first()->name(), QStringLiteral("Jan Novák"));
 }
 
 TEST_F(QKAccountDocumentTest, ADropboxAccountWithoutAuthorisationOpensUnsynchronisedAfterSayingSo)

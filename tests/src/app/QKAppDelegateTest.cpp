@@ -131,6 +131,33 @@ TEST_F(QKAppDelegateTest, QuitSavesUnsavedDocumentsFirst)
     EXPECT_FALSE(document->hasUnsavedChanges());
 }
 
+TEST_F(QKAppDelegateTest, QuitStopsWhenASaveFailsUnlessTheUserDropsTheChanges)
+{
+    createAccount(QStringLiteral("Firma"));
+    launch();
+    auto opened = QKDocumentController::shared()->openDocumentAtURL(QUrl::fromLocalFile(accountPath("Firma")));
+    ASSERT_TRUE(bool(opened));
+    auto *document = qobject_cast<QKAccountDocument *>(opened.value());
+    const QString journal = storePath(QStringLiteral("Firma")) + QStringLiteral("-journal");
+    ASSERT_TRUE(QDir().mkdir(journal));
+    auto *contact = new QKContact(document->account());
+    contact->setName(QStringLiteral("Jan Novák"));
+    document->account()->addressBook()->addContact(contact);
+    document->managedObjectContext()->processPendingChanges();
+
+    QString message;
+    ModalDriver driver([&](QWidget *modal) {
+        message = messageOf(modal);
+        buttonTitled(modal, QStringLiteral("Cancel"))->click();
+    });
+    EXPECT_EQ(QKApplication::terminate(nullptr), QKApplication::TerminateLater);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QKApplication::isTerminationPending(); }, 3000));
+    EXPECT_EQ(message, QStringLiteral("Some changes could not be saved."));
+    EXPECT_TRUE(document->hasUnsavedChanges()) << "the changes wait for the next save";
+    EXPECT_EQ(QKDocumentController::shared()->documents().size(), 1);
+    QDir().rmdir(journal);
+}
+
 class QKAppDelegateUpdating : public ShellTest
 {
 protected:

@@ -376,6 +376,26 @@ TEST_F(QKAccountChooser, UnavailableSynchronisationIsExplainedAndThePopUpReturns
     EXPECT_EQ(chooser()->arrangedPromises().first()->synchronizationType(), QKAccountSynchronizationType::None);
 }
 
+TEST_F(QKAccountChooser, TurningSynchronisationOffAsksAndChangesOnlyOnConfirmation)
+{
+    ASSERT_TRUE(bool(m_manager->createAccount(QStringLiteral("Sdílená"), QString(), QKAccountSynchronizationType::Dropbox)));
+    launch();
+    QWidget *window = chooser()->window();
+    chooser()->selectPromiseNamed(QStringLiteral("Sdílená"));
+    EXPECT_EQ(chooser()->syncTypePopUpButton()->indexOfSelectedItem(), 2);
+
+    chooser()->syncTypePopUpButton()->selectItemAtIndex(0);
+    EXPECT_EQ(answerSheet(window, QStringLiteral("Cancel")),
+              QStringLiteral("Do you really want to turn off synchronization for this account?"));
+    EXPECT_EQ(chooser()->syncTypePopUpButton()->indexOfSelectedItem(), 2);
+    EXPECT_EQ(chooser()->selectedPromise()->synchronizationType(), QKAccountSynchronizationType::Dropbox);
+
+    chooser()->syncTypePopUpButton()->selectItemAtIndex(0);
+    answerSheet(window, QStringLiteral("Change Synchronization"));
+    EXPECT_EQ(chooser()->selectedPromise()->synchronizationType(), QKAccountSynchronizationType::None);
+    EXPECT_EQ(chooser()->syncTypePopUpButton()->indexOfSelectedItem(), 0);
+}
+
 TEST_F(QKAccountChooser, OpeningHidesTheChooserAndAFolderThatIsNoAccountIsRefused)
 {
     createAccount(QStringLiteral("Firma"));
