@@ -12,15 +12,14 @@
 
 PalvoroBetaViewController::PalvoroBetaViewController(QObject *parent)
     : QKViewController(QStringLiteral("PalvoroBeta"), parent)
-{
-}
+{ }
 
 PalvoroBetaViewController::~PalvoroBetaViewController() = default;
 
 QUrl PalvoroBetaViewController::releaseInformationURL()
 {
-    return QUrl(QKPreferences::shared().string(QStringLiteral("QKReleaseInformationURL"),
-                                               QStringLiteral("https://www.fimbo.cz/palvoro/")));
+    return QUrl(QKPreferences::shared().string(
+        QStringLiteral("QKReleaseInformationURL"), QStringLiteral("https://www.fimbo.cz/palvoro/")));
 }
 
 QWidget *PalvoroBetaViewController::loadView()
@@ -34,7 +33,7 @@ QWidget *PalvoroBetaViewController::loadView()
     title->setFont(font);
     auto *text = new QLabel(QStringLiteral("Your accounts are kept on this computer, each in its own folder. "
                                            "Back them up from the account chooser."),
-                            view);
+        view);
     text->setWordWrap(true);
     auto *more = new QPushButton(QStringLiteral("More Information..."), view);
     more->setObjectName(QStringLiteral("moreInformationButton"));

@@ -38,8 +38,8 @@ QString describe(const QObject *object)
 
 } // namespace
 
-QKAccountDocument::QKAccountDocument(QKDocumentManager *manager, Timing timing,
-                                     QKAccountChooserWindowController *chooser, QObject *parent)
+QKAccountDocument::QKAccountDocument(
+    QKDocumentManager *manager, Timing timing, QKAccountChooserWindowController *chooser, QObject *parent)
     : QKDocument(parent)
     , m_manager(manager ? manager : QKDocumentManager::sharedManager())
     , m_timing(timing)
@@ -63,9 +63,8 @@ QKAccountDocument::~QKAccountDocument()
     std::shared_ptr<QKManagedObjectContext> context = std::move(m_context);
     const QString description = QStringLiteral("Extended lifetime of MOC: %1 and account: %2")
                                     .arg(describe(context.get()), describe(m_account));
-    QTimer::singleShot(m_timing.contextLifetime, qApp, [context, description] {
-        QKLog(description, "deinit", __FILE__, __LINE__);
-    });
+    QTimer::singleShot(
+        m_timing.contextLifetime, qApp, [context, description] { QKLog(description, "deinit", __FILE__, __LINE__); });
 }
 
 QUrl QKAccountDocument::fileURL() const
@@ -105,8 +104,8 @@ bool QKAccountDocument::hasUnsavedChanges() const
         return true;
     if (!m_context)
         return false;
-    return m_context->hasChanges() || !m_context->deletedObjects().isEmpty()
-        || !m_context->insertedObjects().isEmpty() || !m_context->updatedObjects().isEmpty();
+    return m_context->hasChanges() || !m_context->deletedObjects().isEmpty() || !m_context->insertedObjects().isEmpty()
+        || !m_context->updatedObjects().isEmpty();
 }
 
 QWidget *QKAccountDocument::window() const
@@ -126,7 +125,7 @@ QKError QKAccountDocument::readDocument()
     // Opening creates a missing store, which would turn any folder into an empty account.
     if (!QFileInfo(storePath).isFile())
         return QKError(ErrorDomain, QKAccount::NoAccountError, description,
-                       Localized("Failed to find an account object in document."));
+            Localized("Failed to find an account object in document."));
     if (QKError error = m_context->openStore(storePath)) {
         const QString reason
             = error.localizedFailureReason().isEmpty() ? error.localizedDescription() : error.localizedFailureReason();
@@ -135,7 +134,7 @@ QKError QKAccountDocument::readDocument()
     m_account = QKAccount::accountInManagedObjectContext(m_context.get());
     if (!m_account)
         return QKError(ErrorDomain, QKAccount::NoAccountError, description,
-                       Localized("Failed to find an account object in document."));
+            Localized("Failed to find an account object in document."));
     setUpSynchronization();
     return QKError();
 }
@@ -155,10 +154,10 @@ void QKAccountDocument::setUpSynchronization()
         syncContext.mergeChangesFromStore = [this, name = m_accountPromise->name()] {
             // The store cannot be swapped under an open context; the copy is loaded on reopening.
             return QKError(ErrorDomain, 1, Localized("Account '%@' was changed on another device.", name),
-                           Localized("Close the account and open it again to see the changes."));
+                Localized("Close the account and open it again to see the changes."));
         };
-        auto created = QKDocumentSyncManager::create(syncContext, applicationSyncManager,
-                                                     m_accountPromise->documentIdentifier());
+        auto created = QKDocumentSyncManager::create(
+            syncContext, applicationSyncManager, m_accountPromise->documentIdentifier());
         if (created) {
             m_syncManager = std::move(created.value());
             m_syncManager->setDelegate(this);
@@ -169,7 +168,7 @@ void QKAccountDocument::setUpSynchronization()
     if (type != QKAccountSynchronizationType::None) {
         QKAlert alert;
         alert.setMessageText(Localized("Account '%@' cannot be synced using %@.", m_accountPromise->name(),
-                                       QKAccountSynchronizationTypeLocalizedName(type)));
+            QKAccountSynchronizationTypeLocalizedName(type)));
         alert.setInformativeText(Localized("Make sure that iCloud is enabled or that you have authorized with "
                                            "Dropbox. You can re-authorize Dropbox from the Fimbo application menu."));
         alert.addOKButton();
@@ -190,11 +189,11 @@ QKError QKAccountDocument::writeDocument()
             m_syncManager->uploadWholeStore(fileURL(), [fileName](bool success, const QKError &error) {
                 if (success)
                     QKLog(QStringLiteral("Successfully uploaded a whole-store file [%1]").arg(fileName), "write()",
-                          __FILE__, __LINE__);
+                        __FILE__, __LINE__);
                 else
                     QKLog(QStringLiteral("There was an error uploading a whole-store file [%1] %2")
                               .arg(fileName, error ? error.debugDescription() : QStringLiteral("nil")),
-                          "write()", __FILE__, __LINE__);
+                        "write()", __FILE__, __LINE__);
             });
         }
     }
@@ -323,7 +322,7 @@ void QKAccountDocument::startSync()
     if (m_context->hasChanges()) {
         if (QKError error = m_context->save())
             QKLog(QStringLiteral("Failed automatic save %1").arg(error.debugDescription()), "_startSync()", __FILE__,
-                  __LINE__);
+                __LINE__);
     }
     if (!m_syncManager)
         return;
@@ -333,12 +332,12 @@ void QKAccountDocument::startSync()
             QKLog(QStringLiteral("Successfully synced [%1]").arg(fileName), "_startSync()", __FILE__, __LINE__);
         else
             QKLog(QStringLiteral("There was an error syncing [%1] %2").arg(fileName, error.debugDescription()),
-                  "_startSync()", __FILE__, __LINE__);
+                "_startSync()", __FILE__, __LINE__);
     });
 }
 
-void QKAccountDocument::documentSyncManagerDidFailToSaveSynchronizationContextWithError(QKDocumentSyncManager *manager,
-                                                                                      const QKError &error)
+void QKAccountDocument::documentSyncManagerDidFailToSaveSynchronizationContextWithError(
+    QKDocumentSyncManager *manager, const QKError &error)
 {
     Q_UNUSED(manager)
     Q_UNUSED(error)

@@ -20,7 +20,8 @@ class QKAccountWindowController;
 class QKManagedObjectContext;
 
 // The document's intervals, in milliseconds; tests shorten them.
-struct QKAccountDocumentTiming {
+struct QKAccountDocumentTiming
+{
     int autosaveInterval = 30000;
     int syncInterval = 30000;
     int passwordSheetDelay = 500;
@@ -41,7 +42,7 @@ public:
     using Timing = QKAccountDocumentTiming;
 
     explicit QKAccountDocument(QKDocumentManager *manager, Timing timing = Timing(),
-                               QKAccountChooserWindowController *chooser = nullptr, QObject *parent = nullptr);
+        QKAccountChooserWindowController *chooser = nullptr, QObject *parent = nullptr);
     ~QKAccountDocument() override;
 
     QUrl fileURL() const override;
@@ -69,8 +70,8 @@ public:
     // Called by the window controller when the user closes the window.
     void windowWillClose();
 
-    void documentSyncManagerDidFailToSaveSynchronizationContextWithError(QKDocumentSyncManager *manager,
-                                                                         const QKError &error) override;
+    void documentSyncManagerDidFailToSaveSynchronizationContextWithError(
+        QKDocumentSyncManager *manager, const QKError &error) override;
 
 public slots:
     void saveDocument(QObject *sender = nullptr);

@@ -57,8 +57,7 @@ bool isLaunchURL(const QString &argument)
 
 QKAppDelegate::QKAppDelegate(QObject *parent)
     : QKAppDelegate(Options(), parent)
-{
-}
+{ }
 
 QKAppDelegate::QKAppDelegate(Options options, QObject *parent)
     : ZVAppDelegate(parent)
@@ -99,8 +98,8 @@ void QKAppDelegate::applicationDidFinishLaunching()
     bool anyWindow = false;
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (const QWidget *window : windows)
-        anyWindow = anyWindow || (window->isVisible() && window->windowType() != Qt::Popup
-                                  && window->windowType() != Qt::ToolTip);
+        anyWindow = anyWindow
+            || (window->isVisible() && window->windowType() != Qt::Popup && window->windowType() != Qt::ToolTip);
     if (!anyWindow)
         m_chooser->showChooser();
 
@@ -123,8 +122,8 @@ void QKAppDelegate::buildMainMenu()
     // texts, for the launch's localisation of the main menu.
     QKCommandRouter &router = QKCommandRouter::shared();
     if (router.menuWithTitle(QStringLiteral("Fimbo"))) {
-        m_languagesMenuItem = router.menuWithTitle(QStringLiteral("Fimbo"))->findChild<QMenu *>(
-                                                                                 QStringLiteral("languagesMenu"))
+        m_languagesMenuItem = router.menuWithTitle(QStringLiteral("Fimbo"))
+                                  ->findChild<QMenu *>(QStringLiteral("languagesMenu"))
                                   ->menuAction();
         return;
     }
@@ -140,8 +139,8 @@ void QKAppDelegate::buildMainMenu()
     QMenu *file = router.addMenu(QStringLiteral("File"));
     router.addItem(file, QStringLiteral("New Account..."), "createNewDocument:", QKeySequence::New);
     router.addItem(file, QStringLiteral("Open Account..."), "openDocument:", QKeySequence::Open);
-    router.addItem(file, QStringLiteral("Show Account Chooser"), "showAccountChooser:",
-                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    router.addItem(file, QStringLiteral("Show Account Chooser"),
+        "showAccountChooser:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     file->addSeparator();
     router.addItem(file, QStringLiteral("Save"), "saveDocument:", QKeySequence::Save);
     router.addItem(file, QStringLiteral("Close"), "performClose:", QKeySequence::Close);
@@ -160,8 +159,8 @@ void QKAppDelegate::buildLanguageMenu()
     QAction *current = nullptr;
     const QList<QKSupportedLanguage> languages = QKSupportedLanguage::supportedLanguages();
     for (const QKSupportedLanguage &language : languages) {
-        QAction *item = QKCommandRouter::shared().addItem(menu, language.displayName(), "_changeLanguage:",
-                                                          QKeySequence(), this);
+        QAction *item
+            = QKCommandRouter::shared().addItem(menu, language.displayName(), "_changeLanguage:", QKeySequence(), this);
         item->setCheckable(true);
         item->setData(language.localizationIdentifier());
         group->addAction(item);
@@ -196,9 +195,8 @@ void QKAppDelegate::ensureDocumentClass()
     QPointer<QKAccountChooserWindowController> chooser = m_chooser;
     const QKAccountDocument::Timing timing = m_options.timing;
     // Set on every launch: a document made for an earlier delegate would reach a gone chooser.
-    controller->setDocumentClass([manager, chooser, timing]() -> QKDocument * {
-        return new QKAccountDocument(manager, timing, chooser);
-    });
+    controller->setDocumentClass(
+        [manager, chooser, timing]() -> QKDocument * { return new QKAccountDocument(manager, timing, chooser); });
 }
 
 bool QKAppDelegate::applicationOpenUntitledFile()
@@ -242,9 +240,10 @@ void QKAppDelegate::handleArguments(const QStringList &arguments)
         const QString path = QUrl(argument).isLocalFile() ? QUrl(argument).toLocalFile() : argument;
         if (!applicationOpenFile(path)) {
             QKAlert alert;
-            alert.setMessageText(Localized("“%@” is not an account.", QFileInfo(withoutTrailingSlash(path)).fileName()));
-            alert.setInformativeText(Localized("Fimbo opens only account folders (%@).",
-                                               QStringLiteral("*.") + QKAccountFilePathExtension));
+            alert.setMessageText(
+                Localized("“%@” is not an account.", QFileInfo(withoutTrailingSlash(path)).fileName()));
+            alert.setInformativeText(
+                Localized("Fimbo opens only account folders (%@).", QStringLiteral("*.") + QKAccountFilePathExtension));
             alert.addOKButton();
             alert.runModal();
         }
@@ -257,8 +256,8 @@ bool QKAppDelegate::handleURL(const QUrl &url)
         return false;
     // A redirect is accepted only for an authorisation this process started, which takes the
     // Dropbox client; without one the redirect is refused.
-    QKLog(QStringLiteral("Error: no Dropbox authorisation is in progress nil"), "handlerShouldProcessURL(_:)",
-          __FILE__, __LINE__);
+    QKLog(QStringLiteral("Error: no Dropbox authorisation is in progress nil"), "handlerShouldProcessURL(_:)", __FILE__,
+        __LINE__);
     return true;
 }
 

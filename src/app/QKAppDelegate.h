@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/QKAccountDocument.h"
 #include "QKCore/QKURLHandler.h"
 #include "QKCoreUI/QKAboutWindowController.h"
 #include "QKCoreUI/ZVAppDelegate.h"
+#include "app/QKAccountDocument.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -23,7 +23,8 @@ class QKAppDelegate : public ZVAppDelegate, public QKURLHandler, public QKAboutW
     Q_OBJECT
 
 public:
-    struct Options {
+    struct Options
+    {
         // The registry of accounts (the shared manager when none is given).
         QKDocumentManager *documentManager = nullptr;
         QKAccountDocument::Timing timing;

@@ -23,9 +23,8 @@ QKDropboxSyncHelper &QKDropboxSyncHelper::sharedHelper()
 
 QKDropboxSyncHelper::QKDropboxSyncHelper()
 {
-    QKSetDropboxSyncManagerGetter([this]() -> QKApplicationSyncManager * {
-        return hasAuthorizedClient() ? m_manager.data() : nullptr;
-    });
+    QKSetDropboxSyncManagerGetter(
+        [this]() -> QKApplicationSyncManager * { return hasAuthorizedClient() ? m_manager.data() : nullptr; });
 }
 
 QString QKDropboxSyncHelper::applicationKey()

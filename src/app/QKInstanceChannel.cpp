@@ -22,7 +22,8 @@ const QByteArray Acknowledgement = QByteArrayLiteral("ok\n");
 
 bool peerIsSameUser(const QLocalSocket *socket)
 {
-    struct ucred credentials {};
+    struct ucred credentials
+    { };
     socklen_t length = sizeof(credentials);
     if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
         return false;
@@ -33,8 +34,9 @@ QString privateFolder()
 {
     QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir()
-        && QFileInfo(runtime).permissions() == (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser))
+        && QFileInfo(runtime).permissions()
+            == (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                | QFile::ExeUser))
         return runtime;
     const QString folder = QDir::tempPath() + QStringLiteral("/fimbo-") + QString::number(::getuid());
     QDir().mkpath(folder);
@@ -46,8 +48,7 @@ QString privateFolder()
 
 QKInstanceChannel::QKInstanceChannel(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 QKInstanceChannel::~QKInstanceChannel() = default;
 

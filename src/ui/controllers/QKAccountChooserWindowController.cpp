@@ -18,8 +18,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -108,14 +108,14 @@ QWidget *QKAccountChooserWindowController::loadWindow()
         title->setAlignment(Qt::AlignCenter);
         auto *text = new QLabel(Localized("Create your first account to start keeping your books, or import an "
                                           "account you already have."),
-                                m_welcomeView);
+            m_welcomeView);
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignCenter);
         auto *buttons = new QHBoxLayout;
-        QPushButton *create = makeButton(Localized("Create New Account..."), QStringLiteral("welcomeCreateButton"),
-                                         m_welcomeView);
-        QPushButton *import = makeButton(Localized("Import Account..."), QStringLiteral("welcomeImportButton"),
-                                         m_welcomeView);
+        QPushButton *create
+            = makeButton(Localized("Create New Account..."), QStringLiteral("welcomeCreateButton"), m_welcomeView);
+        QPushButton *import
+            = makeButton(Localized("Import Account..."), QStringLiteral("welcomeImportButton"), m_welcomeView);
         connect(create, &QPushButton::clicked, this, [this, create] { createNewAccount(create); });
         connect(import, &QPushButton::clicked, this, [this, import] { importAccount(import); });
         buttons->addStretch();
@@ -150,9 +150,13 @@ QWidget *QKAccountChooserWindowController::loadWindow()
     QPushButton *import = makeButton(Localized("Import..."), QStringLiteral("importButton"), m_listArea);
     connect(create, &QPushButton::clicked, this, [this, create] { createNewAccount(create); });
     connect(import, &QPushButton::clicked, this, [this, import] { importAccount(import); });
+    QPushButton *helpButton = makeButton(QStringLiteral("?"), QStringLiteral("helpButton"), m_listArea);
+    helpButton->setToolTip(Localized("Fimbo Help"));
+    connect(helpButton, &QPushButton::clicked, this, [this, helpButton] { help(helpButton); });
     listButtons->addWidget(create);
     listButtons->addWidget(import);
     listButtons->addStretch();
+    listButtons->addWidget(helpButton);
     left->addLayout(listButtons);
     listLayout->addLayout(left, 1);
 
@@ -172,21 +176,21 @@ QWidget *QKAccountChooserWindowController::loadWindow()
         syncRow->addWidget(new QLabel(Localized("Synchronization:"), m_accountDetailView));
         m_syncTypePopUpButton = new QKPopUpButton(m_accountDetailView);
         m_syncTypePopUpButton->setObjectName(QStringLiteral("syncTypePopUpButton"));
-        m_syncTypePopUpButton->setItems({new QAction(Localized("No Synchronization")),
-                                         new QAction(Localized("iCloud")), new QAction(Localized("Dropbox"))});
+        m_syncTypePopUpButton->setItems({new QAction(Localized("No Synchronization")), new QAction(Localized("iCloud")),
+            new QAction(Localized("Dropbox"))});
         connect(m_syncTypePopUpButton, &QKPopUpButton::selectionChanged, this,
-                [this] { changeSynchronizationType(m_syncTypePopUpButton); });
+            [this] { changeSynchronizationType(m_syncTypePopUpButton); });
         syncRow->addWidget(m_syncTypePopUpButton);
         syncRow->addStretch();
         detail->addLayout(syncRow);
-        const QList<std::pair<QString, void (QKAccountChooserWindowController::*)(QObject *)>> commands{
+        const QList<std::pair<QString, void (QKAccountChooserWindowController::*)(QObject *)>> commands {
             {Localized("Rename..."), &QKAccountChooserWindowController::renameAccount},
             {Localized("Back Up..."), &QKAccountChooserWindowController::backupAccount},
             {Localized("Restore..."), &QKAccountChooserWindowController::restoreAccount},
             {Localized("Delete..."), &QKAccountChooserWindowController::deleteAccount},
         };
-        const QStringList names{QStringLiteral("renameButton"), QStringLiteral("backupButton"),
-                                QStringLiteral("restoreButton"), QStringLiteral("deleteButton")};
+        const QStringList names {QStringLiteral("renameButton"), QStringLiteral("backupButton"),
+            QStringLiteral("restoreButton"), QStringLiteral("deleteButton")};
         for (int i = 0; i < commands.size(); ++i) {
             QPushButton *button = makeButton(commands.at(i).first, names.at(i), m_accountDetailView);
             const auto command = commands.at(i).second;
@@ -221,7 +225,7 @@ void QKAccountChooserWindowController::windowDidLoad()
     m_model->attachView(m_tableView);
     connect(m_tableView, &QTableView::doubleClicked, this, [this] { open(m_tableView); });
     connect(m_arrayController, &QKArrayController::selectionChanged, this,
-            &QKAccountChooserWindowController::tableViewSelectionDidChange);
+        &QKAccountChooserWindowController::tableViewSelectionDidChange);
 
     reloadContent();
     m_manager->setDelegate(this);
@@ -329,8 +333,8 @@ void QKAccountChooserWindowController::revertSyncTypePopUp(const QKAccountPromis
     m_syncTypePopUpButton->selectItemAtIndex(promise ? promise->synchronizationTypeRawValue() : 0);
 }
 
-void QKAccountChooserWindowController::documentManagerFoundAccount(QKDocumentManager *manager,
-                                                                   const QKAccountPromisePtr &promise)
+void QKAccountChooserWindowController::documentManagerFoundAccount(
+    QKDocumentManager *manager, const QKAccountPromisePtr &promise)
 {
     Q_UNUSED(manager)
     QList<QKAccountPromisePtr> promises = m_promises;
@@ -339,8 +343,8 @@ void QKAccountChooserWindowController::documentManagerFoundAccount(QKDocumentMan
     setContent(promises);
 }
 
-void QKAccountChooserWindowController::documentManagerRemovedAccount(QKDocumentManager *manager,
-                                                                     const QKAccountPromisePtr &promise)
+void QKAccountChooserWindowController::documentManagerRemovedAccount(
+    QKDocumentManager *manager, const QKAccountPromisePtr &promise)
 {
     Q_UNUSED(manager)
     QList<QKAccountPromisePtr> promises = m_promises;
@@ -371,8 +375,8 @@ bool QKAccountChooserWindowController::refuseIfOpen(const QKAccountPromisePtr &p
     return false;
 }
 
-void QKAccountChooserWindowController::showSheetAlert(const QString &message, const QString &informativeText,
-                                                      std::function<void()> completion)
+void QKAccountChooserWindowController::showSheetAlert(
+    const QString &message, const QString &informativeText, std::function<void()> completion)
 {
     QKAlert alert;
     alert.setMessageText(message);
@@ -442,16 +446,16 @@ void QKAccountChooserWindowController::importAccount(QObject *sender)
         return;
     if (!isAccountFolder(path)) {
         presentError(QKError(QKDocumentManager::ErrorDomain, QKDocumentManager::NotAnAccountError,
-                             Localized("The account “%@” could not be imported.", QFileInfo(path).completeBaseName()),
-                             Localized("“%@” is not an account.", QFileInfo(path).fileName())));
+            Localized("The account “%@” could not be imported.", QFileInfo(path).completeBaseName()),
+            Localized("“%@” is not an account.", QFileInfo(path).fileName())));
         return;
     }
     const QString name = QFileInfo(path).completeBaseName();
     const QList<QKAccountPromisePtr> arranged = arrangedPromises();
     for (const QKAccountPromisePtr &promise : arranged) {
         if (promise->name() == name) {
-            showSheetAlert(
-                Localized("An account with this name already exists. Please remove the account before re-importing it."));
+            showSheetAlert(Localized(
+                "An account with this name already exists. Please remove the account before re-importing it."));
             return;
         }
     }
@@ -472,8 +476,7 @@ void QKAccountChooserWindowController::backupAccount(QObject *sender)
     const QKAccountPromisePtr promise = selectedPromiseOrBeep();
     if (!promise || refuseIfOpen(promise))
         return;
-    const QString path
-        = askForPath(FilePanel::Backup, promise->name() + QLatin1Char('.') + QKAccountFilePathExtension);
+    const QString path = askForPath(FilePanel::Backup, promise->name() + QLatin1Char('.') + QKAccountFilePathExtension);
     if (path.isEmpty())
         return;
     if (QKError error = m_manager->backupAccountPromise(promise, QUrl::fromLocalFile(path)))
@@ -491,8 +494,8 @@ void QKAccountChooserWindowController::restoreAccount(QObject *sender)
         return;
     if (!isAccountFolder(path)) {
         presentError(QKError(QKDocumentManager::ErrorDomain, QKDocumentManager::NotAnAccountError,
-                             Localized("Account '%@' could not be restored.", promise->name()),
-                             Localized("“%@” is not an account.", QFileInfo(path).fileName())));
+            Localized("Account '%@' could not be restored.", promise->name()),
+            Localized("“%@” is not an account.", QFileInfo(path).fileName())));
         return;
     }
     if (QKError error = m_manager->restoreAccountPromise(promise, QUrl::fromLocalFile(path)))
@@ -520,7 +523,8 @@ void QKAccountChooserWindowController::renameAccount(QObject *sender)
             return;
         }
         if (!QKAccountCreatorWindowController::validateAccountName(name, self->arrangedPromises())) {
-            self->showSheetAlert(Localized("An account with this name already exists. Please select a different name."));
+            self->showSheetAlert(
+                Localized("An account with this name already exists. Please select a different name."));
             return;
         }
         QKResult<QKAccountPromisePtr> renamed = self->m_manager->renameAccountPromise(promise, name);
@@ -578,21 +582,21 @@ void QKAccountChooserWindowController::changeSynchronizationType(QObject *sender
     case QKAccountSynchronizationType::ICloud:
         // There is no iCloud on this system: the availability check always answers "off".
         showSheetAlert(Localized("iCloud seems to be turned off on this device."),
-                       Localized("Turn on Documents and Data for your iCloud account in the Settings application. "
-                                 "Fimbo cannot move this account."),
-                       [self, promise] {
-                           if (self)
-                               self->revertSyncTypePopUp(promise);
-                       });
+            Localized("Turn on Documents and Data for your iCloud account in the Settings application. "
+                      "Fimbo cannot move this account."),
+            [self, promise] {
+                if (self)
+                    self->revertSyncTypePopUp(promise);
+            });
         return;
     case QKAccountSynchronizationType::Dropbox:
         if (!QKSharedDropboxSyncManager()) {
             showSheetAlert(Localized("You need to first authorize with Dropbox."),
-                           Localized("Authorize with Dropbox and reselect this option."), [self, promise] {
-                               QKDropboxAuthenticationUIHelper::authenticateWithDropbox();
-                               if (self)
-                                   self->revertSyncTypePopUp(promise);
-                           });
+                Localized("Authorize with Dropbox and reselect this option."), [self, promise] {
+                    QKDropboxAuthenticationUIHelper::authenticateWithDropbox();
+                    if (self)
+                        self->revertSyncTypePopUp(promise);
+                });
             return;
         }
         message = Localized("Do you really want to turn on synchronization with Dropbox?");

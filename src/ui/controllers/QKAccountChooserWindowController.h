@@ -95,8 +95,8 @@ private:
     QKAccountPromisePtr selectedPromiseOrBeep() const;
     // True (after showing the "is open" sheet) when the account is open in a document.
     bool refuseIfOpen(const QKAccountPromisePtr &promise);
-    void showSheetAlert(const QString &message, const QString &informativeText = QString(),
-                        std::function<void()> completion = {});
+    void showSheetAlert(
+        const QString &message, const QString &informativeText = QString(), std::function<void()> completion = {});
     void revertSyncTypePopUp(const QKAccountPromisePtr &promise);
     QString askForPath(FilePanel panel, const QString &proposedName);
 

@@ -51,13 +51,12 @@ QKAccountCreatorWindowController::QKAccountCreatorWindowController(
     QKAccountChooserWindowController *accountChooserController, QObject *parent)
     : QKWindowController(QStringLiteral("QKAccountCreatorWindowController"), parent)
     , m_accountChooserController(accountChooserController)
-{
-}
+{ }
 
 QKAccountCreatorWindowController::~QKAccountCreatorWindowController() = default;
 
-bool QKAccountCreatorWindowController::validateAccountName(const QString &name,
-                                                           const QList<QKAccountPromisePtr> &existingAccounts)
+bool QKAccountCreatorWindowController::validateAccountName(
+    const QString &name, const QList<QKAccountPromisePtr> &existingAccounts)
 {
     if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
         return false;
@@ -99,9 +98,9 @@ QWidget *QKAccountCreatorWindowController::loadWindow()
     m_syncTypePopUpButton = new QKPopUpButton(dialog);
     m_syncTypePopUpButton->setObjectName(QStringLiteral("syncTypePopUpButton"));
     m_syncTypePopUpButton->setItems({new QAction(Localized("No Synchronization")), new QAction(Localized("iCloud")),
-                                     new QAction(Localized("Dropbox"))});
+        new QAction(Localized("Dropbox"))});
     connect(m_syncTypePopUpButton, &QKPopUpButton::selectionChanged, this,
-            [this] { changeSynchronizationType(m_syncTypePopUpButton); });
+        [this] { changeSynchronizationType(m_syncTypePopUpButton); });
 
     auto *form = new QFormLayout;
     form->addRow(Localized("Name:"), m_accountNameField);

@@ -21,8 +21,8 @@ class QKAccountCreatorWindowController : public QKWindowController
     Q_OBJECT
 
 public:
-    explicit QKAccountCreatorWindowController(QKAccountChooserWindowController *accountChooserController,
-                                              QObject *parent = nullptr);
+    explicit QKAccountCreatorWindowController(
+        QKAccountChooserWindowController *accountChooserController, QObject *parent = nullptr);
     ~QKAccountCreatorWindowController() override;
 
     // Whether `name` may name an account next to the existing ones: not empty, no leading ".",

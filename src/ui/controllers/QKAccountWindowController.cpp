@@ -13,8 +13,7 @@
 QKAccountWindowController::QKAccountWindowController(QKAccountDocument *document)
     : QKWindowController(QStringLiteral("QKAccountDocument"), document)
     , m_document(document)
-{
-}
+{ }
 
 QKAccountWindowController::~QKAccountWindowController() = default;
 

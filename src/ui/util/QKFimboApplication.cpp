@@ -6,15 +6,14 @@
 
 QKFimboApplication::QKFimboApplication(int &argc, char **argv)
     : QKApplication(argc, argv)
-{
-}
+{ }
 
 QKFimboApplication::~QKFimboApplication() = default;
 
 QUrl QKFimboApplication::userManualURL()
 {
-    return QUrl(QKPreferences::shared().string(QStringLiteral("QKUserManualURL"),
-                                               QStringLiteral("https://www.fimbo.cz/manual/")));
+    return QUrl(QKPreferences::shared().string(
+        QStringLiteral("QKUserManualURL"), QStringLiteral("https://www.fimbo.cz/manual/")));
 }
 
 void QKFimboApplication::showHelp(QObject *sender)

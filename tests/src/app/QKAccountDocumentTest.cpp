@@ -70,14 +70,14 @@ TEST_F(QKAccountDocumentTest, OpensItsStoreInAWindowWithTheModuleAreaAndAutosave
     EXPECT_EQ(QKDocumentController::shared()
                   ->openDocumentAtURL(QUrl::fromLocalFile(accountPath(QStringLiteral("Firma")) + QLatin1Char('/')))
                   .value(),
-              document);
+        document);
     EXPECT_EQ(document->accountPromise(), m_manager->accountPromiseForURL(QUrl::fromLocalFile(accountPath("Firma"))));
 
     addContact(document->account(), QStringLiteral("Jan Novák"));
     EXPECT_TRUE(document->hasUnsavedChanges());
     EXPECT_TRUE(contactNames(storePath(QStringLiteral("Firma"))).isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !document->hasUnsavedChanges(); }, 2000));
-    EXPECT_EQ(contactNames(storePath(QStringLiteral("Firma"))), QStringList{"Jan Novák"});
+    EXPECT_EQ(contactNames(storePath(QStringLiteral("Firma"))), QStringList {"Jan Novák"});
 }
 
 TEST_F(QKAccountDocumentTest, AFailedAutosaveShowsItsErrorAndKeepsTheChanges)
@@ -101,7 +101,7 @@ TEST_F(QKAccountDocumentTest, AFailedAutosaveShowsItsErrorAndKeepsTheChanges)
 
     ASSERT_TRUE(QDir().rmdir(journal));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !document->hasUnsavedChanges(); }, 2000));
-    EXPECT_EQ(contactNames(storePath(QStringLiteral("Firma"))), QStringList{"Jan Novák"});
+    EXPECT_EQ(contactNames(storePath(QStringLiteral("Firma"))), QStringList {"Jan Novák"});
 }
 
 TEST_F(QKAccountDocumentTest, APasswordProtectedAccountStaysLockedAndUntouchedOnAWrongPassword)
@@ -212,8 +212,8 @@ TEST_F(QKAccountDocumentTest, ClosingTheWindowSavesFirstAndAFailedSaveCanKeepItO
         });
         document->window()->close();
     }
-    EXPECT_EQ(informative,
-              QStringLiteral("If you close the account now, the changes that could not be saved are lost."));
+    EXPECT_EQ(
+        informative, QStringLiteral("If you close the account now, the changes that could not be saved are lost."));
     EXPECT_TRUE(document->window()->isVisible());
     EXPECT_TRUE(document->hasUnsavedChanges());
 
@@ -221,7 +221,7 @@ TEST_F(QKAccountDocumentTest, ClosingTheWindowSavesFirstAndAFailedSaveCanKeepItO
     QPointer<QKAccountDocument> watched(document);
     document->window()->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, 2000));
-    EXPECT_EQ(contactNames(storePath(QStringLiteral("Firma"))), QStringList{"Jan Novák"});
+    EXPECT_EQ(contactNames(storePath(QStringLiteral("Firma"))), QStringList {"Jan Novák"});
 
     // Reopened, the account shows what was saved.
     QKAccountDocument *reopened = openAccount(QStringLiteral("Firma"));
@@ -232,7 +232,8 @@ TEST_F(QKAccountDocumentTest, ClosingTheWindowSavesFirstAndAFailedSaveCanKeepItO
 
 TEST_F(QKAccountDocumentTest, ADropboxAccountWithoutAuthorisationOpensUnsynchronisedAfterSayingSo)
 {
-    ASSERT_TRUE(bool(m_manager->createAccount(QStringLiteral("Sdílená"), QString(), QKAccountSynchronizationType::Dropbox)));
+    ASSERT_TRUE(
+        bool(m_manager->createAccount(QStringLiteral("Sdílená"), QString(), QKAccountSynchronizationType::Dropbox)));
     launch();
     QString message;
     QKAccountDocument *document = nullptr;

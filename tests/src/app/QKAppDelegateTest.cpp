@@ -10,6 +10,7 @@
 #include "FimboCore/model/contacts/QKContact.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCore/QKDecimal.h"
+#include "QKCore/QKLocalizationCenter.h"
 #include "QKCore/QKURLHandlingCenter.h"
 #include "QKCoreUI/QKCommandRouter.h"
 #include "QKCoreUI/ZVUpdateProvider.h"
@@ -48,7 +49,7 @@ TEST_F(QKAppDelegateTest, LaunchConfiguresTheProcessAndShowsTheChooser)
     EXPECT_EQ(QKDecimal::defaultBehavior().scale, 8);
     EXPECT_NE(QKCommandRouter::shared().menuWithTitle(QStringLiteral("Debug")), nullptr);
     EXPECT_EQ(QKURLHandlingCenter::shared().handlerForScheme(QKDropboxSyncHelper::redirectScheme()),
-              static_cast<QKURLHandler *>(m_delegate));
+        static_cast<QKURLHandler *>(m_delegate));
     EXPECT_TRUE(QKDropboxSyncHelper::redirectScheme().startsWith(QLatin1String("db-")));
     EXPECT_EQ(QKSharedDropboxSyncManager(), nullptr) << "no Dropbox client is authorised";
     EXPECT_TRUE(QKDocumentController::shared()->hasDocumentClass());
@@ -61,6 +62,29 @@ TEST_F(QKAppDelegateTest, LaunchConfiguresTheProcessAndShowsTheChooser)
     for (QAction *item : languages->actions())
         ticked += item->isChecked() ? 1 : 0;
     EXPECT_EQ(ticked, 1);
+
+    // A choice is stored for the next launch and ticks only itself.
+    QAction *other = nullptr;
+    for (QAction *item : languages->actions()) {
+        if (!item->isChecked())
+            other = item;
+    }
+    ASSERT_NE(other, nullptr);
+    const QString running = QKLocalizationCenter::shared().localizationIdentifier();
+    QString message;
+    {
+        ModalDriver driver([&](QWidget *modal) {
+            message = messageOf(modal);
+            buttonTitled(modal, QStringLiteral("OK"))->click();
+        });
+        other->trigger();
+    }
+    EXPECT_EQ(message, QStringLiteral("This change will take effect next launch."));
+    EXPECT_EQ(QKLocalizationCenter::shared().nextLaunchLocalizationIdentifier(), other->data().toString());
+    EXPECT_EQ(QKLocalizationCenter::shared().localizationIdentifier(), running);
+    for (QAction *item : languages->actions())
+        EXPECT_EQ(item->isChecked(), item == other) << item->text().toStdString();
+    QKLocalizationCenter::shared().setCurrentLocalizationIdentifier(running);
 }
 
 TEST_F(QKAppDelegateTest, ReleaseInformationShowsAtTheFirstLaunchOnly)
@@ -191,14 +215,15 @@ TEST_F(QKAppDelegateTest, ASecondLaunchHandsItsArgumentsToTheRunningInstance)
     EXPECT_FALSE(second.listen()) << "one instance listens";
 
     // The second launch runs its client on its own; here a thread stands in for the process.
-    const QStringList arguments{accountPath(QStringLiteral("Firma"))};
+    const QStringList arguments {accountPath(QStringLiteral("Firma"))};
     std::future<bool> handedOver
         = std::async(std::launch::async, [arguments] { return QKInstanceChannel::sendToRunningInstance(arguments); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return handedOver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                                5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return handedOver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 5000));
     EXPECT_TRUE(handedOver.get());
     ASSERT_TRUE(QTest::qWaitFor([] { return QKDocumentController::shared()->documents().size() == 1; }, 3000));
     EXPECT_EQ(qobject_cast<QKAccountDocument *>(QKDocumentController::shared()->documents().first())
-                  ->accountPromise()->name(),
-              QStringLiteral("Firma"));
+                  ->accountPromise()
+                  ->name(),
+        QStringLiteral("Firma"));
 }

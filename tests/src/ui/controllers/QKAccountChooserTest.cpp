@@ -27,8 +27,8 @@ QMap<QString, QByteArray> folderFingerprint(const QString &path)
         const QString file = it.next();
         QFile f(file);
         if (f.open(QIODevice::ReadOnly))
-            fingerprint.insert(QDir(path).relativeFilePath(file),
-                               QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
+            fingerprint.insert(
+                QDir(path).relativeFilePath(file), QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
     }
     return fingerprint;
 }
@@ -99,7 +99,7 @@ TEST_F(QKAccountChooser, FirstLaunchWelcomesThenListsTheAccountCreatedInTheSheet
     QStringList names;
     for (const QKAccountPromisePtr &promise : chooser()->arrangedPromises())
         names << promise->name();
-    EXPECT_EQ(names, (QStringList{"Byt", "Zahrada", "Účetnictví 2024"}));
+    EXPECT_EQ(names, (QStringList {"Byt", "Zahrada", "Účetnictví 2024"}));
     chooser()->selectPromiseNamed(QStringLiteral("Zahrada"));
     QTest::qWait(50);
     window->grab().save(FimboTest::screenshotDirectory() + QStringLiteral("/QKAccountChooser.png"));
@@ -107,8 +107,9 @@ TEST_F(QKAccountChooser, FirstLaunchWelcomesThenListsTheAccountCreatedInTheSheet
 
 TEST(QKAccountNameRule, AcceptsAndRefusesNames)
 {
-    const QList<QKAccountPromisePtr> existing{QKAccountPromise::create(QUrl::fromLocalFile("/nowhere/Firma.fimboaccount"))};
-    const QList<std::pair<QString, bool>> cases{
+    const QList<QKAccountPromisePtr> existing {
+        QKAccountPromise::create(QUrl::fromLocalFile("/nowhere/Firma.fimboaccount"))};
+    const QList<std::pair<QString, bool>> cases {
         {"", false},
         {".skryté", false},
         {"Firma s.r.o.", true},
@@ -125,10 +126,11 @@ TEST(QKAccountNameRule, AcceptsAndRefusesNames)
         {QString::fromUtf8("Cafe\u0301"), true},
     };
     for (const auto &[name, accepted] : cases)
-        EXPECT_EQ(QKAccountCreatorWindowController::validateAccountName(name, existing), accepted) << name.toStdString();
+        EXPECT_EQ(QKAccountCreatorWindowController::validateAccountName(name, existing), accepted)
+            << name.toStdString();
 
     // Canonically equivalent spellings are one name.
-    const QList<QKAccountPromisePtr> composed{
+    const QList<QKAccountPromisePtr> composed {
         QKAccountPromise::create(QUrl::fromLocalFile(QString::fromUtf8("/nowhere/Caf\u00e9.fimboaccount")))};
     EXPECT_FALSE(QKAccountCreatorWindowController::validateAccountName(QString::fromUtf8("Cafe\u0301"), composed));
 }
@@ -143,11 +145,12 @@ TEST_F(QKAccountChooser, NewAccountSheetRefusesABadNameOrDifferentPasswordsAndSt
     ASSERT_NE(sheet, nullptr);
     QKAccountCreatorWindowController *creator = chooser()->createAccountController();
 
-    struct Case {
+    struct Case
+    {
         QString name, password, repeated;
         QList<QWidget *> shaken;
     };
-    const QList<Case> cases{
+    const QList<Case> cases {
         {"Firma", "", "", {creator->accountNameField()}},
         {".tajné", "", "", {creator->accountNameField()}},
         {"Nová firma", "abc", "abd", {creator->passwordField(), creator->repeatPasswordField()}},
@@ -163,7 +166,7 @@ TEST_F(QKAccountChooser, NewAccountSheetRefusesABadNameOrDifferentPasswordsAndSt
         EXPECT_EQ(creator->accountNameField()->text(), c.name) << "the typed values stay";
         (void)QTest::qWaitFor([&] { return !QKViewAnimation::animation(c.shaken.first())->isAnimating(); }, 2000);
     }
-    EXPECT_EQ(QDir(accountsPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Firma.fimboaccount"});
+    EXPECT_EQ(QDir(accountsPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList {"Firma.fimboaccount"});
 
     // Dropbox without authorisation: told, the authorisation starts, and no synchronisation stays chosen.
     int authorisations = 0;
@@ -195,12 +198,13 @@ TEST_F(QKAccountChooser, RenameTrimsAndRefusesWithTheRightMessage)
     launch();
     QWidget *window = chooser()->window();
 
-    struct Case {
+    struct Case
+    {
         QString typed;
         QString refusal; // empty: accepted
         QString resultingName;
     };
-    const QList<Case> cases{
+    const QList<Case> cases {
         {"   ", "The account name cannot be empty.", "Firma"},
         {"Firma", "An account with this name already exists. Please select a different name.", "Firma"},
         {"Sklad", "An account with this name already exists. Please select a different name.", "Firma"},
@@ -263,9 +267,10 @@ TEST_F(QKAccountChooser, AnOpenAccountRefusesEveryModification)
     ASSERT_NE(openAccount(QStringLiteral("Firma")), nullptr);
     QWidget *window = chooser()->window();
     const auto before = folderFingerprint(accountPath(QStringLiteral("Firma")));
-    chooser()->setFilePanelHandler([&](auto, const QString &) { return folder() + QStringLiteral("/elsewhere.fimboaccount"); });
+    chooser()->setFilePanelHandler(
+        [&](auto, const QString &) { return folder() + QStringLiteral("/elsewhere.fimboaccount"); });
 
-    const QList<std::pair<const char *, void (QKAccountChooserWindowController::*)(QObject *)>> commands{
+    const QList<std::pair<const char *, void (QKAccountChooserWindowController::*)(QObject *)>> commands {
         {"rename", &QKAccountChooserWindowController::renameAccount},
         {"delete", &QKAccountChooserWindowController::deleteAccount},
         {"backup", &QKAccountChooserWindowController::backupAccount},
@@ -275,13 +280,13 @@ TEST_F(QKAccountChooser, AnOpenAccountRefusesEveryModification)
         chooser()->selectPromiseNamed(QStringLiteral("Firma"));
         (chooser()->*command)(nullptr);
         EXPECT_EQ(answerSheet(window, QStringLiteral("OK")),
-                  QStringLiteral("Account 'Firma' is open. Close it before modifying it."))
+            QStringLiteral("Account 'Firma' is open. Close it before modifying it."))
             << name;
     }
     chooser()->selectPromiseNamed(QStringLiteral("Firma"));
     chooser()->syncTypePopUpButton()->selectItemAtIndex(2);
     EXPECT_EQ(answerSheet(window, QStringLiteral("OK")),
-              QStringLiteral("Account 'Firma' is open. Close it before modifying it."));
+        QStringLiteral("Account 'Firma' is open. Close it before modifying it."));
     EXPECT_EQ(chooser()->syncTypePopUpButton()->indexOfSelectedItem(), 0);
     EXPECT_FALSE(QFileInfo::exists(folder() + QStringLiteral("/elsewhere.fimboaccount")));
     EXPECT_EQ(folderFingerprint(accountPath(QStringLiteral("Firma"))), before);
@@ -338,7 +343,7 @@ TEST_F(QKAccountChooser, BackupRestoreAndImportWorkOnWholeAccountsAndRefuseWhatI
     answer = sameName;
     chooser()->importAccount();
     EXPECT_EQ(answerSheet(window, QStringLiteral("OK")),
-              QStringLiteral("An account with this name already exists. Please remove the account before re-importing it."));
+        QStringLiteral("An account with this name already exists. Please remove the account before re-importing it."));
     EXPECT_EQ(chooser()->arrangedPromises().size(), 1);
 
     const QString otherCase = folder() + QStringLiteral("/import/FIRMA.fimboaccount");
@@ -350,8 +355,9 @@ TEST_F(QKAccountChooser, BackupRestoreAndImportWorkOnWholeAccountsAndRefuseWhatI
     EXPECT_TRUE(window->isVisible()) << "importing leaves the chooser on screen";
     ASSERT_EQ(QKDocumentController::shared()->documents().size(), 1);
     EXPECT_EQ(qobject_cast<QKAccountDocument *>(QKDocumentController::shared()->documents().first())
-                  ->accountPromise()->name(),
-              QStringLiteral("FIRMA"));
+                  ->accountPromise()
+                  ->name(),
+        QStringLiteral("FIRMA"));
 }
 
 TEST_F(QKAccountChooser, UnavailableSynchronisationIsExplainedAndThePopUpReturns)
@@ -364,7 +370,8 @@ TEST_F(QKAccountChooser, UnavailableSynchronisationIsExplainedAndThePopUpReturns
     QKDropboxAuthenticationUIHelper::setAuthenticator([&] { ++authorisations; });
 
     chooser()->syncTypePopUpButton()->selectItemAtIndex(1);
-    EXPECT_EQ(answerSheet(window, QStringLiteral("OK")), QStringLiteral("iCloud seems to be turned off on this device."));
+    EXPECT_EQ(
+        answerSheet(window, QStringLiteral("OK")), QStringLiteral("iCloud seems to be turned off on this device."));
     EXPECT_EQ(chooser()->syncTypePopUpButton()->indexOfSelectedItem(), 0);
     EXPECT_EQ(authorisations, 0);
 
@@ -378,7 +385,8 @@ TEST_F(QKAccountChooser, UnavailableSynchronisationIsExplainedAndThePopUpReturns
 
 TEST_F(QKAccountChooser, TurningSynchronisationOffAsksAndChangesOnlyOnConfirmation)
 {
-    ASSERT_TRUE(bool(m_manager->createAccount(QStringLiteral("Sdílená"), QString(), QKAccountSynchronizationType::Dropbox)));
+    ASSERT_TRUE(
+        bool(m_manager->createAccount(QStringLiteral("Sdílená"), QString(), QKAccountSynchronizationType::Dropbox)));
     launch();
     QWidget *window = chooser()->window();
     chooser()->selectPromiseNamed(QStringLiteral("Sdílená"));
@@ -386,7 +394,7 @@ TEST_F(QKAccountChooser, TurningSynchronisationOffAsksAndChangesOnlyOnConfirmati
 
     chooser()->syncTypePopUpButton()->selectItemAtIndex(0);
     EXPECT_EQ(answerSheet(window, QStringLiteral("Cancel")),
-              QStringLiteral("Do you really want to turn off synchronization for this account?"));
+        QStringLiteral("Do you really want to turn off synchronization for this account?"));
     EXPECT_EQ(chooser()->syncTypePopUpButton()->indexOfSelectedItem(), 2);
     EXPECT_EQ(chooser()->selectedPromise()->synchronizationType(), QKAccountSynchronizationType::Dropbox);
 
