@@ -6,8 +6,7 @@
 
 QKUnitPriceTypePopUpButtonCell::QKUnitPriceTypePopUpButtonCell(QObject *parent)
     : QStyledItemDelegate(parent)
-{
-}
+{ }
 
 QList<QPair<QString, int>> QKUnitPriceTypePopUpButtonCell::items()
 {
@@ -55,7 +54,8 @@ void QKUnitPriceTypePopUpButtonCell::setEditorData(QWidget *editor, const QModel
     popUp->setCurrentIndex(popUp->findData(index.data(Qt::EditRole).toInt()));
 }
 
-void QKUnitPriceTypePopUpButtonCell::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+void QKUnitPriceTypePopUpButtonCell::setModelData(
+    QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     auto *popUp = qobject_cast<QComboBox *>(editor);
     if (!popUp || popUp->currentIndex() < 0)

@@ -17,8 +17,7 @@ _QKMultipleValueSelectionItem::_QKMultipleValueSelectionItem(
     : QObject(parent)
     , m_title(title)
     , m_representedObject(representedObject)
-{
-}
+{ }
 
 void _QKMultipleValueSelectionItem::setSelected(bool selected)
 {
@@ -30,12 +29,12 @@ void _QKMultipleValueSelectionItem::setSelected(bool selected)
 
 QKMultipleValueSelectionWindowController::QKMultipleValueSelectionWindowController(QObject *parent)
     : QKWindowController(QStringLiteral("QKMultipleValueSelectionWindowController"), parent)
-{
-}
+{ }
 
 QKMultipleValueSelectionWindowController::~QKMultipleValueSelectionWindowController() = default;
 
-QKMultipleValueSelectionWindowController *QKMultipleValueSelectionWindowController::selectionControllerWithAllowedValues(
+QKMultipleValueSelectionWindowController *
+QKMultipleValueSelectionWindowController::selectionControllerWithAllowedValues(
     const QList<QKMultipleValueSelectionItem> &allowedValues, QObject *parent)
 {
     auto *controller = new QKMultipleValueSelectionWindowController(parent);

@@ -50,7 +50,8 @@ class QKMultipleValueSelectionWindowControllerDelegate
 public:
     virtual ~QKMultipleValueSelectionWindowControllerDelegate() = default;
     // The ticked values in the order they were given (possibly none).
-    virtual void multipleValueSelectionWindowController(QKWindowController *controller, const QVariantList &didSelectItems)
+    virtual void multipleValueSelectionWindowController(
+        QKWindowController *controller, const QVariantList &didSelectItems)
         = 0;
     virtual void multipleValueSelectionWindowControllerDidCancel(QKWindowController *controller) = 0;
 };

@@ -10,8 +10,7 @@
 
 QKBankAccountsPopUpButton::QKBankAccountsPopUpButton(QWidget *parent)
     : QKEntityPopUpButton(parent)
-{
-}
+{ }
 
 QString QKBankAccountsPopUpButton::reloadNotificationName() const
 {

@@ -9,8 +9,7 @@
 
 QKCustomFieldsPopUpButton::QKCustomFieldsPopUpButton(QWidget *parent)
     : QKEntityPopUpButton(parent)
-{
-}
+{ }
 
 QString QKCustomFieldsPopUpButton::reloadNotificationName() const
 {

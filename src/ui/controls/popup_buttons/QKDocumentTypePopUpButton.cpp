@@ -8,8 +8,7 @@
 
 QKDocumentTypePopUpButton::QKDocumentTypePopUpButton(QWidget *parent)
     : QKEntityPopUpButton(parent)
-{
-}
+{ }
 
 QString QKDocumentTypePopUpButton::reloadNotificationName() const
 {

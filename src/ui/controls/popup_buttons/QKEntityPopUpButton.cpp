@@ -42,7 +42,8 @@ void QKEntityPopUpButton::awakeFromNib()
     _reloadItems();
     const QString name = reloadNotificationName();
     if (!name.isEmpty())
-        QKNotificationCenter::defaultCenter().addObserver(this, name, [this](const QKNotification &) { _reloadItems(); });
+        QKNotificationCenter::defaultCenter().addObserver(
+            this, name, [this](const QKNotification &) { _reloadItems(); });
 }
 
 void QKEntityPopUpButton::reloadItems()
@@ -139,7 +140,8 @@ void QKEntityPopUpButton::userDidChoose(QAction *item)
         m_boundObject, m_boundKeyPath, entity ? QVariant::fromValue<QObject *>(entity) : QVariant());
 }
 
-QAction *QKEntityPopUpButton::addUniqueItem(QList<QAction *> &items, const QString &title, const QVariant &representedObject)
+QAction *QKEntityPopUpButton::addUniqueItem(
+    QList<QAction *> &items, const QString &title, const QVariant &representedObject)
 {
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (!items.at(i)->isSeparator() && items.at(i)->text() == title) {

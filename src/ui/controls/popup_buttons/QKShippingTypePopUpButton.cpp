@@ -8,8 +8,7 @@
 
 QKShippingTypePopUpButton::QKShippingTypePopUpButton(QWidget *parent)
     : QKEntityPopUpButton(parent)
-{
-}
+{ }
 
 QString QKShippingTypePopUpButton::reloadNotificationName() const
 {

@@ -8,8 +8,7 @@
 
 QKYearPopUpButton::QKYearPopUpButton(QWidget *parent)
     : QKPopUpButton(parent)
-{
-}
+{ }
 
 int QKYearPopUpButton::selectedYear() const
 {

@@ -1,8 +1,8 @@
 #include "ui/util/value_transformers/QKContactToAddressAndBankAccountTransformer.h"
 
-#include "ui/util/value_transformers/QKValueTransformerValues.h"
 #include "FimboCore/model/contacts/QKContact.h"
 #include "QKCore/keyvalue/QKKeyValueCoding.h"
+#include "ui/util/value_transformers/QKValueTransformerValues.h"
 
 QVariant QKContactToAddressAndBankAccountTransformer::transformedValue(const QVariant &value) const
 {
@@ -17,5 +17,6 @@ QVariant QKContactToAddressAndBankAccountTransformer::transformedValue(const QVa
 
 void QKContactToAddressAndBankAccountTransformer::registerTransformer()
 {
-    registerTransformerClass<QKContactToAddressAndBankAccountTransformer>(QStringLiteral("QKContactToAddressAndBankAccountTransformer"));
+    registerTransformerClass<QKContactToAddressAndBankAccountTransformer>(
+        QStringLiteral("QKContactToAddressAndBankAccountTransformer"));
 }

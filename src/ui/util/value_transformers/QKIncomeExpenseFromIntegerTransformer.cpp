@@ -1,7 +1,7 @@
 #include "ui/util/value_transformers/QKIncomeExpenseFromIntegerTransformer.h"
 
-#include "ui/util/value_transformers/QKValueTransformerValues.h"
 #include "QKCore/Localized.h"
+#include "ui/util/value_transformers/QKValueTransformerValues.h"
 
 QVariant QKIncomeExpenseFromIntegerTransformer::transformedValue(const QVariant &value) const
 {
@@ -12,5 +12,6 @@ QVariant QKIncomeExpenseFromIntegerTransformer::transformedValue(const QVariant 
 
 void QKIncomeExpenseFromIntegerTransformer::registerTransformer()
 {
-    registerTransformerClass<QKIncomeExpenseFromIntegerTransformer>(QStringLiteral("QKIncomeExpenseFromIntegerTransformer"));
+    registerTransformerClass<QKIncomeExpenseFromIntegerTransformer>(
+        QStringLiteral("QKIncomeExpenseFromIntegerTransformer"));
 }

@@ -4,7 +4,8 @@
 
 QVariant QKNonEmptyArrayValueTransformer::transformedValue(const QVariant &value) const
 {
-    return QVariant(QKValueTransformerValues::isCollection(value) && QKValueTransformerValues::collectionCount(value) > 0);
+    return QVariant(
+        QKValueTransformerValues::isCollection(value) && QKValueTransformerValues::collectionCount(value) > 0);
 }
 
 void QKNonEmptyArrayValueTransformer::registerTransformer()

@@ -2,7 +2,8 @@
 
 #include "QKCoreUI/bindings/QKValueTransformer.h"
 
-// Whether an amount is present, whatever it is (a stored zero counts); back, true stores zero and anything else nothing.
+// Whether an amount is present, whatever it is (a stored zero counts); back, true stores zero and anything else
+// nothing.
 class QKNonZeroDecimalValueTransformer : public QKValueTransformer
 {
 public:

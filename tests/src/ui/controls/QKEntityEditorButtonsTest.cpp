@@ -98,7 +98,7 @@ TEST(QKEntityEditorButtons, ShippingTypesAreAddedAndOnlyConfirmedCustomOnesRemov
     QPushButton *remove = editor->view()->findChild<QPushButton *>(QStringLiteral("removeButton"));
     QTest::mouseClick(add, Qt::LeftButton);
     QTest::mouseClick(add, Qt::LeftButton);
-    EXPECT_EQ(names(preferences->shippingTypes()), (builtIn + QStringList{"My Shipping Type", "My Shipping Type"}));
+    EXPECT_EQ(names(preferences->shippingTypes()), (builtIn + QStringList {"My Shipping Type", "My Shipping Type"}));
     EXPECT_EQ(editor->arrayController()->arrangedObjects().size(), builtIn.size() + 2);
 
     // A built-in type: told so, nothing removed.
@@ -137,7 +137,7 @@ TEST(QKEntityEditorButtons, ShippingTypesAreAddedAndOnlyConfirmedCustomOnesRemov
         EXPECT_TRUE(driver.acted());
     }
     EXPECT_EQ(message, QStringLiteral("Do you really want to remove shipping type My Shipping Type?"));
-    EXPECT_EQ(names(preferences->shippingTypes()), (builtIn + QStringList{"Drone"}));
+    EXPECT_EQ(names(preferences->shippingTypes()), (builtIn + QStringList {"Drone"}));
 
     // Nothing selected: no question at all.
     editor->arrayController()->clearSelection();

@@ -67,19 +67,19 @@ TEST(QKEntityPopUpButtons, BankAccountsReloadOnTheirNotificationAndKeepTheSelect
     QKBankAccountsPopUpButton button;
     button.setOwner(&fixture);
     button.awakeFromNib();
-    EXPECT_EQ(titles(button), (QStringList{"None", "---", "Current", "Savings"}));
+    EXPECT_EQ(titles(button), (QStringList {"None", "---", "Current", "Savings"}));
     EXPECT_EQ(selectedTitle(button), QStringLiteral("None"));
     EXPECT_EQ(button.selectedBankAccount(), nullptr);
     EXPECT_TRUE(QKValueTransformer::isNullObject(button.itemArray().first()->data()));
 
     button.setSelectedBankAccount(savings);
     addBankAccount(fixture, QStringLiteral("Euro"));
-    EXPECT_EQ(titles(button), (QStringList{"None", "---", "Current", "Savings", "Euro"}));
+    EXPECT_EQ(titles(button), (QStringList {"None", "---", "Current", "Savings", "Euro"}));
     EXPECT_EQ(button.selectedBankAccount(), savings);
 
     // The selected account goes: the first item is selected.
     fixture.account()->bank()->removeBankAccount(savings);
-    EXPECT_EQ(titles(button), (QStringList{"None", "---", "Current", "Euro"}));
+    EXPECT_EQ(titles(button), (QStringList {"None", "---", "Current", "Euro"}));
     EXPECT_EQ(selectedTitle(button), QStringLiteral("None"));
 
     // "None" stays "None" across reloads.
@@ -100,7 +100,7 @@ TEST(QKEntityPopUpButtons, BankAccountsWithoutNoneItemOrAccounts)
     bare.setIncludesNoneItem(false);
     bare.setOwner(&fixture);
     bare.awakeFromNib();
-    EXPECT_EQ(titles(bare), QStringList{QStringLiteral("No Bank Accounts Set Up")});
+    EXPECT_EQ(titles(bare), QStringList {QStringLiteral("No Bank Accounts Set Up")});
     EXPECT_FALSE(bare.itemArray().first()->isEnabled());
     EXPECT_EQ(selectedTitle(bare), QStringLiteral("No Bank Accounts Set Up"));
     EXPECT_EQ(bare.selectedBankAccount(), nullptr);
@@ -123,13 +123,13 @@ TEST(QKEntityPopUpButtons, AMissingOwnerLeavesThePopUpAsItIsUntilItIsShownOrNoti
     button.setOwner(&fixture);
     EXPECT_TRUE(button.itemArray().isEmpty());
     QKNotificationCenter::defaultCenter().post(QKCustomFieldsDidChange);
-    EXPECT_EQ(titles(button), QStringList{QStringLiteral("No Custom Fields Set Up")});
+    EXPECT_EQ(titles(button), QStringList {QStringLiteral("No Custom Fields Set Up")});
 
     auto *field = new QKCustomField(fixture.account());
     field->setFieldName(QStringLiteral("Order"));
     fixture.account()->preferences()->addCustomField(field);
     QKNotificationCenter::defaultCenter().post(QKCustomFieldsDidChange);
-    EXPECT_EQ(titles(button), QStringList{QStringLiteral("Order")});
+    EXPECT_EQ(titles(button), QStringList {QStringLiteral("Order")});
     EXPECT_EQ(QKEntityPopUpButton::entityOfItem(button.selectedItem()), field);
 
     QWidget window;

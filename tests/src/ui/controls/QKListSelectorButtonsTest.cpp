@@ -67,11 +67,13 @@ public:
     {
         record("incomeSubtype", item);
     }
-    void incomeOrExpenseSubtypeSelectorButton(QKIncomeOrExpenseSubtypeSelectorButton *, QKSelectorButtonItem *item) override
+    void incomeOrExpenseSubtypeSelectorButton(
+        QKIncomeOrExpenseSubtypeSelectorButton *, QKSelectorButtonItem *item) override
     {
         record("incomeOrExpenseSubtype", item);
     }
-    bool incomeOrExpenseSubtypeSelectorButtonShouldShowExpenseSubtypes(QKIncomeOrExpenseSubtypeSelectorButton *) override
+    bool incomeOrExpenseSubtypeSelectorButtonShouldShowExpenseSubtypes(
+        QKIncomeOrExpenseSubtypeSelectorButton *) override
     {
         return showExpenses;
     }
@@ -252,10 +254,10 @@ TEST(QKListSelectorButtons, SearchMatchesTitleOrValueIgnoringCaseAndChoosesTheVi
     ASSERT_TRUE(list);
 
     search(list, QStringLiteral("ab"));
-    EXPECT_EQ(arrangedValues(list), (QStringList{"1", "xAB", "4"}));
+    EXPECT_EQ(arrangedValues(list), (QStringList {"1", "xAB", "4"}));
     // The third visible row, not the third entry of the whole list.
     doubleClickRow(list, 2);
-    EXPECT_EQ(button->chosen, QStringList{QStringLiteral("4")});
+    EXPECT_EQ(button->chosen, QStringList {QStringLiteral("4")});
     EXPECT_EQ(button->popover(), nullptr);
 
     list = openList(button);
@@ -264,7 +266,7 @@ TEST(QKListSelectorButtons, SearchMatchesTitleOrValueIgnoringCaseAndChoosesTheVi
     search(list, QStringLiteral("zzz"));
     EXPECT_TRUE(arrangedValues(list).isEmpty());
     list->searchField()->clear();
-    EXPECT_EQ(arrangedValues(list), (QStringList{"1", "xAB", "3", "4"}));
+    EXPECT_EQ(arrangedValues(list), (QStringList {"1", "xAB", "3", "4"}));
 }
 
 TEST(QKListSelectorButtons, BankSearchFoldsCaseOfCzechLettersButNotDiacritics)
@@ -319,7 +321,7 @@ TEST(QKListSelectorButtons, ClicksToggleAndEveryOpeningMakesANewList)
     // A choice without a popover still reaches the delegate.
     auto *lone = new FixedListButton;
     lone->didSelectItem(QVariant::fromValue<QObject *>(new QKSelectorButtonItem({}, "7", "Seven", lone)));
-    EXPECT_EQ(lone->chosen, QStringList{QStringLiteral("7")});
+    EXPECT_EQ(lone->chosen, QStringList {QStringLiteral("7")});
     delete lone;
 }
 
@@ -341,7 +343,7 @@ TEST(QKListSelectorButtons, ContactsAreListedByNameAndSearchedByTheirOwnRule)
     Host host(button);
     _QKSimpleListSelectorViewController *list = openList(button);
     ASSERT_TRUE(list);
-    EXPECT_EQ(arrangedValues(list), (QStringList{"Anna Dvořáková", ""}));
+    EXPECT_EQ(arrangedValues(list), (QStringList {"Anna Dvořáková", ""}));
 
     search(list, QStringLiteral("dvorak"));
     ASSERT_EQ(list->arrayController()->arrangedObjects().size(), 1);
@@ -369,7 +371,8 @@ TEST(QKListSelectorButtons, SubtypeListsGroupEverySubtypeByTypeAndFollowTheDeleg
     ControlsTestAccount fixture;
     FimboCore::QKPreferences *preferences = fixture.account()->preferences();
     ASSERT_TRUE(preferences->expenseTypeForEnum(QKExpenseTypeEnum::Wages)->addSubtypeWithName(QStringLiteral("Bonus")));
-    ASSERT_TRUE(preferences->incomeTypeForEnum(QKIncomeTypeEnum::Services)->addSubtypeWithName(QStringLiteral("Consulting")));
+    ASSERT_TRUE(
+        preferences->incomeTypeForEnum(QKIncomeTypeEnum::Services)->addSubtypeWithName(QStringLiteral("Consulting")));
 
     auto expected = [&](bool expense) {
         QList<QPair<QString, QString>> rows; // title, value
@@ -416,8 +419,8 @@ TEST(QKListSelectorButtons, SubtypeListsGroupEverySubtypeByTypeAndFollowTheDeleg
     _QKSimpleListSelectorViewController *list = openList(expenses);
     ASSERT_TRUE(list);
     EXPECT_EQ(shown(list), expected(true));
-    EXPECT_TRUE(shown(list).contains(qMakePair(preferences->expenseTypeForEnum(QKExpenseTypeEnum::Wages)->title(),
-        QStringLiteral("Bonus"))));
+    EXPECT_TRUE(shown(list).contains(
+        qMakePair(preferences->expenseTypeForEnum(QKExpenseTypeEnum::Wages)->title(), QStringLiteral("Bonus"))));
     const int bonus = rowOfValue(list, QStringLiteral("Bonus"));
     doubleClickRow(list, bonus);
     ASSERT_EQ(delegate.calls.size(), 1);

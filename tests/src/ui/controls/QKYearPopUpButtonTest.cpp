@@ -14,8 +14,8 @@ TEST(QKYearPopUpButton, OffersTheYearsFrom2010ToTwoYearsAhead)
         int itemCount;
         int firstYearIndex;
     };
-    for (const Case &c : {Case{2025, false, 18, 0}, Case{2025, true, 20, 2}, Case{2007, false, 0, 0},
-             Case{2010, true, 5, 2}}) {
+    for (const Case &c :
+        {Case {2025, false, 18, 0}, Case {2025, true, 20, 2}, Case {2007, false, 0, 0}, Case {2010, true, 5, 2}}) {
         SCOPED_TRACE(c.currentYear);
         QKYearPopUpButton button;
         button.setAllowsEmptySelection(c.allowsEmptySelection);

@@ -57,9 +57,8 @@ TEST(QKMultipleValueSelectionWindowController, DoneAnswersTheTickedValuesInListO
 
     // Two rows with one title stay two rows.
     std::unique_ptr<QKMultipleValueSelectionWindowController> sheet(
-        QKMultipleValueSelectionWindowController::selectionControllerWithAllowedValues(
-            {{QStringLiteral("Car"), 10}, {QStringLiteral("Printer"), 20}, {QStringLiteral("Car"), 30},
-                {QStringLiteral("Desk"), 40}}));
+        QKMultipleValueSelectionWindowController::selectionControllerWithAllowedValues({{QStringLiteral("Car"), 10},
+            {QStringLiteral("Printer"), 20}, {QStringLiteral("Car"), 30}, {QStringLiteral("Desk"), 40}}));
     Recorder recorder;
     sheet->setDelegate(&recorder);
     ASSERT_EQ(sheet->items().size(), 4);
@@ -68,14 +67,15 @@ TEST(QKMultipleValueSelectionWindowController, DoneAnswersTheTickedValuesInListO
     sheet->beginSheet(&parent);
     QApplication::processEvents();
     EXPECT_EQ(sheet->tableView()->model()->rowCount(), 4);
-    EXPECT_EQ(sheet->tableView()->model()->data(sheet->tableView()->model()->index(2, 1)), QVariant(QStringLiteral("Car")));
+    EXPECT_EQ(
+        sheet->tableView()->model()->data(sheet->tableView()->model()->index(2, 1)), QVariant(QStringLiteral("Car")));
 
     untick(sheet.get(), 1);
     // Sorting the list by title changes nothing in the answer's order.
     sheet->tableView()->model()->sort(1);
     click(sheet.get(), "doneButton");
     ASSERT_TRUE(recorder.selected.has_value());
-    EXPECT_EQ(*recorder.selected, (QVariantList{10, 30, 40}));
+    EXPECT_EQ(*recorder.selected, (QVariantList {10, 30, 40}));
     EXPECT_FALSE(recorder.wasVisible);
     EXPECT_EQ(recorder.cancelled, 0);
 }

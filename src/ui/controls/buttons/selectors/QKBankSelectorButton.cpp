@@ -4,8 +4,7 @@
 
 QKBankSelectorButton::QKBankSelectorButton(QWidget *parent)
     : QKSimpleListSelectorButton(parent)
-{
-}
+{ }
 
 QList<QObject *> QKBankSelectorButton::items()
 {
@@ -19,4 +18,3 @@ void QKBankSelectorButton::callDelegateSelectingItem(const QVariant &item)
     if (target && entry)
         target->bankSelectorButton(this, entry);
 }
-

@@ -4,8 +4,7 @@
 
 QKConstantSymbolSelectorButton::QKConstantSymbolSelectorButton(QWidget *parent)
     : QKSimpleListSelectorButton(parent)
-{
-}
+{ }
 
 QList<QObject *> QKConstantSymbolSelectorButton::items()
 {
@@ -19,4 +18,3 @@ void QKConstantSymbolSelectorButton::callDelegateSelectingItem(const QVariant &i
     if (target && entry)
         target->constantSymbolSelectorButton(this, entry);
 }
-

@@ -9,7 +9,9 @@ class QKConstantSymbolSelectorButton;
 class QKConstantSymbolSelectorButtonDelegate : public virtual QKSelectorButtonDelegate
 {
 public:
-    virtual void constantSymbolSelectorButton(QKConstantSymbolSelectorButton *button, QKSelectorButtonItem *didSelectConstantSymbol) = 0;
+    virtual void constantSymbolSelectorButton(
+        QKConstantSymbolSelectorButton *button, QKSelectorButtonItem *didSelectConstantSymbol)
+        = 0;
 };
 
 class QKConstantSymbolSelectorButton : public QKSimpleListSelectorButton

@@ -4,13 +4,12 @@
 #include "FimboCore/model/account/QKAddressBook.h"
 #include "FimboCore/model/contacts/QKContact.h"
 #include "FimboCore/store/QKPredicate.h"
-#include "ui/controls/buttons/selectors/abstract/_QKSimpleListSelectorViewController.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
+#include "ui/controls/buttons/selectors/abstract/_QKSimpleListSelectorViewController.h"
 
 QKContactSelectorButton::QKContactSelectorButton(QWidget *parent)
     : QKSimpleListSelectorButton(parent)
-{
-}
+{ }
 
 QList<QObject *> QKContactSelectorButton::items()
 {
@@ -20,7 +19,8 @@ QList<QObject *> QKContactSelectorButton::items()
     if (!addressBook)
         return entries;
     for (QKContact *contact : addressBook->contacts())
-        entries.append(new QKSelectorButtonItem(QVariant::fromValue<QObject *>(contact), contact->contactPerson(), contact->name()));
+        entries.append(new QKSelectorButtonItem(
+            QVariant::fromValue<QObject *>(contact), contact->contactPerson(), contact->name()));
     return entries;
 }
 

@@ -5,8 +5,7 @@
 
 QKCurrencyEditorButton::QKCurrencyEditorButton(QWidget *parent)
     : QKObjectControllerRequiringSelectorButton(parent)
-{
-}
+{ }
 
 QKViewController *QKCurrencyEditorButton::createViewController()
 {

@@ -5,8 +5,7 @@
 
 QKCustomFieldsEditorButton::QKCustomFieldsEditorButton(QWidget *parent)
     : QKObjectControllerRequiringSelectorButton(parent)
-{
-}
+{ }
 
 QKViewController *QKCustomFieldsEditorButton::createViewController()
 {

@@ -4,8 +4,7 @@
 
 QKExpenseSubtypeSelectorButton::QKExpenseSubtypeSelectorButton(QWidget *parent)
     : QKSimpleListSelectorButton(parent)
-{
-}
+{ }
 
 QList<QObject *> QKExpenseSubtypeSelectorButton::items()
 {
@@ -19,4 +18,3 @@ void QKExpenseSubtypeSelectorButton::callDelegateSelectingItem(const QVariant &i
     if (target && entry)
         target->expenseSubtypeSelectorButton(this, entry);
 }
-

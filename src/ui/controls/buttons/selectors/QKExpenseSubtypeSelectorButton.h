@@ -9,7 +9,9 @@ class QKExpenseSubtypeSelectorButton;
 class QKExpenseSubtypeSelectorButtonDelegate : public virtual QKSelectorButtonDelegate
 {
 public:
-    virtual void expenseSubtypeSelectorButton(QKExpenseSubtypeSelectorButton *button, QKSelectorButtonItem *didSelectExpenseSubtype) = 0;
+    virtual void expenseSubtypeSelectorButton(
+        QKExpenseSubtypeSelectorButton *button, QKSelectorButtonItem *didSelectExpenseSubtype)
+        = 0;
 };
 
 class QKExpenseSubtypeSelectorButton : public QKSimpleListSelectorButton

@@ -4,8 +4,7 @@
 
 QKIncomeOrExpenseSubtypeSelectorButton::QKIncomeOrExpenseSubtypeSelectorButton(QWidget *parent)
     : QKSimpleListSelectorButton(parent)
-{
-}
+{ }
 
 QList<QObject *> QKIncomeOrExpenseSubtypeSelectorButton::items()
 {

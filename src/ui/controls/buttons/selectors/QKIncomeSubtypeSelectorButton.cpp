@@ -4,8 +4,7 @@
 
 QKIncomeSubtypeSelectorButton::QKIncomeSubtypeSelectorButton(QWidget *parent)
     : QKSimpleListSelectorButton(parent)
-{
-}
+{ }
 
 QList<QObject *> QKIncomeSubtypeSelectorButton::items()
 {
@@ -19,4 +18,3 @@ void QKIncomeSubtypeSelectorButton::callDelegateSelectingItem(const QVariant &it
     if (target && entry)
         target->incomeSubtypeSelectorButton(this, entry);
 }
-

@@ -9,7 +9,9 @@ class QKIncomeSubtypeSelectorButton;
 class QKIncomeSubtypeSelectorButtonDelegate : public virtual QKSelectorButtonDelegate
 {
 public:
-    virtual void incomeSubtypeSelectorButton(QKIncomeSubtypeSelectorButton *button, QKSelectorButtonItem *didSelectIncomeSubtype) = 0;
+    virtual void incomeSubtypeSelectorButton(
+        QKIncomeSubtypeSelectorButton *button, QKSelectorButtonItem *didSelectIncomeSubtype)
+        = 0;
 };
 
 class QKIncomeSubtypeSelectorButton : public QKSimpleListSelectorButton

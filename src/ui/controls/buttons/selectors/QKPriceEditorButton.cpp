@@ -4,8 +4,7 @@
 
 QKPriceEditorButton::QKPriceEditorButton(QWidget *parent)
     : QKSelectorButton(parent)
-{
-}
+{ }
 
 QKPriceEditorButtonDelegate *QKPriceEditorButton::priceEditorDelegate() const
 {

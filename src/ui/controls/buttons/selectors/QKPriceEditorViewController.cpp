@@ -18,8 +18,7 @@ const char *InvalidProperty = "qkInvalidValue";
 QKPriceEditorViewController::QKPriceEditorViewController(const QKPrice &price, QObject *parent)
     : QKViewController(QStringLiteral("QKPriceEditorViewController"), parent)
     , _price(price)
-{
-}
+{ }
 
 QKPriceEditorViewController::~QKPriceEditorViewController() = default;
 

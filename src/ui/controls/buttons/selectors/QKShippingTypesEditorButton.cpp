@@ -4,8 +4,7 @@
 
 QKShippingTypesEditorButton::QKShippingTypesEditorButton(QWidget *parent)
     : QKSelectorButton(parent)
-{
-}
+{ }
 
 QKViewController *QKShippingTypesEditorButton::createViewController()
 {

@@ -13,8 +13,7 @@ _QKCurrencyEditorViewController::_QKCurrencyEditorViewController(
     QKObjectWithCurrency *currencyOwner, QKSelectorButton *button)
     : QKSelectorButtonViewController(button, QStringLiteral("_QKCurrencyEditorViewController"))
     , m_currencyOwner(dynamic_cast<QObject *>(currencyOwner))
-{
-}
+{ }
 
 QKObjectWithCurrency *_QKCurrencyEditorViewController::currencyOwner() const
 {
@@ -40,8 +39,10 @@ QWidget *_QKCurrencyEditorViewController::loadView()
 
     m_controller = new QKObjectController(this);
     m_controller->setContent(m_currencyOwner);
-    QKBinding::bind(m_abbreviation, QKBinding::Binding::Value, m_controller, QStringLiteral("selection.currency.abbreviation"));
-    QKBinding::bind(m_exchangeRate, QKBinding::Binding::Value, m_controller, QStringLiteral("selection.currency.exchangeRate"));
+    QKBinding::bind(
+        m_abbreviation, QKBinding::Binding::Value, m_controller, QStringLiteral("selection.currency.abbreviation"));
+    QKBinding::bind(
+        m_exchangeRate, QKBinding::Binding::Value, m_controller, QStringLiteral("selection.currency.exchangeRate"));
     QKBinding::bind(m_amount, QKBinding::Binding::Value, m_controller, QStringLiteral("selection.currency.amount"));
 
     QKInterfaceLocalization::localize(view);

@@ -15,8 +15,7 @@ _QKCustomFieldsEditorViewController::_QKCustomFieldsEditorViewController(
     QKEntityWithCustomFieldValues *customFieldsOwner, QKSelectorButton *button)
     : QKSelectorButtonViewController(button, QStringLiteral("_QKCustomFieldsEditorViewController"))
     , m_customFieldsOwner(dynamic_cast<QObject *>(customFieldsOwner))
-{
-}
+{ }
 
 QKEntityWithCustomFieldValues *_QKCustomFieldsEditorViewController::customFieldsOwner() const
 {

@@ -16,8 +16,7 @@
 
 _QKShippingTypesEditorViewController::_QKShippingTypesEditorViewController(QKSelectorButton *button)
     : QKSelectorButtonViewController(button, QStringLiteral("_QKShippingTypesEditorViewController"))
-{
-}
+{ }
 
 QList<QKSortDescriptor> _QKShippingTypesEditorViewController::sortDescriptors()
 {

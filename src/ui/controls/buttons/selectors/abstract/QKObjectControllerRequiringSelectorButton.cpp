@@ -4,8 +4,7 @@
 
 QKObjectControllerRequiringSelectorButton::QKObjectControllerRequiringSelectorButton(QWidget *parent)
     : QKSelectorButton(parent)
-{
-}
+{ }
 
 void QKObjectControllerRequiringSelectorButton::callDelegateSelectingItem(const QVariant &) { }
 

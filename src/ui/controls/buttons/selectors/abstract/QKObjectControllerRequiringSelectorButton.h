@@ -1,10 +1,9 @@
 #pragma once
 
+#include "QKCoreUI/bindings/QKObjectController.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButton.h"
 
 #include <QPointer>
-
-#include "QKCoreUI/bindings/QKObjectController.h"
 
 // A selector button whose popover edits the content of an object controller (a module's
 // selected entity).

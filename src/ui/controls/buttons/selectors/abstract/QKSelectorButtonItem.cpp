@@ -6,8 +6,7 @@ QKSelectorButtonItem::QKSelectorButtonItem(
     , m_representedObject(representedObject)
     , m_stringValue(stringValue)
     , m_title(title)
-{
-}
+{ }
 
 void QKSelectorButtonItem::setRepresentedObject(const QVariant &object)
 {

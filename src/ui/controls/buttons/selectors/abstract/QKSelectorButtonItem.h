@@ -16,8 +16,8 @@ class QKSelectorButtonItem : public QObject, public QKSelectorItem
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
 
 public:
-    QKSelectorButtonItem(const QVariant &representedObject, const QString &stringValue, const QString &title,
-        QObject *parent = nullptr);
+    QKSelectorButtonItem(
+        const QVariant &representedObject, const QString &stringValue, const QString &title, QObject *parent = nullptr);
     QKSelectorButtonItem() = delete;
 
     QVariant representedObject() const override { return m_representedObject; }

@@ -5,5 +5,4 @@
 QKSelectorButtonViewController::QKSelectorButtonViewController(QKSelectorButton *button, const QString &nibName)
     : QKViewController(nibName)
     , m_selectorButton(button)
-{
-}
+{ }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "QKCoreUI/QKViewController.h"
+#include "ui/controls/buttons/selectors/abstract/QKSelectorButton.h"
 
 #include <QPointer>
-
-#include "ui/controls/buttons/selectors/abstract/QKSelectorButton.h"
 
 // Base of the editor popovers' content: keeps the button that opened the popover, through
 // which the editor reaches the owner's account and reports that it is done. The view's

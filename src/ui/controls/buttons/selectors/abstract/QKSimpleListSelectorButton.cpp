@@ -15,8 +15,7 @@
 
 QKSimpleListSelectorButton::QKSimpleListSelectorButton(QWidget *parent)
     : QKSelectorButton(parent)
-{
-}
+{ }
 
 void QKSimpleListSelectorButton::customizeViewController(_QKSimpleListSelectorViewController *) { }
 
@@ -27,8 +26,8 @@ QList<QObject *> QKSimpleListSelectorButton::items()
 
 QKViewController *QKSimpleListSelectorButton::createViewController()
 {
-    auto *controller = new _QKSimpleListSelectorViewController(
-        items(), this, QStringLiteral("_QKSimpleListSelectorViewController"));
+    auto *controller
+        = new _QKSimpleListSelectorViewController(items(), this, QStringLiteral("_QKSimpleListSelectorViewController"));
     customizeViewController(controller);
     return controller;
 }
@@ -77,8 +76,8 @@ QList<QObject *> QKSimpleListSelectorButton::subtypeItems(QKAccount *account, bo
         if (!type)
             continue;
         for (QKCashflowSubtype *subtype : type->subtypes())
-            items.append(new QKSelectorButtonItem(
-                QVariant::fromValue<QObject *>(subtype), subtype->name(), type->title()));
+            items.append(
+                new QKSelectorButtonItem(QVariant::fromValue<QObject *>(subtype), subtype->name(), type->title()));
     }
     return items;
 }

@@ -127,5 +127,6 @@ bool _QKSimpleListSelectorViewController::itemMatchesText(const QObject *item, c
     const auto *entry = dynamic_cast<const QKSelectorItem *>(item);
     if (!entry)
         return false;
-    return entry->title().contains(text, Qt::CaseInsensitive) || entry->stringValue().contains(text, Qt::CaseInsensitive);
+    return entry->title().contains(text, Qt::CaseInsensitive)
+        || entry->stringValue().contains(text, Qt::CaseInsensitive);
 }

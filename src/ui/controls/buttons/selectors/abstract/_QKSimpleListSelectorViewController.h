@@ -1,6 +1,8 @@
 #pragma once
 
 #include "QKCoreUI/QKViewController.h"
+#include "QKCoreUI/bindings/QKArrayController.h"
+#include "ui/controls/buttons/selectors/abstract/QKSimpleListSelectorButton.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,9 +13,7 @@
 
 #include <functional>
 
-#include "QKCoreUI/bindings/QKArrayController.h"
 class QKArrayControllerModel;
-#include "ui/controls/buttons/selectors/abstract/QKSimpleListSelectorButton.h"
 
 // The content of a list popover: a search field over a table whose first column shows the
 // entries' titles and whose last column shows their values. A double click on a row hands
