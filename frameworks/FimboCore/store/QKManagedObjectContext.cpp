@@ -460,10 +460,13 @@ void QKManagedObjectContext::insertIntoToMany(QKObject *object, const QKRelation
 {
     if (!element || object->m_lifecycle == QKObject::Lifecycle::Deleted || !acceptsTarget(relationship, element))
         return;
-    if (relationship->toMany().indexOf(object, element) >= 0)
-        return;
+    // Every to-many has a to-one inverse, so membership is read there instead of by a scan
+    // (a scan makes building long lists quadratic).
     const QKRelationshipDescription *inverse = relationship->inverse();
-    if (QKObject *previousOwner = inverse->toOne().target(element)) {
+    QKObject *previousOwner = inverse->toOne().target(element);
+    if (previousOwner == object)
+        return;
+    if (previousOwner) {
         const int previousIndex = relationship->toMany().indexOf(previousOwner, element);
         if (previousIndex >= 0)
             primitiveRemoveAt(previousOwner, relationship, previousIndex);
