@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QKCore/QKApplicationSyncManager.h"
 #include "QKCore/QKError.h"
 #include "QKCore/QKResult.h"
 
@@ -12,7 +13,6 @@
 #include <functional>
 #include <memory>
 
-class QKApplicationSyncManager;
 class QKDocumentSyncManager;
 
 // What an account document is told by its synchronisation manager.

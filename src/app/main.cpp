@@ -1,6 +1,7 @@
 #include "app/QKAppDelegate.h"
 #include "app/QKInstanceChannel.h"
 #include "ui/util/QKFimboApplication.h"
+#include "ui/util/value_transformers/QKApplicationValueTransformers.h"
 
 #include "QKCore/QKLocalizationCenter.h"
 
@@ -26,6 +27,8 @@ int main(int argc, char *argv[])
     channel.listen();
 
     QKLocalizationCenter::shared().installTranslator();
+    // Bindings find transformers by name; a static library may drop a unit that only registers.
+    QKApplicationValueTransformers::registerAll();
 
     QKAppDelegate delegate;
     QKApplication::setDelegate(&delegate);
