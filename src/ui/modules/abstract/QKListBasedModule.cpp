@@ -1,0 +1,367 @@
+#include "ui/modules/abstract/QKListBasedModule.h"
+
+#include "FimboCore/model/QKObject.h"
+#include "FimboCore/model/QKYearBasedObject.h"
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/Localized.h"
+#include "QKCore/QKDocumentSyncManager.h"
+#include "QKCore/QKFatalError.h"
+#include "QKCore/QKNotificationCenter.h"
+#include "QKCore/QKStringHelpers.h"
+#include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/bindings/QKObjectController.h"
+#include "ui/modules/abstract/_QKComboBoxWindowControllerDelegate.h"
+#include "ui/modules/abstract/_QKInvestmentMakerControllerDelegate.h"
+#include "util/QKListBasedModuleTableViewDataSource.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+QKListBasedModule::QKListBasedModule(QKAccount *account, QKModuleDelegate *delegate, const QString &moduleNibName)
+    : QKModule(account, delegate, moduleNibName)
+{
+    m_investmentMakerControllerDelegate = std::make_unique<_QKInvestmentMakerControllerDelegate>(this);
+    m_comboBoxWindowControllerDelegate = std::make_unique<_QKComboBoxWindowControllerDelegate>(this);
+}
+
+QKListBasedModule::~QKListBasedModule()
+{
+    QKNotificationCenter::defaultCenter().removeObserver(this);
+    // The table may outlive this controller for a moment; it must not keep our model.
+    if (m_tableView)
+        m_tableView->setModel(nullptr);
+}
+
+QList<QKObject *> QKListBasedModule::allItems() const
+{
+    ::QKFatalError(QString(), __FILE__, __LINE__, "allItems");
+}
+
+void QKListBasedModule::insertImportedEntity(QKObject *)
+{
+    ::QKFatalError(QString(), __FILE__, __LINE__, "insertImportedEntity(_:)");
+}
+
+void QKListBasedModule::prepareAndInsertEntity(QKObject *)
+{
+    ::QKFatalError(QString(), __FILE__, __LINE__, "prepareAndInsertEntity(_:)");
+}
+
+void QKListBasedModule::prepareAndInsertDuplicatedEntity(QKObject *)
+{
+    ::QKFatalError(QString(), __FILE__, __LINE__, "prepareAndInsertDuplicatedEntity(_:)");
+}
+
+void QKListBasedModule::removeEntity(QKObject *)
+{
+    ::QKFatalError(QString(), __FILE__, __LINE__, "removeEntity(_:)");
+}
+
+std::optional<QKPredicate> QKListBasedModule::customSearchPredicate(const QString &) const
+{
+    return std::nullopt;
+}
+
+void QKListBasedModule::didCreateListItem(QKObject *)
+{
+}
+
+void QKListBasedModule::didSelectEntity(QKObject *)
+{
+}
+
+QWidget *QKListBasedModule::createDetailView(QWidget *)
+{
+    return nullptr;
+}
+
+QWidget *QKListBasedModule::loadView()
+{
+    auto *view = new QWidget();
+    auto *layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *splitter = new QSplitter(Qt::Horizontal, view);
+    splitter->setObjectName(QStringLiteral("splitter"));
+    layout->addWidget(splitter);
+
+    auto *listPane = new QWidget(splitter);
+    auto *listLayout = new QVBoxLayout(listPane);
+    listLayout->setContentsMargins(6, 6, 6, 6);
+    m_searchField = new QLineEdit(listPane);
+    m_searchField->setObjectName(QStringLiteral("searchField"));
+    m_searchField->setPlaceholderText(Localized("Search"));
+    m_searchField->setClearButtonEnabled(true);
+    listLayout->addWidget(m_searchField);
+    m_tableView = new QTableView(listPane);
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tableView->horizontalHeader()->hide();
+    m_tableView->horizontalHeader()->setStretchLastSection(true);
+    m_tableView->verticalHeader()->hide();
+    m_tableView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tableView->setShowGrid(false);
+    m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listLayout->addWidget(m_tableView, 1);
+    auto *buttons = new QHBoxLayout();
+    auto *addButton = new QPushButton(QStringLiteral("+"), listPane);
+    addButton->setObjectName(QStringLiteral("addButton"));
+    addButton->setToolTip(Localized("New Item"));
+    auto *removeButton = new QPushButton(QStringLiteral("\u2212"), listPane);
+    removeButton->setObjectName(QStringLiteral("removeButton"));
+    removeButton->setToolTip(Localized("Remove"));
+    buttons->addWidget(addButton);
+    buttons->addWidget(removeButton);
+    buttons->addStretch();
+    listLayout->addLayout(buttons);
+    connect(addButton, &QPushButton::clicked, this, [this] { createListItem(); });
+    connect(removeButton, &QPushButton::clicked, this, [this] { removeSelectedItem(); });
+    connect(m_searchField, &QLineEdit::textChanged, this, [this] { search(m_searchField); });
+
+    if (QWidget *detail = createDetailView(splitter)) {
+        splitter->addWidget(detail);
+        splitter->setStretchFactor(1, 1);
+    }
+    if (!objectController())
+        setObjectController(new QKObjectController(this));
+    return view;
+}
+
+void QKListBasedModule::viewDidLoad()
+{
+    QKModule::viewDidLoad();
+    QKNotificationCenter::defaultCenter().addObserver(
+        this, QKDocumentSyncManager::didApplySynchronizationChangesNotification,
+        [this](const QKNotification &) { synchronizationChangesWereApplied(); });
+    if (account() && account()->managedObjectContext()) {
+        connect(account()->managedObjectContext(), &QKManagedObjectContext::objectsDidChange, this,
+                &QKListBasedModule::managedObjectContextDidChangeObjects);
+    }
+    m_tableViewDataSource = std::make_unique<QKListBasedModuleTableViewDataSource>(this, m_tableView);
+    m_tableViewDataSource->installInTableView();
+    m_tableViewDataSource->reload();
+}
+
+int QKListBasedModule::yearOf(const QKObject *entity) const
+{
+    if (const auto *yearBased = qobject_cast<const QKYearBasedObject *>(entity))
+        return yearBased->year();
+    return QDate::currentDate().year();
+}
+
+bool QKListBasedModule::isValidItemID(const QString &candidate, int year) const
+{
+    // Checked trimmed, so " 12" cannot stand beside "12"; a year-based item only meets the
+    // items of its own year.
+    const QString trimmed = candidate.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    const QList<QKObject *> items = allItems();
+    for (const QKObject *item : items) {
+        if (item->itemID().trimmed() != trimmed)
+            continue;
+        const auto *yearBased = qobject_cast<const QKYearBasedObject *>(item);
+        if (isYearBased() && yearBased && yearBased->year() != year)
+            continue;
+        return false;
+    }
+    return true;
+}
+
+QStringList QKListBasedModule::suggestedNumbersForNewItem() const
+{
+    if (!m_tableViewDataSource)
+        return {QStringLiteral("00001")};
+    const QList<QKObject *> items = isYearBased()
+                                        ? m_tableViewDataSource->itemsForYear(QDate::currentDate().year())
+                                        : m_tableViewDataSource->items();
+    if (items.isEmpty())
+        return {QStringLiteral("00001")};
+    const QString firstID = items.first()->itemID();
+    const qsizetype length = firstID.size();
+    auto padded = [length](const QString &number) {
+        return number.size() < length ? QString(length - number.size(), u'0') + number : number;
+    };
+    const qint64 next = qint64(integerValue(firstID)) + 1;
+    return {padded(QString::number(next)), padded(QStringLiteral("1"))};
+}
+
+void QKListBasedModule::createListItem(QObject *)
+{
+    if (!requiresUserSelectedItemID()) {
+        createListItemWithItemID(QStringLiteral("Untitled"));
+        return;
+    }
+    const int year = QDate::currentDate().year();
+    QPointer<QKListBasedModule> self(this);
+    m_comboBoxWindowControllerDelegate->runWithOptions(
+        suggestedNumbersForNewItem(), [self, year](const QString &s) { return self && self->isValidItemID(s, year); },
+        [self](const QString &itemID) {
+            if (self)
+                self->createListItemWithItemID(itemID.trimmed());
+        });
+}
+
+void QKListBasedModule::createListItemWithItemID(const QString &itemID)
+{
+    QKManagedObjectContext *context = account()->managedObjectContext();
+    QKObject *entity = context->insertNewObject(QString::fromLatin1(entityClass()->className()));
+    entity->setItemID(itemID);
+    prepareAndInsertEntity(entity);
+    m_tableViewDataSource->refreshAndSelectItem(entity);
+    objectController()->setContent(entity);
+    didCreateListItem(entity);
+}
+
+void QKListBasedModule::duplicate(QObject *)
+{
+    QKObject *original = selectedItem();
+    if (!original) {
+        QApplication::beep();
+        return;
+    }
+    if (!requiresUserSelectedItemID()) {
+        duplicateListItemWithItemID(original, QStringLiteral("Untitled"));
+        return;
+    }
+    // The copy is made of the item selected now, whatever the list does while the sheet is open.
+    QPointer<QKObject> captured(original);
+    const int year = QDate::currentDate().year();
+    QPointer<QKListBasedModule> self(this);
+    m_comboBoxWindowControllerDelegate->runWithOptions(
+        suggestedNumbersForNewItem(), [self, year](const QString &s) { return self && self->isValidItemID(s, year); },
+        [self, captured](const QString &itemID) {
+            if (self && captured && !captured->isDeleted())
+                self->duplicateListItemWithItemID(captured, itemID.trimmed());
+        });
+}
+
+void QKListBasedModule::duplicateListItemWithItemID(QKObject *original, const QString &itemID)
+{
+    QKObject *copy = original->copy(true);
+    if (!copy)
+        return;
+    copy->setItemID(itemID);
+    prepareAndInsertDuplicatedEntity(copy);
+    m_tableViewDataSource->refreshAndSelectItem(copy);
+    objectController()->setContent(copy);
+}
+
+void QKListBasedModule::changeItemID(QObject *)
+{
+    QKObject *entity = selectedItem();
+    if (!entity) {
+        QApplication::beep();
+        return;
+    }
+    QPointer<QKObject> captured(entity);
+    const int year = yearOf(entity);
+    QPointer<QKListBasedModule> self(this);
+    m_comboBoxWindowControllerDelegate->runWithOptions(
+        suggestedNumbersForNewItem(), [self, year](const QString &s) { return self && self->isValidItemID(s, year); },
+        [self, captured](const QString &itemID) {
+            if (!self || !captured || captured->isDeleted())
+                return;
+            captured->setItemID(itemID.trimmed());
+            self->m_tableViewDataSource->refreshAndSelectItem(captured);
+        });
+}
+
+void QKListBasedModule::removeSelectedItem(QObject *)
+{
+    QKObject *entity = selectedItem();
+    if (!entity) {
+        QApplication::beep();
+        return;
+    }
+    QKAlert alert;
+    alert.setMessageText(Localized("Do you really want to delete %@?", entity->title()));
+    alert.setInformativeText(Localized("This action cannot be undone."));
+    alert.addButton(Localized("Cancel"));
+    QPushButton *remove = alert.addButton(Localized("Remove"));
+    QKAlert::setHasDestructiveAction(remove);
+    // The alert acts on the entity it was opened for; a reload meanwhile cannot redirect it,
+    // and only the destructive button removes.
+    QPointer<QKObject> captured(entity);
+    QPointer<QKListBasedModule> self(this);
+    alert.beginSheetModal(view()->window(), [self, captured](int response) {
+        if (response != QKAlert::SecondButtonReturn || !self || !captured || captured->isDeleted())
+            return;
+        self->removeEntity(captured);
+        self->m_tableViewDataSource->reload();
+    });
+}
+
+void QKListBasedModule::search(QObject *)
+{
+    const QString text = m_searchField ? m_searchField->text() : QString();
+    m_searchString = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    reloadItems(nullptr);
+    m_tableViewDataSource->tableViewSelectionDidChange();
+}
+
+void QKListBasedModule::reloadItems(QObject *)
+{
+    if (m_tableViewDataSource)
+        m_tableViewDataSource->refreshAndSelectItem(nullptr);
+}
+
+void QKListBasedModule::selectSearchField(QObject *)
+{
+    if (m_searchField) {
+        m_searchField->setFocus(Qt::OtherFocusReason);
+        m_searchField->selectAll();
+    }
+}
+
+void QKListBasedModule::investWithItems(const QList<QKPotentialInvestmentItem *> &items, const QDate &date,
+                                        const QString &suggestedText, QWidget *sender)
+{
+    m_investmentMakerControllerDelegate->investWithItems(items, date, suggestedText, sender);
+}
+
+bool QKListBasedModule::selectItem(QKObject *entity)
+{
+    return m_tableViewDataSource && m_tableViewDataSource->selectItem(entity);
+}
+
+QKObject *QKListBasedModule::selectedItem() const
+{
+    QKObjectController *controller = objectController();
+    if (!controller)
+        return nullptr;
+    QObject *content = controller->content();
+    if (!content || !content->metaObject()->inherits(entityClass()))
+        return nullptr;
+    return static_cast<QKObject *>(content);
+}
+
+void QKListBasedModule::managedObjectContextDidChangeObjects(const QVariantMap &userInfo)
+{
+    if (!m_tableViewDataSource)
+        return;
+    // A missing or differently typed entry counts as no insertions.
+    const QVariant inserted = userInfo.value(QKManagedObjectContext::InsertedObjectsKey);
+    if (inserted.typeId() != QMetaType::QVariantList)
+        return;
+    const QVariantList objects = inserted.toList();
+    for (const QVariant &value : objects) {
+        auto *entity = qobject_cast<QKObject *>(value.value<QObject *>());
+        if (entity && entity->metaObject()->inherits(entityClass())
+            && !m_tableViewDataSource->containsCachedEntity(entity)) {
+            m_tableViewDataSource->reload();
+            return;
+        }
+    }
+}
+
+void QKListBasedModule::synchronizationChangesWereApplied()
+{
+    reloadItems(nullptr);
+}

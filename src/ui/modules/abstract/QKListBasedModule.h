@@ -1,0 +1,104 @@
+#pragma once
+
+#include "FimboCore/store/QKPredicate.h"
+#include "ui/modules/abstract/QKModule.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QTableView>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QKListBasedModuleTableViewDataSource;
+class QKObject;
+class QKPotentialInvestmentItem;
+class QSplitter;
+class _QKComboBoxWindowControllerDelegate;
+class _QKInvestmentMakerControllerDelegate;
+
+// A module over the account's entities of one type: a searchable table whose selected entity is
+// the object controller's content, and the life of a list item (create under an identifier
+// asked in a sheet, duplicate, renumber, remove after a confirmation). Subclasses say which
+// entities there are and how one is completed, inserted and deleted.
+class QKListBasedModule : public QKModule
+{
+    Q_OBJECT
+
+public:
+    QKListBasedModule(QKAccount *account, QKModuleDelegate *delegate, const QString &moduleNibName);
+    ~QKListBasedModule() override;
+
+    // The entity class the module lists (a QKObject subclass).
+    virtual const QMetaObject *entityClass() const = 0;
+
+    QLineEdit *searchField() const { return m_searchField; }
+    QTableView *tableView() const { return m_tableView; }
+    QKListBasedModuleTableViewDataSource *tableViewDataSource() const { return m_tableViewDataSource.get(); }
+    std::optional<QString> searchString() const { return m_searchString; }
+    void setSearchString(const std::optional<QString> &searchString) { m_searchString = searchString; }
+
+    // Abstract: every entity of the module in the account.
+    virtual QList<QKObject *> allItems() const;
+    // A predicate given here replaces the entity class's own search rule.
+    virtual std::optional<QKPredicate> customSearchPredicate(const QString &searchString) const;
+    virtual bool isYearBased() const { return false; }
+    virtual bool requiresUserSelectedItemID() const { return true; }
+    virtual bool doesNotRevertItemsArray() const { return false; }
+    virtual void didCreateListItem(QKObject *entity);
+    virtual void didSelectEntity(QKObject *entity);
+    // Abstract: complete a new entity (its itemID set) and insert it into the account.
+    virtual void prepareAndInsertEntity(QKObject *entity);
+    virtual void prepareAndInsertDuplicatedEntity(QKObject *entity);
+    virtual void insertImportedEntity(QKObject *entity);
+    virtual void removeEntity(QKObject *entity);
+
+    // Actions.
+    void createListItem(QObject *sender = nullptr);
+    void duplicate(QObject *sender = nullptr);
+    void changeItemID(QObject *sender = nullptr);
+    void removeSelectedItem(QObject *sender = nullptr);
+    void search(QObject *sender = nullptr);
+    void reloadItems(QObject *sender = nullptr);
+    void selectSearchField(QObject *sender) override;
+
+    void investWithItems(const QList<QKPotentialInvestmentItem *> &items, const QDate &date,
+                         const QString &suggestedText, QWidget *sender);
+
+    bool selectItem(QKObject *entity);
+    QKObject *selectedItem() const;
+    QStringList suggestedNumbersForNewItem() const;
+    // Whether `candidate` may be the identifier of an item of `year` (the current year for a new
+    // item); not year-based modules ignore the year.
+    bool isValidItemID(const QString &candidate, int year) const;
+
+    // The identifier sheet while it is open (tests).
+    _QKComboBoxWindowControllerDelegate *comboBoxWindowControllerDelegate() const
+    {
+        return m_comboBoxWindowControllerDelegate.get();
+    }
+
+protected:
+    QWidget *loadView() override;
+    void viewDidLoad() override;
+    // The pane beside the list, bound to the object controller; none by default.
+    virtual QWidget *createDetailView(QWidget *parent);
+
+private:
+    void createListItemWithItemID(const QString &itemID);
+    void duplicateListItemWithItemID(QKObject *original, const QString &itemID);
+    void managedObjectContextDidChangeObjects(const QVariantMap &userInfo);
+    void synchronizationChangesWereApplied();
+    int yearOf(const QKObject *entity) const;
+
+    QPointer<QLineEdit> m_searchField;
+    QPointer<QTableView> m_tableView;
+    std::unique_ptr<QKListBasedModuleTableViewDataSource> m_tableViewDataSource;
+    std::unique_ptr<_QKComboBoxWindowControllerDelegate> m_comboBoxWindowControllerDelegate;
+    std::unique_ptr<_QKInvestmentMakerControllerDelegate> m_investmentMakerControllerDelegate;
+    std::optional<QString> m_searchString;
+};

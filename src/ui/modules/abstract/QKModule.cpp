@@ -1,0 +1,122 @@
+#include "ui/modules/abstract/QKModule.h"
+
+#include "FimboCore/model/account/QKAccount.h"
+#include "QKCore/Localized.h"
+#include "QKCore/QKFatalError.h"
+#include "QKCoreUI/QKInterfaceLocalization.h"
+#include "QKCoreUI/bindings/QKObjectController.h"
+#include "ui/modules/abstract/QKModuleDelegate.h"
+#include "ui/modules/abstract/QKPlaceholderModule.h"
+
+QKModule::QKModule(QKAccount *account, QKModuleDelegate *delegate, const QString &moduleNibName)
+    : QKViewController(moduleNibName), m_account(account)
+{
+    setDelegate(delegate);
+}
+
+QKModule::~QKModule() = default;
+
+namespace {
+
+QKModuleClass placeholder(const QString &className, std::function<QString()> name, const QString &icon,
+                          bool isListBased)
+{
+    auto holder = std::make_shared<QKModuleClass>();
+    *holder = QKModuleClass(className, std::move(name), icon, isListBased,
+                            [holder](QKAccount *account, QKModuleDelegate *delegate) -> QKModule * {
+                                return new QKPlaceholderModule(*holder, account, delegate);
+                            });
+    return *holder;
+}
+
+} // namespace
+
+const QList<QKModuleClass> &QKModule::availableModules()
+{
+    // Modules whose panes land later are listed with their name and icon and show an empty state.
+    static const QList<QKModuleClass> modules = {
+        placeholder(QStringLiteral("QKSentInvoicesModule"), [] { return Localized("Sent Invoices"); },
+                    QStringLiteral("SentInvoices"), true),
+        placeholder(QStringLiteral("QKReceivedInvoicesModule"), [] { return Localized("Received Invoices"); },
+                    QStringLiteral("ReceivedInvoices"), true),
+        placeholder(QStringLiteral("QKInvoiceBookModule"), [] { return Localized("Invoice Book"); },
+                    QStringLiteral("InvoiceBook"), false),
+        placeholder(QStringLiteral("QKJobOffersModule"), [] { return Localized("Job Offers"); },
+                    QStringLiteral("JobOffers"), true),
+        placeholder(QStringLiteral("QKBankStatementsModule"), [] { return Localized("Bank Statements"); },
+                    QStringLiteral("BankStatements"), true),
+        placeholder(QStringLiteral("QKCashierModule"), [] { return Localized("Cash Register"); },
+                    QStringLiteral("Cashier"), true),
+        placeholder(QStringLiteral("QKStorageModule"), [] { return Localized("Storage"); },
+                    QStringLiteral("Storage"), true),
+        placeholder(QStringLiteral("QKInvestmentsModule"), [] { return Localized("Investments"); },
+                    QStringLiteral("Investments"), true),
+        placeholder(QStringLiteral("QKDriveBookModule"), [] { return Localized("Journey Log"); },
+                    QStringLiteral("DriveBook"), true),
+        placeholder(QStringLiteral("QKAddressBookModule"), [] { return Localized("Contacts"); },
+                    QStringLiteral("AddressBook"), true),
+        placeholder(QStringLiteral("QKPrintingModule"), [] { return Localized("Printing"); },
+                    QStringLiteral("Printing"), false),
+        placeholder(QStringLiteral("QKPrintEditorModule"), [] { return Localized("Print Editor"); },
+                    QStringLiteral("PrintEditor"), true),
+    };
+    return modules;
+}
+
+QKModuleClass QKModule::moduleClassNamed(const QString &className)
+{
+    for (const QKModuleClass &moduleClass : availableModules()) {
+        if (moduleClass.className() == className)
+            return moduleClass;
+    }
+    return {};
+}
+
+QString QKModule::moduleName() const
+{
+    ::QKFatalError(QString(), __FILE__, __LINE__, "moduleName");
+}
+
+QString QKModule::moduleIconName() const
+{
+    ::QKFatalError(QString(), __FILE__, __LINE__, "moduleIconName");
+}
+
+QKModuleDelegate *QKModule::delegate() const
+{
+    if (m_delegateGuarded && m_delegateGuard.isNull())
+        return nullptr;
+    return m_delegate;
+}
+
+void QKModule::setDelegate(QKModuleDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateGuard = dynamic_cast<QObject *>(delegate);
+    m_delegateGuarded = !m_delegateGuard.isNull();
+}
+
+QList<std::shared_ptr<QKToolbarItem>> QKModule::toolbarItemsForToolbarView(QKToolbarView *)
+{
+    return {};
+}
+
+void QKModule::selectSearchField(QObject *)
+{
+}
+
+bool QKModule::VATHidingViewUserPaysVAT(QObject *) const
+{
+    return m_account && m_account->paysVAT();
+}
+
+bool QKModule::VATInclusiveTextFieldUserPaysVAT(QObject *) const
+{
+    return m_account && m_account->paysVAT();
+}
+
+void QKModule::viewDidLoad()
+{
+    QKViewController::viewDidLoad();
+    QKInterfaceLocalization::localize(view());
+}

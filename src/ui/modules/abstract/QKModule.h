@@ -1,0 +1,59 @@
+#pragma once
+
+#include "QKCoreUI/QKViewController.h"
+#include "QKCoreUI/bindings/QKObjectController.h"
+#include "ui/controls/buttons/selectors/abstract/QKSelectorButtonOwner.h"
+#include "ui/modules/abstract/QKModuleClass.h"
+#include "ui/views/toolbar/QKToolbarViewDelegate.h"
+
+#include <QList>
+#include <QPointer>
+
+class QKAccount;
+class QKModuleDelegate;
+
+// The pane an account window shows beside its module list: a view controller working on one
+// account. Subclasses pass their nib name (their own class name unless they name another).
+class QKModule : public QKViewController, public QKToolbarViewDelegate, public QKSelectorButtonOwner
+{
+    Q_OBJECT
+    Q_PROPERTY(QKAccount *account READ account CONSTANT)
+    Q_MOC_INCLUDE("FimboCore/model/account/QKAccount.h")
+
+public:
+    QKModule(QKAccount *account, QKModuleDelegate *delegate, const QString &moduleNibName);
+    ~QKModule() override;
+
+    // The twelve module classes, in the order of the module list.
+    static const QList<QKModuleClass> &availableModules();
+    // The registered class of that name, or an invalid one.
+    static QKModuleClass moduleClassNamed(const QString &className);
+
+    // The class this module was created as; abstract in the base.
+    virtual QString moduleName() const;
+    virtual QString moduleIconName() const;
+
+    QKAccount *account() const override { return m_account; }
+    QKModuleDelegate *delegate() const;
+    void setDelegate(QKModuleDelegate *delegate);
+    // Its content is the entity the module shows now.
+    QKObjectController *objectController() const { return m_objectController; }
+    void setObjectController(QKObjectController *controller) { m_objectController = controller; }
+
+    QList<std::shared_ptr<QKToolbarItem>> toolbarItemsForToolbarView(QKToolbarView *toolbarView) override;
+    virtual void selectSearchField(QObject *sender);
+
+    // Both follow the account's preference at the moment of asking.
+    virtual bool VATHidingViewUserPaysVAT(QObject *view) const;
+    virtual bool VATInclusiveTextFieldUserPaysVAT(QObject *field) const;
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    QKAccount *m_account = nullptr;
+    QKModuleDelegate *m_delegate = nullptr;
+    QPointer<QObject> m_delegateGuard;
+    bool m_delegateGuarded = false;
+    QPointer<QKObjectController> m_objectController;
+};

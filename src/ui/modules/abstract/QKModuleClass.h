@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QKAccount;
+class QKModule;
+class QKModuleDelegate;
+
+// A module class as a value: what the module list shows of it without creating it, and how to
+// create it for an account.
+class QKModuleClass
+{
+public:
+    using Factory = std::function<QKModule *(QKAccount *account, QKModuleDelegate *delegate)>;
+
+    QKModuleClass() = default;
+    QKModuleClass(const QString &className, std::function<QString()> moduleName, const QString &moduleIconName,
+                  bool isListBased, Factory factory, const QString &moduleNibName = QString());
+
+    bool isValid() const { return !m_className.isEmpty(); }
+    QString className() const { return m_className; }
+    // Localised at the moment of asking.
+    QString moduleName() const;
+    QString moduleIconName() const;
+    // The class's own name unless the class names another view.
+    QString moduleNibName() const { return m_moduleNibName; }
+    bool isListBased() const { return m_isListBased; }
+
+    QKModule *create(QKAccount *account, QKModuleDelegate *delegate) const;
+
+    bool operator==(const QKModuleClass &other) const { return m_className == other.m_className; }
+
+private:
+    QString m_className;
+    std::function<QString()> m_moduleName;
+    QString m_moduleIconName;
+    QString m_moduleNibName;
+    bool m_isListBased = false;
+    Factory m_factory;
+};

@@ -1,0 +1,503 @@
+#include "util/QKListBasedModuleTableViewDataSource.h"
+
+#include "FimboCore/model/QKObject.h"
+#include "FimboCore/model/QKYearBasedObject.h"
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/invoicing/QKInvoice.h"
+#include "QKCore/QKFatalError.h"
+#include "QKCore/QKLog.h"
+#include "QKCoreUI/bindings/QKObjectController.h"
+#include "ui/modules/abstract/QKListBasedModule.h"
+
+#include <QFont>
+#include <QItemSelectionModel>
+#include <QSize>
+#include <QTableView>
+
+#include <algorithm>
+
+// Refuses the user's moves onto group rows, and onto any row while the edits cannot be committed.
+class QKListBasedModuleSelectionModel : public QItemSelectionModel
+{
+public:
+    QKListBasedModuleSelectionModel(QKListBasedModuleTableViewDataSource *dataSource)
+        : QItemSelectionModel(dataSource), m_dataSource(dataSource)
+    {
+    }
+
+    using QItemSelectionModel::select;
+    void select(const QItemSelection &selection, QItemSelectionModel::SelectionFlags command) override
+    {
+        if (!m_dataSource->m_programmaticSelection && (command & QItemSelectionModel::Select)) {
+            for (const QModelIndex &index : selection.indexes()) {
+                if (!m_dataSource->shouldSelectRow(index.row()))
+                    return;
+            }
+        }
+        QItemSelectionModel::select(selection, command);
+    }
+
+private:
+    QKListBasedModuleTableViewDataSource *m_dataSource;
+};
+
+namespace {
+
+int monthShade(int month)
+{
+    // Odd months 0 to 5, even months 6 to 11, so neighbouring months differ clearly.
+    if (month < 1 || month > 12)
+        return 0;
+    return month % 2 == 1 ? (month - 1) / 2 : 6 + (month - 2) / 2;
+}
+
+} // namespace
+
+QKListBasedModuleTableViewDataSource::QKListBasedModuleTableViewDataSource(QKListBasedModule *module,
+                                                                           QTableView *tableView)
+    : m_module(module), m_tableView(tableView)
+{
+    m_sortingClosure = [](const QKObject *a, const QKObject *b) { return compareTitles(a->title(), b->title()) < 0; };
+}
+
+QKListBasedModuleTableViewDataSource::~QKListBasedModuleTableViewDataSource() = default;
+
+void QKListBasedModuleTableViewDataSource::installInTableView()
+{
+    if (!m_tableView)
+        QK_FATAL(QStringLiteral("The list module has no table"));
+    QItemSelectionModel *old = m_tableView->selectionModel();
+    m_tableView->setModel(this);
+    m_tableView->setSelectionModel(new QKListBasedModuleSelectionModel(this));
+    delete old;
+    connect(m_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_programmaticSelection)
+            handleTableViewSelectionChange();
+    });
+}
+
+void QKListBasedModuleTableViewDataSource::setSortingClosure(SortingClosure closure)
+{
+    m_sortingClosure = std::move(closure);
+    m_defaultSorting = false;
+}
+
+int QKListBasedModuleTableViewDataSource::compareTitles(const QString &a, const QString &b)
+{
+    const qsizetype na = a.size();
+    const qsizetype nb = b.size();
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < na && j < nb) {
+        const QChar ca = a.at(i);
+        const QChar cb = b.at(j);
+        if (ca.isDigit() && cb.isDigit()) {
+            qsizetype ei = i;
+            while (ei < na && a.at(ei).isDigit())
+                ++ei;
+            qsizetype ej = j;
+            while (ej < nb && b.at(ej).isDigit())
+                ++ej;
+            qsizetype si = i;
+            while (si < ei - 1 && a.at(si) == u'0')
+                ++si;
+            qsizetype sj = j;
+            while (sj < ej - 1 && b.at(sj) == u'0')
+                ++sj;
+            const qsizetype la = ei - si;
+            const qsizetype lb = ej - sj;
+            if (la != lb)
+                return la < lb ? -1 : 1;
+            for (qsizetype k = 0; k < la; ++k) {
+                const int da = a.at(si + k).digitValue();
+                const int db = b.at(sj + k).digitValue();
+                if (da != db)
+                    return da < db ? -1 : 1;
+            }
+            i = ei;
+            j = ej;
+            continue;
+        }
+        const char16_t fa = ca.toCaseFolded().unicode();
+        const char16_t fb = cb.toCaseFolded().unicode();
+        if (fa != fb)
+            return fa < fb ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < na)
+        return 1;
+    if (j < nb)
+        return -1;
+    return 0;
+}
+
+bool QKListBasedModuleTableViewDataSource::recreateItemsMapping()
+{
+    if (!m_module)
+        QK_FATAL(QStringLiteral("The data source has no module"));
+    QList<QKObject *> list = m_module->allItems();
+
+    if (const std::optional<QString> searchString = m_module->searchString()) {
+        std::optional<QKPredicate> predicate = m_module->customSearchPredicate(*searchString);
+        if (!predicate) {
+            QKAccount *account = m_module->account();
+            if (!account || !account->managedObjectContext())
+                QK_FATAL(QStringLiteral("Searching needs the account's context"));
+            predicate = QKObject::predicate(*searchString, account->managedObjectContext());
+        }
+        QList<QKObject *> matching;
+        matching.reserve(list.size());
+        for (QKObject *object : std::as_const(list)) {
+            if ((*predicate)(object))
+                matching.append(object);
+        }
+        list = std::move(matching);
+    }
+
+    const bool keepOrder = m_module->doesNotRevertItemsArray();
+    auto sortList = [this](QList<QKObject *> &objects) {
+        if (m_defaultSorting) {
+            // Titles are read once per entity, not once per comparison.
+            QList<std::pair<QString, QKObject *>> decorated;
+            decorated.reserve(objects.size());
+            for (QKObject *object : std::as_const(objects))
+                decorated.append({object->title(), object});
+            std::stable_sort(decorated.begin(), decorated.end(),
+                             [](const auto &a, const auto &b) { return compareTitles(a.first, b.first) < 0; });
+            for (qsizetype i = 0; i < objects.size(); ++i)
+                objects[i] = decorated.at(i).second;
+        } else {
+            std::stable_sort(objects.begin(), objects.end(), m_sortingClosure);
+        }
+    };
+
+    if (!m_module->isYearBased()) {
+        if (!keepOrder)
+            std::reverse(list.begin(), list.end());
+        sortList(list);
+        m_cachedItems.insert(0, list);
+        m_cachedSet = QSet<const QKObject *>(list.cbegin(), list.cend());
+        m_yearBased = false;
+        m_rebuilt = true;
+        return true;
+    }
+
+    QHash<int, QList<QKObject *>> byYear;
+    QList<int> years;
+    for (QKObject *object : std::as_const(list)) {
+        auto *yearBased = qobject_cast<QKYearBasedObject *>(object);
+        if (!yearBased) {
+            QK_LOG(QStringLiteral("A year-based module is not returning year-based objects!"));
+            return false;
+        }
+        const int year = yearBased->year();
+        auto it = byYear.find(year);
+        if (it == byYear.end()) {
+            years.append(year);
+            it = byYear.insert(year, {});
+        }
+        it->append(object);
+    }
+    for (auto it = byYear.begin(); it != byYear.end(); ++it) {
+        sortList(*it);
+        if (!keepOrder)
+            std::reverse(it->begin(), it->end());
+    }
+    std::sort(years.begin(), years.end(), std::greater<int>());
+    m_cachedItems = std::move(byYear);
+    m_years = std::move(years);
+    m_cachedSet = QSet<const QKObject *>(list.cbegin(), list.cend());
+    m_yearBased = true;
+    m_rebuilt = true;
+    return true;
+}
+
+void QKListBasedModuleTableViewDataSource::applyRows(QList<Row> rows)
+{
+    const QList<Row> &old = m_rows;
+    auto isSubsequence = [](const QList<Row> &shorter, const QList<Row> &longer) {
+        qsizetype j = 0;
+        for (qsizetype i = 0; i < longer.size() && j < shorter.size(); ++i) {
+            if (longer.at(i) == shorter.at(j))
+                ++j;
+        }
+        return j == shorter.size();
+    };
+
+    if (rows == old) {
+        if (!rows.isEmpty())
+            emit dataChanged(index(0, 0), index(int(rows.size()) - 1, 0));
+        return;
+    }
+    // Rows only added or only removed (the common case: one new item) update the table in
+    // place, so the view keeps its selection and scroll position.
+    if (rows.size() > old.size() && isSubsequence(old, rows)) {
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (i < m_rows.size() && m_rows.at(i) == rows.at(i))
+                continue;
+            qsizetype end = i;
+            const Row next = i < m_rows.size() ? m_rows.at(i) : Row{nullptr, -1};
+            while (end < rows.size() && !(i < m_rows.size() && rows.at(end) == next))
+                ++end;
+            beginInsertRows(QModelIndex(), int(i), int(end - 1));
+            for (qsizetype k = i; k < end; ++k)
+                m_rows.insert(k, rows.at(k));
+            endInsertRows();
+            i = end - 1;
+        }
+        return;
+    }
+    if (rows.size() < old.size() && isSubsequence(rows, old)) {
+        for (qsizetype i = 0; i < m_rows.size();) {
+            if (i < rows.size() && m_rows.at(i) == rows.at(i)) {
+                ++i;
+                continue;
+            }
+            qsizetype end = i;
+            const Row keep = i < rows.size() ? rows.at(i) : Row{nullptr, -1};
+            while (end < m_rows.size() && !(i < rows.size() && m_rows.at(end) == keep))
+                ++end;
+            beginRemoveRows(QModelIndex(), int(i), int(end - 1));
+            m_rows.remove(i, end - i);
+            endRemoveRows();
+        }
+        return;
+    }
+    beginResetModel();
+    m_rows = std::move(rows);
+    ++m_resetCount;
+    endResetModel();
+}
+
+void QKListBasedModuleTableViewDataSource::reload()
+{
+    const QItemSelectionModel *selection = m_tableView ? m_tableView->selectionModel() : nullptr;
+    int previousRow = -1;
+    if (selection && selection->hasSelection() && !selection->selectedRows().isEmpty())
+        previousRow = selection->selectedRows().first().row();
+    if (!recreateItemsMapping())
+        return;
+
+    QList<Row> rows;
+    if (m_yearBased) {
+        for (int year : std::as_const(m_years)) {
+            rows.append(Row{nullptr, year});
+            for (QKObject *object : m_cachedItems.value(year))
+                rows.append(Row{object, year});
+        }
+    } else {
+        for (QKObject *object : m_cachedItems.value(0))
+            rows.append(Row{object, 0});
+    }
+    applyRows(std::move(rows));
+
+    // A reset forgets the table's selection; keep the row index, as the user expects after a
+    // removal, moving off a group row to the nearest entity.
+    selection = m_tableView ? m_tableView->selectionModel() : nullptr;
+    if (selection && !selection->hasSelection() && previousRow >= 0 && !m_rows.isEmpty()) {
+        int row = std::min<int>(previousRow, int(m_rows.size()) - 1);
+        int down = row;
+        while (down < m_rows.size() && isGroupRow(down))
+            ++down;
+        int up = row;
+        while (up >= 0 && isGroupRow(up))
+            --up;
+        row = down < m_rows.size() ? down : up;
+        if (row >= 0)
+            selectRowProgrammatically(row);
+    }
+    handleTableViewSelectionChange();
+}
+
+void QKListBasedModuleTableViewDataSource::refreshAndSelectItem(QKObject *item)
+{
+    if (!recreateItemsMapping())
+        return;
+    QList<Row> rows;
+    if (m_yearBased) {
+        for (int year : std::as_const(m_years)) {
+            rows.append(Row{nullptr, year});
+            for (QKObject *object : m_cachedItems.value(year))
+                rows.append(Row{object, year});
+        }
+    } else {
+        for (QKObject *object : m_cachedItems.value(0))
+            rows.append(Row{object, 0});
+    }
+    applyRows(std::move(rows));
+
+    if (!item) {
+        const QList<QKObject *> first =
+            m_yearBased ? (m_years.isEmpty() ? QList<QKObject *>() : m_cachedItems.value(m_years.first()))
+                        : m_cachedItems.value(0);
+        if (first.isEmpty()) {
+            handleTableViewSelectionChange();
+            return;
+        }
+        item = first.first();
+    }
+    if (!selectItem(item))
+        handleTableViewSelectionChange();
+}
+
+bool QKListBasedModuleTableViewDataSource::selectItem(QKObject *item)
+{
+    const int row = rowOfEntity(item);
+    if (row < 0)
+        return false;
+    selectRowProgrammatically(row);
+    handleTableViewSelectionChange();
+    return true;
+}
+
+void QKListBasedModuleTableViewDataSource::selectRowProgrammatically(int row)
+{
+    if (!m_tableView || !m_tableView->selectionModel())
+        return;
+    m_programmaticSelection = true;
+    const QModelIndex target = index(row, 0);
+    m_tableView->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect |
+                                                               QItemSelectionModel::Rows);
+    m_programmaticSelection = false;
+}
+
+QList<QKObject *> QKListBasedModuleTableViewDataSource::items() const
+{
+    if (!m_rebuilt || m_yearBased)
+        QK_FATAL(QStringLiteral("items asked of a year-based or not yet built list"));
+    return m_cachedItems.value(0);
+}
+
+QList<QKObject *> QKListBasedModuleTableViewDataSource::itemsForYear(int year) const
+{
+    return m_cachedItems.value(year);
+}
+
+bool QKListBasedModuleTableViewDataSource::containsCachedEntity(const QKObject *entity) const
+{
+    return m_cachedSet.contains(entity);
+}
+
+QKObject *QKListBasedModuleTableViewDataSource::objectValue(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return nullptr;
+    return m_rows.at(row).entity;
+}
+
+bool QKListBasedModuleTableViewDataSource::isGroupRow(int row) const
+{
+    return objectValue(row) == nullptr;
+}
+
+int QKListBasedModuleTableViewDataSource::rowOfEntity(const QKObject *entity) const
+{
+    if (!entity || !m_cachedSet.contains(entity))
+        return -1;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i).entity == entity)
+            return int(i);
+    }
+    return -1;
+}
+
+void QKListBasedModuleTableViewDataSource::tableViewSelectionDidChange()
+{
+    handleTableViewSelectionChange();
+}
+
+void QKListBasedModuleTableViewDataSource::handleTableViewSelectionChange()
+{
+    if (!m_module)
+        return;
+    QKObject *entity = nullptr;
+    if (m_tableView && m_tableView->selectionModel()) {
+        const QModelIndexList selected = m_tableView->selectionModel()->selectedRows();
+        if (!selected.isEmpty())
+            entity = objectValue(selected.first().row());
+    }
+    // A group row under the selection (rows moved beneath it) counts as no selection.
+    if (QKObjectController *controller = m_module->objectController())
+        controller->setContent(entity);
+    m_module->didSelectEntity(entity);
+}
+
+bool QKListBasedModuleTableViewDataSource::shouldSelectRow(int row) const
+{
+    if (isGroupRow(row))
+        return false;
+    QKObjectController *controller = m_module ? m_module->objectController() : nullptr;
+    return !controller || controller->commitEditing();
+}
+
+int QKListBasedModuleTableViewDataSource::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int QKListBasedModuleTableViewDataSource::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 1;
+}
+
+QVariant QKListBasedModuleTableViewDataSource::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const Row &row = m_rows.at(index.row());
+    if (!row.entity) {
+        switch (role) {
+        case Qt::DisplayRole:
+            return QString::number(row.year);
+        case Qt::SizeHintRole:
+            return QSize(0, 18);
+        case Qt::FontRole: {
+            QFont font;
+            font.setBold(true);
+            font.setPointSizeF(13.0);
+            return font;
+        }
+        case Qt::ForegroundRole:
+            return QColor::fromRgbF(0.5f, 0.5f, 0.5f, 1.0f);
+        case IsGroupRowRole:
+            return true;
+        default:
+            return {};
+        }
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+        return row.entity->title();
+    case SubtitleRole:
+        return row.entity->subtitle();
+    case StateRole:
+        return row.entity->state();
+    case ObjectRole:
+        return QVariant::fromValue<QObject *>(row.entity);
+    case IsGroupRowRole:
+        return false;
+    case Qt::SizeHintRole:
+        return QSize(0, 34);
+    case Qt::BackgroundRole:
+        if (const auto *invoice = qobject_cast<const QKInvoice *>(row.entity)) {
+            const QDate date = invoice->baseDate();
+            if (date.isValid()) {
+                const float white = float(monthShade(date.month())) / 12.0f;
+                return QColor::fromRgbF(white, white, white, 0.3f);
+            }
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags QKListBasedModuleTableViewDataSource::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (isGroupRow(index.row()))
+        return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+
+#include <functional>
+
+class QKListBasedModule;
+class QKObject;
+class QTableView;
+
+// The table model of a list module: the module's entities, filtered by its search, sorted, as
+// one flat list or grouped by year (newest first, a group row per year); keeps the module's
+// object controller on the selected entity and commits its edits before the user moves on.
+class QKListBasedModuleTableViewDataSource : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    using SortingClosure = std::function<bool(const QKObject *, const QKObject *)>;
+    enum Role { ObjectRole = Qt::UserRole + 1, SubtitleRole, StateRole, IsGroupRowRole };
+
+    QKListBasedModuleTableViewDataSource(QKListBasedModule *module, QTableView *tableView);
+    ~QKListBasedModuleTableViewDataSource() override;
+
+    // Sets itself as the table's model and its selection model.
+    void installInTableView();
+
+    void reload();
+    // Rebuilds and selects `item`; with none the first item (of the newest year).
+    void refreshAndSelectItem(QKObject *item);
+    bool selectItem(QKObject *item);
+    // The flat list in table order; asking it of a year-based list is a programming error.
+    QList<QKObject *> items() const;
+    QList<QKObject *> itemsForYear(int year) const;
+    QList<int> years() const { return m_years; }
+    bool containsCachedEntity(const QKObject *entity) const;
+
+    SortingClosure sortingClosure() const { return m_sortingClosure; }
+    void setSortingClosure(SortingClosure closure);
+    // Titles compared ignoring case, digit runs by their value: "9" before "10", "a2" before "A10".
+    static int compareTitles(const QString &a, const QString &b);
+
+    // The entity of a row, none for a group row.
+    QKObject *objectValue(int row) const;
+    bool isGroupRow(int row) const;
+    int rowOfEntity(const QKObject *entity) const;
+
+    void tableViewSelectionDidChange();
+    // How many times the model was reset (rather than updated row by row); for the benchmarks.
+    int resetCount() const { return m_resetCount; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // Whether the user may move the selection to `row`: never a group row, and only once the
+    // object controller committed its pending edits.
+    bool shouldSelectRow(int row) const;
+
+private:
+    struct Row {
+        QKObject *entity = nullptr; // none for a group row
+        int year = 0;
+        bool operator==(const Row &other) const { return entity == other.entity && year == other.year; }
+    };
+
+    bool recreateItemsMapping();
+    void applyRows(QList<Row> rows);
+    void handleTableViewSelectionChange();
+    void selectRowProgrammatically(int row);
+
+    QHash<int, QList<QKObject *>> m_cachedItems;
+    QSet<const QKObject *> m_cachedSet;
+    QList<int> m_years;
+    QList<Row> m_rows;
+    bool m_rebuilt = false;
+    bool m_yearBased = false;
+    bool m_defaultSorting = true;
+    bool m_programmaticSelection = false;
+    int m_resetCount = 0;
+    QPointer<QKListBasedModule> m_module;
+    SortingClosure m_sortingClosure;
+    QPointer<QTableView> m_tableView;
+
+    friend class QKListBasedModuleSelectionModel;
+};
