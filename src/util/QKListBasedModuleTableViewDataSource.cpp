@@ -29,9 +29,12 @@ public:
     void select(const QItemSelection &selection, QItemSelectionModel::SelectionFlags command) override
     {
         if (!m_dataSource->m_programmaticSelection && (command & QItemSelectionModel::Select)) {
-            for (const QModelIndex &index : selection.indexes()) {
-                if (!m_dataSource->shouldSelectRow(index.row()))
-                    return;
+            // By range, not indexes(): that leaves out the unselectable group rows.
+            for (const QItemSelectionRange &range : selection) {
+                for (int row = range.top(); row <= range.bottom(); ++row) {
+                    if (!m_dataSource->shouldSelectRow(row))
+                        return;
+                }
             }
         }
         QItemSelectionModel::select(selection, command);

@@ -1,0 +1,336 @@
+#include "support/SentInvoicesListModule.h"
+
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/account/QKInvoices.h"
+#include "FimboCore/model/invoicing/QKReceivedInvoice.h"
+#include "FimboCore/model/invoicing/QKSentInvoice.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
+#include "FimboTest.h"
+#include "QKCore/QKDocumentSyncManager.h"
+#include "QKCore/QKNotificationCenter.h"
+#include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/QKWindowController.h"
+#include "ui/controllers/QKComboBoxWindowController.h"
+#include "ui/modules/abstract/_QKComboBoxWindowControllerDelegate.h"
+#include "util/QKListBasedModuleTableViewDataSource.h"
+
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const int ThisYear = QDate::currentDate().year();
+
+// A list module shown in a window, so its sheets have somewhere to go.
+class ListModule : public ::testing::Test
+{
+protected:
+    void show(bool yearBased = true)
+    {
+        module = std::make_unique<SentInvoicesListModule>(fixture.account(), yearBased);
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        layout->addWidget(module->view());
+        window->resize(700, 500);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    QKListBasedModuleTableViewDataSource *dataSource() const { return module->tableViewDataSource(); }
+
+    QStringList rowTitles() const
+    {
+        QStringList titles;
+        for (int row = 0; row < dataSource()->rowCount(); ++row) {
+            const QString text = dataSource()->index(row, 0).data().toString();
+            titles.append(dataSource()->isGroupRow(row) ? QStringLiteral("[%1]").arg(text) : text);
+        }
+        return titles;
+    }
+
+    QKComboBoxWindowController *openSheet()
+    {
+        QKComboBoxWindowController *controller = module->comboBoxWindowControllerDelegate()->comboBoxWindowController();
+        if (!controller)
+            return nullptr;
+        (void)QTest::qWaitFor([&] { return QKWindowController::attachedSheet(window.get()) != nullptr; }, 2000);
+        return controller;
+    }
+
+    QStringList sheetOptions(QKComboBoxWindowController *sheet) const
+    {
+        QStringList options;
+        for (int i = 0; i < sheet->comboBox()->count(); ++i)
+            options.append(sheet->comboBox()->itemText(i));
+        return options;
+    }
+
+    // Types `text` and presses Done: whether the sheet took it.
+    bool answer(QKComboBoxWindowController *sheet, const QString &text)
+    {
+        sheet->comboBox()->setEditText(text);
+        sheet->window()->findChild<QPushButton *>(QStringLiteral("doneButton"))->click();
+        QTest::qWait(10);
+        return module->comboBoxWindowControllerDelegate()->comboBoxWindowController() != sheet;
+    }
+
+    QMessageBox *waitForAlert()
+    {
+        QWidget *sheet = nullptr;
+        (void)QTest::qWaitFor([&] { return (sheet = QKWindowController::attachedSheet(window.get())) != nullptr; },
+                              2000);
+        return qobject_cast<QMessageBox *>(sheet);
+    }
+
+    void clickAlertButton(QMessageBox *box, const QString &title)
+    {
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == title) {
+                button->click();
+                break;
+            }
+        }
+        (void)QTest::qWaitFor([&] { return QKWindowController::attachedSheet(window.get()) == nullptr; }, 2000);
+    }
+
+    ModuleTestAccount fixture;
+    std::unique_ptr<SentInvoicesListModule> module;
+    std::unique_ptr<QWidget> window;
+};
+
+} // namespace
+
+TEST_F(ListModule, GroupsByYearNewestFirstAndSortsNaturally)
+{
+    fixture.addInvoice(QStringLiteral("9"), ThisYear - 1);
+    fixture.addInvoice(QStringLiteral("a2"), ThisYear);
+    fixture.addInvoice(QStringLiteral("10"), ThisYear - 1);
+    fixture.addInvoice(QStringLiteral("A10"), ThisYear);
+    fixture.addInvoice(QStringLiteral("00003"), ThisYear - 3);
+    show();
+    const QString y0 = QString::number(ThisYear), y1 = QString::number(ThisYear - 1),
+                  y3 = QString::number(ThisYear - 3);
+    // A year section descends: the greatest title first.
+    EXPECT_EQ(rowTitles(), (QStringList {"[" + y0 + "]", "A10", "a2", "[" + y1 + "]", "10", "9", "[" + y3 + "]",
+                                         "00003"}));
+    EXPECT_EQ(dataSource()->years(), (QList<int> {ThisYear, ThisYear - 1, ThisYear - 3}));
+    EXPECT_EQ(dataSource()->index(0, 0).data(Qt::SizeHintRole).toSize().height(), 18);
+    EXPECT_EQ(dataSource()->index(1, 0).data(Qt::SizeHintRole).toSize().height(), 34);
+    // Shown with nothing selected; a reload selects the first item of the newest year.
+    EXPECT_EQ(module->selectedItem(), nullptr);
+    module->reloadItems();
+    EXPECT_EQ(module->selectedItem()->itemID(), QStringLiteral("A10"));
+
+    // A group row cannot be selected by the user.
+    EXPECT_FALSE(dataSource()->shouldSelectRow(0));
+    module->tableView()->selectionModel()->select(dataSource()->index(3, 0),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(module->selectedItem()->itemID(), QStringLiteral("A10"));
+
+    // A flat list ascends.
+    show(false);
+    EXPECT_EQ(rowTitles(), (QStringList {"00003", "9", "10", "a2", "A10"}));
+}
+
+TEST_F(ListModule, RowsOfInvoicesAreTintedByMonth)
+{
+    for (int month : {1, 2, 7, 12})
+        fixture.addInvoice(QStringLiteral("%1").arg(month, 2, 10, QChar(u'0')), ThisYear, QString(),
+                           QDate(ThisYear, month, 10));
+    show(false);
+    for (int row = 0; row < dataSource()->rowCount(); ++row) {
+        const int month = dataSource()->index(row, 0).data().toString().toInt();
+        const QMap<int, int> shades {{1, 0}, {2, 6}, {7, 3}, {12, 11}};
+        const int shade = shades.value(month);
+        const QColor colour = dataSource()->index(row, 0).data(Qt::BackgroundRole).value<QColor>();
+        SCOPED_TRACE(month);
+        EXPECT_NEAR(colour.redF(), shade / 12.0, 0.01);
+        EXPECT_NEAR(colour.alphaF(), 0.3, 0.01);
+    }
+}
+
+TEST_F(ListModule, SuggestsTheNextNumberPaddedLikeTheFirstItem)
+{
+    struct Case {
+        QString first;
+        QStringList suggestions;
+    };
+    const QList<Case> cases {{"", {"00001"}},
+                             {"00042", {"00043", "00001"}},
+                             {"099", {"100", "001"}},
+                             {"999", {"1000", "001"}},
+                             {"7", {"8", "1"}},
+                             {"0", {"1", "1"}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.first.toStdString());
+        ModuleTestAccount account;
+        if (!c.first.isEmpty())
+            account.addInvoice(c.first, ThisYear);
+        // An older year never counts.
+        account.addInvoice(QStringLiteral("55555"), ThisYear - 1);
+        SentInvoicesListModule list(account.account());
+        list.view();
+        EXPECT_EQ(list.suggestedNumbersForNewItem(), c.suggestions);
+    }
+}
+
+TEST_F(ListModule, CreatesThroughTheSheetAndRefusesTakenOrBlankNumbers)
+{
+    fixture.addInvoice(QStringLiteral("00007"), ThisYear - 1);
+    show();
+    module->createListItem();
+    QKComboBoxWindowController *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheetOptions(sheet), QStringList {"00001"}) << "no item of this year yet";
+    EXPECT_EQ(sheet->comboBox()->currentText(), QStringLiteral("00001"));
+    EXPECT_TRUE(sheet->warningView()->isHidden());
+    sheet->window()->grab().save(FimboTest::screenshotDirectory() + QStringLiteral("/QKComboBoxWindowController.png"));
+    ASSERT_TRUE(answer(sheet, QStringLiteral("00001")));
+    ASSERT_EQ(module->created.size(), 1);
+    auto *first = qobject_cast<QKSentInvoice *>(module->created.first());
+    EXPECT_EQ(first->itemID(), QStringLiteral("00001"));
+    EXPECT_EQ(first->year(), ThisYear);
+    EXPECT_EQ(module->selectedItem(), first);
+    EXPECT_EQ(module->objectController()->content(), first);
+
+    module->createListItem();
+    sheet = openSheet();
+    EXPECT_EQ(sheetOptions(sheet), (QStringList {"00002", "00001"}));
+    // Taken this year, blank, or taken once trimmed: refused, the warning shows, the sheet stays.
+    for (const QString &refused : {QStringLiteral("00001"), QStringLiteral("   "), QStringLiteral(""),
+                                   QStringLiteral(" 00001 ")}) {
+        SCOPED_TRACE(refused.toStdString());
+        EXPECT_FALSE(answer(sheet, refused));
+        EXPECT_FALSE(sheet->warningView()->isHidden());
+    }
+    // Used only in an earlier year: accepted, and stored trimmed.
+    ASSERT_TRUE(answer(sheet, QStringLiteral(" 00007")));
+    EXPECT_EQ(module->created.last()->itemID(), QStringLiteral("00007"));
+    EXPECT_EQ(fixture.account()->invoices()->sentInvoices().size(), 3);
+
+    // Cancel creates nothing.
+    module->createListItem();
+    sheet = openSheet();
+    sheet->window()->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
+    QTest::qWait(10);
+    EXPECT_EQ(module->comboBoxWindowControllerDelegate()->comboBoxWindowController(), nullptr);
+    EXPECT_EQ(fixture.account()->invoices()->sentInvoices().size(), 3);
+}
+
+TEST_F(ListModule, DuplicatesAndRenumbersTheSelectedItem)
+{
+    QKSentInvoice *original = fixture.addInvoice(QStringLiteral("00005"), ThisYear, QStringLiteral("Konzultace"));
+    show();
+    module->duplicate();
+    EXPECT_EQ(module->comboBoxWindowControllerDelegate()->comboBoxWindowController(), nullptr) << "nothing selected";
+    ASSERT_TRUE(module->selectItem(original));
+    ASSERT_EQ(module->selectedItem(), original);
+
+    module->duplicate();
+    QKComboBoxWindowController *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheetOptions(sheet), (QStringList {"00006", "00001"}));
+    ASSERT_TRUE(answer(sheet, QStringLiteral("00006")));
+    ASSERT_EQ(fixture.account()->invoices()->sentInvoices().size(), 2);
+    auto *copy = qobject_cast<QKSentInvoice *>(module->selectedItem());
+    ASSERT_NE(copy, original);
+    EXPECT_EQ(copy->itemID(), QStringLiteral("00006"));
+    EXPECT_EQ(copy->text(), QStringLiteral("Konzultace"));
+    EXPECT_EQ(original->itemID(), QStringLiteral("00005"));
+    EXPECT_TRUE(module->created.isEmpty()) << "a copy is not a created item";
+
+    module->changeItemID();
+    sheet = openSheet();
+    EXPECT_FALSE(answer(sheet, QStringLiteral("00005"))) << "taken by the original";
+    ASSERT_TRUE(answer(sheet, QStringLiteral("00010")));
+    EXPECT_EQ(copy->itemID(), QStringLiteral("00010"));
+    EXPECT_EQ(module->selectedItem(), copy);
+    EXPECT_EQ(rowTitles().at(1), QStringLiteral("00010"));
+}
+
+TEST_F(ListModule, RemoveActsOnTheEntityItWasOpenedFor)
+{
+    QKSentInvoice *a = fixture.addInvoice(QStringLiteral("00001"), ThisYear);
+    QKSentInvoice *b = fixture.addInvoice(QStringLiteral("00002"), ThisYear);
+    show();
+    ASSERT_TRUE(module->selectItem(b));
+
+    module->removeSelectedItem();
+    QMessageBox *box = waitForAlert();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Do you really want to delete 00002?"));
+    EXPECT_EQ(box->informativeText(), QStringLiteral("This action cannot be undone."));
+    clickAlertButton(box, QStringLiteral("Cancel"));
+    EXPECT_FALSE(b->isDeleted());
+
+    module->removeSelectedItem();
+    box = waitForAlert();
+    ASSERT_NE(box, nullptr);
+    // A synchronisation reloads the list and the selection moves while the alert is open.
+    QKNotificationCenter::defaultCenter().post(QKDocumentSyncManager::didApplySynchronizationChangesNotification);
+    ASSERT_TRUE(module->selectItem(a));
+    clickAlertButton(box, QStringLiteral("Remove"));
+    EXPECT_TRUE(b->isDeleted());
+    EXPECT_FALSE(a->isDeleted());
+    EXPECT_FALSE(rowTitles().contains(QStringLiteral("00002")));
+}
+
+TEST_F(ListModule, SearchIgnoresCaseAndDiacriticsAndNumbersFollowTheFilter)
+{
+    fixture.addInvoice(QStringLiteral("00001"), ThisYear, QStringLiteral("Oprava střechy Dvořák"));
+    fixture.addInvoice(QStringLiteral("00002"), ThisYear, QStringLiteral("Malování"));
+    fixture.addInvoice(QStringLiteral("00003"), ThisYear, QStringLiteral("Dvořákova ulice"));
+    show();
+    module->searchField()->setText(QStringLiteral("dvorak"));
+    EXPECT_EQ(module->searchString(), std::optional<QString>(QStringLiteral("dvorak")));
+    EXPECT_EQ(rowTitles(), (QStringList {"[" + QString::number(ThisYear) + "]", "00003", "00001"}));
+    EXPECT_EQ(module->selectedItem()->itemID(), QStringLiteral("00003"));
+
+    module->searchField()->setText(QStringLiteral("MALOVANI"));
+    EXPECT_EQ(module->suggestedNumbersForNewItem(), (QStringList {"00003", "00001"}))
+        << "the filtered table's first item; the check then refuses the taken number";
+    EXPECT_FALSE(module->isValidItemID(QStringLiteral("00003"), ThisYear));
+
+    module->searchField()->clear();
+    EXPECT_FALSE(module->searchString().has_value());
+    EXPECT_EQ(rowTitles().size(), 4);
+}
+
+TEST_F(ListModule, AnInsertFromElsewhereUpdatesTheTableInPlace)
+{
+    fixture.addInvoice(QStringLiteral("00001"), ThisYear);
+    fixture.addInvoice(QStringLiteral("00002"), ThisYear - 1);
+    show();
+    ASSERT_TRUE(module->selectItem(fixture.account()->invoices()->sentInvoices().first()));
+    const int resets = dataSource()->resetCount();
+
+    // Other entity types and changes of existing items do not reload.
+    fixture.account()->invoices()->sentInvoices().first()->setText(QStringLiteral("změna"));
+    new QKReceivedInvoice(fixture.account());
+    QTest::qWait(20);
+    EXPECT_EQ(rowTitles().size(), 4);
+
+    QKSentInvoice *added = fixture.addInvoice(QStringLiteral("00009"), ThisYear);
+    fixture.context()->processPendingChanges();
+    QTest::qWait(20);
+    EXPECT_TRUE(dataSource()->containsCachedEntity(added));
+    EXPECT_EQ(rowTitles().at(1), QStringLiteral("00009"));
+    EXPECT_EQ(dataSource()->resetCount(), resets) << "rows inserted, not a model reset";
+    EXPECT_EQ(module->selectedItem()->itemID(), QStringLiteral("00001")) << "the selection stays";
+}
+
+TEST_F(ListModule, ScreenshotOfAListModule)
+{
+    for (int i = 1; i <= 6; ++i)
+        fixture.addInvoice(QStringLiteral("%1").arg(i, 5, 10, QChar(u'0')), ThisYear - (i > 4 ? 1 : 0),
+                           QStringLiteral("Zakázka %1").arg(i), QDate(ThisYear - (i > 4 ? 1 : 0), i, 3));
+    show();
+    QTest::qWait(30);
+    EXPECT_FALSE(window->grab().isNull());
+    window->grab().save(FimboTest::screenshotDirectory() + QStringLiteral("/QKListBasedModule.png"));
+}
