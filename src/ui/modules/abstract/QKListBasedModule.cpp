@@ -8,6 +8,7 @@
 #include "QKCore/QKDocumentSyncManager.h"
 #include "QKCore/QKFatalError.h"
 #include "QKCore/QKNotificationCenter.h"
+#include "QKCore/QKPropertyList.h"
 #include "QKCore/QKStringHelpers.h"
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/bindings/QKObjectController.h"
@@ -16,6 +17,8 @@
 #include "util/QKListBasedModuleTableViewDataSource.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -363,5 +366,73 @@ void QKListBasedModule::managedObjectContextDidChangeObjects(const QVariantMap &
 
 void QKListBasedModule::synchronizationChangesWereApplied()
 {
+    reloadItems(nullptr);
+}
+
+QString QKListBasedModule::askForItemFile(bool save, const QString &proposedName)
+{
+    if (m_filePanelHandler)
+        return m_filePanelHandler(save, proposedName);
+    QFileDialog dialog(view()->window());
+    dialog.setNameFilter(Localized("Fimbo items (*.fbq)"));
+    dialog.setDefaultSuffix(QStringLiteral("fbq"));
+    if (save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.selectFile(proposedName);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+void QKListBasedModule::exportItem(QObject *)
+{
+    QKObject *entity = selectedItem();
+    if (!entity) {
+        QApplication::beep();
+        return;
+    }
+    QPointer<QKObject> captured(entity);
+    QString path = askForItemFile(true, entity->title());
+    if (path.isEmpty() || !captured || captured->isDeleted())
+        return;
+    if (QFileInfo(path).suffix() != QStringLiteral("fbq"))
+        path += QStringLiteral(".fbq");
+    // Written beside and renamed: a failure leaves no half-written file, and is reported.
+    const QKError error = QKPropertyList::writeFile(captured->dictionaryRepresentation(), path);
+    if (error) {
+        QKAlert alert(error);
+        alert.runModal();
+    }
+}
+
+void QKListBasedModule::importItem(QObject *)
+{
+    const QString path = askForItemFile(false, QString());
+    if (path.isEmpty())
+        return;
+    auto refuse = [](const QString &reason) {
+        QKAlert alert;
+        alert.setMessageText(Localized("Fimbo cannot open this file."));
+        alert.setInformativeText(reason);
+        alert.addButton(Localized("OK"));
+        alert.runModal();
+    };
+    const QKResult<QVariant> read = QKPropertyList::readFile(path);
+    if (!read || read.value().typeId() != QMetaType::QVariantMap) {
+        refuse(read ? QString() : read.error().localizedDescription());
+        return;
+    }
+    // The whole dictionary is checked before anything is inserted.
+    QKResult<QKObject *> entity =
+        account()->objectWithDictionary(QString::fromLatin1(entityClass()->className()), read.value().toMap());
+    if (!entity) {
+        refuse(entity.error().localizedDescription());
+        return;
+    }
+    insertImportedEntity(entity.value());
     reloadItems(nullptr);
 }

@@ -64,6 +64,9 @@ public:
     void removeSelectedItem(QObject *sender = nullptr);
     void search(QObject *sender = nullptr);
     void reloadItems(QObject *sender = nullptr);
+    // The selected item to a single-item file ("fbq"), and such a file back as a new item.
+    void exportItem(QObject *sender = nullptr);
+    void importItem(QObject *sender = nullptr);
     void selectSearchField(QObject *sender) override;
 
     void investWithItems(const QList<QKPotentialInvestmentItem *> &items, const QDate &date,
@@ -75,6 +78,11 @@ public:
     // Whether `candidate` may be the identifier of an item of `year` (the current year for a new
     // item); not year-based modules ignore the year.
     bool isValidItemID(const QString &candidate, int year) const;
+
+    // Asks for the path of a single-item file (save: the proposed name preset); empty when
+    // cancelled. Tests answer without a dialog.
+    using FilePanelHandler = std::function<QString(bool save, const QString &proposedName)>;
+    void setFilePanelHandler(FilePanelHandler handler) { m_filePanelHandler = std::move(handler); }
 
     // The identifier sheet while it is open (tests).
     _QKComboBoxWindowControllerDelegate *comboBoxWindowControllerDelegate() const
@@ -94,6 +102,7 @@ private:
     void managedObjectContextDidChangeObjects(const QVariantMap &userInfo);
     void synchronizationChangesWereApplied();
     int yearOf(const QKObject *entity) const;
+    QString askForItemFile(bool save, const QString &proposedName);
 
     QPointer<QLineEdit> m_searchField;
     QPointer<QTableView> m_tableView;
@@ -101,4 +110,5 @@ private:
     std::unique_ptr<_QKComboBoxWindowControllerDelegate> m_comboBoxWindowControllerDelegate;
     std::unique_ptr<_QKInvestmentMakerControllerDelegate> m_investmentMakerControllerDelegate;
     std::optional<QString> m_searchString;
+    FilePanelHandler m_filePanelHandler;
 };

@@ -14,7 +14,11 @@
 #include "ui/modules/abstract/_QKComboBoxWindowControllerDelegate.h"
 #include "util/QKListBasedModuleTableViewDataSource.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -333,4 +337,75 @@ TEST_F(ListModule, ScreenshotOfAListModule)
     QTest::qWait(30);
     EXPECT_FALSE(window->grab().isNull());
     window->grab().save(FimboTest::screenshotDirectory() + QStringLiteral("/QKListBasedModule.png"));
+}
+
+
+TEST_F(ListModule, ExportsAndImportsASingleItemFile)
+{
+    QTemporaryDir folder;
+    QKSentInvoice *original = fixture.addInvoice(QStringLiteral("00004"), ThisYear, QStringLiteral("Žluťoučký kůň"));
+    show();
+    QString proposed;
+    module->setFilePanelHandler([&](bool save, const QString &name) {
+        proposed = name;
+        return save ? folder.filePath(QStringLiteral("faktura")) : folder.filePath(QStringLiteral("faktura.fbq"));
+    });
+    module->exportItem();
+    EXPECT_TRUE(proposed.isEmpty()) << "nothing selected: no panel";
+    ASSERT_TRUE(module->selectItem(original));
+    module->exportItem();
+    EXPECT_EQ(proposed, QStringLiteral("00004"));
+    ASSERT_TRUE(QFile::exists(folder.filePath(QStringLiteral("faktura.fbq"))));
+
+    // Into another account: a new item with the same content, even under a used number.
+    ModuleTestAccount other;
+    other.addInvoice(QStringLiteral("00004"), ThisYear);
+    SentInvoicesListModule target(other.account());
+    target.view();
+    target.setFilePanelHandler([&](bool, const QString &) { return folder.filePath(QStringLiteral("faktura.fbq")); });
+    target.importItem();
+    const QList<QKSentInvoice *> invoices = other.account()->invoices()->sentInvoices();
+    ASSERT_EQ(invoices.size(), 2);
+    EXPECT_EQ(invoices.last()->itemID(), QStringLiteral("00004"));
+    EXPECT_EQ(invoices.last()->text(), QStringLiteral("Žluťoučký kůň"));
+}
+
+TEST_F(ListModule, ADamagedItemFileIsRefusedAndInsertsNothing)
+{
+    QTemporaryDir folder;
+    struct Case {
+        const char *name;
+        QByteArray content;
+    };
+    const QList<Case> cases {
+        {"not a property list", "this is not a property list"},
+        {"array at the root", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>x</string></array></plist>"},
+        {"truncated", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>itemID</key><string>1"},
+        {"wrong value type", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>itemID</key><string>1</string>"
+                             "<key>year</key><string>nineteen</string></dict></plist>"},
+    };
+    show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QString::fromLatin1(c.name) + QStringLiteral(".fbq"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        module->setFilePanelHandler([&](bool, const QString &) { return path; });
+        auto texts = std::make_shared<QStringList>();
+        QTimer::singleShot(0, [texts] {
+            (void)QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); },
+                                  2000);
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                *texts << box->text();
+                box->buttons().constFirst()->click();
+            }
+        });
+        module->importItem();
+        ASSERT_FALSE(texts->isEmpty());
+        EXPECT_EQ(texts->first(), QStringLiteral("Fimbo cannot open this file."));
+        EXPECT_TRUE(fixture.account()->invoices()->sentInvoices().isEmpty());
+        EXPECT_TRUE(fixture.context()->fetchObjects<QKSentInvoice>().isEmpty()) << "nothing inserted";
+    }
 }

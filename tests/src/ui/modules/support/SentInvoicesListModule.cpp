@@ -34,6 +34,11 @@ void SentInvoicesListModule::prepareAndInsertDuplicatedEntity(QKObject *entity)
     account()->invoices()->addSentInvoice(qobject_cast<QKSentInvoice *>(entity));
 }
 
+void SentInvoicesListModule::insertImportedEntity(QKObject *entity)
+{
+    account()->invoices()->addSentInvoice(qobject_cast<QKSentInvoice *>(entity));
+}
+
 void SentInvoicesListModule::removeEntity(QKObject *entity)
 {
     account()->managedObjectContext()->deleteObject(entity);

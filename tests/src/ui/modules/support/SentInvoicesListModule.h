@@ -22,6 +22,7 @@ public:
     void prepareAndInsertEntity(QKObject *entity) override;
     void prepareAndInsertDuplicatedEntity(QKObject *entity) override;
     void removeEntity(QKObject *entity) override;
+    void insertImportedEntity(QKObject *entity) override;
     void didCreateListItem(QKObject *entity) override { created.append(entity); }
 
     QList<QKObject *> created;
