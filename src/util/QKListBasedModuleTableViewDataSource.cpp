@@ -504,3 +504,20 @@ Qt::ItemFlags QKListBasedModuleTableViewDataSource::flags(const QModelIndex &ind
         return Qt::ItemIsEnabled;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
+
+QVariant QKListBasedModuleTableViewDataSource::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && m_headerTitles.contains(section))
+        return m_headerTitles.value(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool QKListBasedModuleTableViewDataSource::setHeaderData(int section, Qt::Orientation orientation,
+                                                         const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return false;
+    m_headerTitles.insert(section, value);
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}

@@ -57,6 +57,9 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
 
     // Whether the user may move the selection to `row`: never a group row, and only once the
     // object controller committed its pending edits.
@@ -83,6 +86,7 @@ private:
     bool m_defaultSorting = true;
     bool m_programmaticSelection = false;
     int m_resetCount = 0;
+    QHash<int, QVariant> m_headerTitles;
     QPointer<QKListBasedModule> m_module;
     SortingClosure m_sortingClosure;
     QPointer<QTableView> m_tableView;

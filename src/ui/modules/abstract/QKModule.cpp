@@ -105,9 +105,14 @@ void QKModule::selectSearchField(QObject *)
 {
 }
 
-bool QKModule::VATHidingViewUserPaysVAT(QObject *) const
+bool QKModule::VATHidingViewUserPaysVAT(QKVATHidingView *)
 {
     return m_account && m_account->paysVAT();
+}
+
+FimboCore::QKPreferences *QKModule::vatPreferencesForVATHidingView(QKVATHidingView *)
+{
+    return m_account ? m_account->preferences() : nullptr;
 }
 
 bool QKModule::VATInclusiveTextFieldUserPaysVAT(QObject *) const

@@ -4,6 +4,7 @@
 #include "QKCoreUI/bindings/QKObjectController.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonOwner.h"
 #include "ui/modules/abstract/QKModuleClass.h"
+#include "ui/views/QKVATHidingViewDelegate.h"
 #include "ui/views/toolbar/QKToolbarViewDelegate.h"
 
 #include <QList>
@@ -14,7 +15,10 @@ class QKModuleDelegate;
 
 // The pane an account window shows beside its module list: a view controller working on one
 // account. Subclasses pass their nib name (their own class name unless they name another).
-class QKModule : public QKViewController, public QKToolbarViewDelegate, public QKSelectorButtonOwner
+class QKModule : public QKViewController,
+                 public QKToolbarViewDelegate,
+                 public QKSelectorButtonOwner,
+                 public QKVATHidingViewDelegate
 {
     Q_OBJECT
     Q_PROPERTY(QKAccount *account READ account CONSTANT)
@@ -44,7 +48,8 @@ public:
     virtual void selectSearchField(QObject *sender);
 
     // Both follow the account's preference at the moment of asking.
-    virtual bool VATHidingViewUserPaysVAT(QObject *view) const;
+    bool VATHidingViewUserPaysVAT(QKVATHidingView *view) override;
+    FimboCore::QKPreferences *vatPreferencesForVATHidingView(QKVATHidingView *view) override;
     virtual bool VATInclusiveTextFieldUserPaysVAT(QObject *field) const;
 
 protected:

@@ -1,0 +1,60 @@
+#include "ui/tableview/columns/QKVATPreferencesObservingColumn.h"
+
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/preferences/QKPreferences.h"
+#include "QKCore/QKFatalError.h"
+#include "ui/modules/abstract/QKModule.h"
+#include "ui/tableview/QKModuleTableView.h"
+
+QKVATPreferencesObservingColumn::QKVATPreferencesObservingColumn(QKModuleTableView *tableView, int column)
+    : QObject(tableView), m_tableView(tableView), m_column(column)
+{
+}
+
+QKVATPreferencesObservingColumn::~QKVATPreferencesObservingColumn()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_observation))
+        disconnect(connection);
+}
+
+FimboCore::QKPreferences *QKVATPreferencesObservingColumn::currentPreferences() const
+{
+    if (!m_tableView || !m_tableView->module() || !m_tableView->module()->account())
+        return nullptr;
+    return m_tableView->module()->account()->preferences();
+}
+
+void QKVATPreferencesObservingColumn::awakeFromNib()
+{
+    if (!m_tableView)
+        QK_FATAL(QStringLiteral("A VAT column needs a module table"));
+    FimboCore::QKPreferences *preferences = currentPreferences();
+    if (!preferences)
+        return;
+    vatPreferencesDidChange(preferences);
+    for (const QMetaObject::Connection &connection : std::as_const(m_observation))
+        disconnect(connection);
+    m_observation = {
+        connect(preferences, &FimboCore::QKPreferences::vatPercentageChanged, this,
+                &QKVATPreferencesObservingColumn::preferencesChanged),
+        connect(preferences, &FimboCore::QKPreferences::paysVATChanged, this,
+                &QKVATPreferencesObservingColumn::preferencesChanged),
+    };
+}
+
+void QKVATPreferencesObservingColumn::preferencesChanged()
+{
+    if (FimboCore::QKPreferences *preferences = currentPreferences())
+        vatPreferencesDidChange(preferences);
+}
+
+void QKVATPreferencesObservingColumn::vatPreferencesDidChange(FimboCore::QKPreferences *)
+{
+    ::QKFatalError(QString(), __FILE__, __LINE__, "vatPreferencesDidChange(_:)");
+}
+
+void QKVATPreferencesObservingColumn::setHeaderTitle(const QString &title)
+{
+    if (m_tableView && m_tableView->model())
+        m_tableView->model()->setHeaderData(m_column, Qt::Horizontal, title, Qt::DisplayRole);
+}

@@ -1,0 +1,58 @@
+#include "ui/views/QKVATHidingView.h"
+
+#include "FimboCore/model/preferences/QKPreferences.h"
+#include "QKCore/QKFatalError.h"
+#include "ui/views/QKVATHidingViewDelegate.h"
+
+QKVATHidingView::QKVATHidingView(QWidget *parent) : QWidget(parent)
+{
+}
+
+QKVATHidingView::~QKVATHidingView() = default;
+
+QKVATHidingViewDelegate *QKVATHidingView::delegate() const
+{
+    if (m_delegateGuarded && m_delegateGuard.isNull())
+        return nullptr;
+    return m_delegate;
+}
+
+void QKVATHidingView::setDelegate(QKVATHidingViewDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateGuard = dynamic_cast<QObject *>(delegate);
+    m_delegateGuarded = !m_delegateGuard.isNull();
+    for (const QMetaObject::Connection &connection : std::as_const(m_observation))
+        disconnect(connection);
+    m_observation.clear();
+    if (FimboCore::QKPreferences *preferences = delegate ? delegate->vatPreferencesForVATHidingView(this) : nullptr) {
+        m_observation = {
+            connect(preferences, &FimboCore::QKPreferences::paysVATChanged, this, &QKVATHidingView::evaluate),
+            connect(preferences, &FimboCore::QKPreferences::vatPercentageChanged, this, &QKVATHidingView::evaluate),
+        };
+    }
+    setVisible(false);
+}
+
+void QKVATHidingView::awakeFromNib()
+{
+    m_originalHeight = height() > 0 ? height() : sizeHint().height();
+    setVisible(false);
+}
+
+void QKVATHidingView::setVisible(bool)
+{
+    evaluate();
+}
+
+void QKVATHidingView::evaluate()
+{
+    QKVATHidingViewDelegate *d = delegate();
+    if (!d)
+        QK_FATAL(QStringLiteral("A VAT-hiding view needs its delegate"));
+    const bool paysVAT = d->VATHidingViewUserPaysVAT(this);
+    setMaximumHeight(paysVAT ? (m_originalHeight > 0 ? qRound(m_originalHeight) : QWIDGETSIZE_MAX) : 0);
+    QWidget::setVisible(paysVAT);
+    if (parentWidget())
+        parentWidget()->updateGeometry();
+}

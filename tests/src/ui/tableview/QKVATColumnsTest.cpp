@@ -1,0 +1,96 @@
+#include "../modules/support/SentInvoicesListModule.h"
+
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/preferences/QKPreferences.h"
+#include "QKCore/QKDecimal.h"
+#include "ui/tableview/QKModuleTableView.h"
+#include "ui/tableview/columns/QKVATDependingColumn.h"
+#include "ui/tableview/columns/QKVATExclusiveColumn.h"
+#include "ui/tableview/columns/QKVATInclusiveColumn.h"
+#include "ui/views/QKVATHidingView.h"
+
+#include <QLabel>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+TEST(QKVATColumns, FollowBothPaysVATAndTheVATPercentage)
+{
+    ModuleTestAccount fixture;
+    FimboCore::QKPreferences *preferences = fixture.account()->preferences();
+    preferences->setPaysVAT(true);
+    SentInvoicesListModule module(fixture.account());
+    QKModuleTableView table;
+    table.setModule(&module);
+    QStandardItemModel model(0, 3);
+    table.setModel(&model);
+    auto *depending = new QKVATDependingColumn(&table, 0);
+    auto *exclusive = new QKVATExclusiveColumn(&table, 1);
+    auto *inclusive = new QKVATInclusiveColumn(&table, 2);
+    for (QKVATPreferencesObservingColumn *column : {static_cast<QKVATPreferencesObservingColumn *>(depending),
+                                                    static_cast<QKVATPreferencesObservingColumn *>(exclusive),
+                                                    static_cast<QKVATPreferencesObservingColumn *>(inclusive)})
+        column->awakeFromNib();
+    auto header = [&](int column) { return model.headerData(column, Qt::Horizontal).toString(); };
+
+    EXPECT_FALSE(table.isColumnHidden(0));
+    EXPECT_EQ(header(1), QStringLiteral("VAT Excl"));
+    EXPECT_EQ(header(2), QStringLiteral("VAT Incl"));
+
+    preferences->setPaysVAT(false);
+    EXPECT_TRUE(table.isColumnHidden(0));
+    EXPECT_EQ(header(1), QStringLiteral("Total"));
+    EXPECT_EQ(header(2), QStringLiteral("Total"));
+
+    // A change of the percentage re-applies the columns as well.
+    table.setColumnHidden(0, false);
+    preferences->setVatPercentage(QKDecimal(15));
+    EXPECT_TRUE(table.isColumnHidden(0));
+
+    preferences->setPaysVAT(true);
+    EXPECT_FALSE(table.isColumnHidden(0));
+    EXPECT_EQ(header(1), QStringLiteral("VAT Excl"));
+
+    // A table without a module leaves its columns as they are.
+    QKModuleTableView orphan;
+    QStandardItemModel orphanModel(0, 1);
+    orphan.setModel(&orphanModel);
+    orphan.setColumnHidden(0, true);
+    QKVATDependingColumn loose(&orphan, 0);
+    loose.awakeFromNib();
+    EXPECT_TRUE(orphan.isColumnHidden(0));
+}
+
+TEST(QKVATHidingView, CollapsesForANonPayerWhateverVisibilityIsAsked)
+{
+    ModuleTestAccount fixture;
+    FimboCore::QKPreferences *preferences = fixture.account()->preferences();
+    preferences->setPaysVAT(true);
+    SentInvoicesListModule module(fixture.account());
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *view = new QKVATHidingView(&form);
+    view->setFixedHeight(40);
+    new QLabel(QStringLiteral("DPH"), view);
+    layout->addWidget(view);
+    view->setDelegate(&module);
+    view->awakeFromNib();
+    form.show();
+    EXPECT_EQ(view->originalHeight(), 40);
+    EXPECT_TRUE(view->isVisible());
+
+    view->setVisible(false);
+    EXPECT_TRUE(view->isVisible()) << "a payer's view stays shown";
+
+    // Followed at once on either setting.
+    preferences->setPaysVAT(false);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(view->maximumHeight(), 0);
+    view->setVisible(true);
+    EXPECT_FALSE(view->isVisible()) << "a non-payer's view stays hidden";
+
+    preferences->setPaysVAT(true);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->maximumHeight(), 40);
+}
