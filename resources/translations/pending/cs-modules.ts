@@ -4,6 +4,14 @@
     <context>
         <name>Localizable</name>
         <message>
+            <source>Add an item using</source>
+            <translation>Přidejte položku pomocí</translation>
+        </message>
+        <message>
+            <source>Add items</source>
+            <translation>Přidejte položky</translation>
+        </message>
+        <message>
             <source>An item with this number already exists.</source>
             <translation>Položka s tímto číslem již existuje.</translation>
         </message>
@@ -22,6 +30,14 @@
         <message>
             <source>Enter the number of the item:</source>
             <translation>Zadejte číslo položky:</translation>
+        </message>
+        <message>
+            <source>Fimbo cannot open this file.</source>
+            <translation>Fimbo nemůže otevřít tento soubor.</translation>
+        </message>
+        <message>
+            <source>Fimbo items (*.fbq)</source>
+            <translation>Položky Fimbo (*.fbq)</translation>
         </message>
         <message>
             <source>Investments</source>
@@ -74,6 +90,26 @@
         <message>
             <source>This module is not available in this version yet.</source>
             <translation>Tento modul v této verzi zatím není k dispozici.</translation>
+        </message>
+        <message>
+            <source>Total</source>
+            <translation>Celkem</translation>
+        </message>
+        <message>
+            <source>VAT Excl</source>
+            <translation>Bez DPH</translation>
+        </message>
+        <message>
+            <source>VAT Incl</source>
+            <translation>S DPH</translation>
+        </message>
+        <message>
+            <source>the + button under the item list</source>
+            <translation>tlačítka + pod seznamem položek</translation>
+        </message>
+        <message>
+            <source>through other modules.</source>
+            <translation>pomocí ostatních modulů.</translation>
         </message>
     </context>
 </TS>
