@@ -12,6 +12,8 @@
 #include "QKCore/QKStringHelpers.h"
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/bindings/QKObjectController.h"
+#include "ui/cells/QKDocumentCell.h"
+#include "ui/tableview/QKModuleTableView.h"
 #include "ui/modules/abstract/_QKComboBoxWindowControllerDelegate.h"
 #include "ui/modules/abstract/_QKInvestmentMakerControllerDelegate.h"
 #include "util/QKListBasedModuleTableViewDataSource.h"
@@ -101,7 +103,9 @@ QWidget *QKListBasedModule::loadView()
     m_searchField->setPlaceholderText(Localized("Search"));
     m_searchField->setClearButtonEnabled(true);
     listLayout->addWidget(m_searchField);
-    m_tableView = new QTableView(listPane);
+    auto *tableView = new QKModuleTableView(listPane);
+    tableView->setModule(this);
+    m_tableView = tableView;
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tableView->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -111,6 +115,7 @@ QWidget *QKListBasedModule::loadView()
     m_tableView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_tableView->setShowGrid(false);
     m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tableView->setItemDelegate(new QKDocumentCell(m_tableView));
     listLayout->addWidget(m_tableView, 1);
     auto *buttons = new QHBoxLayout();
     auto *addButton = new QPushButton(QStringLiteral("+"), listPane);

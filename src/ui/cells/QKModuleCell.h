@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class QKModuleClass;
+
+// A row of the module list: the module's icon and name. The row's value (Qt::UserRole) is the
+// module's class name.
+class QKModuleCell : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // What the list needs to show the module's name: its width in the 13-point system font
+    // (also for bold names), plus the icon and the margins.
+    static qreal widthFor(const QKModuleClass &moduleClass);
+    static QFont nameFont(bool selected);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
