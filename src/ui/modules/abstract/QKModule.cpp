@@ -115,9 +115,14 @@ FimboCore::QKPreferences *QKModule::vatPreferencesForVATHidingView(QKVATHidingVi
     return m_account ? m_account->preferences() : nullptr;
 }
 
-bool QKModule::VATInclusiveTextFieldUserPaysVAT(QObject *) const
+bool QKModule::VATInclusiveTextFieldUserPaysVAT(QKVATInclusiveTextField *)
 {
     return m_account && m_account->paysVAT();
+}
+
+FimboCore::QKPreferences *QKModule::vatPreferencesForVATInclusiveTextField(QKVATInclusiveTextField *)
+{
+    return m_account ? m_account->preferences() : nullptr;
 }
 
 void QKModule::viewDidLoad()

@@ -5,6 +5,7 @@
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonOwner.h"
 #include "ui/modules/abstract/QKModuleClass.h"
 #include "ui/views/QKVATHidingViewDelegate.h"
+#include "ui/views/QKVATInclusiveTextFieldDelegate.h"
 #include "ui/views/toolbar/QKToolbarViewDelegate.h"
 
 #include <QList>
@@ -18,7 +19,8 @@ class QKModuleDelegate;
 class QKModule : public QKViewController,
                  public QKToolbarViewDelegate,
                  public QKSelectorButtonOwner,
-                 public QKVATHidingViewDelegate
+                 public QKVATHidingViewDelegate,
+                 public QKVATInclusiveTextFieldDelegate
 {
     Q_OBJECT
     Q_PROPERTY(QKAccount *account READ account CONSTANT)
@@ -50,7 +52,8 @@ public:
     // Both follow the account's preference at the moment of asking.
     bool VATHidingViewUserPaysVAT(QKVATHidingView *view) override;
     FimboCore::QKPreferences *vatPreferencesForVATHidingView(QKVATHidingView *view) override;
-    virtual bool VATInclusiveTextFieldUserPaysVAT(QObject *field) const;
+    bool VATInclusiveTextFieldUserPaysVAT(QKVATInclusiveTextField *field) override;
+    FimboCore::QKPreferences *vatPreferencesForVATInclusiveTextField(QKVATInclusiveTextField *field) override;
 
 protected:
     void viewDidLoad() override;

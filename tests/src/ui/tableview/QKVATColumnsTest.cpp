@@ -8,6 +8,7 @@
 #include "ui/tableview/columns/QKVATExclusiveColumn.h"
 #include "ui/tableview/columns/QKVATInclusiveColumn.h"
 #include "ui/views/QKVATHidingView.h"
+#include "ui/views/QKVATInclusiveTextField.h"
 
 #include <QLabel>
 #include <QStandardItemModel>
@@ -93,4 +94,26 @@ TEST(QKVATHidingView, CollapsesForANonPayerWhateverVisibilityIsAsked)
     preferences->setPaysVAT(true);
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(view->maximumHeight(), 40);
+}
+
+TEST(QKVATInclusiveTextField, ReadsVATInclOrTotalAndFollowsTheSettings)
+{
+    ModuleTestAccount fixture;
+    FimboCore::QKPreferences *preferences = fixture.account()->preferences();
+    preferences->setPaysVAT(true);
+    SentInvoicesListModule module(fixture.account());
+
+    QKVATInclusiveTextField unconnected;
+    unconnected.setText(QStringLiteral("as given"));
+    unconnected.awakeFromNib();
+    EXPECT_EQ(unconnected.text(), QStringLiteral("as given"));
+
+    QKVATInclusiveTextField field;
+    field.setVATDelegate(&module);
+    field.awakeFromNib();
+    EXPECT_EQ(field.text(), QStringLiteral("VAT Incl"));
+    preferences->setPaysVAT(false);
+    EXPECT_EQ(field.text(), QStringLiteral("Total"));
+    preferences->setPaysVAT(true);
+    EXPECT_EQ(field.text(), QStringLiteral("VAT Incl"));
 }
