@@ -12,7 +12,7 @@
 #include "QKCore/QKStringHelpers.h"
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/bindings/QKObjectController.h"
-#include "ui/cells/QKDocumentCell.h"
+#include "ui/document/QKDocumentCell.h"
 #include "ui/tableview/QKModuleTableView.h"
 #include "ui/modules/abstract/_QKComboBoxWindowControllerDelegate.h"
 #include "ui/modules/abstract/_QKInvestmentMakerControllerDelegate.h"

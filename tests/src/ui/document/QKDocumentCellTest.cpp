@@ -1,4 +1,4 @@
-#include "ui/cells/QKDocumentCell.h"
+#include "ui/document/QKDocumentCell.h"
 #include "ui/cells/QKModuleCell.h"
 #include "ui/modules/abstract/QKModule.h"
 

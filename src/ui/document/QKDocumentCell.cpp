@@ -1,4 +1,4 @@
-#include "ui/cells/QKDocumentCell.h"
+#include "ui/document/QKDocumentCell.h"
 
 #include "FimboCore/model/QKObject.h"
 #include "QKCoreUI/QKImage.h"
