@@ -10,6 +10,7 @@
 #include "ui/modules/abstract/QKListBasedModule.h"
 
 #include <QFont>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QSize>
 #include <QTableView>
@@ -135,6 +136,36 @@ int QKListBasedModuleTableViewDataSource::compareTitles(const QString &a, const 
     return 0;
 }
 
+QString QKListBasedModuleTableViewDataSource::titleSortKey(const QString &title)
+{
+    // A digit run becomes "0", its length without leading zeros, then its digits: it sorts
+    // where a digit would among other characters, shorter numbers first.
+    QString key;
+    key.reserve(title.size() + 4);
+    const qsizetype n = title.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = title.at(i);
+        if (!c.isDigit()) {
+            key.append(QChar(c.toCaseFolded().unicode()));
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n && title.at(end).isDigit())
+            ++end;
+        qsizetype start = i;
+        while (start < end - 1 && title.at(start).digitValue() == 0)
+            ++start;
+        key.append(u'0');
+        key.append(QChar(char16_t(0x30 + (end - start))));
+        for (qsizetype k = start; k < end; ++k)
+            key.append(QChar(char16_t(u'0' + title.at(k).digitValue())));
+        i = end;
+    }
+    return key;
+}
+
 bool QKListBasedModuleTableViewDataSource::recreateItemsMapping()
 {
     if (!m_module)
@@ -165,9 +196,9 @@ bool QKListBasedModuleTableViewDataSource::recreateItemsMapping()
             QList<std::pair<QString, QKObject *>> decorated;
             decorated.reserve(objects.size());
             for (QKObject *object : std::as_const(objects))
-                decorated.append({object->title(), object});
+                decorated.append({titleSortKey(object->title()), object});
             std::stable_sort(decorated.begin(), decorated.end(),
-                             [](const auto &a, const auto &b) { return compareTitles(a.first, b.first) < 0; });
+                             [](const auto &a, const auto &b) { return a.first < b.first; });
             for (qsizetype i = 0; i < objects.size(); ++i)
                 objects[i] = decorated.at(i).second;
         } else {
@@ -294,6 +325,7 @@ void QKListBasedModuleTableViewDataSource::reload()
             rows.append(Row{object, 0});
     }
     applyRows(std::move(rows));
+    applyGroupRowHeights();
 
     // A reset forgets the table's selection; keep the row index, as the user expects after a
     // removal, moving off a group row to the nearest entity.
@@ -329,6 +361,7 @@ void QKListBasedModuleTableViewDataSource::refreshAndSelectItem(QKObject *item)
             rows.append(Row{object, 0});
     }
     applyRows(std::move(rows));
+    applyGroupRowHeights();
 
     if (!item) {
         const QList<QKObject *> first =
@@ -520,4 +553,93 @@ bool QKListBasedModuleTableViewDataSource::setHeaderData(int section, Qt::Orient
     m_headerTitles.insert(section, value);
     emit headerDataChanged(orientation, section, section);
     return true;
+}
+
+bool QKListBasedModuleTableViewDataSource::insertEntities(const QList<QKObject *> &entities)
+{
+    if (!m_module || !m_rebuilt || m_yearBased != m_module->isYearBased())
+        return false;
+    const QList<QKObject *> all = m_module->allItems();
+    const QSet<const QKObject *> listed(all.cbegin(), all.cend());
+    std::optional<QKPredicate> predicate;
+    if (const std::optional<QString> searchString = m_module->searchString()) {
+        predicate = m_module->customSearchPredicate(*searchString);
+        if (!predicate)
+            predicate = QKObject::predicate(*searchString, m_module->account()->managedObjectContext());
+    }
+    QList<std::pair<QKObject *, int>> placed;
+    for (QKObject *entity : entities) {
+        if (!listed.contains(entity))
+            return false;
+        int year = 0;
+        if (m_yearBased) {
+            auto *yearBased = qobject_cast<QKYearBasedObject *>(entity);
+            if (!yearBased)
+                return false;
+            year = yearBased->year();
+        }
+        placed.append({entity, year});
+    }
+
+    const bool keepOrder = m_module->doesNotRevertItemsArray();
+    for (const auto &[entity, year] : std::as_const(placed)) {
+        if (m_cachedSet.contains(entity) || (predicate && !(*predicate)(entity)))
+            continue;
+        // The new entity is the last of allItems: among equals a reversed list shows it first,
+        // an unreversed one last.
+        QList<QKObject *> &section = m_cachedItems[year];
+        const bool descending = m_yearBased && !keepOrder;
+        qsizetype position = 0;
+        if (!m_yearBased) {
+            auto it = keepOrder ? std::upper_bound(section.begin(), section.end(), entity, m_sortingClosure)
+                                : std::lower_bound(section.begin(), section.end(), entity, m_sortingClosure);
+            position = it - section.begin();
+        } else if (descending) {
+            // Descending: the first place whose item does not come after the entity.
+            auto it = std::partition_point(section.begin(), section.end(),
+                                           [&](QKObject *item) { return m_sortingClosure(entity, item); });
+            position = it - section.begin();
+        } else {
+            auto it = std::upper_bound(section.begin(), section.end(), entity, m_sortingClosure);
+            position = it - section.begin();
+        }
+
+        // The row of that place: past the earlier sections (and their group rows).
+        int row = 0;
+        if (m_yearBased) {
+            qsizetype yearIndex = 0;
+            while (yearIndex < m_years.size() && m_years.at(yearIndex) > year) {
+                row += 1 + int(m_cachedItems.value(m_years.at(yearIndex)).size());
+                ++yearIndex;
+            }
+            if (yearIndex == m_years.size() || m_years.at(yearIndex) != year) {
+                m_years.insert(yearIndex, year);
+                beginInsertRows(QModelIndex(), row, row);
+                m_rows.insert(row, Row{nullptr, year});
+                endInsertRows();
+                applyGroupRowHeights();
+            }
+            row += 1;
+        }
+        row += int(position);
+        section.insert(position, entity);
+        m_cachedSet.insert(entity);
+        beginInsertRows(QModelIndex(), row, row);
+        m_rows.insert(row, Row{entity, year});
+        endInsertRows();
+    }
+    return true;
+}
+
+void QKListBasedModuleTableViewDataSource::applyGroupRowHeights()
+{
+    if (!m_tableView || !m_yearBased)
+        return;
+    QHeaderView *header = m_tableView->verticalHeader();
+    int row = 0;
+    for (int year : std::as_const(m_years)) {
+        if (row < header->count())
+            header->resizeSection(row, 18);
+        row += 1 + int(m_cachedItems.value(year).size());
+    }
 }

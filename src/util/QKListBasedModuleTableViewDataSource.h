@@ -38,11 +38,17 @@ public:
     QList<QKObject *> itemsForYear(int year) const;
     QList<int> years() const { return m_years; }
     bool containsCachedEntity(const QKObject *entity) const;
+    // Places entities that joined the module's list into the cache and the table without a
+    // rebuild, where the ordering puts them; false (nothing changed) when one of them is not
+    // listed by the module, so the caller rebuilds instead.
+    bool insertEntities(const QList<QKObject *> &entities);
 
     SortingClosure sortingClosure() const { return m_sortingClosure; }
     void setSortingClosure(SortingClosure closure);
     // Titles compared ignoring case, digit runs by their value: "9" before "10", "a2" before "A10".
     static int compareTitles(const QString &a, const QString &b);
+    // A text whose plain order is that of compareTitles, so a long list is sorted on keys made once.
+    static QString titleSortKey(const QString &title);
 
     // The entity of a row, none for a group row.
     QKObject *objectValue(int row) const;
@@ -74,6 +80,9 @@ private:
 
     bool recreateItemsMapping();
     void applyRows(QList<Row> rows);
+    // Group rows are lower than entity rows; the table's rows are fixed-height otherwise, as
+    // measuring every row of a long list would cost more than the rebuild itself.
+    void applyGroupRowHeights();
     void handleTableViewSelectionChange();
     void selectRowProgrammatically(int row);
 

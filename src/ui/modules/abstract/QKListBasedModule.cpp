@@ -112,7 +112,8 @@ QWidget *QKListBasedModule::loadView()
     m_tableView->horizontalHeader()->hide();
     m_tableView->horizontalHeader()->setStretchLastSection(true);
     m_tableView->verticalHeader()->hide();
-    m_tableView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_tableView->verticalHeader()->setDefaultSectionSize(34);
     m_tableView->setShowGrid(false);
     m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tableView->setItemDelegate(new QKDocumentCell(m_tableView));
@@ -359,14 +360,19 @@ void QKListBasedModule::managedObjectContextDidChangeObjects(const QVariantMap &
     if (inserted.typeId() != QMetaType::QVariantList)
         return;
     const QVariantList objects = inserted.toList();
+    QList<QKObject *> unlisted;
     for (const QVariant &value : objects) {
         auto *entity = qobject_cast<QKObject *>(value.value<QObject *>());
         if (entity && entity->metaObject()->inherits(entityClass())
-            && !m_tableViewDataSource->containsCachedEntity(entity)) {
-            m_tableViewDataSource->reload();
-            return;
-        }
+            && !m_tableViewDataSource->containsCachedEntity(entity))
+            unlisted.append(entity);
     }
+    if (unlisted.isEmpty())
+        return;
+    // New items are placed into the table where the order puts them, without a rebuild; what
+    // cannot be placed (not listed by the module yet) falls back to the full reload.
+    if (!m_tableViewDataSource->insertEntities(unlisted))
+        m_tableViewDataSource->reload();
 }
 
 void QKListBasedModule::synchronizationChangesWereApplied()

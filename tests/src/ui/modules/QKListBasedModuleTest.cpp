@@ -409,3 +409,89 @@ TEST_F(ListModule, ADamagedItemFileIsRefusedAndInsertsNothing)
         EXPECT_TRUE(fixture.context()->fetchObjects<QKSentInvoice>().isEmpty()) << "nothing inserted";
     }
 }
+
+TEST_F(ListModule, PlacedInsertsMatchAFullRebuild)
+{
+    struct Case {
+        const char *name;
+        bool yearBased;
+        QString itemID;
+        int year;
+        QString search;
+    };
+    const QList<Case> cases {
+        {"into a year", true, "00002", ThisYear, {}},
+        {"equal title", true, "00003", ThisYear, {}},
+        {"a newer year", true, "00001", ThisYear + 1, {}},
+        {"a year between", true, "00001", ThisYear - 2, {}},
+        {"an older year", true, "00001", ThisYear - 9, {}},
+        {"flat", false, "00002", ThisYear, {}},
+        {"flat, last", false, "99999", ThisYear, {}},
+        {"filtered out", true, "00004", ThisYear, "střecha"},
+        {"filtered in", true, "00004", ThisYear, "malovani"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ModuleTestAccount account;
+        account.addInvoice(QStringLiteral("00001"), ThisYear, QStringLiteral("Malování"));
+        account.addInvoice(QStringLiteral("00003"), ThisYear, QStringLiteral("Střecha"));
+        account.addInvoice(QStringLiteral("00010"), ThisYear - 1);
+        account.addInvoice(QStringLiteral("00005"), ThisYear - 3);
+        SentInvoicesListModule live(account.account(), c.yearBased);
+        live.view();
+        if (!c.search.isEmpty())
+            live.searchField()->setText(c.search);
+        const int resets = live.tableViewDataSource()->resetCount();
+        account.addInvoice(c.itemID, c.year, QStringLiteral("Malování"));
+        account.context()->processPendingChanges();
+
+        SentInvoicesListModule rebuilt(account.account(), c.yearBased);
+        rebuilt.view();
+        if (!c.search.isEmpty())
+            rebuilt.searchField()->setText(c.search);
+        auto rows = [](const QKListBasedModuleTableViewDataSource *source) {
+            QList<QObject *> objects;
+            QStringList texts;
+            for (int row = 0; row < source->rowCount(); ++row) {
+                objects.append(source->objectValue(row));
+                texts.append(source->index(row, 0).data().toString());
+            }
+            return std::make_pair(objects, texts);
+        };
+        EXPECT_EQ(rows(live.tableViewDataSource()), rows(rebuilt.tableViewDataSource()));
+        EXPECT_EQ(live.tableViewDataSource()->resetCount(), resets);
+    }
+}
+
+TEST(QKListBasedModuleTableViewDataSource, SortKeysOrderLikeTheTitleComparison)
+{
+    const QStringList titles {"9", "10", "a2", "A10", "a10", "00003", "3", "abc", "ABD", "", "x 2", "x:2", "x-2",
+                              "Ž1", "z01", "Z1a", "2024/001", "2024/10", "0", "000", "a0b", "a00b", "9z", "10a"};
+    for (const QString &a : titles) {
+        for (const QString &b : titles) {
+            const int compared = QKListBasedModuleTableViewDataSource::compareTitles(a, b);
+            const QString ka = QKListBasedModuleTableViewDataSource::titleSortKey(a);
+            const QString kb = QKListBasedModuleTableViewDataSource::titleSortKey(b);
+            const int keyed = ka < kb ? -1 : (kb < ka ? 1 : 0);
+            EXPECT_EQ(keyed, compared) << a.toStdString() << " / " << b.toStdString();
+        }
+    }
+    EXPECT_LT(QKListBasedModuleTableViewDataSource::compareTitles("9", "10"), 0);
+    EXPECT_LT(QKListBasedModuleTableViewDataSource::compareTitles("a2", "A10"), 0);
+}
+
+TEST_F(ListModule, GroupRowsAreLowerThanItemRows)
+{
+    fixture.addInvoice(QStringLiteral("00001"), ThisYear);
+    fixture.addInvoice(QStringLiteral("00002"), ThisYear - 1);
+    show();
+    EXPECT_EQ(module->tableView()->rowHeight(0), 18);
+    EXPECT_EQ(module->tableView()->rowHeight(1), 34);
+    EXPECT_EQ(module->tableView()->rowHeight(2), 18);
+    // A new year arriving at the top gets its low group row too.
+    fixture.addInvoice(QStringLiteral("00003"), ThisYear + 1);
+    fixture.context()->processPendingChanges();
+    EXPECT_EQ(module->tableView()->rowHeight(0), 18);
+    EXPECT_EQ(module->tableView()->rowHeight(1), 34);
+    EXPECT_EQ(module->tableView()->rowHeight(2), 18);
+}
