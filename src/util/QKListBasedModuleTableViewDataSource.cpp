@@ -643,3 +643,26 @@ void QKListBasedModuleTableViewDataSource::applyGroupRowHeights()
         row += 1 + int(m_cachedItems.value(year).size());
     }
 }
+
+void QKListBasedModuleTableViewDataSource::entitiesDidChange(const QList<QKObject *> &entities)
+{
+    if (m_rows.isEmpty())
+        return;
+    QList<QKObject *> listed;
+    for (QKObject *entity : entities) {
+        if (m_cachedSet.contains(entity))
+            listed.append(entity);
+    }
+    if (listed.isEmpty())
+        return;
+    // A few rows are found one by one; many changes at once repaint the whole list.
+    if (listed.size() > 16) {
+        emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount() - 1));
+        return;
+    }
+    for (QKObject *entity : std::as_const(listed)) {
+        const int row = rowOfEntity(entity);
+        if (row >= 0)
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+}

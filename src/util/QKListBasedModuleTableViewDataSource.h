@@ -42,6 +42,8 @@ public:
     // rebuild, where the ordering puts them; false (nothing changed) when one of them is not
     // listed by the module, so the caller rebuilds instead.
     bool insertEntities(const QList<QKObject *> &entities);
+    // Repaints the rows of changed entities (their title, subtitle or state), without a rebuild.
+    void entitiesDidChange(const QList<QKObject *> &entities);
 
     SortingClosure sortingClosure() const { return m_sortingClosure; }
     void setSortingClosure(SortingClosure closure);

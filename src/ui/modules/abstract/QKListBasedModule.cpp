@@ -357,6 +357,15 @@ void QKListBasedModule::managedObjectContextDidChangeObjects(const QVariantMap &
         return;
     // A missing or differently typed entry counts as no insertions.
     const QVariant inserted = userInfo.value(QKManagedObjectContext::InsertedObjectsKey);
+    const QVariant updated = userInfo.value(QKManagedObjectContext::UpdatedObjectsKey);
+    if (updated.typeId() == QMetaType::QVariantList) {
+        QList<QKObject *> changed;
+        for (const QVariant &value : updated.toList()) {
+            if (auto *entity = qobject_cast<QKObject *>(value.value<QObject *>()))
+                changed.append(entity);
+        }
+        m_tableViewDataSource->entitiesDidChange(changed);
+    }
     if (inserted.typeId() != QMetaType::QVariantList)
         return;
     const QVariantList objects = inserted.toList();

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -313,11 +314,17 @@ TEST_F(ListModule, AnInsertFromElsewhereUpdatesTheTableInPlace)
     ASSERT_TRUE(module->selectItem(fixture.account()->invoices()->sentInvoices().first()));
     const int resets = dataSource()->resetCount();
 
-    // Other entity types and changes of existing items do not reload.
-    fixture.account()->invoices()->sentInvoices().first()->setText(QStringLiteral("změna"));
+    // Other entity types and changes of existing items do not reload; a changed item's row
+    // is repainted in place.
+    QSignalSpy repainted(dataSource(), &QAbstractItemModel::dataChanged);
+    fixture.account()->invoices()->sentInvoices().first()->setItemID(QStringLiteral("00001a"));
     new QKReceivedInvoice(fixture.account());
     QTest::qWait(20);
     EXPECT_EQ(rowTitles().size(), 4);
+    EXPECT_EQ(rowTitles().at(1), QStringLiteral("00001a"));
+    ASSERT_FALSE(repainted.isEmpty());
+    EXPECT_EQ(repainted.first().at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(dataSource()->resetCount(), resets);
 
     QKSentInvoice *added = fixture.addInvoice(QStringLiteral("00009"), ThisYear);
     fixture.context()->processPendingChanges();
@@ -325,7 +332,7 @@ TEST_F(ListModule, AnInsertFromElsewhereUpdatesTheTableInPlace)
     EXPECT_TRUE(dataSource()->containsCachedEntity(added));
     EXPECT_EQ(rowTitles().at(1), QStringLiteral("00009"));
     EXPECT_EQ(dataSource()->resetCount(), resets) << "rows inserted, not a model reset";
-    EXPECT_EQ(module->selectedItem()->itemID(), QStringLiteral("00001")) << "the selection stays";
+    EXPECT_EQ(module->selectedItem()->itemID(), QStringLiteral("00001a")) << "the selection stays";
 }
 
 TEST_F(ListModule, ScreenshotOfAListModule)
