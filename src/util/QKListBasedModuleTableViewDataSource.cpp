@@ -22,9 +22,9 @@ class QKListBasedModuleSelectionModel : public QItemSelectionModel
 {
 public:
     QKListBasedModuleSelectionModel(QKListBasedModuleTableViewDataSource *dataSource)
-        : QItemSelectionModel(dataSource), m_dataSource(dataSource)
-    {
-    }
+        : QItemSelectionModel(dataSource)
+        , m_dataSource(dataSource)
+    { }
 
     using QItemSelectionModel::select;
     void select(const QItemSelection &selection, QItemSelectionModel::SelectionFlags command) override
@@ -57,9 +57,10 @@ int monthShade(int month)
 
 } // namespace
 
-QKListBasedModuleTableViewDataSource::QKListBasedModuleTableViewDataSource(QKListBasedModule *module,
-                                                                           QTableView *tableView)
-    : m_module(module), m_tableView(tableView)
+QKListBasedModuleTableViewDataSource::QKListBasedModuleTableViewDataSource(
+    QKListBasedModule *module, QTableView *tableView)
+    : m_module(module)
+    , m_tableView(tableView)
 {
     m_sortingClosure = [](const QKObject *a, const QKObject *b) { return compareTitles(a->title(), b->title()) < 0; };
 }
@@ -197,8 +198,8 @@ bool QKListBasedModuleTableViewDataSource::recreateItemsMapping()
             decorated.reserve(objects.size());
             for (QKObject *object : std::as_const(objects))
                 decorated.append({titleSortKey(object->title()), object});
-            std::stable_sort(decorated.begin(), decorated.end(),
-                             [](const auto &a, const auto &b) { return a.first < b.first; });
+            std::stable_sort(
+                decorated.begin(), decorated.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
             for (qsizetype i = 0; i < objects.size(); ++i)
                 objects[i] = decorated.at(i).second;
         } else {
@@ -271,7 +272,7 @@ void QKListBasedModuleTableViewDataSource::applyRows(QList<Row> rows)
             if (i < m_rows.size() && m_rows.at(i) == rows.at(i))
                 continue;
             qsizetype end = i;
-            const Row next = i < m_rows.size() ? m_rows.at(i) : Row{nullptr, -1};
+            const Row next = i < m_rows.size() ? m_rows.at(i) : Row {nullptr, -1};
             while (end < rows.size() && !(i < m_rows.size() && rows.at(end) == next))
                 ++end;
             beginInsertRows(QModelIndex(), int(i), int(end - 1));
@@ -289,7 +290,7 @@ void QKListBasedModuleTableViewDataSource::applyRows(QList<Row> rows)
                 continue;
             }
             qsizetype end = i;
-            const Row keep = i < rows.size() ? rows.at(i) : Row{nullptr, -1};
+            const Row keep = i < rows.size() ? rows.at(i) : Row {nullptr, -1};
             while (end < m_rows.size() && !(i < rows.size() && m_rows.at(end) == keep))
                 ++end;
             beginRemoveRows(QModelIndex(), int(i), int(end - 1));
@@ -316,13 +317,13 @@ void QKListBasedModuleTableViewDataSource::reload()
     QList<Row> rows;
     if (m_yearBased) {
         for (int year : std::as_const(m_years)) {
-            rows.append(Row{nullptr, year});
+            rows.append(Row {nullptr, year});
             for (QKObject *object : m_cachedItems.value(year))
-                rows.append(Row{object, year});
+                rows.append(Row {object, year});
         }
     } else {
         for (QKObject *object : m_cachedItems.value(0))
-            rows.append(Row{object, 0});
+            rows.append(Row {object, 0});
     }
     applyRows(std::move(rows));
     applyGroupRowHeights();
@@ -352,21 +353,21 @@ void QKListBasedModuleTableViewDataSource::refreshAndSelectItem(QKObject *item)
     QList<Row> rows;
     if (m_yearBased) {
         for (int year : std::as_const(m_years)) {
-            rows.append(Row{nullptr, year});
+            rows.append(Row {nullptr, year});
             for (QKObject *object : m_cachedItems.value(year))
-                rows.append(Row{object, year});
+                rows.append(Row {object, year});
         }
     } else {
         for (QKObject *object : m_cachedItems.value(0))
-            rows.append(Row{object, 0});
+            rows.append(Row {object, 0});
     }
     applyRows(std::move(rows));
     applyGroupRowHeights();
 
     if (!item) {
-        const QList<QKObject *> first =
-            m_yearBased ? (m_years.isEmpty() ? QList<QKObject *>() : m_cachedItems.value(m_years.first()))
-                        : m_cachedItems.value(0);
+        const QList<QKObject *> first = m_yearBased
+            ? (m_years.isEmpty() ? QList<QKObject *>() : m_cachedItems.value(m_years.first()))
+            : m_cachedItems.value(0);
         if (first.isEmpty()) {
             handleTableViewSelectionChange();
             return;
@@ -393,8 +394,8 @@ void QKListBasedModuleTableViewDataSource::selectRowProgrammatically(int row)
         return;
     m_programmaticSelection = true;
     const QModelIndex target = index(row, 0);
-    m_tableView->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect |
-                                                               QItemSelectionModel::Rows);
+    m_tableView->selectionModel()->setCurrentIndex(
+        target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_programmaticSelection = false;
 }
 
@@ -545,8 +546,8 @@ QVariant QKListBasedModuleTableViewDataSource::headerData(int section, Qt::Orien
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-bool QKListBasedModuleTableViewDataSource::setHeaderData(int section, Qt::Orientation orientation,
-                                                         const QVariant &value, int role)
+bool QKListBasedModuleTableViewDataSource::setHeaderData(
+    int section, Qt::Orientation orientation, const QVariant &value, int role)
 {
     if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole))
         return false;
@@ -596,8 +597,8 @@ bool QKListBasedModuleTableViewDataSource::insertEntities(const QList<QKObject *
             position = it - section.begin();
         } else if (descending) {
             // Descending: the first place whose item does not come after the entity.
-            auto it = std::partition_point(section.begin(), section.end(),
-                                           [&](QKObject *item) { return m_sortingClosure(entity, item); });
+            auto it = std::partition_point(
+                section.begin(), section.end(), [&](QKObject *item) { return m_sortingClosure(entity, item); });
             position = it - section.begin();
         } else {
             auto it = std::upper_bound(section.begin(), section.end(), entity, m_sortingClosure);
@@ -615,7 +616,7 @@ bool QKListBasedModuleTableViewDataSource::insertEntities(const QList<QKObject *
             if (yearIndex == m_years.size() || m_years.at(yearIndex) != year) {
                 m_years.insert(yearIndex, year);
                 beginInsertRows(QModelIndex(), row, row);
-                m_rows.insert(row, Row{nullptr, year});
+                m_rows.insert(row, Row {nullptr, year});
                 endInsertRows();
                 applyGroupRowHeights();
             }
@@ -625,7 +626,7 @@ bool QKListBasedModuleTableViewDataSource::insertEntities(const QList<QKObject *
         section.insert(position, entity);
         m_cachedSet.insert(entity);
         beginInsertRows(QModelIndex(), row, row);
-        m_rows.insert(row, Row{entity, year});
+        m_rows.insert(row, Row {entity, year});
         endInsertRows();
     }
     return true;

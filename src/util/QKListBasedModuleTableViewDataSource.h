@@ -66,15 +66,16 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
-                       int role = Qt::EditRole) override;
+    bool setHeaderData(
+        int section, Qt::Orientation orientation, const QVariant &value, int role = Qt::EditRole) override;
 
     // Whether the user may move the selection to `row`: never a group row, and only once the
     // object controller committed its pending edits.
     bool shouldSelectRow(int row) const;
 
 private:
-    struct Row {
+    struct Row
+    {
         QKObject *entity = nullptr; // none for a group row
         int year = 0;
         bool operator==(const Row &other) const { return entity == other.entity && year == other.year; }

@@ -14,13 +14,13 @@ QColor QKHorizontallyCenteredTextFieldCell::textColor(bool highlighted, const QV
     return Qt::black;
 }
 
-void QKHorizontallyCenteredTextFieldCell::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                                                const QModelIndex &index) const
+void QKHorizontallyCenteredTextFieldCell::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const bool highlighted = option.state & QStyle::State_Selected;
     const QString text = index.data(Qt::DisplayRole).toString();
-    const QFont font = index.data(Qt::FontRole).canConvert<QFont>() ? index.data(Qt::FontRole).value<QFont>()
-                                                                     : option.font;
+    const QFont font
+        = index.data(Qt::FontRole).canConvert<QFont>() ? index.data(Qt::FontRole).value<QFont>() : option.font;
     const QFontMetricsF metrics(font);
     painter->save();
     painter->setFont(font);

@@ -45,10 +45,10 @@ void QKModuleCell::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     }
     painter->save();
     const QSize logical = icon.deviceIndependentSize().toSize();
-    painter->drawPixmap(QRect(QPoint(iconRect.center().x() - logical.width() / 2,
-                                     iconRect.center().y() - logical.height() / 2),
-                              logical),
-                        icon);
+    painter->drawPixmap(
+        QRect(
+            QPoint(iconRect.center().x() - logical.width() / 2, iconRect.center().y() - logical.height() / 2), logical),
+        icon);
     const QRect textRect = inset.adjusted(iconRect.width() + 10, 0, 0, 0);
     const QFont font = nameFont(selected);
     painter->setFont(font);

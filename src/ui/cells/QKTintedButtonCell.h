@@ -10,7 +10,9 @@ class QKTintedButtonCell : public QPushButton
     Q_OBJECT
 
 public:
-    explicit QKTintedButtonCell(QWidget *parent = nullptr) : QPushButton(parent) { }
+    explicit QKTintedButtonCell(QWidget *parent = nullptr)
+        : QPushButton(parent)
+    { }
 
     QColor tintColor() const { return m_tintColor; }
     void setTintColor(const QColor &color);

@@ -16,8 +16,7 @@
 
 QKComboBoxWindowController::QKComboBoxWindowController(const QString &windowNibName, QObject *parent)
     : QKWindowController(windowNibName, parent)
-{
-}
+{ }
 
 QKComboBoxWindowController::~QKComboBoxWindowController() = default;
 

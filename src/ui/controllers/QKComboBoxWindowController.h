@@ -15,8 +15,8 @@ class QKComboBoxWindowController : public QKWindowController
     Q_OBJECT
 
 public:
-    explicit QKComboBoxWindowController(const QString &windowNibName = QStringLiteral("QKComboBoxWindowController"),
-                                        QObject *parent = nullptr);
+    explicit QKComboBoxWindowController(
+        const QString &windowNibName = QStringLiteral("QKComboBoxWindowController"), QObject *parent = nullptr);
     ~QKComboBoxWindowController() override;
 
     QKComboBoxWindowControllerDelegate *delegate() const;

@@ -9,9 +9,9 @@ class QKComboBoxWindowControllerDelegate
 {
 public:
     virtual ~QKComboBoxWindowControllerDelegate() = default;
-    virtual void comboBoxWindowControllerDidSelectString(QKComboBoxWindowController *controller,
-                                                         const QString &string) = 0;
-    virtual bool comboBoxWindowControllerValidateString(QKComboBoxWindowController *controller,
-                                                        const QString &string) = 0;
+    virtual void comboBoxWindowControllerDidSelectString(QKComboBoxWindowController *controller, const QString &string)
+        = 0;
+    virtual bool comboBoxWindowControllerValidateString(QKComboBoxWindowController *controller, const QString &string)
+        = 0;
     virtual void comboBoxWindowControllerDidCancel(QKComboBoxWindowController *) { }
 };

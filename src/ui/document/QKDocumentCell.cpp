@@ -41,8 +41,8 @@ QColor QKDocumentCell::titleColor(int state, bool emphasised, const QColor &text
 
 void QKDocumentCell::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    auto *entity = qobject_cast<QKObject *>(
-        index.data(QKListBasedModuleTableViewDataSource::ObjectRole).value<QObject *>());
+    auto *entity
+        = qobject_cast<QKObject *>(index.data(QKListBasedModuleTableViewDataSource::ObjectRole).value<QObject *>());
     if (!entity) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
@@ -77,8 +77,8 @@ void QKDocumentCell::paint(QPainter *painter, const QStyleOptionViewItem &option
     titleFont.setBold(true);
     titleFont.setPointSizeF(13.0);
     painter->setFont(titleFont);
-    const QColor textColor = selected ? option.palette.color(QPalette::HighlightedText)
-                                      : option.palette.color(QPalette::Text);
+    const QColor textColor
+        = selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::Text);
     painter->setPen(titleColor(entity->state(), emphasised, textColor));
     const QFontMetricsF titleMetrics(titleFont);
     painter->drawText(QPointF(frame.x() + x, frame.y() + titleMetrics.ascent()), entity->title());
@@ -89,8 +89,8 @@ void QKDocumentCell::paint(QPainter *painter, const QStyleOptionViewItem &option
     QColor secondary = option.palette.color(QPalette::PlaceholderText);
     painter->setPen(secondary);
     const QFontMetricsF subtitleMetrics(subtitleFont);
-    painter->drawText(QPointF(frame.x() + 5.0, frame.y() + frame.height() - 15.0 + subtitleMetrics.ascent()),
-                      entity->subtitle());
+    painter->drawText(
+        QPointF(frame.x() + 5.0, frame.y() + frame.height() - 15.0 + subtitleMetrics.ascent()), entity->subtitle());
     painter->restore();
 }
 

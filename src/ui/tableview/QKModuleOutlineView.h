@@ -11,7 +11,9 @@ class QKModuleOutlineView : public QTreeView
     Q_OBJECT
 
 public:
-    explicit QKModuleOutlineView(QWidget *parent = nullptr) : QTreeView(parent) { }
+    explicit QKModuleOutlineView(QWidget *parent = nullptr)
+        : QTreeView(parent)
+    { }
 
     QKModule *module() const { return m_module; }
     void setModule(QKModule *module) { m_module = module; }

@@ -11,7 +11,9 @@ class QKModuleTableView : public QTableView
     Q_OBJECT
 
 public:
-    explicit QKModuleTableView(QWidget *parent = nullptr) : QTableView(parent) { }
+    explicit QKModuleTableView(QWidget *parent = nullptr)
+        : QTableView(parent)
+    { }
 
     QKModule *module() const { return m_module; }
     void setModule(QKModule *module) { m_module = module; }

@@ -9,7 +9,9 @@ class QKBox : public QWidget
     Q_OBJECT
 
 public:
-    explicit QKBox(QWidget *parent = nullptr) : QWidget(parent) { }
+    explicit QKBox(QWidget *parent = nullptr)
+        : QWidget(parent)
+    { }
 
     bool drawsSeparator() const { return height() <= 5; }
 

@@ -6,9 +6,9 @@
 #include <QItemSelectionModel>
 #include <QPainter>
 
-QKDeepDisablingView::QKDeepDisablingView(QWidget *parent) : QWidget(parent)
-{
-}
+QKDeepDisablingView::QKDeepDisablingView(QWidget *parent)
+    : QWidget(parent)
+{ }
 
 void QKDeepDisablingView::setWatchedTableView(QAbstractItemView *tableView)
 {
@@ -17,7 +17,7 @@ void QKDeepDisablingView::setWatchedTableView(QAbstractItemView *tableView)
     // Connect after the table has its model: the selection model goes with it.
     if (tableView && tableView->selectionModel()) {
         m_selectionConnection = connect(tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                                        &QKDeepDisablingView::updateEnableness);
+            &QKDeepDisablingView::updateEnableness);
     }
     updateEnableness();
 }
@@ -37,8 +37,8 @@ QStringList QKDeepDisablingView::hintLines() const
 
 void QKDeepDisablingView::updateEnableness()
 {
-    const bool hasRows =
-        m_watchedTableView && m_watchedTableView->model() && m_watchedTableView->model()->rowCount() != 0;
+    const bool hasRows
+        = m_watchedTableView && m_watchedTableView->model() && m_watchedTableView->model()->rowCount() != 0;
     if (hasRows == m_isEnabled)
         return;
     m_isEnabled = hasRows;

@@ -4,9 +4,9 @@
 #include "QKCore/QKFatalError.h"
 #include "ui/views/QKVATHidingViewDelegate.h"
 
-QKVATHidingView::QKVATHidingView(QWidget *parent) : QWidget(parent)
-{
-}
+QKVATHidingView::QKVATHidingView(QWidget *parent)
+    : QWidget(parent)
+{ }
 
 QKVATHidingView::~QKVATHidingView() = default;
 

@@ -34,8 +34,8 @@ void QKVATInclusiveTextField::awakeFromNib()
     if (FimboCore::QKPreferences *preferences = delegate->vatPreferencesForVATInclusiveTextField(this)) {
         m_observation = {
             connect(preferences, &FimboCore::QKPreferences::paysVATChanged, this, &QKVATInclusiveTextField::relabel),
-            connect(preferences, &FimboCore::QKPreferences::vatPercentageChanged, this,
-                    &QKVATInclusiveTextField::relabel),
+            connect(
+                preferences, &FimboCore::QKPreferences::vatPercentageChanged, this, &QKVATInclusiveTextField::relabel),
         };
     }
 }

@@ -12,7 +12,9 @@ class QKVATInclusiveTextField : public QLabel
     Q_OBJECT
 
 public:
-    explicit QKVATInclusiveTextField(QWidget *parent = nullptr) : QLabel(parent) { }
+    explicit QKVATInclusiveTextField(QWidget *parent = nullptr)
+        : QLabel(parent)
+    { }
 
     QKVATInclusiveTextFieldDelegate *VATDelegate() const;
     void setVATDelegate(QKVATInclusiveTextFieldDelegate *delegate);

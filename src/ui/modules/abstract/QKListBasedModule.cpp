@@ -13,9 +13,9 @@
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/bindings/QKObjectController.h"
 #include "ui/document/QKDocumentCell.h"
-#include "ui/tableview/QKModuleTableView.h"
 #include "ui/modules/abstract/_QKComboBoxWindowControllerDelegate.h"
 #include "ui/modules/abstract/_QKInvestmentMakerControllerDelegate.h"
+#include "ui/tableview/QKModuleTableView.h"
 #include "util/QKListBasedModuleTableViewDataSource.h"
 
 #include <QApplication>
@@ -73,13 +73,9 @@ std::optional<QKPredicate> QKListBasedModule::customSearchPredicate(const QStrin
     return std::nullopt;
 }
 
-void QKListBasedModule::didCreateListItem(QKObject *)
-{
-}
+void QKListBasedModule::didCreateListItem(QKObject *) { }
 
-void QKListBasedModule::didSelectEntity(QKObject *)
-{
-}
+void QKListBasedModule::didSelectEntity(QKObject *) { }
 
 QWidget *QKListBasedModule::createDetailView(QWidget *)
 {
@@ -145,12 +141,12 @@ QWidget *QKListBasedModule::loadView()
 void QKListBasedModule::viewDidLoad()
 {
     QKModule::viewDidLoad();
-    QKNotificationCenter::defaultCenter().addObserver(
-        this, QKDocumentSyncManager::didApplySynchronizationChangesNotification,
+    QKNotificationCenter::defaultCenter().addObserver(this,
+        QKDocumentSyncManager::didApplySynchronizationChangesNotification,
         [this](const QKNotification &) { synchronizationChangesWereApplied(); });
     if (account() && account()->managedObjectContext()) {
         connect(account()->managedObjectContext(), &QKManagedObjectContext::objectsDidChange, this,
-                &QKListBasedModule::managedObjectContextDidChangeObjects);
+            &QKListBasedModule::managedObjectContextDidChangeObjects);
     }
     m_tableViewDataSource = std::make_unique<QKListBasedModuleTableViewDataSource>(this, m_tableView);
     m_tableViewDataSource->installInTableView();
@@ -187,9 +183,8 @@ QStringList QKListBasedModule::suggestedNumbersForNewItem() const
 {
     if (!m_tableViewDataSource)
         return {QStringLiteral("00001")};
-    const QList<QKObject *> items = isYearBased()
-                                        ? m_tableViewDataSource->itemsForYear(QDate::currentDate().year())
-                                        : m_tableViewDataSource->items();
+    const QList<QKObject *> items = isYearBased() ? m_tableViewDataSource->itemsForYear(QDate::currentDate().year())
+                                                  : m_tableViewDataSource->items();
     if (items.isEmpty())
         return {QStringLiteral("00001")};
     const QString firstID = items.first()->itemID();
@@ -329,8 +324,8 @@ void QKListBasedModule::selectSearchField(QObject *)
     }
 }
 
-void QKListBasedModule::investWithItems(const QList<QKPotentialInvestmentItem *> &items, const QDate &date,
-                                        const QString &suggestedText, QWidget *sender)
+void QKListBasedModule::investWithItems(
+    const QList<QKPotentialInvestmentItem *> &items, const QDate &date, const QString &suggestedText, QWidget *sender)
 {
     m_investmentMakerControllerDelegate->investWithItems(items, date, suggestedText, sender);
 }
@@ -447,8 +442,8 @@ void QKListBasedModule::importItem(QObject *)
         return;
     }
     // The whole dictionary is checked before anything is inserted.
-    QKResult<QKObject *> entity =
-        account()->objectWithDictionary(QString::fromLatin1(entityClass()->className()), read.value().toMap());
+    QKResult<QKObject *> entity
+        = account()->objectWithDictionary(QString::fromLatin1(entityClass()->className()), read.value().toMap());
     if (!entity) {
         refuse(entity.error().localizedDescription());
         return;

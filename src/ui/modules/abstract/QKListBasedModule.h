@@ -5,10 +5,10 @@
 
 #include <QDate>
 #include <QLineEdit>
-#include <QTableView>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <QTableView>
 
 #include <functional>
 #include <memory>
@@ -70,7 +70,7 @@ public:
     void selectSearchField(QObject *sender) override;
 
     void investWithItems(const QList<QKPotentialInvestmentItem *> &items, const QDate &date,
-                         const QString &suggestedText, QWidget *sender);
+        const QString &suggestedText, QWidget *sender);
 
     bool selectItem(QKObject *entity);
     QKObject *selectedItem() const;

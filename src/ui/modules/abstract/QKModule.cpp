@@ -9,7 +9,8 @@
 #include "ui/modules/abstract/QKPlaceholderModule.h"
 
 QKModule::QKModule(QKAccount *account, QKModuleDelegate *delegate, const QString &moduleNibName)
-    : QKViewController(moduleNibName), m_account(account)
+    : QKViewController(moduleNibName)
+    , m_account(account)
 {
     setDelegate(delegate);
 }
@@ -18,14 +19,14 @@ QKModule::~QKModule() = default;
 
 namespace {
 
-QKModuleClass placeholder(const QString &className, std::function<QString()> name, const QString &icon,
-                          bool isListBased)
+QKModuleClass placeholder(
+    const QString &className, std::function<QString()> name, const QString &icon, bool isListBased)
 {
     auto holder = std::make_shared<QKModuleClass>();
     *holder = QKModuleClass(className, std::move(name), icon, isListBased,
-                            [holder](QKAccount *account, QKModuleDelegate *delegate) -> QKModule * {
-                                return new QKPlaceholderModule(*holder, account, delegate);
-                            });
+        [holder](QKAccount *account, QKModuleDelegate *delegate) -> QKModule * {
+            return new QKPlaceholderModule(*holder, account, delegate);
+        });
     return *holder;
 }
 
@@ -35,30 +36,41 @@ const QList<QKModuleClass> &QKModule::availableModules()
 {
     // Modules whose panes land later are listed with their name and icon and show an empty state.
     static const QList<QKModuleClass> modules = {
-        placeholder(QStringLiteral("QKSentInvoicesModule"), [] { return Localized("Sent Invoices"); },
-                    QStringLiteral("SentInvoices"), true),
-        placeholder(QStringLiteral("QKReceivedInvoicesModule"), [] { return Localized("Received Invoices"); },
-                    QStringLiteral("ReceivedInvoices"), true),
-        placeholder(QStringLiteral("QKInvoiceBookModule"), [] { return Localized("Invoice Book"); },
-                    QStringLiteral("InvoiceBook"), false),
-        placeholder(QStringLiteral("QKJobOffersModule"), [] { return Localized("Job Offers"); },
-                    QStringLiteral("JobOffers"), true),
-        placeholder(QStringLiteral("QKBankStatementsModule"), [] { return Localized("Bank Statements"); },
-                    QStringLiteral("BankStatements"), true),
-        placeholder(QStringLiteral("QKCashierModule"), [] { return Localized("Cash Register"); },
-                    QStringLiteral("Cashier"), true),
-        placeholder(QStringLiteral("QKStorageModule"), [] { return Localized("Storage"); },
-                    QStringLiteral("Storage"), true),
-        placeholder(QStringLiteral("QKInvestmentsModule"), [] { return Localized("Investments"); },
-                    QStringLiteral("Investments"), true),
-        placeholder(QStringLiteral("QKDriveBookModule"), [] { return Localized("Journey Log"); },
-                    QStringLiteral("DriveBook"), true),
-        placeholder(QStringLiteral("QKAddressBookModule"), [] { return Localized("Contacts"); },
-                    QStringLiteral("AddressBook"), true),
-        placeholder(QStringLiteral("QKPrintingModule"), [] { return Localized("Printing"); },
-                    QStringLiteral("Printing"), false),
-        placeholder(QStringLiteral("QKPrintEditorModule"), [] { return Localized("Print Editor"); },
-                    QStringLiteral("PrintEditor"), true),
+        placeholder(
+            QStringLiteral("QKSentInvoicesModule"), [] { return Localized("Sent Invoices"); },
+            QStringLiteral("SentInvoices"), true),
+        placeholder(
+            QStringLiteral("QKReceivedInvoicesModule"), [] { return Localized("Received Invoices"); },
+            QStringLiteral("ReceivedInvoices"), true),
+        placeholder(
+            QStringLiteral("QKInvoiceBookModule"), [] { return Localized("Invoice Book"); },
+            QStringLiteral("InvoiceBook"), false),
+        placeholder(
+            QStringLiteral("QKJobOffersModule"), [] { return Localized("Job Offers"); }, QStringLiteral("JobOffers"),
+            true),
+        placeholder(
+            QStringLiteral("QKBankStatementsModule"), [] { return Localized("Bank Statements"); },
+            QStringLiteral("BankStatements"), true),
+        placeholder(
+            QStringLiteral("QKCashierModule"), [] { return Localized("Cash Register"); }, QStringLiteral("Cashier"),
+            true),
+        placeholder(
+            QStringLiteral("QKStorageModule"), [] { return Localized("Storage"); }, QStringLiteral("Storage"), true),
+        placeholder(
+            QStringLiteral("QKInvestmentsModule"), [] { return Localized("Investments"); },
+            QStringLiteral("Investments"), true),
+        placeholder(
+            QStringLiteral("QKDriveBookModule"), [] { return Localized("Journey Log"); }, QStringLiteral("DriveBook"),
+            true),
+        placeholder(
+            QStringLiteral("QKAddressBookModule"), [] { return Localized("Contacts"); }, QStringLiteral("AddressBook"),
+            true),
+        placeholder(
+            QStringLiteral("QKPrintingModule"), [] { return Localized("Printing"); }, QStringLiteral("Printing"),
+            false),
+        placeholder(
+            QStringLiteral("QKPrintEditorModule"), [] { return Localized("Print Editor"); },
+            QStringLiteral("PrintEditor"), true),
     };
     return modules;
 }
@@ -101,9 +113,7 @@ QList<std::shared_ptr<QKToolbarItem>> QKModule::toolbarItemsForToolbarView(QKToo
     return {};
 }
 
-void QKModule::selectSearchField(QObject *)
-{
-}
+void QKModule::selectSearchField(QObject *) { }
 
 bool QKModule::VATHidingViewUserPaysVAT(QKVATHidingView *)
 {

@@ -3,13 +3,14 @@
 #include "QKCore/QKFatalError.h"
 
 QKModuleClass::QKModuleClass(const QString &className, std::function<QString()> moduleName,
-                             const QString &moduleIconName, bool isListBased, Factory factory,
-                             const QString &moduleNibName)
-    : m_className(className), m_moduleName(std::move(moduleName)), m_moduleIconName(moduleIconName),
-      m_moduleNibName(moduleNibName.isEmpty() ? className : moduleNibName), m_isListBased(isListBased),
-      m_factory(std::move(factory))
-{
-}
+    const QString &moduleIconName, bool isListBased, Factory factory, const QString &moduleNibName)
+    : m_className(className)
+    , m_moduleName(std::move(moduleName))
+    , m_moduleIconName(moduleIconName)
+    , m_moduleNibName(moduleNibName.isEmpty() ? className : moduleNibName)
+    , m_isListBased(isListBased)
+    , m_factory(std::move(factory))
+{ }
 
 QString QKModuleClass::moduleName() const
 {

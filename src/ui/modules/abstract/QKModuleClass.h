@@ -17,7 +17,7 @@ public:
 
     QKModuleClass() = default;
     QKModuleClass(const QString &className, std::function<QString()> moduleName, const QString &moduleIconName,
-                  bool isListBased, Factory factory, const QString &moduleNibName = QString());
+        bool isListBased, Factory factory, const QString &moduleNibName = QString());
 
     bool isValid() const { return !m_className.isEmpty(); }
     QString className() const { return m_className; }

@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-QKPlaceholderModule::QKPlaceholderModule(const QKModuleClass &moduleClass, QKAccount *account,
-                                         QKModuleDelegate *delegate)
-    : QKModule(account, delegate, moduleClass.moduleNibName()), m_moduleClass(moduleClass)
-{
-}
+QKPlaceholderModule::QKPlaceholderModule(
+    const QKModuleClass &moduleClass, QKAccount *account, QKModuleDelegate *delegate)
+    : QKModule(account, delegate, moduleClass.moduleNibName())
+    , m_moduleClass(moduleClass)
+{ }
 
 QWidget *QKPlaceholderModule::loadView()
 {

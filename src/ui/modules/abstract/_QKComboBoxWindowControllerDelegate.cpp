@@ -21,15 +21,14 @@ void disposeController(QKComboBoxWindowController *controller)
 } // namespace
 
 _QKComboBoxWindowControllerDelegate::_QKComboBoxWindowControllerDelegate(QKListBasedModule *module)
-    : m_comboBoxWindowController(nullptr, &disposeController), m_module(module)
-{
-}
+    : m_comboBoxWindowController(nullptr, &disposeController)
+    , m_module(module)
+{ }
 
 _QKComboBoxWindowControllerDelegate::~_QKComboBoxWindowControllerDelegate() = default;
 
 void _QKComboBoxWindowControllerDelegate::runWithOptions(const QStringList &options,
-                                                        std::function<bool(const QString &)> stringValidator,
-                                                        std::function<void(const QString &)> completionHandler)
+    std::function<bool(const QString &)> stringValidator, std::function<void(const QString &)> completionHandler)
 {
     m_stringValidator = std::move(stringValidator);
     m_completionHandler = std::move(completionHandler);
@@ -40,8 +39,8 @@ void _QKComboBoxWindowControllerDelegate::runWithOptions(const QStringList &opti
     m_comboBoxWindowController->beginSheet(parentWindow);
 }
 
-void _QKComboBoxWindowControllerDelegate::comboBoxWindowControllerDidSelectString(QKComboBoxWindowController *,
-                                                                                 const QString &string)
+void _QKComboBoxWindowControllerDelegate::comboBoxWindowControllerDidSelectString(
+    QKComboBoxWindowController *, const QString &string)
 {
     const auto completion = std::move(m_completionHandler);
     release();
@@ -49,8 +48,8 @@ void _QKComboBoxWindowControllerDelegate::comboBoxWindowControllerDidSelectStrin
         completion(string);
 }
 
-bool _QKComboBoxWindowControllerDelegate::comboBoxWindowControllerValidateString(QKComboBoxWindowController *,
-                                                                                const QString &string)
+bool _QKComboBoxWindowControllerDelegate::comboBoxWindowControllerValidateString(
+    QKComboBoxWindowController *, const QString &string)
 {
     return m_stringValidator && m_stringValidator(string);
 }

@@ -22,14 +22,13 @@ public:
     ~_QKComboBoxWindowControllerDelegate() override;
 
     void runWithOptions(const QStringList &options, std::function<bool(const QString &)> stringValidator,
-                        std::function<void(const QString &)> completionHandler);
+        std::function<void(const QString &)> completionHandler);
 
     QKComboBoxWindowController *comboBoxWindowController() const { return m_comboBoxWindowController.get(); }
 
-    void comboBoxWindowControllerDidSelectString(QKComboBoxWindowController *controller,
-                                                 const QString &string) override;
-    bool comboBoxWindowControllerValidateString(QKComboBoxWindowController *controller,
-                                                const QString &string) override;
+    void comboBoxWindowControllerDidSelectString(
+        QKComboBoxWindowController *controller, const QString &string) override;
+    bool comboBoxWindowControllerValidateString(QKComboBoxWindowController *controller, const QString &string) override;
     void comboBoxWindowControllerDidCancel(QKComboBoxWindowController *controller) override;
 
 private:

@@ -8,11 +8,10 @@
 
 _QKInvestmentMakerControllerDelegate::_QKInvestmentMakerControllerDelegate(QKListBasedModule *module)
     : m_module(module)
-{
-}
+{ }
 
-void _QKInvestmentMakerControllerDelegate::investWithItems(const QList<QKPotentialInvestmentItem *> &,
-                                                           const QDate &, const QString &, QWidget *sender)
+void _QKInvestmentMakerControllerDelegate::investWithItems(
+    const QList<QKPotentialInvestmentItem *> &, const QDate &, const QString &, QWidget *sender)
 {
     QWidget *window = sender ? sender->window() : (m_module ? m_module->viewWindow() : nullptr);
     QKAlert alert;

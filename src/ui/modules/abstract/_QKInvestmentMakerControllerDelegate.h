@@ -19,7 +19,7 @@ public:
     QKListBasedModule *module() const { return m_module; }
 
     void investWithItems(const QList<QKPotentialInvestmentItem *> &items, const QDate &date,
-                         const QString &suggestedText, QWidget *sender);
+        const QString &suggestedText, QWidget *sender);
 
 private:
     QPointer<QKListBasedModule> m_module;

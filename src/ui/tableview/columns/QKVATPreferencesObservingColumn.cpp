@@ -7,9 +7,10 @@
 #include "ui/tableview/QKModuleTableView.h"
 
 QKVATPreferencesObservingColumn::QKVATPreferencesObservingColumn(QKModuleTableView *tableView, int column)
-    : QObject(tableView), m_tableView(tableView), m_column(column)
-{
-}
+    : QObject(tableView)
+    , m_tableView(tableView)
+    , m_column(column)
+{ }
 
 QKVATPreferencesObservingColumn::~QKVATPreferencesObservingColumn()
 {
@@ -36,9 +37,9 @@ void QKVATPreferencesObservingColumn::awakeFromNib()
         disconnect(connection);
     m_observation = {
         connect(preferences, &FimboCore::QKPreferences::vatPercentageChanged, this,
-                &QKVATPreferencesObservingColumn::preferencesChanged),
+            &QKVATPreferencesObservingColumn::preferencesChanged),
         connect(preferences, &FimboCore::QKPreferences::paysVATChanged, this,
-                &QKVATPreferencesObservingColumn::preferencesChanged),
+            &QKVATPreferencesObservingColumn::preferencesChanged),
     };
 }
 

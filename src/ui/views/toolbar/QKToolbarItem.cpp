@@ -6,11 +6,12 @@
 
 #include <QToolButton>
 
-QKToolbarItem::QKToolbarItem(const std::optional<QString> &title, const std::optional<QIcon> &icon,
-                             ActionHandler actionHandler)
-    : m_actionHandler(std::move(actionHandler)), m_icon(icon), m_title(title)
-{
-}
+QKToolbarItem::QKToolbarItem(
+    const std::optional<QString> &title, const std::optional<QIcon> &icon, ActionHandler actionHandler)
+    : m_actionHandler(std::move(actionHandler))
+    , m_icon(icon)
+    , m_title(title)
+{ }
 
 QKToolbarItem::~QKToolbarItem()
 {
@@ -24,11 +25,11 @@ std::shared_ptr<QKToolbarItem> QKToolbarItem::printItem(QKPrintableModule *modul
     QPointer<QObject> guard = dynamic_cast<QObject *>(module);
     const bool guarded = !guard.isNull();
     return std::make_shared<QKToolbarItem>(Localized("Print..."), QKImage::named(QStringLiteral("Printing")),
-                                           [module, guard, guarded](QKToolbarItem *, QToolButton *button) {
-                                               if (guarded && guard.isNull())
-                                                   return;
-                                               module->print(button);
-                                           });
+        [module, guard, guarded](QKToolbarItem *, QToolButton *button) {
+            if (guarded && guard.isNull())
+                return;
+            module->print(button);
+        });
 }
 
 std::shared_ptr<QKToolbarItem> QKToolbarItem::separatorItem(const std::optional<qreal> &height)

@@ -6,7 +6,8 @@
 #include <QPainter>
 #include <QToolButton>
 
-QKToolbarView::QKToolbarView(QWidget *parent) : QWidget(parent)
+QKToolbarView::QKToolbarView(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("QKToolbarView"));
     setFixedWidth(0);

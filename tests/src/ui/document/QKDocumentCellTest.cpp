@@ -14,13 +14,13 @@
 
 TEST(QKDocumentCell, StateIconsInFixedOrderAndTitleColour)
 {
-    struct Case {
+    struct Case
+    {
         int state;
         QStringList icons;
     };
-    for (const Case &c : {Case {0, {}}, Case {8, {"PaidState"}},
-                          Case {8 | 1, {"PaidState", "UnpaidState"}},
-                          Case {1 | 2 | 4 | 8, {"PaidState", "PartiallyPaidState", "UnpaidState", "UnpaidOverdueState"}}})
+    for (const Case &c : {Case {0, {}}, Case {8, {"PaidState"}}, Case {8 | 1, {"PaidState", "UnpaidState"}},
+             Case {1 | 2 | 4 | 8, {"PaidState", "PartiallyPaidState", "UnpaidState", "UnpaidOverdueState"}}})
         EXPECT_EQ(QKDocumentCell::stateIconNames(c.state), c.icons) << c.state;
 
     const QColor text(Qt::black);

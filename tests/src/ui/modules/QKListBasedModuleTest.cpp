@@ -17,12 +17,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -87,8 +87,8 @@ protected:
     QMessageBox *waitForAlert()
     {
         QWidget *sheet = nullptr;
-        (void)QTest::qWaitFor([&] { return (sheet = QKWindowController::attachedSheet(window.get())) != nullptr; },
-                              2000);
+        (void)QTest::qWaitFor(
+            [&] { return (sheet = QKWindowController::attachedSheet(window.get())) != nullptr; }, 2000);
         return qobject_cast<QMessageBox *>(sheet);
     }
 
@@ -121,8 +121,8 @@ TEST_F(ListModule, GroupsByYearNewestFirstAndSortsNaturally)
     const QString y0 = QString::number(ThisYear), y1 = QString::number(ThisYear - 1),
                   y3 = QString::number(ThisYear - 3);
     // A year section descends: the greatest title first.
-    EXPECT_EQ(rowTitles(), (QStringList {"[" + y0 + "]", "A10", "a2", "[" + y1 + "]", "10", "9", "[" + y3 + "]",
-                                         "00003"}));
+    EXPECT_EQ(
+        rowTitles(), (QStringList {"[" + y0 + "]", "A10", "a2", "[" + y1 + "]", "10", "9", "[" + y3 + "]", "00003"}));
     EXPECT_EQ(dataSource()->years(), (QList<int> {ThisYear, ThisYear - 1, ThisYear - 3}));
     EXPECT_EQ(dataSource()->index(0, 0).data(Qt::SizeHintRole).toSize().height(), 18);
     EXPECT_EQ(dataSource()->index(1, 0).data(Qt::SizeHintRole).toSize().height(), 34);
@@ -133,8 +133,8 @@ TEST_F(ListModule, GroupsByYearNewestFirstAndSortsNaturally)
 
     // A group row cannot be selected by the user.
     EXPECT_FALSE(dataSource()->shouldSelectRow(0));
-    module->tableView()->selectionModel()->select(dataSource()->index(3, 0),
-                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    module->tableView()->selectionModel()->select(
+        dataSource()->index(3, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     EXPECT_EQ(module->selectedItem()->itemID(), QStringLiteral("A10"));
 
     // A flat list ascends.
@@ -145,8 +145,8 @@ TEST_F(ListModule, GroupsByYearNewestFirstAndSortsNaturally)
 TEST_F(ListModule, RowsOfInvoicesAreTintedByMonth)
 {
     for (int month : {1, 2, 7, 12})
-        fixture.addInvoice(QStringLiteral("%1").arg(month, 2, 10, QChar(u'0')), ThisYear, QString(),
-                           QDate(ThisYear, month, 10));
+        fixture.addInvoice(
+            QStringLiteral("%1").arg(month, 2, 10, QChar(u'0')), ThisYear, QString(), QDate(ThisYear, month, 10));
     show(false);
     for (int row = 0; row < dataSource()->rowCount(); ++row) {
         const int month = dataSource()->index(row, 0).data().toString().toInt();
@@ -161,16 +161,13 @@ TEST_F(ListModule, RowsOfInvoicesAreTintedByMonth)
 
 TEST_F(ListModule, SuggestsTheNextNumberPaddedLikeTheFirstItem)
 {
-    struct Case {
+    struct Case
+    {
         QString first;
         QStringList suggestions;
     };
-    const QList<Case> cases {{"", {"00001"}},
-                             {"00042", {"00043", "00001"}},
-                             {"099", {"100", "001"}},
-                             {"999", {"1000", "001"}},
-                             {"7", {"8", "1"}},
-                             {"0", {"1", "1"}}};
+    const QList<Case> cases {{"", {"00001"}}, {"00042", {"00043", "00001"}}, {"099", {"100", "001"}},
+        {"999", {"1000", "001"}}, {"7", {"8", "1"}}, {"0", {"1", "1"}}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.first.toStdString());
         ModuleTestAccount account;
@@ -207,8 +204,8 @@ TEST_F(ListModule, CreatesThroughTheSheetAndRefusesTakenOrBlankNumbers)
     sheet = openSheet();
     EXPECT_EQ(sheetOptions(sheet), (QStringList {"00002", "00001"}));
     // Taken this year, blank, or taken once trimmed: refused, the warning shows, the sheet stays.
-    for (const QString &refused : {QStringLiteral("00001"), QStringLiteral("   "), QStringLiteral(""),
-                                   QStringLiteral(" 00001 ")}) {
+    for (const QString &refused :
+        {QStringLiteral("00001"), QStringLiteral("   "), QStringLiteral(""), QStringLiteral(" 00001 ")}) {
         SCOPED_TRACE(refused.toStdString());
         EXPECT_FALSE(answer(sheet, refused));
         EXPECT_FALSE(sheet->warningView()->isHidden());
@@ -339,13 +336,12 @@ TEST_F(ListModule, ScreenshotOfAListModule)
 {
     for (int i = 1; i <= 6; ++i)
         fixture.addInvoice(QStringLiteral("%1").arg(i, 5, 10, QChar(u'0')), ThisYear - (i > 4 ? 1 : 0),
-                           QStringLiteral("Zakázka %1").arg(i), QDate(ThisYear - (i > 4 ? 1 : 0), i, 3));
+            QStringLiteral("Zakázka %1").arg(i), QDate(ThisYear - (i > 4 ? 1 : 0), i, 3));
     show();
     QTest::qWait(30);
     EXPECT_FALSE(window->grab().isNull());
     window->grab().save(FimboTest::screenshotDirectory() + QStringLiteral("/QKListBasedModule.png"));
 }
-
 
 TEST_F(ListModule, ExportsAndImportsASingleItemFile)
 {
@@ -380,16 +376,19 @@ TEST_F(ListModule, ExportsAndImportsASingleItemFile)
 TEST_F(ListModule, ADamagedItemFileIsRefusedAndInsertsNothing)
 {
     QTemporaryDir folder;
-    struct Case {
+    struct Case
+    {
         const char *name;
         QByteArray content;
     };
     const QList<Case> cases {
         {"not a property list", "this is not a property list"},
-        {"array at the root", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>x</string></array></plist>"},
+        {"array at the root",
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>x</string></array></plist>"},
         {"truncated", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>itemID</key><string>1"},
-        {"wrong value type", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>itemID</key><string>1</string>"
-                             "<key>year</key><string>nineteen</string></dict></plist>"},
+        {"wrong value type",
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>itemID</key><string>1</string>"
+            "<key>year</key><string>nineteen</string></dict></plist>"},
     };
     show();
     for (const Case &c : cases) {
@@ -402,8 +401,7 @@ TEST_F(ListModule, ADamagedItemFileIsRefusedAndInsertsNothing)
         module->setFilePanelHandler([&](bool, const QString &) { return path; });
         auto texts = std::make_shared<QStringList>();
         QTimer::singleShot(0, [texts] {
-            (void)QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); },
-                                  2000);
+            (void)QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); }, 2000);
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 *texts << box->text();
                 box->buttons().constFirst()->click();
@@ -419,7 +417,8 @@ TEST_F(ListModule, ADamagedItemFileIsRefusedAndInsertsNothing)
 
 TEST_F(ListModule, PlacedInsertsMatchAFullRebuild)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         bool yearBased;
         QString itemID;
@@ -472,8 +471,8 @@ TEST_F(ListModule, PlacedInsertsMatchAFullRebuild)
 
 TEST(QKListBasedModuleTableViewDataSource, SortKeysOrderLikeTheTitleComparison)
 {
-    const QStringList titles {"9", "10", "a2", "A10", "a10", "00003", "3", "abc", "ABD", "", "x 2", "x:2", "x-2",
-                              "Ž1", "z01", "Z1a", "2024/001", "2024/10", "0", "000", "a0b", "a00b", "9z", "10a"};
+    const QStringList titles {"9", "10", "a2", "A10", "a10", "00003", "3", "abc", "ABD", "", "x 2", "x:2", "x-2", "Ž1",
+        "z01", "Z1a", "2024/001", "2024/10", "0", "000", "a0b", "a00b", "9z", "10a"};
     for (const QString &a : titles) {
         for (const QString &b : titles) {
             const int compared = QKListBasedModuleTableViewDataSource::compareTitles(a, b);

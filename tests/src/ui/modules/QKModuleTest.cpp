@@ -13,9 +13,8 @@ TEST(QKModule, RegistryListsTheTwelveModulesInOrder)
 {
     const QList<QKModuleClass> &modules = QKModule::availableModules();
     const QStringList expected {"QKSentInvoicesModule", "QKReceivedInvoicesModule", "QKInvoiceBookModule",
-                                "QKJobOffersModule", "QKBankStatementsModule", "QKCashierModule",
-                                "QKStorageModule", "QKInvestmentsModule", "QKDriveBookModule",
-                                "QKAddressBookModule", "QKPrintingModule", "QKPrintEditorModule"};
+        "QKJobOffersModule", "QKBankStatementsModule", "QKCashierModule", "QKStorageModule", "QKInvestmentsModule",
+        "QKDriveBookModule", "QKAddressBookModule", "QKPrintingModule", "QKPrintEditorModule"};
     ASSERT_EQ(modules.size(), expected.size());
     for (qsizetype i = 0; i < modules.size(); ++i) {
         SCOPED_TRACE(expected.at(i).toStdString());

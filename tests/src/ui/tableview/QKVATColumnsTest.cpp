@@ -30,8 +30,8 @@ TEST(QKVATColumns, FollowBothPaysVATAndTheVATPercentage)
     auto *exclusive = new QKVATExclusiveColumn(&table, 1);
     auto *inclusive = new QKVATInclusiveColumn(&table, 2);
     for (QKVATPreferencesObservingColumn *column : {static_cast<QKVATPreferencesObservingColumn *>(depending),
-                                                    static_cast<QKVATPreferencesObservingColumn *>(exclusive),
-                                                    static_cast<QKVATPreferencesObservingColumn *>(inclusive)})
+             static_cast<QKVATPreferencesObservingColumn *>(exclusive),
+             static_cast<QKVATPreferencesObservingColumn *>(inclusive)})
         column->awakeFromNib();
     auto header = [&](int column) { return model.headerData(column, Qt::Horizontal).toString(); };
 

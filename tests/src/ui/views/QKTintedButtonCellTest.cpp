@@ -1,5 +1,5 @@
-#include "ui/cells/QKHorizontallyCenteredTextFieldCell.h"
 #include "ui/cells/QKTintedButtonCell.h"
+#include "ui/cells/QKHorizontallyCenteredTextFieldCell.h"
 #include "ui/views/QKBox.h"
 
 #include <QPainterPath>
@@ -10,12 +10,13 @@ TEST(QKTintedButtonCell, RoundsOnlyTheAskedEndAndTheLeftWins)
 {
     QKTintedButtonCell button;
     const QRectF frame(0, 0, 100, 20);
-    struct Case {
+    struct Case
+    {
         bool left, right;
         bool leftCornerFilled, rightCornerFilled;
     };
     for (const Case &c : {Case {false, false, true, true}, Case {true, false, false, true},
-                          Case {false, true, true, false}, Case {true, true, false, true}}) {
+             Case {false, true, true, false}, Case {true, true, false, true}}) {
         SCOPED_TRACE(testing::Message() << c.left << c.right);
         button.setRoundLeftCorners(c.left);
         button.setRoundRightCorners(c.right);

@@ -1,7 +1,7 @@
-#include "ui/modules/abstract/QKPrintableModule.h"
-#include "QKCoreUI/QKImage.h"
-#include "ui/views/toolbar/QKToolbarItem.h"
 #include "ui/views/toolbar/QKToolbarView.h"
+#include "QKCoreUI/QKImage.h"
+#include "ui/modules/abstract/QKPrintableModule.h"
+#include "ui/views/toolbar/QKToolbarItem.h"
 #include "ui/views/toolbar/QKToolbarViewDelegate.h"
 
 #include <QTest>
@@ -34,9 +34,9 @@ TEST(QKToolbarView, ShowsTheDelegatesItemsInOrderAndRunsTheirHandlers)
     QStringList pressed;
     auto handler = [&pressed](QKToolbarItem *item, QToolButton *) { pressed.append(*item->title()); };
     source.items = {QKToolbarItem::printItem(printer), QKToolbarItem::separatorItem(12.0),
-                    std::make_shared<QKToolbarItem>(QStringLiteral("Add to Investments..."),
-                                                    QKImage::named(QStringLiteral("Investments")), handler),
-                    std::make_shared<QKToolbarItem>(QStringLiteral("A much longer caption"), std::nullopt, handler)};
+        std::make_shared<QKToolbarItem>(
+            QStringLiteral("Add to Investments..."), QKImage::named(QStringLiteral("Investments")), handler),
+        std::make_shared<QKToolbarItem>(QStringLiteral("A much longer caption"), std::nullopt, handler)};
 
     QKToolbarView strip;
     strip.setDelegate(&source);

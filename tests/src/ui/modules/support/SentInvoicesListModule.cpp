@@ -7,9 +7,9 @@
 #include "FimboCore/store/QKManagedObjectContext.h"
 
 SentInvoicesListModule::SentInvoicesListModule(QKAccount *account, bool yearBased)
-    : QKListBasedModule(account, nullptr, QStringLiteral("QKSentInvoicesModule")), m_yearBased(yearBased)
-{
-}
+    : QKListBasedModule(account, nullptr, QStringLiteral("QKSentInvoicesModule"))
+    , m_yearBased(yearBased)
+{ }
 
 const QMetaObject *SentInvoicesListModule::entityClass() const
 {
@@ -53,8 +53,8 @@ ModuleTestAccount::ModuleTestAccount()
 
 ModuleTestAccount::~ModuleTestAccount() = default;
 
-QKSentInvoice *ModuleTestAccount::addInvoice(const QString &itemID, int year, const QString &text,
-                                             const QDate &sentDate)
+QKSentInvoice *ModuleTestAccount::addInvoice(
+    const QString &itemID, int year, const QString &text, const QDate &sentDate)
 {
     auto *invoice = new QKSentInvoice(m_account);
     if (sentDate.isValid())

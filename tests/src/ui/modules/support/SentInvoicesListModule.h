@@ -40,8 +40,8 @@ public:
     QKAccount *account() const { return m_account; }
     QKManagedObjectContext *context() const { return m_context.get(); }
     // A sent invoice in the account's list (not through any module).
-    QKSentInvoice *addInvoice(const QString &itemID, int year, const QString &text = QString(),
-                              const QDate &sentDate = QDate());
+    QKSentInvoice *addInvoice(
+        const QString &itemID, int year, const QString &text = QString(), const QDate &sentDate = QDate());
 
 private:
     QTemporaryDir m_folder;
