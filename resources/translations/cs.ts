@@ -1,971 +1,1079 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="cs_CZ" sourcelanguage="en">
-    <context>
-        <name>Localizable</name>
-        <message>
-            <source>OK</source>
-            <translation>OK</translation>
-        </message>
-        <message>
-            <source>Cancel</source>
-            <translation>Zrušit</translation>
-        </message>
-        <message>
-            <source>Delete</source>
-            <translation>Smazat</translation>
-        </message>
-        <message>
-            <source>Rename</source>
-            <translation>Přejmenovat</translation>
-        </message>
-        <message>
-            <source>Quit</source>
-            <translation>Ukončit</translation>
-        </message>
-        <message>
-            <source>Unauthorize</source>
-            <translation>Zrušit autorizaci</translation>
-        </message>
-        <message>
-            <source>Proceed Anyway</source>
-            <translation>Přesto pokračovat</translation>
-        </message>
-        <message>
-            <source>Change Synchronization</source>
-            <translation>Změnit synchronizaci</translation>
-        </message>
-        <message>
-            <source>You are already authorized with Dropbox.</source>
-            <translation>Dropbox již máte autorizovaný.</translation>
-        </message>
-        <message>
-            <source>Are you sure you want to unauthorize with Dropbox?</source>
-            <translation>Opravdu chcete zrušit autorizaci služby Dropbox?</translation>
-        </message>
-        <message>
-            <source>By unauthorizing Dropbox, Fimbo will no longer be able to sync your accounts over Dropbox.</source>
-            <translation>Po zrušení autorizace nebude Fimbo moci synchronizovat vaše účty přes Dropbox.</translation>
-        </message>
-        <message>
-            <source>This change will take effect next launch.</source>
-            <translation>Změna se projeví při příštím spuštění.</translation>
-        </message>
-        <message>
-            <source>There is an update in progress. Do you really want to quit?</source>
-            <translation>Právě probíhá aktualizace. Opravdu chcete aplikaci ukončit?</translation>
-        </message>
-        <message>
-            <source>Fimbo is either currently checking for available updates, or downloading an update. If you quit, the downloaded update will be discarded.</source>
-            <translation>Fimbo právě hledá dostupné aktualizace nebo stahuje aktualizaci. Pokud aplikaci ukončíte, stažená aktualizace bude zahozena.</translation>
-        </message>
-        <message>
-            <source>Failed to find an account object in document.</source>
-            <translation>V dokumentu se nepodařilo najít objekt účtu.</translation>
-        </message>
-        <message>
-            <source>Account '%@' cannot be synced using %@.</source>
-            <translation>Účet „%@“ nelze synchronizovat pomocí služby %@.</translation>
-        </message>
-        <message>
-            <source>Make sure that iCloud is enabled or that you have authorized with Dropbox. You can re-authorize Dropbox from the Fimbo application menu.</source>
-            <translation>Ujistěte se, že máte zapnutý iCloud nebo že jste autorizovali Dropbox. Dropbox můžete znovu autorizovat z nabídky aplikace Fimbo.</translation>
-        </message>
-        <message>
-            <source>This account requires password in order to open:</source>
-            <translation>Pro otevření tohoto účtu je vyžadováno heslo:</translation>
-        </message>
-        <message>
-            <source>Password doesn't match.</source>
-            <translation>Heslo nesouhlasí.</translation>
-        </message>
-        <message>
-            <source>There was an issue during synchronization of %@.</source>
-            <translation>Při synchronizaci účtu %@ nastal problém.</translation>
-        </message>
-        <message>
-            <source>If these issues persist, please contact our support.</source>
-            <translation>Pokud potíže přetrvávají, kontaktujte prosím naši podporu.</translation>
-        </message>
-        <message>
-            <source>There are no accounts open.</source>
-            <translation>Není otevřen žádný účet.</translation>
-        </message>
-        <message>
-            <source>Open an account and try again.</source>
-            <translation>Otevřete účet a zkuste to znovu.</translation>
-        </message>
-        <message>
-            <source>Select an invoice to add the time to:</source>
-            <translation>Vyberte fakturu, do které chcete čas přidat:</translation>
-        </message>
-        <message>
-            <source>An error occurred while importing this account.</source>
-            <translation>Při importu tohoto účtu došlo k chybě.</translation>
-        </message>
-        <message>
-            <source>Due to technical reasons, it is not advised to import 1.x accounts under English locale. Please consider switching your system language to Czech and restarting Fimbo 2 before performing the import.</source>
-            <translation>Z technických důvodů nedoporučujeme importovat účty verze 1.x v anglickém prostředí. Před importem prosím zvažte přepnutí jazyka systému na češtinu a nové spuštění aplikace Fimbo 2.</translation>
-        </message>
-        <message>
-            <source>It is recommended to Czech users to even create accounts under Czech locale, because Fimbo 2 prepopulates the account with data in the current locale.</source>
-            <translation>Českým uživatelům doporučujeme zakládat v českém prostředí i nové účty, protože Fimbo 2 předvyplní účet údaji podle aktuálního jazyka.</translation>
-        </message>
-        <message>
-            <source>Account '%@' is open. Close it before modifying it.</source>
-            <translation>Účet „%@“ je otevřený. Před úpravou ho zavřete.</translation>
-        </message>
-        <message>
-            <source>An account with this name already exists. Please remove the account before re-importing it.</source>
-            <translation>Účet s tímto názvem již existuje. Před opětovným importem ho prosím odstraňte.</translation>
-        </message>
-        <message>
-            <source>An account with this name already exists. Please select a different name.</source>
-            <translation>Účet s tímto názvem již existuje. Zvolte prosím jiný název.</translation>
-        </message>
-        <message>
-            <source>You need to first authorize with Dropbox.</source>
-            <translation>Nejprve musíte autorizovat Dropbox.</translation>
-        </message>
-        <message>
-            <source>Authorize with Dropbox and reselect this option.</source>
-            <translation>Autorizujte Dropbox a zvolte tuto možnost znovu.</translation>
-        </message>
-        <message>
-            <source>iCloud seems to be turned off on this device.</source>
-            <translation>Na tomto zařízení je iCloud zřejmě vypnutý.</translation>
-        </message>
-        <message>
-            <source>Turn on Documents and Data for your iCloud account in the Settings application. Fimbo cannot move this account.</source>
-            <translation>V Nastavení zapněte pro svůj účet iCloud Dokumenty a data. Fimbo nemůže tento účet přesunout.</translation>
-        </message>
-        <message>
-            <source>Do you really want to delete account '%@'?</source>
-            <translation>Opravdu chcete smazat účet „%@“?</translation>
-        </message>
-        <message>
-            <source>Do you really want to turn off synchronization for this account?</source>
-            <translation>Opravdu chcete u tohoto účtu vypnout synchronizaci?</translation>
-        </message>
-        <message>
-            <source>This will stop synchronization with other devices.</source>
-            <translation>Tím se zastaví synchronizace s ostatními zařízeními.</translation>
-        </message>
-        <message>
-            <source>Do you really want to turn on synchronization with Dropbox?</source>
-            <translation>Opravdu chcete zapnout synchronizaci přes Dropbox?</translation>
-        </message>
-        <message>
-            <source>Do you really want to turn on synchronization with iCloud?</source>
-            <translation>Opravdu chcete zapnout synchronizaci přes iCloud?</translation>
-        </message>
-        <message>
-            <source>This will start synchronization with other devices.</source>
-            <translation>Tím se spustí synchronizace s ostatními zařízeními.</translation>
-        </message>
-        <message>
-            <source>Enter new name:</source>
-            <translation>Zadejte nový název:</translation>
-        </message>
-        <message>
-            <source>The account name cannot be empty.</source>
-            <translation>Název účtu nesmí být prázdný.</translation>
-        </message>
-        <message>
-            <source>This action cannot be undone.</source>
-            <translation>Tuto akci nelze vrátit zpět.</translation>
-        </message>
-        <message>
-            <source>Invoice %@/%i</source>
-            <translation>Faktura %@/%i</translation>
-        </message>
-        <message>
-            <source>Cash register document %@/%i</source>
-            <translation>Pokladní doklad %@/%i</translation>
-        </message>
-        <message>
-            <source>There is no invoice with amount %0.2f.</source>
-            <translation>Neexistuje žádná faktura s částkou %0.2f.</translation>
-        </message>
-        <message>
-            <source>There is no advance bill with amount %0.2f.</source>
-            <translation>Neexistuje žádná zálohová faktura s částkou %0.2f.</translation>
-        </message>
-        <message>
-            <source>Please, confirm change of VAT rate of all item prices to %i%%.</source>
-            <translation>Potvrďte prosím změnu sazby DPH u cen všech položek na %i %%.</translation>
-        </message>
-        <message>
-            <source>%i items added</source>
-            <translation>Přidané položky: %i</translation>
-        </message>
-        <message>
-            <source>%i items were not imported because they were not in the correct format.</source>
-            <translation>Položky, které nebyly ve správném formátu, se neimportovaly: %i.</translation>
-        </message>
-        <message>
-            <source>Adding %@ items from invoice item %@ in invoice %@/%i.</source>
-            <translation>Z položky %2$@ faktury %3$@/%4$i se přidává %1$@ ks.</translation>
-        </message>
-        <message>
-            <source>Removing %@ items by duplicating invoice item %@ in invoice %@/%i.</source>
-            <translation>Odebírá se %1$@ ks duplikováním položky %2$@ faktury %3$@/%4$i.</translation>
-        </message>
-        <message>
-            <source>Created with %@ items from invoice item %@ in invoice %@/%i.</source>
-            <translation>Vytvořeno s %1$@ ks z položky %2$@ faktury %3$@/%4$i.</translation>
-        </message>
-        <message>
-            <source>The file is not a readable property list.</source>
-            <translation>Soubor není čitelný seznam vlastností (property list).</translation>
-        </message>
-        <message>
-            <source>The data cannot be saved as a property list.</source>
-            <translation>Data nelze uložit jako seznam vlastností (property list).</translation>
-        </message>
-        <message>
-            <source>The file could not be opened.</source>
-            <translation>Soubor se nepodařilo otevřít.</translation>
-        </message>
-        <message>
-            <source>The file could not be saved.</source>
-            <translation>Soubor se nepodařilo uložit.</translation>
-        </message>
-        <message>
-            <source>The download failed.</source>
-            <translation>Stahování se nezdařilo.</translation>
-        </message>
-        <message>
-            <source>The synchronization folder cannot be changed.</source>
-            <translation>Složku synchronizace nelze změnit.</translation>
-        </message>
-        <message>
-            <source>The account cannot be synchronized.</source>
-            <translation>Účet nelze synchronizovat.</translation>
-        </message>
-        <message>
-            <source>%@ Support</source>
-            <translation>Podpora %@</translation>
-        </message>
-        <message>
-            <source>%@ needs its %@.</source>
-            <translation>%1$@ potřebuje %2$@.</translation>
-        </message>
-        <message>
-            <source>%@, line %i: a quoted field is not closed.</source>
-            <translation>%@, řádek %i: pole v uvozovkách není uzavřené.</translation>
-        </message>
-        <message>
-            <source>A store is already open.</source>
-            <translation>Úložiště je již otevřené.</translation>
-        </message>
-        <message>
-            <source>A value is missing.</source>
-            <translation>Chybí hodnota.</translation>
-        </message>
-        <message>
-            <source>About %@</source>
-            <translation>O aplikaci %@</translation>
-        </message>
-        <message>
-            <source>Account '%@' could not be backed up.</source>
-            <translation>Účet „%@“ se nepodařilo zálohovat.</translation>
-        </message>
-        <message>
-            <source>Account '%@' could not be created.</source>
-            <translation>Účet „%@“ se nepodařilo vytvořit.</translation>
-        </message>
-        <message>
-            <source>Account '%@' could not be deleted.</source>
-            <translation>Účet „%@“ se nepodařilo smazat.</translation>
-        </message>
-        <message>
-            <source>Account '%@' could not be opened.</source>
-            <translation>Účet „%@“ se nepodařilo otevřít.</translation>
-        </message>
-        <message>
-            <source>Account '%@' could not be renamed.</source>
-            <translation>Účet „%@“ se nepodařilo přejmenovat.</translation>
-        </message>
-        <message>
-            <source>Account '%@' could not be restored.</source>
-            <translation>Účet „%@“ se nepodařilo obnovit.</translation>
-        </message>
-        <message>
-            <source>Account '%@' no longer exists.</source>
-            <translation>Účet „%@“ již neexistuje.</translation>
-        </message>
-        <message>
-            <source>An account cannot be restored from itself.</source>
-            <translation>Účet nelze obnovit sám ze sebe.</translation>
-        </message>
-        <message>
-            <source>Check for Updates...</source>
-            <translation>Zkontrolovat aktualizace…</translation>
-        </message>
-        <message>
-            <source>Copy Diagnostic Information</source>
-            <translation>Kopírovat diagnostické informace</translation>
-        </message>
-        <message>
-            <source>Copy Log File Path</source>
-            <translation>Kopírovat cestu k souboru protokolu</translation>
-        </message>
-        <message>
-            <source>Debug</source>
-            <translation>Ladění</translation>
-        </message>
-        <message>
-            <source>It is still used by other items (%@).</source>
-            <translation>Stále ho používají jiné položky (%@).</translation>
-        </message>
-        <message>
-            <source>Log</source>
-            <translation>Protokol</translation>
-        </message>
-        <message>
-            <source>No Synchronization</source>
-            <translation>Bez synchronizace</translation>
-        </message>
-        <message>
-            <source>No document type is registered.</source>
-            <translation>Není registrován žádný typ dokumentu.</translation>
-        </message>
-        <message>
-            <source>Open Log Folder</source>
-            <translation>Otevřít složku protokolů</translation>
-        </message>
-        <message>
-            <source>Reload</source>
-            <translation>Načíst znovu</translation>
-        </message>
-        <message>
-            <source>Show Log</source>
-            <translation>Zobrazit protokol</translation>
-        </message>
-        <message>
-            <source>Support</source>
-            <translation>Podpora</translation>
-        </message>
-        <message>
-            <source>Support...</source>
-            <translation>Podpora…</translation>
-        </message>
-        <message>
-            <source>The account cannot be opened.</source>
-            <translation>Účet nelze otevřít.</translation>
-        </message>
-        <message>
-            <source>The account has no store file.</source>
-            <translation>Účet nemá soubor s daty.</translation>
-        </message>
-        <message>
-            <source>The account information could not be saved.</source>
-            <translation>Údaje o účtu se nepodařilo uložit.</translation>
-        </message>
-        <message>
-            <source>The account information in “%@” cannot be used.</source>
-            <translation>Údaje o účtu v „%@“ nelze použít.</translation>
-        </message>
-        <message>
-            <source>The account name cannot begin with a dot.</source>
-            <translation>Název účtu nesmí začínat tečkou.</translation>
-        </message>
-        <message>
-            <source>The account name cannot contain a slash or a backslash.</source>
-            <translation>Název účtu nesmí obsahovat lomítko ani zpětné lomítko.</translation>
-        </message>
-        <message>
-            <source>The account name cannot contain control characters.</source>
-            <translation>Název účtu nesmí obsahovat řídicí znaky.</translation>
-        </message>
-        <message>
-            <source>The account name is too long.</source>
-            <translation>Název účtu je příliš dlouhý.</translation>
-        </message>
-        <message>
-            <source>The account “%@” could not be imported.</source>
-            <translation>Účet „%@“ se nepodařilo importovat.</translation>
-        </message>
-        <message>
-            <source>The backup cannot be placed inside the account.</source>
-            <translation>Zálohu nelze uložit dovnitř účtu.</translation>
-        </message>
-        <message>
-            <source>The changes could not be saved.</source>
-            <translation>Změny se nepodařilo uložit.</translation>
-        </message>
-        <message>
-            <source>The document identifier is missing.</source>
-            <translation>Chybí identifikátor dokumentu.</translation>
-        </message>
-        <message>
-            <source>The document “%@” could not be opened.</source>
-            <translation>Dokument „%@“ se nepodařilo otevřít.</translation>
-        </message>
-        <message>
-            <source>The file %@ could not be read.</source>
-            <translation>Soubor %@ se nepodařilo přečíst.</translation>
-        </message>
-        <message>
-            <source>The file does not exist.</source>
-            <translation>Soubor neexistuje.</translation>
-        </message>
-        <message>
-            <source>The file is too large.</source>
-            <translation>Soubor je příliš velký.</translation>
-        </message>
-        <message>
-            <source>The folder of accounts cannot be imported.</source>
-            <translation>Složku s účty nelze importovat.</translation>
-        </message>
-        <message>
-            <source>The folder of accounts could not be created.</source>
-            <translation>Složku pro účty se nepodařilo vytvořit.</translation>
-        </message>
-        <message>
-            <source>The folder “%@” could not be created.</source>
-            <translation>Složku „%@“ se nepodařilo vytvořit.</translation>
-        </message>
-        <message>
-            <source>The item cannot be deleted.</source>
-            <translation>Položku nelze smazat.</translation>
-        </message>
-        <message>
-            <source>The item cannot be read.</source>
-            <translation>Položku nelze načíst.</translation>
-        </message>
-        <message>
-            <source>The item does not belong to this account.</source>
-            <translation>Položka nepatří do tohoto účtu.</translation>
-        </message>
-        <message>
-            <source>The key is missing.</source>
-            <translation>Chybí klíč.</translation>
-        </message>
-        <message>
-            <source>The kind of item is missing.</source>
-            <translation>Chybí druh položky.</translation>
-        </message>
-        <message>
-            <source>The number is out of range.</source>
-            <translation>Číslo je mimo povolený rozsah.</translation>
-        </message>
-        <message>
-            <source>The password cannot be stored.</source>
-            <translation>Heslo nelze uložit.</translation>
-        </message>
-        <message>
-            <source>The password could not be stored.</source>
-            <translation>Heslo se nepodařilo uložit.</translation>
-        </message>
-        <message>
-            <source>The synchronization of account '%@' could not be changed.</source>
-            <translation>Synchronizaci účtu „%@“ se nepodařilo změnit.</translation>
-        </message>
-        <message>
-            <source>The synchronization type is not valid.</source>
-            <translation>Typ synchronizace není platný.</translation>
-        </message>
-        <message>
-            <source>The system has no source of random numbers.</source>
-            <translation>Systém nemá zdroj náhodných čísel.</translation>
-        </message>
-        <message>
-            <source>The text encoding is not supported.</source>
-            <translation>Kódování textu není podporováno.</translation>
-        </message>
-        <message>
-            <source>The text is not a decimal number.</source>
-            <translation>Text není desetinné číslo.</translation>
-        </message>
-        <message>
-            <source>The value is not a %@.</source>
-            <translation>Hodnota není typu %@.</translation>
-        </message>
-        <message>
-            <source>The value is not a dictionary.</source>
-            <translation>Hodnota není slovník.</translation>
-        </message>
-        <message>
-            <source>The value is not a list.</source>
-            <translation>Hodnota není seznam.</translation>
-        </message>
-        <message>
-            <source>This name cannot be used for an account.</source>
-            <translation>Tento název nelze pro účet použít.</translation>
-        </message>
-        <message>
-            <source>Updates come from your system's package manager.</source>
-            <translation>Aktualizace zajišťuje správce balíčků vašeho systému.</translation>
-        </message>
-        <message>
-            <source>Version %@</source>
-            <translation>Verze %@</translation>
-        </message>
-        <message>
-            <source>Version %@ is installed. Use your distribution's software updates to get a newer one.</source>
-            <translation>Je nainstalována verze %@. Novější verzi získáte pomocí aktualizací softwaru vaší distribuce.</translation>
-        </message>
-        <message>
-            <source>Write to Support...</source>
-            <translation>Napsat podpoře…</translation>
-        </message>
-        <message>
-            <source>“%@” is a link, which an account cannot contain.</source>
-            <translation>„%@“ je odkaz, a ten účet nesmí obsahovat.</translation>
-        </message>
-        <message>
-            <source>“%@” is not a number.</source>
-            <translation>„%@“ není číslo.</translation>
-        </message>
-        <message>
-            <source>“%@” is not a regular file.</source>
-            <translation>„%@“ není běžný soubor.</translation>
-        </message>
-        <message>
-            <source>“%@” is not a valid value.</source>
-            <translation>„%@“ není platná hodnota.</translation>
-        </message>
-        <message>
-            <source>“%@” is not an account.</source>
-            <translation>„%@“ není účet.</translation>
-        </message>
-        <message>
-            <source>Account '%@' was changed on another device.</source>
-            <translation>Účet '%@' byl změněn na jiném zařízení.</translation>
-        </message>
-        <message>
-            <source>Close the account and open it again to see the changes.</source>
-            <translation>Zavřete účet a znovu jej otevřete, abyste viděli změny.</translation>
-        </message>
-        <message>
-            <source>Fimbo opens only account folders (%@).</source>
-            <translation>Fimbo otevírá pouze složky účtů (%@).</translation>
-        </message>
-        <message>
-            <source>Fimbo accounts (*.%@)</source>
-            <translation>Účty Fimbo (*.%@)</translation>
-        </message>
-        <message>
-            <source>Some changes could not be saved.</source>
-            <translation>Některé změny se nepodařilo uložit.</translation>
-        </message>
-        <message>
-            <source>If you quit now, the changes that could not be saved are lost.</source>
-            <translation>Pokud aplikaci nyní ukončíte, neuložené změny budou ztraceny.</translation>
-        </message>
-        <message>
-            <source>Quit Anyway</source>
-            <translation>Přesto ukončit</translation>
-        </message>
-        <message>
-            <source>Accounts</source>
-            <translation>Účty</translation>
-        </message>
-        <message>
-            <source>Welcome to Fimbo</source>
-            <translation>Vítejte ve Fimbu</translation>
-        </message>
-        <message>
-            <source>Create your first account to start keeping your books, or import an account you already have.</source>
-            <translation>Vytvořte svůj první účet a začněte vést účetnictví, nebo importujte účet, který už máte.</translation>
-        </message>
-        <message>
-            <source>Create New Account...</source>
-            <translation>Vytvořit nový účet…</translation>
-        </message>
-        <message>
-            <source>Import Account...</source>
-            <translation>Importovat účet…</translation>
-        </message>
-        <message>
-            <source>New Account...</source>
-            <translation>Nový účet…</translation>
-        </message>
-        <message>
-            <source>Import...</source>
-            <translation>Importovat…</translation>
-        </message>
-        <message>
-            <source>Synchronization:</source>
-            <translation>Synchronizace:</translation>
-        </message>
-        <message>
-            <source>iCloud</source>
-            <translation>iCloud</translation>
-        </message>
-        <message>
-            <source>Dropbox</source>
-            <translation>Dropbox</translation>
-        </message>
-        <message>
-            <source>Rename...</source>
-            <translation>Přejmenovat…</translation>
-        </message>
-        <message>
-            <source>Back Up...</source>
-            <translation>Zálohovat…</translation>
-        </message>
-        <message>
-            <source>Restore...</source>
-            <translation>Obnovit…</translation>
-        </message>
-        <message>
-            <source>Delete...</source>
-            <translation>Smazat…</translation>
-        </message>
-        <message>
-            <source>Select an account.</source>
-            <translation>Vyberte účet.</translation>
-        </message>
-        <message>
-            <source>Open</source>
-            <translation>Otevřít</translation>
-        </message>
-        <message>
-            <source>Account</source>
-            <translation>Účet</translation>
-        </message>
-        <message>
-            <source>New Account</source>
-            <translation>Nový účet</translation>
-        </message>
-        <message>
-            <source>Create a new account</source>
-            <translation>Vytvořit nový účet</translation>
-        </message>
-        <message>
-            <source>Account name</source>
-            <translation>Název účtu</translation>
-        </message>
-        <message>
-            <source>Optional</source>
-            <translation>Nepovinné</translation>
-        </message>
-        <message>
-            <source>Name:</source>
-            <translation>Název:</translation>
-        </message>
-        <message>
-            <source>Password:</source>
-            <translation>Heslo:</translation>
-        </message>
-        <message>
-            <source>Repeat password:</source>
-            <translation>Heslo znovu:</translation>
-        </message>
-        <message>
-            <source>Create</source>
-            <translation>Vytvořit</translation>
-        </message>
-        <message>
-            <source>Fimbo</source>
-            <translation>Fimbo</translation>
-        </message>
-        <message>
-            <source>Authorize Dropbox...</source>
-            <translation>Autorizovat Dropbox…</translation>
-        </message>
-        <message>
-            <source>Unauthorize Dropbox...</source>
-            <translation>Zrušit autorizaci Dropboxu…</translation>
-        </message>
-        <message>
-            <source>Language</source>
-            <translation>Jazyk</translation>
-        </message>
-        <message>
-            <source>Release Information...</source>
-            <translation>Informace o verzi…</translation>
-        </message>
-        <message>
-            <source>File</source>
-            <translation>Soubor</translation>
-        </message>
-        <message>
-            <source>Open Account...</source>
-            <translation>Otevřít účet…</translation>
-        </message>
-        <message>
-            <source>Show Account Chooser</source>
-            <translation>Zobrazit výběr účtů</translation>
-        </message>
-        <message>
-            <source>Save</source>
-            <translation>Uložit</translation>
-        </message>
-        <message>
-            <source>Close</source>
-            <translation>Zavřít</translation>
-        </message>
-        <message>
-            <source>Fimbo Help</source>
-            <translation>Nápověda Fimbo</translation>
-        </message>
-        <message>
-            <source>More Information...</source>
-            <translation>Další informace…</translation>
-        </message>
-        <message>
-            <source>Done</source>
-            <translation>Hotovo</translation>
-        </message>
-        <message>
-            <source>Your accounts are kept on this computer, each in its own folder. Back them up from the account chooser.</source>
-            <translation>Vaše účty jsou uloženy v tomto počítači, každý ve vlastní složce. Zálohovat je můžete z výběru účtů.</translation>
-        </message>
-        <message>
-            <source>If you close the account now, the changes that could not be saved are lost.</source>
-            <translation>Pokud účet nyní zavřete, neuložené změny budou ztraceny.</translation>
-        </message>
-        <message>
-            <source>Close Anyway</source>
-            <translation>Přesto zavřít</translation>
-        </message>
-        <message>
-            <source>No Items</source>
-            <translation>Žádné položky</translation>
-        </message>
-        <message>
-            <source>Search</source>
-            <translation>Hledat</translation>
-        </message>
-        <message>
-            <source>Name</source>
-            <translation>Název</translation>
-        </message>
-        <message>
-            <source>Value</source>
-            <translation>Hodnota</translation>
-        </message>
-        <message>
-            <source>VAT Exclusive</source>
-            <translation>Bez DPH</translation>
-        </message>
-        <message>
-            <source>VAT Inclusive</source>
-            <translation>S DPH</translation>
-        </message>
-        <message>
-            <source>VAT %</source>
-            <translation>DPH %</translation>
-        </message>
-        <message>
-            <source>Not a number: the price keeps its earlier value.</source>
-            <translation>Toto není číslo: cena zůstává beze změny.</translation>
-        </message>
-        <message>
-            <source>None</source>
-            <translation>Žádný</translation>
-        </message>
-        <message>
-            <source>No Bank Accounts Set Up</source>
-            <translation>Nejsou nastaveny žádné bankovní účty</translation>
-        </message>
-        <message>
-            <source>No Custom Fields Set Up</source>
-            <translation>Nejsou nastavena žádná vlastní pole</translation>
-        </message>
-        <message>
-            <source>Any Year</source>
-            <translation>Libovolný rok</translation>
-        </message>
-        <message>
-            <source>Income</source>
-            <translation>Příjem</translation>
-        </message>
-        <message>
-            <source>Expense</source>
-            <translation>Výdaj</translation>
-        </message>
-        <message>
-            <source>Choose the items to include:</source>
-            <translation>Vyberte položky, které chcete zahrnout:</translation>
-        </message>
-        <message>
-            <source>Foreign currency</source>
-            <translation>Cizí měna</translation>
-        </message>
-        <message>
-            <source>Currency</source>
-            <translation>Měna</translation>
-        </message>
-        <message>
-            <source>Exchange rate</source>
-            <translation>Kurz</translation>
-        </message>
-        <message>
-            <source>Amount</source>
-            <translation>Množství</translation>
-        </message>
-        <message>
-            <source>Field</source>
-            <translation>Pole</translation>
-        </message>
-        <message>
-            <source>My Shipping Type</source>
-            <translation>Můj způsob dopravy</translation>
-        </message>
-        <message>
-            <source>Shipping type %@ is built-in.</source>
-            <translation>Způsob dopravy %@ je vestavěný.</translation>
-        </message>
-        <message>
-            <source>This shipping type cannot be removed.</source>
-            <translation>Tento způsob dopravy nelze odstranit.</translation>
-        </message>
-        <message>
-            <source>Do you really want to remove shipping type %@?</source>
-            <translation>Opravdu chcete odstranit způsob dopravy %@?</translation>
-        </message>
-        <message>
-            <source>Remove</source>
-            <translation>Odstranit</translation>
-        </message>
-        <message>
-            <source>Unknown kind of item "%@".</source>
-            <translation>Neznámý druh položky „%@“.</translation>
-        </message>
-        <message>
-            <source>The password cannot be set.</source>
-            <translation>Heslo nelze nastavit.</translation>
-        </message>
-        <message>
-            <source>The account cannot be read.</source>
-            <translation>Účet nelze načíst.</translation>
-        </message>
-        <message>
-            <source>"%@" is not a dictionary.</source>
-            <translation>„%@“ není slovník.</translation>
-        </message>
-        <message>
-            <source>"%@" is not a list.</source>
-            <translation>„%@“ není seznam.</translation>
-        </message>
-        <message>
-            <source>%@ is not a dictionary.</source>
-            <translation>%@ není slovník.</translation>
-        </message>
-        <message>
-            <source>The account is not complete.</source>
-            <translation>Účet není úplný.</translation>
-        </message>
-        <message>
-            <source>The file holds no account.</source>
-            <translation>Soubor neobsahuje žádný účet.</translation>
-        </message>
-        <message>
-            <source>The account cannot be created.</source>
-            <translation>Účet nelze vytvořit.</translation>
-        </message>
-        <message>
-            <source>A file of that name already exists.</source>
-            <translation>Soubor s tímto názvem již existuje.</translation>
-        </message>
-        <message>
-            <source>Cash Register</source>
-            <translation>Pokladna</translation>
-        </message>
-        <message>
-            <source>Invoices</source>
-            <translation>Faktury</translation>
-        </message>
-        <message>
-            <source>The document cannot be sent to EET.</source>
-            <translation>Doklad nelze odeslat do EET.</translation>
-        </message>
-        <message>
-            <source>Only income documents are registered in EET.</source>
-            <translation>Do EET se evidují pouze příjmové doklady.</translation>
-        </message>
-        <message>
-            <source>The document has no number.</source>
-            <translation>Doklad nemá číslo.</translation>
-        </message>
-        <message>
-            <source>The invoice cannot be sent to EET.</source>
-            <translation>Fakturu nelze odeslat do EET.</translation>
-        </message>
-        <message>
-            <source>Only invoices paid in cash are registered in EET.</source>
-            <translation>Do EET se evidují pouze faktury placené v hotovosti.</translation>
-        </message>
-        <message>
-            <source>The invoice has no number.</source>
-            <translation>Faktura nemá číslo.</translation>
-        </message>
-        <message>
-            <source>An order cannot be imported.</source>
-            <translation>Objednávku nelze importovat.</translation>
-        </message>
-        <message>
-            <source>Order %@ cannot be imported.</source>
-            <translation>Objednávku %@ nelze importovat.</translation>
-        </message>
-        <message>
-            <source>The element "%@" is missing.</source>
-            <translation>Chybí prvek „%@“.</translation>
-        </message>
-        <message>
-            <source>"%@" is not a number: %@</source>
-            <translation>„%@“ není číslo: %@</translation>
-        </message>
-        <message>
-            <source>The order is empty.</source>
-            <translation>Objednávka je prázdná.</translation>
-        </message>
-        <message>
-            <source>"%@" is not a date: %@</source>
-            <translation>„%@“ není datum: %@</translation>
-        </message>
-        <message>
-            <source>The order has no items.</source>
-            <translation>Objednávka nemá žádné položky.</translation>
-        </message>
-        <message>
-            <source>The folder %@ does not exist.</source>
-            <translation>Složka %@ neexistuje.</translation>
-        </message>
-        <message>
-            <source>The file %@ cannot be read.</source>
-            <translation>Soubor %@ nelze přečíst.</translation>
-        </message>
-        <message>
-            <source>The file %@ is not an account store.</source>
-            <translation>Soubor %@ není úložištěm účtu.</translation>
-        </message>
-        <message>
-            <source>The account file %@ is damaged (truncated).</source>
-            <translation>Soubor účtu %@ je poškozený (zkrácený).</translation>
-        </message>
-        <message>
-            <source>The disk is full.</source>
-            <translation>Disk je plný.</translation>
-        </message>
-        <message>
-            <source>The account file or its folder cannot be written.</source>
-            <translation>Do souboru účtu nebo do jeho složky nelze zapisovat.</translation>
-        </message>
-        <message>
-            <source>The account file %@ is damaged.</source>
-            <translation>Soubor účtu %@ je poškozený.</translation>
-        </message>
-        <message>
-            <source>The account file is in use by another program.</source>
-            <translation>Soubor účtu používá jiný program.</translation>
-        </message>
-        <message>
-            <source>The account was saved by a newer version of the program.</source>
-            <translation>Účet byl uložen novější verzí programu.</translation>
-        </message>
-        <message>
-            <source>The account could not be updated for this version.</source>
-            <translation>Účet se nepodařilo převést pro tuto verzi.</translation>
-        </message>
-        <message>
-            <source>Questions or problems? Write to us and include the information below.</source>
-            <translation>Máte dotaz nebo problém? Napište nám a přiložte níže uvedené informace.</translation>
-        </message>
-    </context>
+<context>
+    <name>Localizable</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Smazat</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Přejmenovat</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Ukončit</translation>
+    </message>
+    <message>
+        <source>Unauthorize</source>
+        <translation>Zrušit autorizaci</translation>
+    </message>
+    <message>
+        <source>Proceed Anyway</source>
+        <translation>Přesto pokračovat</translation>
+    </message>
+    <message>
+        <source>Change Synchronization</source>
+        <translation>Změnit synchronizaci</translation>
+    </message>
+    <message>
+        <source>You are already authorized with Dropbox.</source>
+        <translation>Dropbox již máte autorizovaný.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to unauthorize with Dropbox?</source>
+        <translation>Opravdu chcete zrušit autorizaci služby Dropbox?</translation>
+    </message>
+    <message>
+        <source>By unauthorizing Dropbox, Fimbo will no longer be able to sync your accounts over Dropbox.</source>
+        <translation>Po zrušení autorizace nebude Fimbo moci synchronizovat vaše účty přes Dropbox.</translation>
+    </message>
+    <message>
+        <source>This change will take effect next launch.</source>
+        <translation>Změna se projeví při příštím spuštění.</translation>
+    </message>
+    <message>
+        <source>There is an update in progress. Do you really want to quit?</source>
+        <translation>Právě probíhá aktualizace. Opravdu chcete aplikaci ukončit?</translation>
+    </message>
+    <message>
+        <source>Fimbo is either currently checking for available updates, or downloading an update. If you quit, the downloaded update will be discarded.</source>
+        <translation>Fimbo právě hledá dostupné aktualizace nebo stahuje aktualizaci. Pokud aplikaci ukončíte, stažená aktualizace bude zahozena.</translation>
+    </message>
+    <message>
+        <source>Failed to find an account object in document.</source>
+        <translation>V dokumentu se nepodařilo najít objekt účtu.</translation>
+    </message>
+    <message>
+        <source>Account &apos;%@&apos; cannot be synced using %@.</source>
+        <translation>Účet „%@“ nelze synchronizovat pomocí služby %@.</translation>
+    </message>
+    <message>
+        <source>Make sure that iCloud is enabled or that you have authorized with Dropbox. You can re-authorize Dropbox from the Fimbo application menu.</source>
+        <translation>Ujistěte se, že máte zapnutý iCloud nebo že jste autorizovali Dropbox. Dropbox můžete znovu autorizovat z nabídky aplikace Fimbo.</translation>
+    </message>
+    <message>
+        <source>This account requires password in order to open:</source>
+        <translation>Pro otevření tohoto účtu je vyžadováno heslo:</translation>
+    </message>
+    <message>
+        <source>Password doesn&apos;t match.</source>
+        <translation>Heslo nesouhlasí.</translation>
+    </message>
+    <message>
+        <source>There was an issue during synchronization of %@.</source>
+        <translation>Při synchronizaci účtu %@ nastal problém.</translation>
+    </message>
+    <message>
+        <source>If these issues persist, please contact our support.</source>
+        <translation>Pokud potíže přetrvávají, kontaktujte prosím naši podporu.</translation>
+    </message>
+    <message>
+        <source>There are no accounts open.</source>
+        <translation>Není otevřen žádný účet.</translation>
+    </message>
+    <message>
+        <source>Open an account and try again.</source>
+        <translation>Otevřete účet a zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>Select an invoice to add the time to:</source>
+        <translation>Vyberte fakturu, do které chcete čas přidat:</translation>
+    </message>
+    <message>
+        <source>An error occurred while importing this account.</source>
+        <translation>Při importu tohoto účtu došlo k chybě.</translation>
+    </message>
+    <message>
+        <source>Due to technical reasons, it is not advised to import 1.x accounts under English locale. Please consider switching your system language to Czech and restarting Fimbo 2 before performing the import.</source>
+        <translation>Z technických důvodů nedoporučujeme importovat účty verze 1.x v anglickém prostředí. Před importem prosím zvažte přepnutí jazyka systému na češtinu a nové spuštění aplikace Fimbo 2.</translation>
+    </message>
+    <message>
+        <source>It is recommended to Czech users to even create accounts under Czech locale, because Fimbo 2 prepopulates the account with data in the current locale.</source>
+        <translation>Českým uživatelům doporučujeme zakládat v českém prostředí i nové účty, protože Fimbo 2 předvyplní účet údaji podle aktuálního jazyka.</translation>
+    </message>
+    <message>
+        <source>Account &apos;%@&apos; is open. Close it before modifying it.</source>
+        <translation>Účet „%@“ je otevřený. Před úpravou ho zavřete.</translation>
+    </message>
+    <message>
+        <source>An account with this name already exists. Please remove the account before re-importing it.</source>
+        <translation>Účet s tímto názvem již existuje. Před opětovným importem ho prosím odstraňte.</translation>
+    </message>
+    <message>
+        <source>An account with this name already exists. Please select a different name.</source>
+        <translation>Účet s tímto názvem již existuje. Zvolte prosím jiný název.</translation>
+    </message>
+    <message>
+        <source>You need to first authorize with Dropbox.</source>
+        <translation>Nejprve musíte autorizovat Dropbox.</translation>
+    </message>
+    <message>
+        <source>Authorize with Dropbox and reselect this option.</source>
+        <translation>Autorizujte Dropbox a zvolte tuto možnost znovu.</translation>
+    </message>
+    <message>
+        <source>iCloud seems to be turned off on this device.</source>
+        <translation>Na tomto zařízení je iCloud zřejmě vypnutý.</translation>
+    </message>
+    <message>
+        <source>Turn on Documents and Data for your iCloud account in the Settings application. Fimbo cannot move this account.</source>
+        <translation>V Nastavení zapněte pro svůj účet iCloud Dokumenty a data. Fimbo nemůže tento účet přesunout.</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete account &apos;%@&apos;?</source>
+        <translation>Opravdu chcete smazat účet „%@“?</translation>
+    </message>
+    <message>
+        <source>Do you really want to turn off synchronization for this account?</source>
+        <translation>Opravdu chcete u tohoto účtu vypnout synchronizaci?</translation>
+    </message>
+    <message>
+        <source>This will stop synchronization with other devices.</source>
+        <translation>Tím se zastaví synchronizace s ostatními zařízeními.</translation>
+    </message>
+    <message>
+        <source>Do you really want to turn on synchronization with Dropbox?</source>
+        <translation>Opravdu chcete zapnout synchronizaci přes Dropbox?</translation>
+    </message>
+    <message>
+        <source>Do you really want to turn on synchronization with iCloud?</source>
+        <translation>Opravdu chcete zapnout synchronizaci přes iCloud?</translation>
+    </message>
+    <message>
+        <source>This will start synchronization with other devices.</source>
+        <translation>Tím se spustí synchronizace s ostatními zařízeními.</translation>
+    </message>
+    <message>
+        <source>Enter new name:</source>
+        <translation>Zadejte nový název:</translation>
+    </message>
+    <message>
+        <source>The account name cannot be empty.</source>
+        <translation>Název účtu nesmí být prázdný.</translation>
+    </message>
+    <message>
+        <source>This action cannot be undone.</source>
+        <translation>Tuto akci nelze vrátit zpět.</translation>
+    </message>
+    <message>
+        <source>Invoice %@/%i</source>
+        <translation>Faktura %@/%i</translation>
+    </message>
+    <message>
+        <source>Cash register document %@/%i</source>
+        <translation>Pokladní doklad %@/%i</translation>
+    </message>
+    <message>
+        <source>There is no invoice with amount %0.2f.</source>
+        <translation>Neexistuje žádná faktura s částkou %0.2f.</translation>
+    </message>
+    <message>
+        <source>There is no advance bill with amount %0.2f.</source>
+        <translation>Neexistuje žádná zálohová faktura s částkou %0.2f.</translation>
+    </message>
+    <message>
+        <source>Please, confirm change of VAT rate of all item prices to %i%%.</source>
+        <translation>Potvrďte prosím změnu sazby DPH u cen všech položek na %i %%.</translation>
+    </message>
+    <message>
+        <source>%i items added</source>
+        <translation>Přidané položky: %i</translation>
+    </message>
+    <message>
+        <source>%i items were not imported because they were not in the correct format.</source>
+        <translation>Položky, které nebyly ve správném formátu, se neimportovaly: %i.</translation>
+    </message>
+    <message>
+        <source>Adding %@ items from invoice item %@ in invoice %@/%i.</source>
+        <translation>Z položky %2$@ faktury %3$@/%4$i se přidává %1$@ ks.</translation>
+    </message>
+    <message>
+        <source>Removing %@ items by duplicating invoice item %@ in invoice %@/%i.</source>
+        <translation>Odebírá se %1$@ ks duplikováním položky %2$@ faktury %3$@/%4$i.</translation>
+    </message>
+    <message>
+        <source>Created with %@ items from invoice item %@ in invoice %@/%i.</source>
+        <translation>Vytvořeno s %1$@ ks z položky %2$@ faktury %3$@/%4$i.</translation>
+    </message>
+    <message>
+        <source>The file is not a readable property list.</source>
+        <translation>Soubor není čitelný seznam vlastností (property list).</translation>
+    </message>
+    <message>
+        <source>The data cannot be saved as a property list.</source>
+        <translation>Data nelze uložit jako seznam vlastností (property list).</translation>
+    </message>
+    <message>
+        <source>The file could not be opened.</source>
+        <translation>Soubor se nepodařilo otevřít.</translation>
+    </message>
+    <message>
+        <source>The file could not be saved.</source>
+        <translation>Soubor se nepodařilo uložit.</translation>
+    </message>
+    <message>
+        <source>The download failed.</source>
+        <translation>Stahování se nezdařilo.</translation>
+    </message>
+    <message>
+        <source>The synchronization folder cannot be changed.</source>
+        <translation>Složku synchronizace nelze změnit.</translation>
+    </message>
+    <message>
+        <source>The account cannot be synchronized.</source>
+        <translation>Účet nelze synchronizovat.</translation>
+    </message>
+    <message>
+        <source>%@ Support</source>
+        <translation>Podpora %@</translation>
+    </message>
+    <message>
+        <source>%@ needs its %@.</source>
+        <translation>%1$@ potřebuje %2$@.</translation>
+    </message>
+    <message>
+        <source>%@, line %i: a quoted field is not closed.</source>
+        <translation>%@, řádek %i: pole v uvozovkách není uzavřené.</translation>
+    </message>
+    <message>
+        <source>A store is already open.</source>
+        <translation>Úložiště je již otevřené.</translation>
+    </message>
+    <message>
+        <source>A value is missing.</source>
+        <translation>Chybí hodnota.</translation>
+    </message>
+    <message>
+        <source>About %@</source>
+        <translation>O aplikaci %@</translation>
+    </message>
+    <message>
+        <source>Account &apos;%@&apos; could not be backed up.</source>
+        <translation>Účet „%@“ se nepodařilo zálohovat.</translation>
+    </message>
+    <message>
+        <source>Account &apos;%@&apos; could not be created.</source>
+        <translation>Účet „%@“ se nepodařilo vytvořit.</translation>
+    </message>
+    <message>
+        <source>Account &apos;%@&apos; could not be deleted.</source>
+        <translation>Účet „%@“ se nepodařilo smazat.</translation>
+    </message>
+    <message>
+        <source>Account &apos;%@&apos; could not be opened.</source>
+        <translation>Účet „%@“ se nepodařilo otevřít.</translation>
+    </message>
+    <message>
+        <source>Account &apos;%@&apos; could not be renamed.</source>
+        <translation>Účet „%@“ se nepodařilo přejmenovat.</translation>
+    </message>
+    <message>
+        <source>Account &apos;%@&apos; could not be restored.</source>
+        <translation>Účet „%@“ se nepodařilo obnovit.</translation>
+    </message>
+    <message>
+        <source>Account &apos;%@&apos; no longer exists.</source>
+        <translation>Účet „%@“ již neexistuje.</translation>
+    </message>
+    <message>
+        <source>An account cannot be restored from itself.</source>
+        <translation>Účet nelze obnovit sám ze sebe.</translation>
+    </message>
+    <message>
+        <source>Check for Updates...</source>
+        <translation>Zkontrolovat aktualizace…</translation>
+    </message>
+    <message>
+        <source>Copy Diagnostic Information</source>
+        <translation>Kopírovat diagnostické informace</translation>
+    </message>
+    <message>
+        <source>Copy Log File Path</source>
+        <translation>Kopírovat cestu k souboru protokolu</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Ladění</translation>
+    </message>
+    <message>
+        <source>It is still used by other items (%@).</source>
+        <translation>Stále ho používají jiné položky (%@).</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Protokol</translation>
+    </message>
+    <message>
+        <source>No Synchronization</source>
+        <translation>Bez synchronizace</translation>
+    </message>
+    <message>
+        <source>No document type is registered.</source>
+        <translation>Není registrován žádný typ dokumentu.</translation>
+    </message>
+    <message>
+        <source>Open Log Folder</source>
+        <translation>Otevřít složku protokolů</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Načíst znovu</translation>
+    </message>
+    <message>
+        <source>Show Log</source>
+        <translation>Zobrazit protokol</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Podpora</translation>
+    </message>
+    <message>
+        <source>Support...</source>
+        <translation>Podpora…</translation>
+    </message>
+    <message>
+        <source>The account cannot be opened.</source>
+        <translation>Účet nelze otevřít.</translation>
+    </message>
+    <message>
+        <source>The account has no store file.</source>
+        <translation>Účet nemá soubor s daty.</translation>
+    </message>
+    <message>
+        <source>The account information could not be saved.</source>
+        <translation>Údaje o účtu se nepodařilo uložit.</translation>
+    </message>
+    <message>
+        <source>The account information in “%@” cannot be used.</source>
+        <translation>Údaje o účtu v „%@“ nelze použít.</translation>
+    </message>
+    <message>
+        <source>The account name cannot begin with a dot.</source>
+        <translation>Název účtu nesmí začínat tečkou.</translation>
+    </message>
+    <message>
+        <source>The account name cannot contain a slash or a backslash.</source>
+        <translation>Název účtu nesmí obsahovat lomítko ani zpětné lomítko.</translation>
+    </message>
+    <message>
+        <source>The account name cannot contain control characters.</source>
+        <translation>Název účtu nesmí obsahovat řídicí znaky.</translation>
+    </message>
+    <message>
+        <source>The account name is too long.</source>
+        <translation>Název účtu je příliš dlouhý.</translation>
+    </message>
+    <message>
+        <source>The account “%@” could not be imported.</source>
+        <translation>Účet „%@“ se nepodařilo importovat.</translation>
+    </message>
+    <message>
+        <source>The backup cannot be placed inside the account.</source>
+        <translation>Zálohu nelze uložit dovnitř účtu.</translation>
+    </message>
+    <message>
+        <source>The changes could not be saved.</source>
+        <translation>Změny se nepodařilo uložit.</translation>
+    </message>
+    <message>
+        <source>The document identifier is missing.</source>
+        <translation>Chybí identifikátor dokumentu.</translation>
+    </message>
+    <message>
+        <source>The document “%@” could not be opened.</source>
+        <translation>Dokument „%@“ se nepodařilo otevřít.</translation>
+    </message>
+    <message>
+        <source>The file %@ could not be read.</source>
+        <translation>Soubor %@ se nepodařilo přečíst.</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Soubor neexistuje.</translation>
+    </message>
+    <message>
+        <source>The file is too large.</source>
+        <translation>Soubor je příliš velký.</translation>
+    </message>
+    <message>
+        <source>The folder of accounts cannot be imported.</source>
+        <translation>Složku s účty nelze importovat.</translation>
+    </message>
+    <message>
+        <source>The folder of accounts could not be created.</source>
+        <translation>Složku pro účty se nepodařilo vytvořit.</translation>
+    </message>
+    <message>
+        <source>The folder “%@” could not be created.</source>
+        <translation>Složku „%@“ se nepodařilo vytvořit.</translation>
+    </message>
+    <message>
+        <source>The item cannot be deleted.</source>
+        <translation>Položku nelze smazat.</translation>
+    </message>
+    <message>
+        <source>The item cannot be read.</source>
+        <translation>Položku nelze načíst.</translation>
+    </message>
+    <message>
+        <source>The item does not belong to this account.</source>
+        <translation>Položka nepatří do tohoto účtu.</translation>
+    </message>
+    <message>
+        <source>The key is missing.</source>
+        <translation>Chybí klíč.</translation>
+    </message>
+    <message>
+        <source>The kind of item is missing.</source>
+        <translation>Chybí druh položky.</translation>
+    </message>
+    <message>
+        <source>The number is out of range.</source>
+        <translation>Číslo je mimo povolený rozsah.</translation>
+    </message>
+    <message>
+        <source>The password cannot be stored.</source>
+        <translation>Heslo nelze uložit.</translation>
+    </message>
+    <message>
+        <source>The password could not be stored.</source>
+        <translation>Heslo se nepodařilo uložit.</translation>
+    </message>
+    <message>
+        <source>The synchronization of account &apos;%@&apos; could not be changed.</source>
+        <translation>Synchronizaci účtu „%@“ se nepodařilo změnit.</translation>
+    </message>
+    <message>
+        <source>The synchronization type is not valid.</source>
+        <translation>Typ synchronizace není platný.</translation>
+    </message>
+    <message>
+        <source>The system has no source of random numbers.</source>
+        <translation>Systém nemá zdroj náhodných čísel.</translation>
+    </message>
+    <message>
+        <source>The text encoding is not supported.</source>
+        <translation>Kódování textu není podporováno.</translation>
+    </message>
+    <message>
+        <source>The text is not a decimal number.</source>
+        <translation>Text není desetinné číslo.</translation>
+    </message>
+    <message>
+        <source>The value is not a %@.</source>
+        <translation>Hodnota není typu %@.</translation>
+    </message>
+    <message>
+        <source>The value is not a dictionary.</source>
+        <translation>Hodnota není slovník.</translation>
+    </message>
+    <message>
+        <source>The value is not a list.</source>
+        <translation>Hodnota není seznam.</translation>
+    </message>
+    <message>
+        <source>This name cannot be used for an account.</source>
+        <translation>Tento název nelze pro účet použít.</translation>
+    </message>
+    <message>
+        <source>Updates come from your system&apos;s package manager.</source>
+        <translation>Aktualizace zajišťuje správce balíčků vašeho systému.</translation>
+    </message>
+    <message>
+        <source>Version %@</source>
+        <translation>Verze %@</translation>
+    </message>
+    <message>
+        <source>Version %@ is installed. Use your distribution&apos;s software updates to get a newer one.</source>
+        <translation>Je nainstalována verze %@. Novější verzi získáte pomocí aktualizací softwaru vaší distribuce.</translation>
+    </message>
+    <message>
+        <source>Write to Support...</source>
+        <translation>Napsat podpoře…</translation>
+    </message>
+    <message>
+        <source>“%@” is a link, which an account cannot contain.</source>
+        <translation>„%@“ je odkaz, a ten účet nesmí obsahovat.</translation>
+    </message>
+    <message>
+        <source>“%@” is not a number.</source>
+        <translation>„%@“ není číslo.</translation>
+    </message>
+    <message>
+        <source>“%@” is not a regular file.</source>
+        <translation>„%@“ není běžný soubor.</translation>
+    </message>
+    <message>
+        <source>“%@” is not a valid value.</source>
+        <translation>„%@“ není platná hodnota.</translation>
+    </message>
+    <message>
+        <source>“%@” is not an account.</source>
+        <translation>„%@“ není účet.</translation>
+    </message>
+    <message>
+        <source>Account &apos;%@&apos; was changed on another device.</source>
+        <translation>Účet &apos;%@&apos; byl změněn na jiném zařízení.</translation>
+    </message>
+    <message>
+        <source>Close the account and open it again to see the changes.</source>
+        <translation>Zavřete účet a znovu jej otevřete, abyste viděli změny.</translation>
+    </message>
+    <message>
+        <source>Fimbo opens only account folders (%@).</source>
+        <translation>Fimbo otevírá pouze složky účtů (%@).</translation>
+    </message>
+    <message>
+        <source>Fimbo accounts (*.%@)</source>
+        <translation>Účty Fimbo (*.%@)</translation>
+    </message>
+    <message>
+        <source>Some changes could not be saved.</source>
+        <translation>Některé změny se nepodařilo uložit.</translation>
+    </message>
+    <message>
+        <source>If you quit now, the changes that could not be saved are lost.</source>
+        <translation>Pokud aplikaci nyní ukončíte, neuložené změny budou ztraceny.</translation>
+    </message>
+    <message>
+        <source>Quit Anyway</source>
+        <translation>Přesto ukončit</translation>
+    </message>
+    <message>
+        <source>Accounts</source>
+        <translation>Účty</translation>
+    </message>
+    <message>
+        <source>Welcome to Fimbo</source>
+        <translation>Vítejte ve Fimbu</translation>
+    </message>
+    <message>
+        <source>Create your first account to start keeping your books, or import an account you already have.</source>
+        <translation>Vytvořte svůj první účet a začněte vést účetnictví, nebo importujte účet, který už máte.</translation>
+    </message>
+    <message>
+        <source>Create New Account...</source>
+        <translation>Vytvořit nový účet…</translation>
+    </message>
+    <message>
+        <source>Import Account...</source>
+        <translation>Importovat účet…</translation>
+    </message>
+    <message>
+        <source>New Account...</source>
+        <translation>Nový účet…</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Importovat…</translation>
+    </message>
+    <message>
+        <source>Synchronization:</source>
+        <translation>Synchronizace:</translation>
+    </message>
+    <message>
+        <source>iCloud</source>
+        <translation>iCloud</translation>
+    </message>
+    <message>
+        <source>Dropbox</source>
+        <translation>Dropbox</translation>
+    </message>
+    <message>
+        <source>Rename...</source>
+        <translation>Přejmenovat…</translation>
+    </message>
+    <message>
+        <source>Back Up...</source>
+        <translation>Zálohovat…</translation>
+    </message>
+    <message>
+        <source>Restore...</source>
+        <translation>Obnovit…</translation>
+    </message>
+    <message>
+        <source>Delete...</source>
+        <translation>Smazat…</translation>
+    </message>
+    <message>
+        <source>Select an account.</source>
+        <translation>Vyberte účet.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Otevřít</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Účet</translation>
+    </message>
+    <message>
+        <source>New Account</source>
+        <translation>Nový účet</translation>
+    </message>
+    <message>
+        <source>Create a new account</source>
+        <translation>Vytvořit nový účet</translation>
+    </message>
+    <message>
+        <source>Account name</source>
+        <translation>Název účtu</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>Nepovinné</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Název:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Heslo:</translation>
+    </message>
+    <message>
+        <source>Repeat password:</source>
+        <translation>Heslo znovu:</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Vytvořit</translation>
+    </message>
+    <message>
+        <source>Fimbo</source>
+        <translation>Fimbo</translation>
+    </message>
+    <message>
+        <source>Authorize Dropbox...</source>
+        <translation>Autorizovat Dropbox…</translation>
+    </message>
+    <message>
+        <source>Unauthorize Dropbox...</source>
+        <translation>Zrušit autorizaci Dropboxu…</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Jazyk</translation>
+    </message>
+    <message>
+        <source>Release Information...</source>
+        <translation>Informace o verzi…</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Soubor</translation>
+    </message>
+    <message>
+        <source>Open Account...</source>
+        <translation>Otevřít účet…</translation>
+    </message>
+    <message>
+        <source>Show Account Chooser</source>
+        <translation>Zobrazit výběr účtů</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Uložit</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
+    <message>
+        <source>Fimbo Help</source>
+        <translation>Nápověda Fimbo</translation>
+    </message>
+    <message>
+        <source>More Information...</source>
+        <translation>Další informace…</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Hotovo</translation>
+    </message>
+    <message>
+        <source>Your accounts are kept on this computer, each in its own folder. Back them up from the account chooser.</source>
+        <translation>Vaše účty jsou uloženy v tomto počítači, každý ve vlastní složce. Zálohovat je můžete z výběru účtů.</translation>
+    </message>
+    <message>
+        <source>If you close the account now, the changes that could not be saved are lost.</source>
+        <translation>Pokud účet nyní zavřete, neuložené změny budou ztraceny.</translation>
+    </message>
+    <message>
+        <source>Close Anyway</source>
+        <translation>Přesto zavřít</translation>
+    </message>
+    <message>
+        <source>No Items</source>
+        <translation>Žádné položky</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Hledat</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Název</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Hodnota</translation>
+    </message>
+    <message>
+        <source>VAT Exclusive</source>
+        <translation>Bez DPH</translation>
+    </message>
+    <message>
+        <source>VAT Inclusive</source>
+        <translation>S DPH</translation>
+    </message>
+    <message>
+        <source>VAT %</source>
+        <translation>DPH %</translation>
+    </message>
+    <message>
+        <source>Not a number: the price keeps its earlier value.</source>
+        <translation>Toto není číslo: cena zůstává beze změny.</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Žádný</translation>
+    </message>
+    <message>
+        <source>No Bank Accounts Set Up</source>
+        <translation>Nejsou nastaveny žádné bankovní účty</translation>
+    </message>
+    <message>
+        <source>No Custom Fields Set Up</source>
+        <translation>Nejsou nastavena žádná vlastní pole</translation>
+    </message>
+    <message>
+        <source>Any Year</source>
+        <translation>Libovolný rok</translation>
+    </message>
+    <message>
+        <source>Income</source>
+        <translation>Příjem</translation>
+    </message>
+    <message>
+        <source>Expense</source>
+        <translation>Výdaj</translation>
+    </message>
+    <message>
+        <source>Choose the items to include:</source>
+        <translation>Vyberte položky, které chcete zahrnout:</translation>
+    </message>
+    <message>
+        <source>Foreign currency</source>
+        <translation>Cizí měna</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Měna</translation>
+    </message>
+    <message>
+        <source>Exchange rate</source>
+        <translation>Kurz</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Množství</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Pole</translation>
+    </message>
+    <message>
+        <source>My Shipping Type</source>
+        <translation>Můj způsob dopravy</translation>
+    </message>
+    <message>
+        <source>Shipping type %@ is built-in.</source>
+        <translation>Způsob dopravy %@ je vestavěný.</translation>
+    </message>
+    <message>
+        <source>This shipping type cannot be removed.</source>
+        <translation>Tento způsob dopravy nelze odstranit.</translation>
+    </message>
+    <message>
+        <source>Do you really want to remove shipping type %@?</source>
+        <translation>Opravdu chcete odstranit způsob dopravy %@?</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Odstranit</translation>
+    </message>
+    <message>
+        <source>Unknown kind of item &quot;%@&quot;.</source>
+        <translation>Neznámý druh položky „%@“.</translation>
+    </message>
+    <message>
+        <source>The password cannot be set.</source>
+        <translation>Heslo nelze nastavit.</translation>
+    </message>
+    <message>
+        <source>The account cannot be read.</source>
+        <translation>Účet nelze načíst.</translation>
+    </message>
+    <message>
+        <source>&quot;%@&quot; is not a dictionary.</source>
+        <translation>„%@“ není slovník.</translation>
+    </message>
+    <message>
+        <source>&quot;%@&quot; is not a list.</source>
+        <translation>„%@“ není seznam.</translation>
+    </message>
+    <message>
+        <source>%@ is not a dictionary.</source>
+        <translation>%@ není slovník.</translation>
+    </message>
+    <message>
+        <source>The account is not complete.</source>
+        <translation>Účet není úplný.</translation>
+    </message>
+    <message>
+        <source>The file holds no account.</source>
+        <translation>Soubor neobsahuje žádný účet.</translation>
+    </message>
+    <message>
+        <source>The account cannot be created.</source>
+        <translation>Účet nelze vytvořit.</translation>
+    </message>
+    <message>
+        <source>A file of that name already exists.</source>
+        <translation>Soubor s tímto názvem již existuje.</translation>
+    </message>
+    <message>
+        <source>Cash Register</source>
+        <translation>Pokladna</translation>
+    </message>
+    <message>
+        <source>Invoices</source>
+        <translation>Faktury</translation>
+    </message>
+    <message>
+        <source>The document cannot be sent to EET.</source>
+        <translation>Doklad nelze odeslat do EET.</translation>
+    </message>
+    <message>
+        <source>Only income documents are registered in EET.</source>
+        <translation>Do EET se evidují pouze příjmové doklady.</translation>
+    </message>
+    <message>
+        <source>The document has no number.</source>
+        <translation>Doklad nemá číslo.</translation>
+    </message>
+    <message>
+        <source>The invoice cannot be sent to EET.</source>
+        <translation>Fakturu nelze odeslat do EET.</translation>
+    </message>
+    <message>
+        <source>Only invoices paid in cash are registered in EET.</source>
+        <translation>Do EET se evidují pouze faktury placené v hotovosti.</translation>
+    </message>
+    <message>
+        <source>The invoice has no number.</source>
+        <translation>Faktura nemá číslo.</translation>
+    </message>
+    <message>
+        <source>An order cannot be imported.</source>
+        <translation>Objednávku nelze importovat.</translation>
+    </message>
+    <message>
+        <source>Order %@ cannot be imported.</source>
+        <translation>Objednávku %@ nelze importovat.</translation>
+    </message>
+    <message>
+        <source>The element &quot;%@&quot; is missing.</source>
+        <translation>Chybí prvek „%@“.</translation>
+    </message>
+    <message>
+        <source>&quot;%@&quot; is not a number: %@</source>
+        <translation>„%@“ není číslo: %@</translation>
+    </message>
+    <message>
+        <source>The order is empty.</source>
+        <translation>Objednávka je prázdná.</translation>
+    </message>
+    <message>
+        <source>&quot;%@&quot; is not a date: %@</source>
+        <translation>„%@“ není datum: %@</translation>
+    </message>
+    <message>
+        <source>The order has no items.</source>
+        <translation>Objednávka nemá žádné položky.</translation>
+    </message>
+    <message>
+        <source>The folder %@ does not exist.</source>
+        <translation>Složka %@ neexistuje.</translation>
+    </message>
+    <message>
+        <source>The file %@ cannot be read.</source>
+        <translation>Soubor %@ nelze přečíst.</translation>
+    </message>
+    <message>
+        <source>The file %@ is not an account store.</source>
+        <translation>Soubor %@ není úložištěm účtu.</translation>
+    </message>
+    <message>
+        <source>The account file %@ is damaged (truncated).</source>
+        <translation>Soubor účtu %@ je poškozený (zkrácený).</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>Disk je plný.</translation>
+    </message>
+    <message>
+        <source>The account file or its folder cannot be written.</source>
+        <translation>Do souboru účtu nebo do jeho složky nelze zapisovat.</translation>
+    </message>
+    <message>
+        <source>The account file %@ is damaged.</source>
+        <translation>Soubor účtu %@ je poškozený.</translation>
+    </message>
+    <message>
+        <source>The account file is in use by another program.</source>
+        <translation>Soubor účtu používá jiný program.</translation>
+    </message>
+    <message>
+        <source>The account was saved by a newer version of the program.</source>
+        <translation>Účet byl uložen novější verzí programu.</translation>
+    </message>
+    <message>
+        <source>The account could not be updated for this version.</source>
+        <translation>Účet se nepodařilo převést pro tuto verzi.</translation>
+    </message>
+    <message>
+        <source>Questions or problems? Write to us and include the information below.</source>
+        <translation>Máte dotaz nebo problém? Napište nám a přiložte níže uvedené informace.</translation>
+    </message>
+    <message>
+        <source>Add an item using</source>
+        <translation>Přidejte položku pomocí</translation>
+    </message>
+    <message>
+        <source>Add items</source>
+        <translation>Přidejte položky</translation>
+    </message>
+    <message>
+        <source>An item with this number already exists.</source>
+        <translation>Položka s tímto číslem již existuje.</translation>
+    </message>
+    <message>
+        <source>Bank Statements</source>
+        <translation>Bankovní výpisy</translation>
+    </message>
+    <message>
+        <source>Contacts</source>
+        <translation>Kontakty</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete %@?</source>
+        <translation>Opravdu chcete smazat %@?</translation>
+    </message>
+    <message>
+        <source>Enter the number of the item:</source>
+        <translation>Zadejte číslo položky:</translation>
+    </message>
+    <message>
+        <source>Fimbo cannot open this file.</source>
+        <translation>Fimbo nemůže otevřít tento soubor.</translation>
+    </message>
+    <message>
+        <source>Fimbo items (*.fbq)</source>
+        <translation>Položky Fimbo (*.fbq)</translation>
+    </message>
+    <message>
+        <source>Investments</source>
+        <translation>Investice</translation>
+    </message>
+    <message>
+        <source>Investments cannot be created in this version yet.</source>
+        <translation>Investice v této verzi zatím nelze vytvářet.</translation>
+    </message>
+    <message>
+        <source>Invoice Book</source>
+        <translation>Kniha faktur</translation>
+    </message>
+    <message>
+        <source>Job Offers</source>
+        <translation>Nabídky</translation>
+    </message>
+    <message>
+        <source>Journey Log</source>
+        <translation>Kniha jízd</translation>
+    </message>
+    <message>
+        <source>New Item</source>
+        <translation>Nová položka</translation>
+    </message>
+    <message>
+        <source>Print Editor</source>
+        <translation>Editor tisku</translation>
+    </message>
+    <message>
+        <source>Print...</source>
+        <translation>Tisk...</translation>
+    </message>
+    <message>
+        <source>Printing</source>
+        <translation>Tisk</translation>
+    </message>
+    <message>
+        <source>Received Invoices</source>
+        <translation>Přijaté faktury</translation>
+    </message>
+    <message>
+        <source>Sent Invoices</source>
+        <translation>Vydané faktury</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>Sklad</translation>
+    </message>
+    <message>
+        <source>This module is not available in this version yet.</source>
+        <translation>Tento modul v této verzi zatím není k dispozici.</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Celkem</translation>
+    </message>
+    <message>
+        <source>VAT Excl</source>
+        <translation>Bez DPH</translation>
+    </message>
+    <message>
+        <source>VAT Incl</source>
+        <translation>S DPH</translation>
+    </message>
+    <message>
+        <source>the + button under the item list</source>
+        <translation>tlačítka + pod seznamem položek</translation>
+    </message>
+    <message>
+        <source>through other modules.</source>
+        <translation>pomocí ostatních modulů.</translation>
+    </message>
+</context>
 </TS>
