@@ -305,15 +305,9 @@ void QKListBasedModuleTableViewDataSource::applyRows(QList<Row> rows)
     endResetModel();
 }
 
-void QKListBasedModuleTableViewDataSource::reload()
+// One row per cached item; a year-based list puts a group row before each year's items.
+QList<QKListBasedModuleTableViewDataSource::Row> QKListBasedModuleTableViewDataSource::rowsFromCachedItems() const
 {
-    const QItemSelectionModel *selection = m_tableView ? m_tableView->selectionModel() : nullptr;
-    int previousRow = -1;
-    if (selection && selection->hasSelection() && !selection->selectedRows().isEmpty())
-        previousRow = selection->selectedRows().first().row();
-    if (!recreateItemsMapping())
-        return;
-
     QList<Row> rows;
     if (m_yearBased) {
         for (int year : std::as_const(m_years)) {
@@ -325,7 +319,19 @@ void QKListBasedModuleTableViewDataSource::reload()
         for (QKObject *object : m_cachedItems.value(0))
             rows.append(Row {object, 0});
     }
-    applyRows(std::move(rows));
+    return rows;
+}
+
+void QKListBasedModuleTableViewDataSource::reload()
+{
+    const QItemSelectionModel *selection = m_tableView ? m_tableView->selectionModel() : nullptr;
+    int previousRow = -1;
+    if (selection && selection->hasSelection() && !selection->selectedRows().isEmpty())
+        previousRow = selection->selectedRows().first().row();
+    if (!recreateItemsMapping())
+        return;
+
+    applyRows(rowsFromCachedItems());
     applyGroupRowHeights();
 
     // A reset forgets the table's selection; keep the row index, as the user expects after a
@@ -350,18 +356,7 @@ void QKListBasedModuleTableViewDataSource::refreshAndSelectItem(QKObject *item)
 {
     if (!recreateItemsMapping())
         return;
-    QList<Row> rows;
-    if (m_yearBased) {
-        for (int year : std::as_const(m_years)) {
-            rows.append(Row {nullptr, year});
-            for (QKObject *object : m_cachedItems.value(year))
-                rows.append(Row {object, year});
-        }
-    } else {
-        for (QKObject *object : m_cachedItems.value(0))
-            rows.append(Row {object, 0});
-    }
-    applyRows(std::move(rows));
+    applyRows(rowsFromCachedItems());
     applyGroupRowHeights();
 
     if (!item) {

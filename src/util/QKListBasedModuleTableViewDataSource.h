@@ -82,6 +82,7 @@ private:
     };
 
     bool recreateItemsMapping();
+    QList<Row> rowsFromCachedItems() const;
     void applyRows(QList<Row> rows);
     // Group rows are lower than entity rows; the table's rows are fixed-height otherwise, as
     // measuring every row of a long list would cost more than the rebuild itself.
