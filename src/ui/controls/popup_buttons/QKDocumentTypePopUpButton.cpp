@@ -17,9 +17,7 @@ QString QKDocumentTypePopUpButton::reloadNotificationName() const
 
 void QKDocumentTypePopUpButton::reloadItems()
 {
-    QKEntityPopUpButtonOwner *owner = this->owner();
-    QKAccount *account = owner ? owner->account() : nullptr;
-    FimboCore::QKPreferences *preferences = account ? account->preferences() : nullptr;
+    FimboCore::QKPreferences *preferences = accountPreferences();
     if (!preferences)
         return;
     QList<QAction *> items;

@@ -2,6 +2,7 @@
 
 #include "FimboCore/model/QKObject.h"
 #include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/preferences/QKPreferences.h"
 #include "QKCore/QKFatalError.h"
 #include "QKCore/QKNotificationCenter.h"
 #include "QKCore/keyvalue/QKKeyPathObserver.h"
@@ -56,10 +57,21 @@ QKObject *QKEntityPopUpButton::entityOfItem(const QAction *item)
     return item ? qobject_cast<QKObject *>(QKKeyValueCoding::objectFromValue(item->data())) : nullptr;
 }
 
-void QKEntityPopUpButton::_reloadItems()
+QKAccount *QKEntityPopUpButton::account() const
 {
     QKEntityPopUpButtonOwner *owner = this->owner();
-    QKAccount *account = owner ? owner->account() : nullptr;
+    return owner ? owner->account() : nullptr;
+}
+
+FimboCore::QKPreferences *QKEntityPopUpButton::accountPreferences() const
+{
+    QKAccount *account = this->account();
+    return account ? account->preferences() : nullptr;
+}
+
+void QKEntityPopUpButton::_reloadItems()
+{
+    QKAccount *account = this->account();
     if (!account || !account->managedObjectContext())
         return;
     QPointer<QKObject> remembered = entityOfItem(selectedItem());

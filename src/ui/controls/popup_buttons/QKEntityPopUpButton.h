@@ -6,6 +6,11 @@
 #include <QPointer>
 #include <QString>
 
+class QKAccount;
+namespace FimboCore {
+class QKPreferences;
+}
+
 class QKKeyPathObserver;
 class QKObject;
 
@@ -25,6 +30,9 @@ public:
 
     QKEntityPopUpButtonOwner *owner() const;
     void setOwner(QKEntityPopUpButtonOwner *owner);
+    // The owner's account and its preferences, or null while there is no owner or account.
+    QKAccount *account() const;
+    FimboCore::QKPreferences *accountPreferences() const;
 
     // Loads the items and subscribes to the reload notification, once; call it when the
     // outlets are wired.

@@ -17,9 +17,7 @@ QString QKShippingTypePopUpButton::reloadNotificationName() const
 
 void QKShippingTypePopUpButton::reloadItems()
 {
-    QKEntityPopUpButtonOwner *owner = this->owner();
-    QKAccount *account = owner ? owner->account() : nullptr;
-    FimboCore::QKPreferences *preferences = account ? account->preferences() : nullptr;
+    FimboCore::QKPreferences *preferences = accountPreferences();
     if (!preferences)
         return;
     QList<QAction *> items;
@@ -30,8 +28,6 @@ void QKShippingTypePopUpButton::reloadItems()
 
 QKObject *QKShippingTypePopUpButton::selectedItemRepresentedObject() const
 {
-    QKEntityPopUpButtonOwner *owner = this->owner();
-    QKAccount *account = owner ? owner->account() : nullptr;
-    FimboCore::QKPreferences *preferences = account ? account->preferences() : nullptr;
+    FimboCore::QKPreferences *preferences = accountPreferences();
     return preferences ? preferences->defaultShipping() : nullptr;
 }
