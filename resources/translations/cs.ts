@@ -1075,5 +1075,13 @@
         <source>through other modules.</source>
         <translation>pomocí ostatních modulů.</translation>
     </message>
+    <message>
+        <source>Edit</source>
+        <translation>Úpravy</translation>
+    </message>
+    <message>
+        <source>Find...</source>
+        <translation>Najít…</translation>
+    </message>
 </context>
 </TS>

@@ -1,7 +1,12 @@
 #include "app/QKAccountDocument.h"
 
+#include "ui/cells/QKModuleCell.h"
 #include "ui/controllers/QKAccountChooserWindowController.h"
 #include "ui/controllers/QKAccountWindowController.h"
+#include "ui/modules/abstract/QKListBasedModule.h"
+#include "ui/modules/abstract/QKModule.h"
+#include "ui/modules/abstract/QKPrintableModule.h"
+#include "ui/views/toolbar/QKToolbarView.h"
 
 #include "FimboCore/documents/QKAccountSynchronizationType.h"
 #include "FimboCore/documents/QKDocumentGlobals.h"
@@ -12,13 +17,19 @@
 #include "QKCore/Localized.h"
 #include "QKCore/QKApplicationSyncManager.h"
 #include "QKCore/QKLog.h"
+#include "QKCore/QKSequenceHelpers.h"
 #include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/QKCommandRouter.h"
 #include "QKCoreUI/QKSystemNotificationCenter.h"
 #include "QKCoreUI/QKView.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLayout>
+#include <QListView>
 #include <QMainWindow>
+#include <QStandardItemModel>
+#include <QtMath>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,6 +56,7 @@ QKAccountDocument::QKAccountDocument(
     , m_timing(timing)
     , m_chooser(chooser)
     , m_context(std::make_shared<QKManagedObjectContext>(&QKAccountStore::model()))
+    , m_moduleClasses(QKModule::availableModules())
 {
     m_saveTimer.setInterval(m_timing.autosaveInterval);
     connect(&m_saveTimer, &QTimer::timeout, this, &QKAccountDocument::autosaveTick);
@@ -57,6 +69,8 @@ QKAccountDocument::~QKAccountDocument()
     m_saveTimer.stop();
     m_syncTimer.stop();
     m_syncManager.reset();
+    // The module works on the account: it goes before the window and the context.
+    releaseCurrentModule();
     delete m_windowController;
     // Work queued against the account (a notification, a popover's callback) may still reach
     // it right after the document went: keep the context a moment longer.
@@ -225,6 +239,7 @@ void QKAccountDocument::windowControllerDidLoadNib()
     if (m_didPerformWindowLoad)
         return;
     m_didPerformWindowLoad = true;
+    setUpModuleList();
     if (m_account && m_account->requiresPassword())
         beginPasswordGate();
     else
@@ -242,6 +257,9 @@ void QKAccountDocument::beginPasswordGate()
     QKView::addConstraints(m_lockCover, content);
     m_lockCover->show();
     m_lockCover->raise();
+    // The cover hides the module; nothing under it may take a key or a click either.
+    if (m_windowController->contentView())
+        m_windowController->contentView()->setEnabled(false);
     QPointer<QKAccountDocument> self(this);
     QTimer::singleShot(m_timing.passwordSheetDelay, this, [self] {
         if (self)
@@ -283,6 +301,8 @@ void QKAccountDocument::unlock()
 {
     m_locked = false;
     delete m_lockCover.data();
+    if (m_windowController && m_windowController->contentView())
+        m_windowController->contentView()->setEnabled(true);
     startAutosave();
 }
 
@@ -401,4 +421,155 @@ void QKAccountDocument::windowWillClose()
         if (self && self->isOpened())
             self->close();
     });
+}
+
+void QKAccountDocument::setModuleClasses(const QList<QKModuleClass> &moduleClasses)
+{
+    if (m_didPerformWindowLoad) {
+        QK_LOG(QStringLiteral("The module list is filled once, when the window loads"));
+        return;
+    }
+    m_moduleClasses = moduleClasses;
+}
+
+int QKAccountDocument::moduleRowHeight(int contentHeight, int rows)
+{
+    if (rows <= 0)
+        return 48;
+    return qMax(contentHeight / rows, 48);
+}
+
+void QKAccountDocument::setUpModuleList()
+{
+    QListView *list = m_windowController->moduleTableView();
+    auto *model = qobject_cast<QStandardItemModel *>(list->model());
+    model->clear();
+    for (const QKModuleClass &moduleClass : std::as_const(m_moduleClasses)) {
+        auto *row = new QStandardItem(moduleClass.moduleName());
+        row->setData(QVariant::fromValue(moduleClass), QKModuleCell::ModuleClassRole);
+        row->setData(moduleClass.className(), Qt::UserRole);
+        row->setEditable(false);
+        model->appendRow(row);
+    }
+    const std::optional<qreal> width = findMaxValue(m_moduleClasses, &QKModuleCell::widthFor);
+    if (width)
+        list->setFixedWidth(qCeil(*width));
+    m_windowController->toolbarView()->setDelegate(this);
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &QKAccountDocument::moduleTableViewSelectionDidChange);
+    // The list starts on its first module.
+    if (model->rowCount() > 0)
+        list->selectionModel()->select(model->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    windowDidResize();
+}
+
+void QKAccountDocument::windowDidResize()
+{
+    QWidget *content = m_windowController ? m_windowController->contentView() : nullptr;
+    QListView *list = m_windowController ? m_windowController->moduleTableView() : nullptr;
+    auto *model = list ? qobject_cast<QStandardItemModel *>(list->model()) : nullptr;
+    if (!content || !model)
+        return;
+    const int height = moduleRowHeight(content->height(), model->rowCount());
+    if (model->rowCount() > 0 && model->item(0)->sizeHint().height() == height)
+        return;
+    for (int row = 0; row < model->rowCount(); ++row)
+        model->item(row)->setSizeHint(QSize(list->width(), height));
+}
+
+void QKAccountDocument::moduleTableViewSelectionDidChange()
+{
+    QListView *list = m_windowController->moduleTableView();
+    const QModelIndexList selected = list->selectionModel()->selectedRows();
+    if (selected.isEmpty()) {
+        // The list always shows which module is on screen.
+        if (m_currentModuleRow >= 0)
+            list->selectionModel()->select(
+                list->model()->index(m_currentModuleRow, 0), QItemSelectionModel::ClearAndSelect);
+        return;
+    }
+    const int row = selected.constFirst().row();
+    if (row == m_currentModuleRow && m_currentModule)
+        return;
+    m_currentModuleRow = row;
+    loadModule(m_moduleClasses.at(row).create(m_account, this));
+}
+
+void QKAccountDocument::releaseCurrentModule()
+{
+    QKModule *previous = m_currentModule;
+    m_currentModule = nullptr;
+    if (!previous)
+        return;
+    if (previous->isViewLoaded()) {
+        QWidget *view = previous->view();
+        view->hide();
+        view->setParent(nullptr);
+    }
+    // The module may be the one asking for the change, still inside its own code.
+    previous->deleteLater();
+}
+
+void QKAccountDocument::loadModule(QKModule *module)
+{
+    releaseCurrentModule();
+    if (!module)
+        return;
+    module->setParent(this);
+    m_currentModule = module;
+    if (QWidget *enclosing = m_windowController->moduleEnclosingView()) {
+        QWidget *view = module->view();
+        enclosing->layout()->addWidget(view);
+        view->show();
+    }
+    m_windowController->toolbarView()->reloadItems();
+}
+
+QList<std::shared_ptr<QKToolbarItem>> QKAccountDocument::toolbarItemsForToolbarView(QKToolbarView *toolbarView)
+{
+    if (!m_currentModule)
+        return {};
+    return m_currentModule->toolbarItemsForToolbarView(toolbarView);
+}
+
+void QKAccountDocument::moduleNeedsToSwitchToModuleOfClass(const QKModuleClass &moduleClass, QKObject *item)
+{
+    const int row = m_moduleClasses.indexOf(moduleClass);
+    if (row < 0 || !m_windowController) {
+        QK_LOG(QStringLiteral("No module %1 in the module list").arg(moduleClass.className()));
+        return;
+    }
+    QPointer<QKObject> target(item);
+    // The new instance is made here, not by the selection change.
+    m_currentModuleRow = row;
+    QListView *list = m_windowController->moduleTableView();
+    list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+    QKModule *module = moduleClass.create(m_account, this);
+    loadModule(module);
+    if (auto *listModule = qobject_cast<QKListBasedModule *>(module); listModule && target)
+        listModule->selectItem(target);
+}
+
+void QKAccountDocument::search(QObject *sender)
+{
+    Q_UNUSED(sender)
+    if (m_currentModule)
+        m_currentModule->selectSearchField(nullptr);
+}
+
+void QKAccountDocument::printDocument(QObject *sender)
+{
+    auto *printable = dynamic_cast<QKPrintableModule *>(m_currentModule.data());
+    if (!printable)
+        return;
+    if (QKObjectController *controller = m_currentModule->objectController())
+        controller->commitEditing();
+    printable->print(sender);
+}
+
+bool QKAccountDocument::validateMenuItem(QAction *item)
+{
+    if (QKCommandRouter::actionOf(item) == "printDocument:")
+        return dynamic_cast<QKPrintableModule *>(m_currentModule.data()) != nullptr;
+    return true;
 }

@@ -14,10 +14,18 @@
 #include "FimboCore/documents/QKDocumentManager.h"
 #include "QKCoreUI/QKView.h"
 #include "ui/controllers/QKAccountChooserWindowController.h"
+#include "ui/modules/abstract/QKModule.h"
+#include "ui/modules/abstract/QKModuleClass.h"
+#include "ui/modules/abstract/QKModuleDelegate.h"
+#include "ui/views/toolbar/QKToolbarViewDelegate.h"
+
+#include <QList>
 
 class QKAccount;
 class QKAccountWindowController;
 class QKManagedObjectContext;
+
+class QAction;
 
 // The document's intervals, in milliseconds; tests shorten them.
 struct QKAccountDocumentTiming
@@ -29,10 +37,14 @@ struct QKAccountDocumentTiming
     int contextLifetime = 3000;
 };
 
-// The document of one account: opens the account's store and finds its account, keeps the
-// window gated behind the account password, autosaves and synchronises every 30 seconds, and
-// brings the account chooser back when its window was the last one.
-class QKAccountDocument : public QKDocument, public QKDocumentSyncManagerDelegate
+// The document of one account: opens the account's store and finds its account, shows one
+// module at a time beside the module list, keeps the window gated behind the account password,
+// autosaves and synchronises every 30 seconds, and brings the account chooser back when its
+// window was the last one.
+class QKAccountDocument : public QKDocument,
+                          public QKDocumentSyncManagerDelegate,
+                          public QKModuleDelegate,
+                          public QKToolbarViewDelegate
 {
     Q_OBJECT
 
@@ -73,9 +85,29 @@ public:
     void documentSyncManagerDidFailToSaveSynchronizationContextWithError(
         QKDocumentSyncManager *manager, const QKError &error) override;
 
+    // The module list's classes (the registry's unless set before the window loads).
+    QList<QKModuleClass> moduleClasses() const { return m_moduleClasses; }
+    void setModuleClasses(const QList<QKModuleClass> &moduleClasses);
+    // The module shown now; a new instance on every change of the list's selection.
+    QKModule *currentModule() const { return m_currentModule; }
+    // A content of `contentHeight` shared by `rows` rows, none lower than 48.
+    static int moduleRowHeight(int contentHeight, int rows);
+    void windowDidResize();
+
+    QList<std::shared_ptr<QKToolbarItem>> toolbarItemsForToolbarView(QKToolbarView *toolbarView) override;
+    void moduleNeedsToSwitchToModuleOfClass(const QKModuleClass &moduleClass, QKObject *item) override;
+
 public slots:
     void saveDocument(QObject *sender = nullptr);
     void performClose(QObject *sender = nullptr);
+    // Find: the current module's search field.
+    void search(QObject *sender = nullptr);
+    // Print: the current module's object, when the module prints.
+    void printDocument(QObject *sender = nullptr);
+
+public:
+    // Print is offered only by a module that prints.
+    Q_INVOKABLE bool validateMenuItem(QAction *item);
 
 protected:
     QKError readDocument() override;
@@ -84,6 +116,10 @@ protected:
 private:
     void setUpSynchronization();
     void windowControllerDidLoadNib();
+    void setUpModuleList();
+    void moduleTableViewSelectionDidChange();
+    void loadModule(QKModule *module);
+    void releaseCurrentModule();
     void beginPasswordGate();
     void showPasswordSheet();
     void unlock();
@@ -105,6 +141,9 @@ private:
     QTimer m_syncTimer;
     QKAccountWindowController *m_windowController = nullptr;
     QPointer<QKView> m_lockCover;
+    QList<QKModuleClass> m_moduleClasses;
+    QPointer<QKModule> m_currentModule;
+    int m_currentModuleRow = -1;
     bool m_didPerformWindowLoad = false;
     bool m_locked = false;
 };

@@ -144,6 +144,10 @@ void QKAppDelegate::buildMainMenu()
     file->addSeparator();
     router.addItem(file, QStringLiteral("Save"), "saveDocument:", QKeySequence::Save);
     router.addItem(file, QStringLiteral("Close"), "performClose:", QKeySequence::Close);
+    file->addSeparator();
+    router.addItem(file, QStringLiteral("Print..."), "printDocument:", QKeySequence::Print);
+    QMenu *edit = router.addMenu(QStringLiteral("Edit"));
+    router.addItem(edit, QStringLiteral("Find..."), "search:", QKeySequence::Find);
     addStandardMenus();
     router.menuWithTitle(QStringLiteral("Help"))->addAction(QStringLiteral("Fimbo Help"));
     router.route(router.menuWithTitle(QStringLiteral("Help"))->actions().constLast(), "showHelp:");

@@ -1,5 +1,6 @@
 #include "ui/cells/QKModuleCell.h"
 
+#include "QKCoreUI/QKAppSetup.h"
 #include "QKCoreUI/QKImage.h"
 #include "ui/modules/abstract/QKModule.h"
 
@@ -14,6 +15,14 @@ QFont QKModuleCell::nameFont(bool selected)
     return font;
 }
 
+QKModuleClass QKModuleCell::moduleClassOf(const QModelIndex &index)
+{
+    const QVariant value = index.data(ModuleClassRole);
+    if (value.canConvert<QKModuleClass>())
+        return value.value<QKModuleClass>();
+    return QKModule::moduleClassNamed(index.data(Qt::UserRole).toString());
+}
+
 qreal QKModuleCell::widthFor(const QKModuleClass &moduleClass)
 {
     return QFontMetricsF(nameFont(false)).horizontalAdvance(moduleClass.moduleName()) + 32.0 + 45.0;
@@ -21,7 +30,7 @@ qreal QKModuleCell::widthFor(const QKModuleClass &moduleClass)
 
 void QKModuleCell::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const QKModuleClass moduleClass = QKModule::moduleClassNamed(index.data(Qt::UserRole).toString());
+    const QKModuleClass moduleClass = moduleClassOf(index);
     if (!moduleClass.isValid()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
@@ -35,10 +44,12 @@ void QKModuleCell::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
 
     const bool selected = option.state & QStyle::State_Selected;
+    // White on the selection and on a dark appearance.
+    const bool white = selected || QKAppSetup::isDarkAppearance();
     const QRect inset = option.rect.adjusted(10, 5, -10, -5);
     const QRect iconRect(inset.x(), inset.y(), 32, inset.height());
     QPixmap icon = QKImage::named(moduleClass.moduleIconName()).pixmap(32, 32);
-    if (selected) {
+    if (white) {
         QPainter tint(&icon);
         tint.setCompositionMode(QPainter::CompositionMode_SourceAtop);
         tint.fillRect(icon.rect(), Qt::white);
@@ -57,15 +68,19 @@ void QKModuleCell::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         painter->setPen(QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.5f));
         painter->drawText(textRect.translated(1, 1), Qt::AlignLeft | Qt::AlignVCenter, moduleClass.moduleName());
     }
-    painter->setPen(selected ? QColor(Qt::white) : option.palette.color(QPalette::Text));
+    painter->setPen(white ? QColor(Qt::white) : option.palette.color(QPalette::Text));
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, moduleClass.moduleName());
     painter->restore();
 }
 
 QSize QKModuleCell::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const QKModuleClass moduleClass = QKModule::moduleClassNamed(index.data(Qt::UserRole).toString());
+    const QKModuleClass moduleClass = moduleClassOf(index);
     if (!moduleClass.isValid())
         return QStyledItemDelegate::sizeHint(option, index);
+    // The account window shares its height among the rows (SizeHintRole).
+    const QVariant fixed = index.data(Qt::SizeHintRole);
+    if (fixed.isValid())
+        return fixed.toSize();
     return QSize(qCeil(widthFor(moduleClass)), 42);
 }

@@ -4,14 +4,17 @@
 
 class QKModuleClass;
 
-// A row of the module list: the module's icon and name. The row's value (Qt::UserRole) is the
-// module's class name.
+// A row of the module list: the module's icon and name. The row's value is the module class
+// (ModuleClassRole), or its registered class name (Qt::UserRole).
 class QKModuleCell : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    static constexpr int ModuleClassRole = Qt::UserRole + 1;
+    static QKModuleClass moduleClassOf(const QModelIndex &index);
 
     // What the list needs to show the module's name: its width in the 13-point system font
     // (also for bold names), plus the icon and the margins.

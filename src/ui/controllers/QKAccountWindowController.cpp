@@ -1,14 +1,17 @@
 #include "ui/controllers/QKAccountWindowController.h"
 
 #include "app/QKAccountDocument.h"
+#include "ui/cells/QKModuleCell.h"
+#include "ui/views/toolbar/QKToolbarView.h"
 
 #include "FimboCore/documents/QKDocumentController.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QListView>
 #include <QMainWindow>
-#include <QSplitter>
 #include <QStandardItemModel>
+#include <QVBoxLayout>
 
 QKAccountWindowController::QKAccountWindowController(QKAccountDocument *document)
     : QKWindowController(QStringLiteral("QKAccountDocument"), document)
@@ -20,20 +23,40 @@ QKAccountWindowController::~QKAccountWindowController() = default;
 QWidget *QKAccountWindowController::loadWindow()
 {
     auto *window = new QMainWindow;
-    m_splitView = new QSplitter(Qt::Horizontal, window);
-    m_splitView->setObjectName(QStringLiteral("splitView"));
-    m_moduleTableView = new QListView(m_splitView);
+    // Three columns; the outer two are as wide as their content needs.
+    m_contentView = new QWidget(window);
+    m_contentView->setObjectName(QStringLiteral("contentView"));
+    auto *columns = new QHBoxLayout(m_contentView);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+
+    m_moduleTableView = new QListView(m_contentView);
     m_moduleTableView->setObjectName(QStringLiteral("moduleTableView"));
     m_moduleTableView->setModel(new QStandardItemModel(m_moduleTableView));
+    m_moduleTableView->setItemDelegate(new QKModuleCell(m_moduleTableView));
     m_moduleTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_moduleTableView->setMinimumWidth(180);
-    m_moduleEnclosingView = new QWidget(m_splitView);
+    m_moduleTableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_moduleTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_moduleTableView->setFrameShape(QFrame::NoFrame);
+    m_moduleTableView->setUniformItemSizes(true);
+    // A cut-off name shows no expansion tip.
+    m_moduleTableView->setTextElideMode(Qt::ElideNone);
+
+    m_moduleEnclosingView = new QWidget(m_contentView);
     m_moduleEnclosingView->setObjectName(QStringLiteral("moduleEnclosingView"));
-    m_splitView->addWidget(m_moduleTableView);
-    m_splitView->addWidget(m_moduleEnclosingView);
-    m_splitView->setStretchFactor(1, 1);
-    m_splitView->setChildrenCollapsible(false);
-    window->setCentralWidget(m_splitView);
+    auto *layout = new QVBoxLayout(m_moduleEnclosingView);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_toolbarView = new QKToolbarView(m_contentView);
+    m_toolbarView->setObjectName(QStringLiteral("toolbarView"));
+
+    columns->addWidget(m_moduleTableView);
+    columns->addWidget(m_moduleEnclosingView, 1);
+    columns->addWidget(m_toolbarView);
+    window->setCentralWidget(m_contentView);
+    // The content's own size, after the window's layout placed it.
+    m_contentView->installEventFilter(this);
     window->resize(1000, 680);
     return window;
 }
@@ -59,7 +82,9 @@ void QKAccountWindowController::windowWillClose()
 
 bool QKAccountWindowController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && m_document && watched == window())
+    if (m_document && event->type() == QEvent::WindowActivate && watched == window())
         QKDocumentController::shared()->setCurrentDocument(m_document);
+    if (m_document && event->type() == QEvent::Resize && watched == m_contentView)
+        m_document->windowDidResize();
     return QKWindowController::eventFilter(watched, event);
 }

@@ -6,13 +6,14 @@
 #include <QPointer>
 
 #include <QListView>
-#include <QSplitter>
 #include <QWidget>
 
 class QKAccountDocument;
+#include "ui/views/toolbar/QKToolbarView.h"
 
-// The window of one account: the module list beside the area where the current module's view
-// is placed. Menu commands go to the document only while it is unlocked.
+// The window of one account in three columns: the module list, the area where the current
+// module's view is placed, and the module's command strip. Menu commands go to the document
+// only while it is unlocked.
 class QKAccountWindowController : public QKWindowController
 {
     Q_OBJECT
@@ -25,7 +26,9 @@ public:
 
     QListView *moduleTableView() const { return m_moduleTableView; }
     QWidget *moduleEnclosingView() const { return m_moduleEnclosingView; }
-    QSplitter *splitView() const { return m_splitView; }
+    QKToolbarView *toolbarView() const { return m_toolbarView; }
+    // The window's content, whose height the module rows share.
+    QWidget *contentView() const { return m_contentView; }
 
     QList<QObject *> responderChain() override;
 
@@ -39,5 +42,6 @@ private:
     QPointer<QKAccountDocument> m_document;
     QPointer<QListView> m_moduleTableView;
     QPointer<QWidget> m_moduleEnclosingView;
-    QPointer<QSplitter> m_splitView;
+    QPointer<QKToolbarView> m_toolbarView;
+    QPointer<QWidget> m_contentView;
 };

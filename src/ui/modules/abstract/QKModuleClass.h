@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 
 #include <functional>
@@ -40,3 +41,5 @@ private:
     bool m_isListBased = false;
     Factory m_factory;
 };
+
+Q_DECLARE_METATYPE(QKModuleClass)
