@@ -12,12 +12,19 @@ QKDeepDisablingView::QKDeepDisablingView(QWidget *parent)
 
 void QKDeepDisablingView::setWatchedTableView(QAbstractItemView *tableView)
 {
-    disconnect(m_selectionConnection);
+    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
     m_watchedTableView = tableView;
-    // Connect after the table has its model: the selection model goes with it.
     if (tableView && tableView->selectionModel()) {
-        m_selectionConnection = connect(tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &QKDeepDisablingView::updateEnableness);
+        m_connections.append(connect(tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &QKDeepDisablingView::updateEnableness));
+    }
+    if (QAbstractItemModel *model = tableView ? tableView->model() : nullptr) {
+        m_connections.append(
+            connect(model, &QAbstractItemModel::rowsRemoved, this, &QKDeepDisablingView::updateEnableness));
+        m_connections.append(
+            connect(model, &QAbstractItemModel::modelReset, this, &QKDeepDisablingView::updateEnableness));
     }
     updateEnableness();
 }

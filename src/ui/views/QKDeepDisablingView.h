@@ -6,7 +6,8 @@
 class QAbstractItemView;
 
 // Covers a module's detail area: while the watched table has no rows its direct children are
-// hidden and a hint says how to add an item. Evaluated when the table's selection changes.
+// hidden and a hint says how to add an item. Evaluated when the table's selection changes and
+// when rows go (Qt reports the selection change of a removal before the rows are gone).
 class QKDeepDisablingView : public QWidget
 {
     Q_OBJECT
@@ -14,7 +15,9 @@ class QKDeepDisablingView : public QWidget
 public:
     explicit QKDeepDisablingView(QWidget *parent = nullptr);
 
+    // Call again after the table gets another model: the connections go with the old one.
     void setWatchedTableView(QAbstractItemView *tableView);
+    QAbstractItemView *watchedTableView() const { return m_watchedTableView; }
     bool isEnabled() const { return m_isEnabled; }
     bool isInvestmentsView() const { return m_isInvestmentsView; }
     void setIsInvestmentsView(bool investments);
@@ -28,7 +31,7 @@ protected:
 
 private:
     QPointer<QAbstractItemView> m_watchedTableView;
-    QMetaObject::Connection m_selectionConnection;
+    QList<QMetaObject::Connection> m_connections;
     bool m_isEnabled = true;
     bool m_isInvestmentsView = false;
 };

@@ -16,6 +16,7 @@
 #include "ui/modules/abstract/_QKComboBoxWindowControllerDelegate.h"
 #include "ui/modules/abstract/_QKInvestmentMakerControllerDelegate.h"
 #include "ui/tableview/QKModuleTableView.h"
+#include "ui/views/QKDeepDisablingView.h"
 #include "util/QKListBasedModuleTableViewDataSource.h"
 
 #include <QApplication>
@@ -150,6 +151,11 @@ void QKListBasedModule::viewDidLoad()
     }
     m_tableViewDataSource = std::make_unique<QKListBasedModuleTableViewDataSource>(this, m_tableView);
     m_tableViewDataSource->installInTableView();
+    // Detail views made before the table had its model watch it again.
+    for (QKDeepDisablingView *cover : view()->findChildren<QKDeepDisablingView *>()) {
+        if (cover->watchedTableView() == m_tableView)
+            cover->setWatchedTableView(m_tableView);
+    }
     m_tableViewDataSource->reload();
 }
 

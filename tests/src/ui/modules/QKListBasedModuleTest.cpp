@@ -12,11 +12,13 @@
 #include "QKCoreUI/QKWindowController.h"
 #include "ui/controllers/QKComboBoxWindowController.h"
 #include "ui/modules/abstract/_QKComboBoxWindowControllerDelegate.h"
+#include "ui/views/QKDeepDisablingView.h"
 #include "util/QKListBasedModuleTableViewDataSource.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -280,6 +282,43 @@ TEST_F(ListModule, RemoveActsOnTheEntityItWasOpenedFor)
     EXPECT_TRUE(b->isDeleted());
     EXPECT_FALSE(a->isDeleted());
     EXPECT_FALSE(rowTitles().contains(QStringLiteral("00002")));
+}
+
+// Its detail pane is covered while the list is empty.
+class CoveredSentInvoicesModule : public SentInvoicesListModule
+{
+public:
+    using SentInvoicesListModule::SentInvoicesListModule;
+    QPointer<QKDeepDisablingView> cover;
+
+protected:
+    QWidget *createDetailView(QWidget *parent) override
+    {
+        cover = new QKDeepDisablingView(parent);
+        new QLabel(QStringLiteral("detail"), cover);
+        cover->setWatchedTableView(tableView());
+        return cover;
+    }
+};
+
+TEST(ListModuleDetail, TheCoverFollowsTheFirstAndTheLastItem)
+{
+    ModuleTestAccount fixture;
+    CoveredSentInvoicesModule module(fixture.account());
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(module.view());
+    window.show();
+    ASSERT_NE(module.cover.data(), nullptr);
+    EXPECT_FALSE(module.cover->isEnabled());
+
+    QKSentInvoice *only = fixture.addInvoice(QStringLiteral("00001"), ThisYear);
+    module.reloadItems();
+    EXPECT_TRUE(module.cover->isEnabled());
+
+    module.removeEntity(only);
+    module.reloadItems();
+    EXPECT_FALSE(module.cover->isEnabled());
 }
 
 TEST_F(ListModule, SearchIgnoresCaseAndDiacriticsAndNumbersFollowTheFilter)
