@@ -25,6 +25,7 @@ void QKVATHidingView::setDelegate(QKVATHidingViewDelegate *delegate)
     for (const QMetaObject::Connection &connection : std::as_const(m_observation))
         disconnect(connection);
     m_observation.clear();
+    takeHeightLimit();
     if (FimboCore::QKPreferences *preferences = delegate ? delegate->vatPreferencesForVATHidingView(this) : nullptr) {
         m_observation = {
             connect(preferences, &FimboCore::QKPreferences::paysVATChanged, this, &QKVATHidingView::evaluate),
@@ -36,12 +37,26 @@ void QKVATHidingView::setDelegate(QKVATHidingViewDelegate *delegate)
 
 void QKVATHidingView::awakeFromNib()
 {
-    m_originalHeight = height() > 0 ? height() : sizeHint().height();
+    takeHeightLimit();
     setVisible(false);
 }
 
-void QKVATHidingView::setVisible(bool)
+void QKVATHidingView::takeHeightLimit()
 {
+    if (m_configured)
+        return;
+    m_configured = true;
+    // A widget is not laid out yet when it wakes: its height then says nothing. The limit it
+    // was given (a fixed or maximum height) is what a payer gets back; none: any height.
+    m_originalHeight = maximumHeight() < QWIDGETSIZE_MAX ? maximumHeight() : 0;
+}
+
+void QKVATHidingView::setVisible(bool visible)
+{
+    if (!m_configured) {
+        QWidget::setVisible(visible);
+        return;
+    }
     evaluate();
 }
 

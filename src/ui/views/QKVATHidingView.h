@@ -18,16 +18,22 @@ public:
 
     QKVATHidingViewDelegate *delegate() const;
     void setDelegate(QKVATHidingViewDelegate *delegate);
-    // Takes the laid-out height as the height to restore, then evaluates.
+    // Takes the height limit given to the view (none: any height) as the one to restore, then
+    // evaluates.
     void awakeFromNib();
     qreal originalHeight() const { return m_originalHeight; }
+
+    // Until its delegate is set or it woke, the view shows and hides as any widget: layouts
+    // show their children before the code that made them had a chance to connect it.
 
     void setVisible(bool visible) override;
 
 private:
     void evaluate();
+    void takeHeightLimit();
 
     qreal m_originalHeight = 0;
+    bool m_configured = false;
     QKVATHidingViewDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateGuard;
     bool m_delegateGuarded = false;

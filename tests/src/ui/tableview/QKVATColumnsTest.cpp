@@ -10,6 +10,7 @@
 #include "ui/views/QKVATHidingView.h"
 #include "ui/views/QKVATInclusiveTextField.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -94,6 +95,33 @@ TEST(QKVATHidingView, CollapsesForANonPayerWhateverVisibilityIsAsked)
     preferences->setPaysVAT(true);
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(view->maximumHeight(), 40);
+}
+
+TEST(QKVATHidingView, APayerGetsTheLaidOutHeightBackWhenNoHeightWasGiven)
+{
+    ModuleTestAccount fixture;
+    FimboCore::QKPreferences *preferences = fixture.account()->preferences();
+    preferences->setPaysVAT(false);
+    SentInvoicesListModule module(fixture.account());
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    form.show();
+    // Added to a shown form before its delegate is there: the layout shows it like any widget.
+    auto *view = new QKVATHidingView(&form);
+    auto *rows = new QVBoxLayout(view);
+    for (const char *text : {"Základ", "DPH 21 %", "DPH 12 %", "Celkem"})
+        rows->addWidget(new QLabel(QString::fromUtf8(text), view));
+    layout->addWidget(view);
+    view->setDelegate(&module);
+    view->awakeFromNib();
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(view->maximumHeight(), 0);
+
+    preferences->setPaysVAT(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->maximumHeight(), QWIDGETSIZE_MAX);
+    EXPECT_GE(view->height(), view->sizeHint().height());
 }
 
 TEST(QKVATInclusiveTextField, ReadsVATInclOrTotalAndFollowsTheSettings)
