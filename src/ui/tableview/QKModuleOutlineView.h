@@ -1,12 +1,13 @@
 #pragma once
 
 #include "ui/modules/abstract/QKModule.h"
+#include "ui/tableview/QKModuleConnectableTableViewSubclass.h"
 
 #include <QPointer>
 #include <QTreeView>
 
 // An outline of a module's view that knows its module, as QKModuleTableView does.
-class QKModuleOutlineView : public QTreeView
+class QKModuleOutlineView : public QTreeView, public QKModuleConnectableTableViewSubclass
 {
     Q_OBJECT
 
@@ -15,7 +16,7 @@ public:
         : QTreeView(parent)
     { }
 
-    QKModule *module() const { return m_module; }
+    QKModule *module() const override { return m_module; }
     void setModule(QKModule *module) { m_module = module; }
 
 private:

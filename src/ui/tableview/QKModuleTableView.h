@@ -1,12 +1,13 @@
 #pragma once
 
 #include "ui/modules/abstract/QKModule.h"
+#include "ui/tableview/QKModuleConnectableTableViewSubclass.h"
 
 #include <QPointer>
 #include <QTableView>
 
 // A table of a module's view that knows its module, so that its columns reach the account.
-class QKModuleTableView : public QTableView
+class QKModuleTableView : public QTableView, public QKModuleConnectableTableViewSubclass
 {
     Q_OBJECT
 
@@ -15,7 +16,7 @@ public:
         : QTableView(parent)
     { }
 
-    QKModule *module() const { return m_module; }
+    QKModule *module() const override { return m_module; }
     void setModule(QKModule *module) { m_module = module; }
 
 private:

@@ -4,9 +4,12 @@
 #include "FimboCore/model/preferences/QKPreferences.h"
 #include "QKCore/QKFatalError.h"
 #include "ui/modules/abstract/QKModule.h"
-#include "ui/tableview/QKModuleTableView.h"
+#include "ui/tableview/QKModuleConnectableTableViewSubclass.h"
 
-QKVATPreferencesObservingColumn::QKVATPreferencesObservingColumn(QKModuleTableView *tableView, int column)
+#include <QTableView>
+#include <QTreeView>
+
+QKVATPreferencesObservingColumn::QKVATPreferencesObservingColumn(QAbstractItemView *tableView, int column)
     : QObject(tableView)
     , m_tableView(tableView)
     , m_column(column)
@@ -20,15 +23,17 @@ QKVATPreferencesObservingColumn::~QKVATPreferencesObservingColumn()
 
 FimboCore::QKPreferences *QKVATPreferencesObservingColumn::currentPreferences() const
 {
-    if (!m_tableView || !m_tableView->module() || !m_tableView->module()->account())
+    auto *connectable = dynamic_cast<QKModuleConnectableTableViewSubclass *>(m_tableView.data());
+    QKModule *module = connectable ? connectable->module() : nullptr;
+    if (!module || !module->account())
         return nullptr;
-    return m_tableView->module()->account()->preferences();
+    return module->account()->preferences();
 }
 
 void QKVATPreferencesObservingColumn::awakeFromNib()
 {
-    if (!m_tableView)
-        QK_FATAL(QStringLiteral("A VAT column needs a module table"));
+    if (!dynamic_cast<QKModuleConnectableTableViewSubclass *>(m_tableView.data()))
+        QK_FATAL(QStringLiteral("A VAT column needs a module table or outline"));
     FimboCore::QKPreferences *preferences = currentPreferences();
     if (!preferences)
         return;
@@ -58,4 +63,12 @@ void QKVATPreferencesObservingColumn::setHeaderTitle(const QString &title)
 {
     if (m_tableView && m_tableView->model())
         m_tableView->model()->setHeaderData(m_column, Qt::Horizontal, title, Qt::DisplayRole);
+}
+
+void QKVATPreferencesObservingColumn::setColumnHidden(bool hidden)
+{
+    if (auto *table = qobject_cast<QTableView *>(m_tableView))
+        table->setColumnHidden(m_column, hidden);
+    else if (auto *outline = qobject_cast<QTreeView *>(m_tableView))
+        outline->setColumnHidden(m_column, hidden);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "ui/tableview/QKModuleTableView.h"
+#include "ui/tableview/QKModuleConnectableTableViewSubclass.h"
+
+#include <QAbstractItemView>
 
 #include <QObject>
 #include <QPointer>
@@ -9,17 +11,18 @@ namespace FimboCore {
 class QKPreferences;
 }
 
-// A column of a module table that follows the account's VAT settings. It watches both
-// `paysVAT` and `vatPercentage`, so either change re-applies it at once.
+// A column of a module table or outline (a module-connectable view) that follows the account's
+// VAT settings. It watches both `paysVAT` and `vatPercentage`, so either change re-applies it
+// at once.
 class QKVATPreferencesObservingColumn : public QObject
 {
     Q_OBJECT
 
 public:
-    QKVATPreferencesObservingColumn(QKModuleTableView *tableView, int column);
+    QKVATPreferencesObservingColumn(QAbstractItemView *tableView, int column);
     ~QKVATPreferencesObservingColumn() override;
 
-    QKModuleTableView *moduleTableView() const { return m_tableView; }
+    QAbstractItemView *tableView() const { return m_tableView; }
     int column() const { return m_column; }
 
     // Applies the preferences once and starts following them; a table without a module or an
@@ -29,12 +32,13 @@ public:
 protected:
     virtual void vatPreferencesDidChange(FimboCore::QKPreferences *preferences);
     void setHeaderTitle(const QString &title);
+    void setColumnHidden(bool hidden);
 
 private:
     FimboCore::QKPreferences *currentPreferences() const;
     void preferencesChanged();
 
-    QPointer<QKModuleTableView> m_tableView;
+    QPointer<QAbstractItemView> m_tableView;
     int m_column;
     QList<QMetaObject::Connection> m_observation;
 };

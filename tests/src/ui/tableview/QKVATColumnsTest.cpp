@@ -3,6 +3,9 @@
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
 #include "QKCore/QKDecimal.h"
+#include "QKCoreUI/bindings/QKArrayController.h"
+#include "QKCoreUI/bindings/QKArrayControllerModel.h"
+#include "ui/tableview/QKModuleOutlineView.h"
 #include "ui/tableview/QKModuleTableView.h"
 #include "ui/tableview/columns/QKVATDependingColumn.h"
 #include "ui/tableview/columns/QKVATExclusiveColumn.h"
@@ -62,6 +65,33 @@ TEST(QKVATColumns, FollowBothPaysVATAndTheVATPercentage)
     QKVATDependingColumn loose(&orphan, 0);
     loose.awakeFromNib();
     EXPECT_TRUE(orphan.isColumnHidden(0));
+}
+
+TEST(QKVATColumns, RenameTheHeadersOfAnArrayControllerOutline)
+{
+    ModuleTestAccount fixture;
+    FimboCore::QKPreferences *preferences = fixture.account()->preferences();
+    preferences->setPaysVAT(true);
+    SentInvoicesListModule module(fixture.account());
+    QKModuleOutlineView outline;
+    outline.setModule(&module);
+    QKArrayController lines;
+    QKArrayControllerModel model(&lines);
+    model.addColumn(QStringLiteral("text"), QStringLiteral("Text"));
+    model.addColumn(QStringLiteral("price"), QStringLiteral("Price"));
+    model.addColumn(QStringLiteral("vat"), QStringLiteral("VAT"));
+    outline.setModel(&model);
+    QKVATExclusiveColumn exclusive(&outline, 1);
+    QKVATDependingColumn depending(&outline, 2);
+    exclusive.awakeFromNib();
+    depending.awakeFromNib();
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("VAT Excl"));
+    EXPECT_FALSE(outline.isColumnHidden(2));
+
+    preferences->setPaysVAT(false);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Total"));
+    EXPECT_EQ(model.columns().at(1).title, QStringLiteral("Total"));
+    EXPECT_TRUE(outline.isColumnHidden(2));
 }
 
 TEST(QKVATHidingView, CollapsesForANonPayerWhateverVisibilityIsAsked)
