@@ -45,14 +45,56 @@ constexpr std::array<u128, 39> makePow10U128()
 constexpr std::array<u128, 39> Pow10U128 = makePow10U128();
 constexpr u128 MantissaLimit = Pow10U128[38]; // magnitudes stay below 10^38
 
-int digitsOf(u128 value)
+int digitsOf(u64 value)
 {
     if (value == 0)
         return 0;
-    int digits = 1;
+    // bits × log10(2) is the digit count or one less.
+    const int bits = 64 - __builtin_clzll(value);
+    const int estimate = (bits * 1233) >> 12;
+    return estimate + (estimate < 20 && value >= Pow10U64[estimate] ? 1 : 0);
+}
+
+int digitsOf(u128 value)
+{
+    if (value <= UINT64_MAX)
+        return digitsOf(u64(value));
+    int digits = 20;
     while (digits < 39 && value >= Pow10U128[digits])
         ++digits;
     return digits;
+}
+
+// mag / 10^power and its remainder, for power in 1..19. The usual drops (a few places)
+// divide by constants, which compile to multiplications.
+template <int Power>
+u64 divideByConstantPow10(u64 mag, u64 &rest)
+{
+    constexpr u64 divisor = Pow10U64[Power];
+    const u64 quotient = mag / divisor;
+    rest = mag - quotient * divisor;
+    return quotient;
+}
+
+u64 dividePow10(u64 mag, int power, u64 &rest)
+{
+    switch (power) {
+    case 1:
+        return divideByConstantPow10<1>(mag, rest);
+    case 2:
+        return divideByConstantPow10<2>(mag, rest);
+    case 3:
+        return divideByConstantPow10<3>(mag, rest);
+    case 4:
+        return divideByConstantPow10<4>(mag, rest);
+    case 5:
+        return divideByConstantPow10<5>(mag, rest);
+    case 6:
+        return divideByConstantPow10<6>(mag, rest);
+    default:
+        rest = mag % Pow10U64[power];
+        return mag / Pow10U64[power];
+    }
 }
 
 // An unsigned 384-bit integer for intermediates that do not fit 128 bits: products of
@@ -264,6 +306,8 @@ std::atomic<u64> g_defaultBehavior{(u64(QKDecimal::RoundingMode::Plain) << 32) |
 class QKDecimalBuilder
 {
 public:
+    static_assert(QKDecimal::FinestScale == MaxScale);
+    static_assert(QKDecimal::SmallPowersOf10[18] == Pow10U64[18]);
     static QKDecimal make(bool negative, Wide mag, int scale, bool sticky, int target, QKDecimal::RoundingMode mode)
     {
         target = effectiveScale(target);
@@ -333,10 +377,10 @@ public:
         if (scale < 0 || target < 0 || (long long)scale - target > 19 || (sticky && scale <= target))
             return make(negative, Wide::from(mag), scale, sticky, target, mode);
         if (scale > target) {
-            const u64 divisor = Pow10U64[scale - target];
-            const u64 kept = mag / divisor;
-            const u64 rest = mag % divisor;
-            const u64 half = divisor / 2;
+            const int drop = scale - target;
+            u64 rest = 0;
+            const u64 kept = dividePow10(mag, drop, rest);
+            const u64 half = Pow10U64[drop] / 2;
             // The dropped part as its leading digit class and whether more follows.
             const int top = rest >= half ? 5 : (rest || sticky) ? 1 : 0;
             const bool more = rest > half || (rest == half && sticky);
@@ -533,7 +577,7 @@ void QKDecimal::setDefaultBehavior(Behavior behavior)
     g_defaultBehavior.store((u64(behavior.mode) << 32) | u64(u32(behavior.scale)), std::memory_order_release);
 }
 
-QKDecimal QKDecimal::adding(const QKDecimal &other, Behavior behavior) const
+QKDecimal QKDecimal::addingSlow(const QKDecimal &other, Behavior behavior) const
 {
     if (m_nan || other.m_nan)
         return notANumber();
@@ -568,12 +612,7 @@ QKDecimal QKDecimal::adding(const QKDecimal &other, Behavior behavior) const
     return QKDecimalBuilder::make(bNegative, Wide::sub(b, a), scale, false, behavior.scale, behavior.mode);
 }
 
-QKDecimal QKDecimal::subtracting(const QKDecimal &other, Behavior behavior) const
-{
-    return adding(other.negated(), behavior);
-}
-
-QKDecimal QKDecimal::multiplying(const QKDecimal &other, Behavior behavior) const
+QKDecimal QKDecimal::multiplyingSlow(const QKDecimal &other, Behavior behavior) const
 {
     if (m_nan || other.m_nan)
         return notANumber();
@@ -608,6 +647,22 @@ QKDecimal QKDecimal::dividing(const QKDecimal &other, Behavior behavior) const
     const int exponent = std::min(exponentForScale, exponentForDigits);
     const int quotientScale = exponent + m_scale - other.m_scale;
 
+    if (exponent >= 0 && exponent <= 19 && a <= UINT64_MAX && b <= UINT64_MAX) {
+        // Money: the scaled numerator fits 128 bits and the divisor 64, so no wide integers.
+        const u128 n = a * Pow10U64[exponent];
+        const u64 d = u64(b);
+        if (n <= UINT64_MAX) {
+            const u64 small = u64(n);
+            return QKDecimalBuilder::makeSmall(negative, small / d, quotientScale, target, behavior.mode,
+                                               small % d != 0);
+        }
+        const u128 q = n / d;
+        const bool inexact = n % d != 0;
+        if (q <= UINT64_MAX)
+            return QKDecimalBuilder::makeSmall(negative, u64(q), quotientScale, target, behavior.mode, inexact);
+        return QKDecimalBuilder::make(negative, Wide::from(q), quotientScale, inexact, target, behavior.mode);
+    }
+
     Wide numerator = Wide::from(a);
     Wide denominator = Wide::from(b);
     if (exponent >= 0) {
@@ -621,6 +676,12 @@ QKDecimal QKDecimal::dividing(const QKDecimal &other, Behavior behavior) const
     if (numerator.fitsU128() && denominator.fitsU64()) {
         const u128 n = numerator.toU128();
         const u64 d = denominator.w[0];
+        if (n <= UINT64_MAX) {
+            // One machine division instead of the 128-bit routine.
+            const u64 small = u64(n);
+            return QKDecimalBuilder::makeSmall(negative, small / d, quotientScale, target, behavior.mode,
+                                               small % d != 0);
+        }
         const u128 q = n / d;
         const bool inexact = n % d != 0;
         if (q <= UINT64_MAX)
@@ -642,23 +703,14 @@ QKDecimal QKDecimal::multiplyingByPowerOf10(int power) const
         return notANumber();
     if (scale > 2 * MaxScale)
         return QKDecimal();
+    const u128 mag = magnitude(m_mantissa);
+    if (mag <= UINT64_MAX)
+        return QKDecimalBuilder::makeSmall(m_mantissa < 0, u64(mag), int(scale), NoScale, RoundingMode::Plain);
     return QKDecimalBuilder::make(m_mantissa < 0, Wide::from(magnitude(m_mantissa)), int(scale), false, NoScale,
                                   RoundingMode::Plain);
 }
 
-QKDecimal QKDecimal::negated() const
-{
-    QKDecimal result = *this;
-    result.m_mantissa = -m_mantissa;
-    return result;
-}
-
-QKDecimal QKDecimal::abs() const
-{
-    return m_mantissa < 0 ? negated() : *this;
-}
-
-QKDecimal QKDecimal::rounded(int scale, RoundingMode mode) const
+QKDecimal QKDecimal::roundedSlow(int scale, RoundingMode mode) const
 {
     if (m_nan || scale >= m_scale)
         return *this;
@@ -669,7 +721,7 @@ QKDecimal QKDecimal::rounded(int scale, RoundingMode mode) const
     return QKDecimalBuilder::make(negative, Wide::from(mag), m_scale, false, scale, mode);
 }
 
-int QKDecimal::compare(const QKDecimal &other) const
+int QKDecimal::compareSlow(const QKDecimal &other) const
 {
     if (m_nan || other.m_nan)
         return m_nan == other.m_nan ? 0 : (m_nan ? -1 : 1);

@@ -61,25 +61,40 @@ public:
     int sign() const { return m_nan || m_mantissa == 0 ? 0 : (m_mantissa < 0 ? -1 : 1); }
 
     QKDecimal adding(const QKDecimal &other) const { return adding(other, defaultBehavior()); }
-    QKDecimal adding(const QKDecimal &other, Behavior behavior) const;
+    inline QKDecimal adding(const QKDecimal &other, Behavior behavior) const;
     QKDecimal subtracting(const QKDecimal &other) const { return subtracting(other, defaultBehavior()); }
-    QKDecimal subtracting(const QKDecimal &other, Behavior behavior) const;
+    QKDecimal subtracting(const QKDecimal &other, Behavior behavior) const { return adding(other.negated(), behavior); }
     QKDecimal multiplying(const QKDecimal &other) const { return multiplying(other, defaultBehavior()); }
-    QKDecimal multiplying(const QKDecimal &other, Behavior behavior) const;
+    inline QKDecimal multiplying(const QKDecimal &other, Behavior behavior) const;
     QKDecimal dividing(const QKDecimal &other) const { return dividing(other, defaultBehavior()); }
     QKDecimal dividing(const QKDecimal &other, Behavior behavior) const;
     // × 10^power, exact.
     QKDecimal multiplyingByPowerOf10(int power) const;
 
-    QKDecimal negated() const;
-    QKDecimal abs() const;
+    QKDecimal negated() const
+    {
+        QKDecimal result = *this;
+        result.m_mantissa = -m_mantissa;
+        return result;
+    }
+    QKDecimal abs() const { return m_mantissa < 0 ? negated() : *this; }
 
     // Rounded to `scale` decimal places (negative scales round to tens, hundreds, ...).
-    QKDecimal rounded(int scale, RoundingMode mode) const;
+    QKDecimal rounded(int scale, RoundingMode mode) const
+    {
+        if (m_nan || scale >= m_scale)
+            return *this;
+        return roundedSlow(scale, mode);
+    }
     QKDecimal rounded(Behavior behavior) const { return rounded(behavior.scale, behavior.mode); }
 
     // -1, 0 or 1. NaN sorts before every number; two NaNs are equal.
-    int compare(const QKDecimal &other) const;
+    int compare(const QKDecimal &other) const
+    {
+        if (!m_nan && !other.m_nan && m_scale == other.m_scale)
+            return m_mantissa == other.m_mantissa ? 0 : (m_mantissa < other.m_mantissa ? -1 : 1);
+        return compareSlow(other);
+    }
 
     // The integer part (toward zero); 0 for NaN, clamped at the int64 range.
     long long toLongLong() const;
@@ -116,10 +131,74 @@ public:
 
 private:
     friend class QKDecimalBuilder;
-    __int128 m_mantissa = 0;
+    // Eight-byte alignment keeps a value at 24 bytes instead of 32: lines and totals hold many.
+    typedef __int128 Mantissa __attribute__((aligned(8)));
+    // The finest scale a value is stored at; finer results are rounded.
+    static constexpr int FinestScale = 76;
+    // clang-format off
+    static constexpr long long SmallPowersOf10[19] = {
+        1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL, 10000000LL, 100000000LL, 1000000000LL,
+        10000000000LL, 100000000000LL, 1000000000000LL, 10000000000000LL, 100000000000000LL,
+        1000000000000000LL, 10000000000000000LL, 100000000000000000LL, 1000000000000000000LL};
+    // clang-format on
+
+    bool isSmall() const { return !m_nan && m_mantissa == Mantissa((long long)m_mantissa); }
+    // A 64-bit result the fast paths may keep as it is: normalised and within the stored scales.
+    static bool keepsAsIs(long long mantissa, int scale) { return scale == 0 || mantissa % 10 != 0; }
+    static QKDecimal fromNormalised(long long mantissa, int scale)
+    {
+        QKDecimal result;
+        result.m_mantissa = mantissa;
+        result.m_scale = scale;
+        return result;
+    }
+
+    QKDecimal addingSlow(const QKDecimal &other, Behavior behavior) const;
+    QKDecimal multiplyingSlow(const QKDecimal &other, Behavior behavior) const;
+    QKDecimal roundedSlow(int scale, RoundingMode mode) const;
+    int compareSlow(const QKDecimal &other) const;
+
+    Mantissa m_mantissa = 0;
     int m_scale = 0;
     bool m_nan = false;
 };
+
+// Money amounts fit 64 bits; sums and products of them that need no rounding and come out
+// normalised are done here, everything else takes the general path.
+inline QKDecimal QKDecimal::adding(const QKDecimal &other, Behavior behavior) const
+{
+    if (isSmall() && other.isSmall()) {
+        long long a = (long long)m_mantissa;
+        long long b = (long long)other.m_mantissa;
+        int scale = m_scale;
+        bool aligned = true;
+        if (m_scale > other.m_scale) {
+            const int diff = m_scale - other.m_scale;
+            aligned = diff <= 18 && !__builtin_mul_overflow(b, SmallPowersOf10[diff], &b);
+        } else if (m_scale < other.m_scale) {
+            const int diff = other.m_scale - m_scale;
+            aligned = diff <= 18 && !__builtin_mul_overflow(a, SmallPowersOf10[diff], &a);
+            scale = other.m_scale;
+        }
+        long long sum = 0;
+        if (aligned && scale <= behavior.scale && !__builtin_add_overflow(a, b, &sum) && keepsAsIs(sum, scale))
+            return fromNormalised(sum, scale);
+    }
+    return addingSlow(other, behavior);
+}
+
+inline QKDecimal QKDecimal::multiplying(const QKDecimal &other, Behavior behavior) const
+{
+    if (isSmall() && other.isSmall()) {
+        const int scale = m_scale + other.m_scale;
+        long long product = 0;
+        if (scale <= behavior.scale && scale <= FinestScale
+            && !__builtin_mul_overflow((long long)m_mantissa, (long long)other.m_mantissa, &product)
+            && keepsAsIs(product, scale))
+            return fromNormalised(product, scale);
+    }
+    return multiplyingSlow(other, behavior);
+}
 
 Q_DECLARE_METATYPE(QKDecimal)
 
