@@ -114,3 +114,17 @@ QString truncatingMiddle(const QString &text, int maximumLength)
         --tail;
     return text.left(head) + ellipsis + text.right(tail);
 }
+
+QString safeFileName(const QString &text)
+{
+    QString name;
+    name.reserve(text.size());
+    for (const QChar c : text) {
+        const bool separator = c == QLatin1Char('/') || c == QLatin1Char('\\');
+        name.append(separator || c.category() == QChar::Other_Control ? QLatin1Char('-') : c);
+    }
+    qsizetype start = 0;
+    while (start < name.size() && (name.at(start) == QLatin1Char('.') || name.at(start).isSpace()))
+        ++start;
+    return name.mid(start).trimmed();
+}

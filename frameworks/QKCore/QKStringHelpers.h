@@ -22,3 +22,8 @@ QString encodingIllegalURLCharacters(const QString &text);
 // `text` shortened in its middle with "…" so that it has at most `maximumLength` characters
 // (UTF-16 units, never splitting a surrogate pair); shorter text is returned as it is.
 QString truncatingMiddle(const QString &text, int maximumLength);
+
+// `text` made fit to name one file inside a folder: path separators, NUL and other control
+// characters become "-", and leading dots and blanks are dropped, so that neither ".." nor a
+// hidden name can come out. Empty when nothing is left.
+QString safeFileName(const QString &text);

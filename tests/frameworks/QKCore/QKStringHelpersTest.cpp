@@ -11,7 +11,8 @@
 
 TEST(QKStringHelpers, IntegerValueReadsTheNumberAtTheStart)
 {
-    struct Case {
+    struct Case
+    {
         QString text;
         int expected;
     };
@@ -39,7 +40,8 @@ TEST(QKStringHelpers, DoubleValueReadsDotDecimalsWhateverTheLocale)
     // A Czech desktop sets a decimal comma for C functions; the text still uses ".".
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
     std::setlocale(LC_NUMERIC, "cs_CZ.UTF-8");
-    struct Case {
+    struct Case
+    {
         QString text;
         double expected;
     };
@@ -68,7 +70,7 @@ TEST(QKStringHelpers, DoubleValueReadsDotDecimalsWhateverTheLocale)
 TEST(QKStringHelpers, DeletingPrefixOnlyAtTheStart)
 {
     EXPECT_EQ(deletingPrefix(QStringLiteral("/home/u/Dropbox/a/b.txt"), QStringLiteral("/home/u/Dropbox")),
-              QStringLiteral("/a/b.txt"));
+        QStringLiteral("/a/b.txt"));
     EXPECT_EQ(deletingPrefix(QStringLiteral("/other/a"), QStringLiteral("/home")), QStringLiteral("/other/a"));
     EXPECT_EQ(deletingPrefix(QStringLiteral("/Home/a"), QStringLiteral("/home")), QStringLiteral("/Home/a"));
     EXPECT_EQ(deletingPrefix(QStringLiteral("abc"), QString()), QStringLiteral("abc"));
@@ -108,4 +110,24 @@ TEST(QKStringHelpers, TruncatingMiddleKeepsBothEnds)
             EXPECT_TRUE(i > 0 && cut[i - 1].isHighSurrogate());
         }
     }
+}
+
+TEST(QKStringHelpers, SafeFileNameStaysInsideItsFolder)
+{
+    const struct
+    {
+        QString text;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("Faktura 2024/01"), QStringLiteral("Faktura 2024-01")},
+        {QStringLiteral("../../etc/passwd"), QStringLiteral("-..-etc-passwd")},
+        {QStringLiteral(".hidden"), QStringLiteral("hidden")},
+        {QStringLiteral("a\\b"), QStringLiteral("a-b")},
+        {QStringLiteral("tab\there"), QStringLiteral("tab-here")},
+        {QString(QStringLiteral("nul")) + QChar(0) + QStringLiteral("x"), QStringLiteral("nul-x")},
+        {QStringLiteral(" .. "), QString()},
+        {QStringLiteral("Oprava střechy"), QStringLiteral("Oprava střechy")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(safeFileName(c.text), c.expected) << c.text.toStdString();
 }

@@ -417,7 +417,11 @@ void QKListBasedModule::exportItem(QObject *)
         return;
     }
     QPointer<QKObject> captured(entity);
-    QString path = askForItemFile(true, entity->title());
+    // The title can hold a "/" (a number like "2024/01"): it must not pick another folder.
+    QString proposed = safeFileName(entity->title());
+    if (proposed.isEmpty())
+        proposed = Localized("Untitled");
+    QString path = askForItemFile(true, proposed);
     if (path.isEmpty() || !captured || captured->isDeleted())
         return;
     if (QFileInfo(path).suffix() != QStringLiteral("fbq"))

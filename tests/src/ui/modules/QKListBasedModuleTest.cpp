@@ -410,6 +410,13 @@ TEST_F(ListModule, ExportsAndImportsASingleItemFile)
     ASSERT_EQ(invoices.size(), 2);
     EXPECT_EQ(invoices.last()->itemID(), QStringLiteral("00004"));
     EXPECT_EQ(invoices.last()->text(), QStringLiteral("Žluťoučký kůň"));
+
+    // A number with a slash proposes a name in the chosen folder, not a path.
+    QKSentInvoice *slashed = fixture.addInvoice(QStringLiteral("2024/07"), ThisYear);
+    module->reloadItems();
+    ASSERT_TRUE(module->selectItem(slashed));
+    module->exportItem();
+    EXPECT_EQ(proposed, QStringLiteral("2024-07"));
 }
 
 TEST_F(ListModule, ADamagedItemFileIsRefusedAndInsertsNothing)
