@@ -1083,5 +1083,37 @@
         <source>Find...</source>
         <translation>Najít…</translation>
     </message>
+    <message>
+        <source>Actions</source>
+        <translation>Akce</translation>
+    </message>
+    <message>
+        <source>New Item...</source>
+        <translation>Nová položka…</translation>
+    </message>
+    <message>
+        <source>Duplicate...</source>
+        <translation>Duplikovat…</translation>
+    </message>
+    <message>
+        <source>Change Number...</source>
+        <translation>Změnit číslo…</translation>
+    </message>
+    <message>
+        <source>Export Item...</source>
+        <translation>Exportovat položku…</translation>
+    </message>
+    <message>
+        <source>Import Item...</source>
+        <translation>Importovat položku…</translation>
+    </message>
+    <message>
+        <source>Remove...</source>
+        <translation>Odstranit…</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Bez názvu</translation>
+    </message>
 </context>
 </TS>

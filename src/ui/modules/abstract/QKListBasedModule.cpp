@@ -24,9 +24,11 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 QKListBasedModule::QKListBasedModule(QKAccount *account, QKModuleDelegate *delegate, const QString &moduleNibName)
@@ -78,6 +80,23 @@ void QKListBasedModule::didCreateListItem(QKObject *) { }
 
 void QKListBasedModule::didSelectEntity(QKObject *) { }
 
+void QKListBasedModule::populateItemMenu(QMenu *menu)
+{
+    auto add = [this, menu](const QString &name, const QString &title, bool needsSelection, auto action) {
+        QAction *item = menu->addAction(title, this, [this, action] { (this->*action)(nullptr); });
+        item->setObjectName(name);
+        item->setProperty("needsSelection", needsSelection);
+    };
+    add(QStringLiteral("createListItem"), Localized("New Item..."), false, &QKListBasedModule::createListItem);
+    add(QStringLiteral("duplicate"), Localized("Duplicate..."), true, &QKListBasedModule::duplicate);
+    add(QStringLiteral("changeItemID"), Localized("Change Number..."), true, &QKListBasedModule::changeItemID);
+    menu->addSeparator();
+    add(QStringLiteral("exportItem"), Localized("Export Item..."), true, &QKListBasedModule::exportItem);
+    add(QStringLiteral("importItem"), Localized("Import Item..."), false, &QKListBasedModule::importItem);
+    menu->addSeparator();
+    add(QStringLiteral("removeSelectedItem"), Localized("Remove..."), true, &QKListBasedModule::removeSelectedItem);
+}
+
 QWidget *QKListBasedModule::createDetailView(QWidget *)
 {
     return nullptr;
@@ -122,8 +141,29 @@ QWidget *QKListBasedModule::loadView()
     auto *removeButton = new QPushButton(QStringLiteral("\u2212"), listPane);
     removeButton->setObjectName(QStringLiteral("removeButton"));
     removeButton->setToolTip(Localized("Remove"));
+    auto *actionButton = new QToolButton(listPane);
+    actionButton->setObjectName(QStringLiteral("actionButton"));
+    actionButton->setText(QStringLiteral("\u22EF"));
+    actionButton->setToolTip(Localized("Actions"));
+    actionButton->setPopupMode(QToolButton::InstantPopup);
+    m_itemMenu = new QMenu(actionButton);
+    m_itemMenu->setObjectName(QStringLiteral("itemMenu"));
+    populateItemMenu(m_itemMenu);
+    // Commands that act on the selected item wait for one.
+    connect(m_itemMenu, &QMenu::aboutToShow, this, [this] {
+        const bool selected = selectedItem() != nullptr;
+        for (QAction *item : m_itemMenu->actions()) {
+            if (item->property("needsSelection").toBool())
+                item->setEnabled(selected);
+        }
+    });
+    actionButton->setMenu(m_itemMenu);
+    m_tableView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tableView, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &position) { m_itemMenu->popup(m_tableView->viewport()->mapToGlobal(position)); });
     buttons->addWidget(addButton);
     buttons->addWidget(removeButton);
+    buttons->addWidget(actionButton);
     buttons->addStretch();
     listLayout->addLayout(buttons);
     connect(addButton, &QPushButton::clicked, this, [this] { createListItem(); });

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <QStringList>
 #include <QTableView>
@@ -17,6 +18,7 @@
 class QKListBasedModuleTableViewDataSource;
 class QKObject;
 class QKPotentialInvestmentItem;
+
 class QSplitter;
 class _QKComboBoxWindowControllerDelegate;
 class _QKInvestmentMakerControllerDelegate;
@@ -37,6 +39,8 @@ public:
     virtual const QMetaObject *entityClass() const = 0;
 
     QLineEdit *searchField() const { return m_searchField; }
+    // The list's commands (the action button's menu, also the table's context menu).
+    QMenu *itemMenu() const { return m_itemMenu; }
     QTableView *tableView() const { return m_tableView; }
     QKListBasedModuleTableViewDataSource *tableViewDataSource() const { return m_tableViewDataSource.get(); }
     std::optional<QString> searchString() const { return m_searchString; }
@@ -95,6 +99,9 @@ protected:
     void viewDidLoad() override;
     // The pane beside the list, bound to the object controller; none by default.
     virtual QWidget *createDetailView(QWidget *parent);
+    // The commands of the list's action button and context menu; a module that cannot create
+    // or import items leaves those out.
+    virtual void populateItemMenu(QMenu *menu);
 
 private:
     void createListItemWithItemID(const QString &itemID);
@@ -106,6 +113,7 @@ private:
 
     QPointer<QLineEdit> m_searchField;
     QPointer<QTableView> m_tableView;
+    QPointer<QMenu> m_itemMenu;
     std::unique_ptr<QKListBasedModuleTableViewDataSource> m_tableViewDataSource;
     std::unique_ptr<_QKComboBoxWindowControllerDelegate> m_comboBoxWindowControllerDelegate;
     std::unique_ptr<_QKInvestmentMakerControllerDelegate> m_investmentMakerControllerDelegate;

@@ -19,12 +19,14 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -255,6 +257,44 @@ TEST_F(ListModule, DuplicatesAndRenumbersTheSelectedItem)
     EXPECT_EQ(copy->itemID(), QStringLiteral("00010"));
     EXPECT_EQ(module->selectedItem(), copy);
     EXPECT_EQ(rowTitles().at(1), QStringLiteral("00010"));
+}
+
+TEST_F(ListModule, TheActionMenuOffersTheItemCommands)
+{
+    QKSentInvoice *original = fixture.addInvoice(QStringLiteral("00005"), ThisYear, QStringLiteral("Konzultace"));
+    show();
+    QMenu *menu = module->itemMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList names;
+    for (QAction *item : menu->actions()) {
+        if (!item->isSeparator())
+            names.append(item->objectName());
+    }
+    EXPECT_EQ(names,
+        (QStringList {
+            "createListItem", "duplicate", "changeItemID", "exportItem", "importItem", "removeSelectedItem"}));
+    auto item = [&](const char *name) { return menu->findChild<QAction *>(QString::fromLatin1(name)); };
+
+    // Opened from the button with nothing selected: only what needs no item.
+    module->tableView()->clearSelection();
+    auto *button = module->view()->findChild<QToolButton *>(QStringLiteral("actionButton"));
+    ASSERT_NE(button, nullptr);
+    QTimer::singleShot(50, menu, [menu] { menu->close(); });
+    button->showMenu();
+    EXPECT_TRUE(item("createListItem")->isEnabled());
+    EXPECT_TRUE(item("importItem")->isEnabled());
+    EXPECT_FALSE(item("duplicate")->isEnabled());
+    EXPECT_FALSE(item("removeSelectedItem")->isEnabled());
+
+    ASSERT_TRUE(module->selectItem(original));
+    QTimer::singleShot(50, menu, [menu] { menu->close(); });
+    button->showMenu();
+    EXPECT_TRUE(item("duplicate")->isEnabled());
+    item("duplicate")->trigger();
+    QKComboBoxWindowController *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(answer(sheet, QStringLiteral("00006")));
+    EXPECT_EQ(fixture.account()->invoices()->sentInvoices().size(), 2);
 }
 
 TEST_F(ListModule, RemoveActsOnTheEntityItWasOpenedFor)
