@@ -283,6 +283,11 @@ TEST_F(AccountWindowModules, FindAndPrintGoToTheCurrentModule)
     ASSERT_TRUE(router.sendAction("search:", nullptr, nullptr, false));
     EXPECT_TRUE(list->searchField()->hasFocus());
     EXPECT_EQ(list->searchField()->selectedText(), QStringLiteral("0001"));
+    // The key loop runs from the module list into the module.
+    moduleList(document)->setFocus();
+    QTest::keyClick(moduleList(document), Qt::Key_Tab);
+    EXPECT_TRUE(list->view()->isAncestorOf(QApplication::focusWidget()))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
 
     // A module that does not print is not offered Print, and the command does nothing.
     QAction *print = nullptr;
