@@ -694,7 +694,7 @@ QKDecimal QKDecimal::dividing(const QKDecimal &other, Behavior behavior) const
     return QKDecimalBuilder::make(negative, quotient, quotientScale, !rest.isZero(), target, behavior.mode);
 }
 
-QKDecimal QKDecimal::multiplyingByPowerOf10(int power) const
+QKDecimal QKDecimal::multiplyingByPowerOf10Slow(int power) const
 {
     if (m_nan || m_mantissa == 0)
         return *this;

@@ -69,7 +69,14 @@ public:
     QKDecimal dividing(const QKDecimal &other) const { return dividing(other, defaultBehavior()); }
     QKDecimal dividing(const QKDecimal &other, Behavior behavior) const;
     // × 10^power, exact.
-    QKDecimal multiplyingByPowerOf10(int power) const;
+    QKDecimal multiplyingByPowerOf10(int power) const
+    {
+        // Within 64 bits only the scale moves (a percentage taken as a fraction).
+        const long long scale = (long long)m_scale - power;
+        if (isSmall() && scale >= 0 && scale <= FinestScale && keepsAsIs((long long)m_mantissa, int(scale)))
+            return fromNormalised((long long)m_mantissa, int(scale));
+        return multiplyingByPowerOf10Slow(power);
+    }
 
     QKDecimal negated() const
     {
@@ -157,6 +164,7 @@ private:
     QKDecimal multiplyingSlow(const QKDecimal &other, Behavior behavior) const;
     QKDecimal roundedSlow(int scale, RoundingMode mode) const;
     int compareSlow(const QKDecimal &other) const;
+    QKDecimal multiplyingByPowerOf10Slow(int power) const;
 
     Mantissa m_mantissa = 0;
     int m_scale = 0;

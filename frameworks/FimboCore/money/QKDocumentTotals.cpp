@@ -1,44 +1,67 @@
 #include "FimboCore/money/QKDocumentTotals.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
-QKDocumentTotals QKDocumentTotals::compute(const QList<QKLineAmounts> &lines, const QKRoundingRule &roundedSumRule)
+namespace {
+
+// Lines are summed per rate and the rates then into the totals: a document has a handful of
+// rates, so a linear search beats any map, and each line is added once. The sums stay on the
+// stack until the result is built.
+template <typename LineAt>
+QKDocumentTotals computeTotals(qsizetype count, LineAt lineAt, const QKRoundingRule &roundedSumRule)
 {
     const auto exact = QKMoneyRounding::exact();
-    QKDocumentTotals totals;
-    totals.vatSummary.reserve(4);
-    // Lines are summed per rate and the rates then into the totals: a document has a handful
-    // of rates, so a linear search beats any map, and each line is added once.
-    for (const QKLineAmounts &line : lines) {
+    QVarLengthArray<QKVATRateSummary, 4> sums;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QKLineAmounts &line = lineAt(i);
         QKVATRateSummary *entry = nullptr;
-        for (QKVATRateSummary &summary : totals.vatSummary) {
+        for (QKVATRateSummary &summary : sums) {
             if (summary.vatPercentage == line.vatPercentage) {
                 entry = &summary;
                 break;
             }
         }
         if (!entry) {
-            totals.vatSummary.append({line.vatPercentage, {}, {}, {}, 0});
-            entry = &totals.vatSummary.last();
+            sums.append({line.vatPercentage, {}, {}, {}, 0});
+            entry = &sums.back();
         }
         entry->VATExclusive = entry->VATExclusive.adding(line.VATExclusive, exact);
         entry->VAT = entry->VAT.adding(line.VAT, exact);
         entry->VATInclusive = entry->VATInclusive.adding(line.VATInclusive, exact);
         ++entry->lineCount;
     }
-    std::sort(totals.vatSummary.begin(), totals.vatSummary.end(),
+    std::sort(sums.begin(), sums.end(),
               [](const QKVATRateSummary &a, const QKVATRateSummary &b) { return a.vatPercentage > b.vatPercentage; });
-    for (const QKVATRateSummary &summary : std::as_const(totals.vatSummary)) {
+    QKDocumentTotals totals;
+    for (const QKVATRateSummary &summary : std::as_const(sums)) {
         totals.VATExclusive = totals.VATExclusive.adding(summary.VATExclusive, exact);
         totals.VAT = totals.VAT.adding(summary.VAT, exact);
         totals.VATInclusive = totals.VATInclusive.adding(summary.VATInclusive, exact);
     }
-    totals.lineCount = int(lines.size());
-    if (!lines.isEmpty()) {
+    totals.vatSummary = QList<QKVATRateSummary>(sums.cbegin(), sums.cend());
+    totals.lineCount = int(count);
+    if (count > 0) {
         totals.roundedSum = QKMoneyRounding::roundedSum(totals.VATInclusive, roundedSumRule);
         totals.roundingDifference = totals.roundedSum->subtracting(totals.VATInclusive, exact);
     }
     return totals;
+}
+
+} // namespace
+
+QKDocumentTotals QKDocumentTotals::compute(const QList<QKLineAmounts> &lines, const QKRoundingRule &roundedSumRule)
+{
+    return computeTotals(
+        lines.size(), [&lines](qsizetype i) -> const QKLineAmounts & { return lines[i]; }, roundedSumRule);
+}
+
+QKDocumentTotals QKDocumentTotals::computeOverLines(const QList<const QKLineAmounts *> &lines,
+                                                    const QKRoundingRule &roundedSumRule)
+{
+    return computeTotals(
+        lines.size(), [&lines](qsizetype i) -> const QKLineAmounts & { return *lines[i]; }, roundedSumRule);
 }
 
 const QKVATRateSummary *QKDocumentTotals::summaryForRate(const QKDecimal &vatPercentage) const

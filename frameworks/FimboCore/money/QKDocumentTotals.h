@@ -45,6 +45,9 @@ struct QKDocumentTotals {
     int lineCount = 0;
 
     static QKDocumentTotals compute(const QList<QKLineAmounts> &lines, const QKRoundingRule &roundedSumRule);
+    // The same over lines held elsewhere (a document's cached line amounts), without copying them.
+    static QKDocumentTotals computeOverLines(const QList<const QKLineAmounts *> &lines,
+                                             const QKRoundingRule &roundedSumRule);
 
     // The entry of `vatPercentage`, or nullptr.
     const QKVATRateSummary *summaryForRate(const QKDecimal &vatPercentage) const;

@@ -5,36 +5,28 @@
 
 QKLineAmounts QKLineAmounts::compute(const QKLineInput &input)
 {
+    // Figures are kept in locals and the result is built once: writing each field and reading
+    // it back at once costs more than the arithmetic.
     const auto exact = QKMoneyRounding::exact();
-    QKLineAmounts line;
-    line.grossAmount = input.unitCount.multiplying(input.unitPrice, exact);
-    QKDecimal net = line.grossAmount;
+    const QKDecimal gross = input.unitCount.multiplying(input.unitPrice, exact);
+    QKDecimal discountAmount;
+    QKDecimal net = gross;
     if (input.discount) {
-        line.discountAmount = input.discount->amountOff(line.grossAmount);
-        net = net.subtracting(line.discountAmount, exact);
+        discountAmount = input.discount->amountOff(gross);
+        net = net.subtracting(discountAmount, exact);
     }
     net = QKMoneyRounding::lineAmount(net);
 
-    if (!input.paysVAT) {
-        line.vatPercentage = QKDecimal();
-        line.VATExclusive = net;
-        line.VAT = QKDecimal();
-        line.VATInclusive = net;
-        return line;
-    }
+    if (!input.paysVAT)
+        return {net, QKDecimal(), net, QKDecimal(), gross, discountAmount};
 
-    line.vatPercentage = input.vatPercentage;
     if (input.unitPriceType == QKUnitPriceType::VATInclusive) {
-        line.VATInclusive = net;
-        line.VAT = QKPrice::vatFromVATInclusive(net, input.vatPercentage, input.baseDate,
-                                               QKMoneyRounding::lineAmountRule());
-        line.VATExclusive = net.subtracting(line.VAT, exact);
-    } else {
-        line.VATExclusive = net;
-        line.VAT = QKPrice::vatFromVATExclusive(net, input.vatPercentage, QKMoneyRounding::lineAmountRule());
-        line.VATInclusive = net.adding(line.VAT, exact);
+        const QKDecimal vat = QKPrice::vatFromVATInclusive(net, input.vatPercentage, input.baseDate,
+                                                           QKMoneyRounding::lineAmountRule());
+        return {net.subtracting(vat, exact), vat, net, input.vatPercentage, gross, discountAmount};
     }
-    return line;
+    const QKDecimal vat = QKPrice::vatFromVATExclusive(net, input.vatPercentage, QKMoneyRounding::lineAmountRule());
+    return {net, vat, net.adding(vat, exact), input.vatPercentage, gross, discountAmount};
 }
 
 QKLineAmounts QKLineAmounts::fromVATInclusivePrice(const QKDecimal &price, const QKDecimal &vatPercentage,

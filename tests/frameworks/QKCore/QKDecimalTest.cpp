@@ -1,5 +1,8 @@
 #include "QKCore/QKDecimal.h"
 
+#include "FimboTest.h"
+
+#include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QVariant>
@@ -7,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -304,4 +308,165 @@ TEST(QKDecimal, ExtremeScalesNeitherOverflowNorCrash)
               QStringLiteral("0.0000000000000000000000000000005"));
     // The finest scale held is far below money's needs; beyond it a value rounds away.
     EXPECT_EQ(QKDecimal::fromString(u"1e-200"), QKDecimal());
+}
+
+namespace {
+
+QKDecimal apply(const QString &op, const QKDecimal &a, const QKDecimal &b, QKDecimal::Behavior behavior)
+{
+    if (op == u"add")
+        return a.adding(b, behavior);
+    if (op == u"sub")
+        return a.subtracting(b, behavior);
+    if (op == u"mul")
+        return a.multiplying(b, behavior);
+    return a.dividing(b, behavior);
+}
+
+// The stored form must be the normalised one whichever way a value was reached, or equal
+// values would hash apart.
+void expectStoredAsParsed(const QKDecimal &result, const QString &expected, const QString &what)
+{
+    EXPECT_EQ(result.toString(), expected) << qPrintable(what);
+    const QKDecimal parsed = QKDecimal::fromString(expected);
+    EXPECT_EQ(result.scale(), parsed.scale()) << qPrintable(what);
+    EXPECT_EQ(qHash(result), qHash(parsed)) << qPrintable(what);
+}
+
+} // namespace
+
+// The 64-bit shortcuts of sums, products, shifts and quotients against results worked out with
+// exact fractions: both sides of the int64 edge, signs, ties in every mode, results that
+// normalise, scale differences beyond what one 64-bit alignment covers.
+TEST(QKDecimal, SixtyFourBitShortcutsAgreeWithExactResults)
+{
+    struct Case {
+        const char *op;
+        const char *a;
+        const char *b;
+        Mode mode;
+        int scale;
+        const char *expected;
+    };
+    constexpr int All = QKDecimal::NoScale;
+    const Case cases[] = {
+        {"add", "92233720368547758.07", "0.01", Mode::Plain, All, "92233720368547758.08"},
+        {"add", "-92233720368547758.08", "-0.01", Mode::Plain, All, "-92233720368547758.09"},
+        {"add", "9223372036854775807", "1", Mode::Plain, All, "9223372036854775808"},
+        {"add", "-9223372036854775808", "-1", Mode::Plain, All, "-9223372036854775809"},
+        {"add", "-9223372036854775807", "-1", Mode::Plain, All, "-9223372036854775808"},
+        {"add", "12.35", "0.65", Mode::Plain, All, "13"},
+        {"add", "0.5", "-0.5", Mode::Plain, All, "0"},
+        {"add", "1.5", "0.25", Mode::Plain, All, "1.75"},
+        {"add", "1", "0.0000000000000000001", Mode::Plain, All, "1.0000000000000000001"},
+        {"add", "922337203685477580.7", "0.01", Mode::Plain, All, "922337203685477580.71"},
+        {"add", "0.05", "0.2", Mode::Bankers, 1, "0.2"},
+        {"add", "0.05", "0.2", Mode::Plain, 1, "0.3"},
+        {"add", "-0.05", "-0.2", Mode::Plain, 1, "-0.3"},
+        {"add", "-0.05", "-0.2", Mode::Bankers, 1, "-0.2"},
+        {"add", "-0.05", "-0.2", Mode::Up, 1, "-0.2"},
+        {"add", "-0.05", "-0.2", Mode::Down, 1, "-0.3"},
+        {"add", "1.25", "0.01", Mode::Down, 1, "1.2"},
+        {"sub", "0.3", "0.1", Mode::Plain, All, "0.2"},
+        {"sub", "-9223372036854775808", "1", Mode::Plain, All, "-9223372036854775809"},
+        {"mul", "3037000499", "3037000499", Mode::Plain, All, "9223372030926249001"},
+        {"mul", "3037000500", "3037000500", Mode::Plain, All, "9223372037000250000"},
+        {"mul", "-3037000500", "3037000500", Mode::Plain, All, "-9223372037000250000"},
+        {"mul", "-4294967296", "2147483648", Mode::Plain, All, "-9223372036854775808"},
+        {"mul", "4294967296", "2147483648", Mode::Plain, All, "9223372036854775808"},
+        {"mul", "2.5", "0.4", Mode::Plain, All, "1"},
+        {"mul", "1.25", "8", Mode::Plain, All, "10"},
+        {"mul", "1.5", "1.5", Mode::Bankers, 1, "2.2"},
+        {"mul", "1.5", "1.5", Mode::Plain, 1, "2.3"},
+        {"mul", "-1.5", "1.5", Mode::Up, 1, "-2.2"},
+        {"mul", "0.1", "0.1", Mode::Plain, 2, "0.01"},
+        {"mul", "0.1", "0.1", Mode::Plain, 1, "0"},
+        // Scales adding up beyond the finest one held.
+        {"mul", "0.0000000000000000000000000000000000000001", "0.0000000000000000000000000000000000000005",
+         Mode::Plain, All, "0"},
+        {"mul", "0.000000000000000000000000000000000000001", "0.0000000000000000000000000000000000005",
+         Mode::Bankers, All, "0.0000000000000000000000000000000000000000000000000000000000000000000000000005"},
+        {"div", "254.1", "121", Mode::Plain, 2, "2.1"},
+        {"div", "-254.1", "121", Mode::Plain, 2, "-2.1"},
+        {"div", "1", "3", Mode::Bankers, 18, "0.333333333333333333"},
+        {"div", "2", "3", Mode::Plain, 18, "0.666666666666666667"},
+        {"div", "18446744073709551615", "7", Mode::Plain, 2, "2635249153387078802.14"},
+        {"div", "5", "8", Mode::Bankers, 2, "0.62"},
+        {"div", "5", "8", Mode::Plain, 2, "0.63"},
+        {"div", "-5", "8", Mode::Down, 2, "-0.63"},
+        {"div", "-5", "8", Mode::Up, 2, "-0.62"},
+        {"div", "1", "3", Mode::Up, 2, "0.34"},
+        {"div", "-1", "3", Mode::Down, 2, "-0.34"},
+        {"div", "-1", "3", Mode::Up, 2, "-0.33"},
+    };
+    for (const Case &c : cases) {
+        const QString what = QStringLiteral("%1 %2 %3 at %4 mode %5")
+                                 .arg(QLatin1String(c.op), QLatin1String(c.a), QLatin1String(c.b))
+                                 .arg(c.scale)
+                                 .arg(int(c.mode));
+        expectStoredAsParsed(apply(QLatin1String(c.op), dec(c.a), dec(c.b), {c.mode, c.scale}),
+                             QLatin1String(c.expected), what);
+    }
+
+    struct Shift {
+        const char *value;
+        int power;
+        const char *expected;
+    };
+    const Shift shifts[] = {
+        {"2100", -2, "21"},
+        {"21", -2, "0.21"},
+        {"0.21", 2, "21"},
+        {"5", 3, "5000"},
+        {"9223372036854775807", 1, "92233720368547758070"},
+        {"-922337203685477580.8", 1, "-9223372036854775808"},
+        {"-1.5", -75, "-0.0000000000000000000000000000000000000000000000000000000000000000000000000015"},
+        {"1.5", -76, "0.0000000000000000000000000000000000000000000000000000000000000000000000000002"},
+    };
+    for (const Shift &c : shifts) {
+        expectStoredAsParsed(dec(c.value).multiplyingByPowerOf10(c.power), QLatin1String(c.expected),
+                             QStringLiteral("%1 shifted by %2").arg(QLatin1String(c.value)).arg(c.power));
+    }
+}
+
+// Thousands of operations on money amounts, values at the 64-bit edge, round figures, wide
+// mantissas and fine scales, each against its exact result rounded once (worked out with
+// Python's fractions by tests/data/decimal/make-operations.py).
+TEST(QKDecimal, RandomOperationsMatchExactRationalResults)
+{
+    QFile file(FimboTest::testDataDirectory() + QStringLiteral("/decimal/operations.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << qPrintable(file.fileName());
+    const std::map<QString, Mode> modes{
+        {QStringLiteral("plain"), Mode::Plain},
+        {QStringLiteral("bankers"), Mode::Bankers},
+        {QStringLiteral("up"), Mode::Up},
+        {QStringLiteral("down"), Mode::Down},
+    };
+    int checked = 0;
+    while (!file.atEnd()) {
+        const QString line = QString::fromLatin1(file.readLine()).trimmed();
+        if (line.isEmpty())
+            continue;
+        const QStringList f = line.split(u' ');
+        ASSERT_EQ(f.size(), 6) << qPrintable(line);
+        const QKDecimal a = QKDecimal::fromString(f[1]);
+        ASSERT_EQ(a.toString(), f[1]) << qPrintable(line);
+        const QKDecimal::Behavior behavior{modes.at(f[3]), f[4].toInt()};
+        QKDecimal result;
+        if (f[0] == u"pow10") {
+            result = a.multiplyingByPowerOf10(f[2].toInt());
+        } else if (f[0] == u"round") {
+            result = a.rounded(behavior);
+        } else {
+            const QKDecimal b = QKDecimal::fromString(f[2]);
+            ASSERT_EQ(b.toString(), f[2]) << qPrintable(line);
+            result = apply(f[0], a, b, behavior);
+        }
+        if (f[5] == u"NaN")
+            EXPECT_TRUE(result.isNaN()) << qPrintable(line);
+        else
+            expectStoredAsParsed(result, f[5], line);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
