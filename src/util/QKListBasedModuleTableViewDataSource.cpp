@@ -221,7 +221,9 @@ bool QKListBasedModuleTableViewDataSource::recreateItemsMapping()
     QHash<int, QList<QKObject *>> byYear;
     QList<int> years;
     for (QKObject *object : std::as_const(list)) {
-        auto *yearBased = qobject_cast<QKYearBasedObject *>(object);
+        // Not qobject_cast, here and for the rows' tint: its meta-object lookup reads one more
+        // block of memory per item, which a list of thousands feels.
+        auto *yearBased = dynamic_cast<QKYearBasedObject *>(object);
         if (!yearBased) {
             QK_LOG(QStringLiteral("A year-based module is not returning year-based objects!"));
             return false;
@@ -251,13 +253,22 @@ bool QKListBasedModuleTableViewDataSource::recreateItemsMapping()
 void QKListBasedModuleTableViewDataSource::applyRows(QList<Row> rows)
 {
     const QList<Row> &old = m_rows;
-    auto isSubsequence = [](const QList<Row> &shorter, const QList<Row> &longer) {
+    // The runs of rows of `longer` missing from `shorter`, or -1 when `shorter` is not a
+    // subsequence of it (rows are unique, so the first match is the only one).
+    auto missingRuns = [](const QList<Row> &shorter, const QList<Row> &longer) {
         qsizetype j = 0;
-        for (qsizetype i = 0; i < longer.size() && j < shorter.size(); ++i) {
-            if (longer.at(i) == shorter.at(j))
+        int runs = 0;
+        bool inRun = false;
+        for (qsizetype i = 0; i < longer.size(); ++i) {
+            if (j < shorter.size() && longer.at(i) == shorter.at(j)) {
                 ++j;
+                inRun = false;
+            } else if (!inRun) {
+                ++runs;
+                inRun = true;
+            }
         }
-        return j == shorter.size();
+        return j == shorter.size() ? runs : -1;
     };
 
     if (rows == old) {
@@ -265,9 +276,12 @@ void QKListBasedModuleTableViewDataSource::applyRows(QList<Row> rows)
             emit dataChanged(index(0, 0), index(int(rows.size()) - 1, 0));
         return;
     }
-    // Rows only added or only removed (the common case: one new item) update the table in
-    // place, so the view keeps its selection and scroll position.
-    if (rows.size() > old.size() && isSubsequence(old, rows)) {
+    // Rows only added or only removed in a few places (the common case: one new item) update
+    // the table in place, so the view keeps its selection and scroll position. The view does
+    // work over all its rows for each run, so a search that leaves scattered rows resets instead.
+    const int MaxRunsInPlace = 16;
+    const int addedRuns = rows.size() > old.size() ? missingRuns(old, rows) : -1;
+    if (addedRuns >= 0 && addedRuns <= MaxRunsInPlace) {
         for (qsizetype i = 0; i < rows.size(); ++i) {
             if (i < m_rows.size() && m_rows.at(i) == rows.at(i))
                 continue;
@@ -283,7 +297,8 @@ void QKListBasedModuleTableViewDataSource::applyRows(QList<Row> rows)
         }
         return;
     }
-    if (rows.size() < old.size() && isSubsequence(rows, old)) {
+    const int removedRuns = rows.size() < old.size() ? missingRuns(rows, old) : -1;
+    if (removedRuns >= 0 && removedRuns <= MaxRunsInPlace) {
         for (qsizetype i = 0; i < m_rows.size();) {
             if (i < rows.size() && m_rows.at(i) == rows.at(i)) {
                 ++i;
@@ -299,10 +314,21 @@ void QKListBasedModuleTableViewDataSource::applyRows(QList<Row> rows)
         }
         return;
     }
+    // A reset in place of many runs keeps the selected entity selected, as the runs would have.
+    QKObject *keptSelection = nullptr;
+    if ((addedRuns > 0 || removedRuns > 0) && m_tableView && m_tableView->selectionModel()) {
+        const QModelIndexList selected = m_tableView->selectionModel()->selectedRows();
+        if (!selected.isEmpty())
+            keptSelection = objectValue(selected.first().row());
+    }
     beginResetModel();
     m_rows = std::move(rows);
     ++m_resetCount;
     endResetModel();
+    if (keptSelection) {
+        if (const int row = rowOfEntity(keptSelection); row >= 0)
+            selectRowProgrammatically(row);
+    }
 }
 
 // One row per cached item; a year-based list puts a group row before each year's items.
@@ -512,7 +538,7 @@ QVariant QKListBasedModuleTableViewDataSource::data(const QModelIndex &index, in
     case Qt::SizeHintRole:
         return QSize(0, 34);
     case Qt::BackgroundRole:
-        if (const auto *invoice = qobject_cast<const QKInvoice *>(row.entity)) {
+        if (const auto *invoice = dynamic_cast<const QKInvoice *>(row.entity)) {
             const QDate date = invoice->baseDate();
             if (date.isValid()) {
                 const float white = float(monthShade(date.month())) / 12.0f;
@@ -569,7 +595,7 @@ bool QKListBasedModuleTableViewDataSource::insertEntities(const QList<QKObject *
             return false;
         int year = 0;
         if (m_yearBased) {
-            auto *yearBased = qobject_cast<QKYearBasedObject *>(entity);
+            auto *yearBased = dynamic_cast<QKYearBasedObject *>(entity);
             if (!yearBased)
                 return false;
             year = yearBased->year();

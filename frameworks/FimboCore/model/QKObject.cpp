@@ -3,13 +3,19 @@
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboCore/store/QKManagedObjectModel.h"
+#include "FimboCore/store/QKTextMatcher.h"
 #include "QKCore/Localized.h"
 #include "QKCore/QKLog.h"
+#include "QKCore/keyvalue/QKKeyValueCoding.h"
 
 #include <QMetaMethod>
+#include <QMetaProperty>
 
+#include <algorithm>
+#include <atomic>
 #include <limits>
 #include <memory>
+#include <vector>
 
 // Graph changes from outside an entity's own setters (generic creation, copying) go through
 // the same path as the setters.
@@ -321,9 +327,122 @@ QKObject *createFromDictionary(QKManagedObjectContext *context, const QKEntityDe
     return object;
 }
 
+quint64 nextChangeStamp()
+{
+    static std::atomic<quint64> counter {0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+// One searchable key path, giving what QKKeyValueCoding::valueForKeyPath gives, with each key's
+// property looked up once per class it meets rather than by name on every read.
+class SearchKeyPath
+{
+public:
+    explicit SearchKeyPath(const QString &keyPath) : m_keyPath(keyPath)
+    {
+        const QStringList keys = keyPath.split(QLatin1Char('.'));
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            // An empty key or an operator ("@count") is left to the general walk.
+            if (keys.at(i).isEmpty() || keys.at(i).startsWith(QLatin1Char('@')))
+                m_general = true;
+            m_keys.push_back({keys.at(i).toUtf8(), keys.mid(i).join(QLatin1Char('.'))});
+        }
+    }
+
+    // `passed` gets the objects the walk went through after the first (null where it ended on
+    // none); a list or a map on the way leaves it short.
+    QVariant value(const QObject *object, std::vector<const QObject *> *passed = nullptr)
+    {
+        if (m_general)
+            return QKKeyValueCoding::valueForKeyPath(object, m_keyPath);
+        QVariant current;
+        for (size_t i = 0; i < m_keys.size(); ++i) {
+            Key &key = m_keys[i];
+            if (i > 0) {
+                // A list or a map on the way: the general walk takes the rest of the path.
+                if (!(current.metaType().flags() & QMetaType::PointerToQObject))
+                    return QKKeyValueCoding::valueForKeyPath(current, key.rest);
+                object = *static_cast<QObject *const *>(current.constData());
+                if (passed)
+                    passed->push_back(object);
+                if (!object)
+                    return {};
+            }
+            const QMetaObject *meta = object->metaObject();
+            if (meta != key.metaObject) {
+                key.metaObject = meta;
+                key.propertyIndex = meta->indexOfProperty(key.name.constData());
+            }
+            current = key.propertyIndex < 0 ? object->property(key.name.constData())
+                                            : meta->property(key.propertyIndex).read(object);
+        }
+        return current;
+    }
+
+private:
+    struct Key
+    {
+        QByteArray name;
+        QString rest; // this key and those after it
+        const QMetaObject *metaObject = nullptr;
+        int propertyIndex = -1;
+    };
+    QString m_keyPath;
+    std::vector<Key> m_keys;
+    bool m_general = false;
+};
+
+// A searchable key path of one entity, and whether its text can be trusted while the change
+// stamps along it hold: it must cross to-one relationships only and end on a stored text.
+struct SearchablePath
+{
+    explicit SearchablePath(const QKEntityDescription *entity, const QString &keyPath) : reader(keyPath)
+    {
+        const QStringList keys = keyPath.split(QLatin1Char('.'));
+        const QKEntityDescription *current = entity;
+        for (qsizetype i = 0; i + 1 < keys.size() && current; ++i) {
+            const QKRelationshipDescription *relationship = current->relationship(keys.at(i).toUtf8());
+            if (!relationship || relationship->isToMany())
+                return;
+            hops.push_back(relationship);
+            current = relationship->destination();
+        }
+        const QKAttributeDescription *attribute = current ? current->attribute(keys.last().toUtf8()) : nullptr;
+        if (attribute && attribute->type() == QKAttributeType::String) {
+            text = attribute;
+            stamped = true;
+        }
+    }
+
+    SearchKeyPath reader;
+    std::vector<const QKRelationshipDescription *> hops;
+    const QKAttributeDescription *text = nullptr;
+    bool stamped = false;
+};
+
+// The texts a searchable value holds: text, decimals as text, other plain values that have a
+// text; lists element by element; objects have none.
+void collectSearchTexts(const QVariant &value, QStringList &texts)
+{
+    if (value.metaType() == QMetaType::fromType<QString>()) {
+        texts.append(value.toString());
+        return;
+    }
+    if (QKKeyValueCoding::isList(value)) {
+        for (const QVariant &element : QKKeyValueCoding::listFromValue(value))
+            collectSearchTexts(element, texts);
+        return;
+    }
+    if (value.metaType() == QMetaType::fromType<QKDecimal>())
+        texts.append(value.value<QKDecimal>().toString());
+    else if (value.canConvert<QString>() && !QKKeyValueCoding::objectFromValue(value))
+        texts.append(value.toString());
+}
+
 } // namespace
 
-QKObject::QKObject(QKManagedObjectContext *context) : QObject(nullptr), m_context(context)
+QKObject::QKObject(QKManagedObjectContext *context)
+    : QObject(nullptr), m_context(context), m_changeStamp(nextChangeStamp())
 {
     if (m_context)
         m_context->objectConstructed(this);
@@ -422,6 +541,8 @@ void QKObject::attributeDidChange(const char *key, const QVariant *oldValue)
 
 void QKObject::emitNotify(const char *key, int signalIndex)
 {
+    // Every change of a stored value passes here, the undo of one too.
+    m_changeStamp = nextChangeStamp();
     if (signalIndex < 0) {
         const int property = metaObject()->indexOfProperty(key);
         if (property < 0)
@@ -527,15 +648,98 @@ QKResult<QKObject *> QKObject::objectWithDictionary(QKManagedObjectContext *cont
 
 QKPredicate QKObject::predicate(const QString &text, QKManagedObjectContext *)
 {
-    auto predicates = std::make_shared<QHash<const QKEntityDescription *, QKPredicate>>();
-    return [text, predicates](const QObject *object) {
-        const auto *entityObject = qobject_cast<const QKObject *>(object);
+    struct Plan
+    {
+        std::vector<SearchablePath> paths;
+        bool stamped = true; // every path is
+    };
+    struct Search
+    {
+        QStringList words;
+        QHash<const QKEntityDescription *, std::shared_ptr<Plan>> plans;
+        // Reused from object to object.
+        QStringList texts;
+        std::vector<const QObject *> passed;
+        QKSearchTextCache::Stamps stamps;
+    };
+    // The stamps of the object and of the objects its paths pass through, in path order.
+    auto stampsOf = [](const QKObject *object, const Plan &plan, QKSearchTextCache::Stamps &stamps) {
+        stamps.clear();
+        stamps.push_back(object->m_changeStamp);
+        for (const SearchablePath &path : plan.paths) {
+            const QKObject *current = object;
+            for (const QKRelationshipDescription *hop : path.hops) {
+                current = hop->toOne().target(current);
+                stamps.push_back(current ? current->m_changeStamp : 0);
+                if (!current)
+                    break;
+            }
+        }
+    };
+    // Whether the property walk went through the stored relationships and read the stored text
+    // itself, so that the stamps speak for its value.
+    auto readStoredText = [](const QKObject *object, const SearchablePath &path,
+                             const std::vector<const QObject *> &passed, const QVariant &value) {
+        const QKObject *current = object;
+        for (size_t i = 0; i < path.hops.size(); ++i) {
+            current = path.hops[i]->toOne().target(current);
+            if (i >= passed.size() || passed[i] != current)
+                return false;
+            if (!current)
+                return true;
+        }
+        if (value.metaType() != QMetaType::fromType<QString>())
+            return false;
+        const QString &read = *static_cast<const QString *>(value.constData());
+        const QVariant storedValue = path.text->value(current);
+        const QString &stored = *static_cast<const QString *>(storedValue.constData());
+        return (read.constData() == stored.constData() && read.size() == stored.size())
+            || (read.isEmpty() && stored.isEmpty() && read.isNull() == stored.isNull());
+    };
+
+    auto search = std::make_shared<Search>();
+    search->words = QKTextMatcher::folded(text).split(QChar(u' '), Qt::SkipEmptyParts);
+    return [search, stampsOf, readStoredText](const QObject *object) {
+        // Not qobject_cast: its meta-object lookup reads one more block of memory per object.
+        const auto *entityObject = dynamic_cast<const QKObject *>(object);
         const QKEntityDescription *entity = entityObject ? entityObject->entity() : nullptr;
         if (!entity)
             return false;
-        auto it = predicates->find(entity);
-        if (it == predicates->end())
-            it = predicates->insert(entity, entity->predicateForMatching(text));
-        return it.value()(object);
+        if (search->words.isEmpty())
+            return true;
+        std::shared_ptr<Plan> &plan = search->plans[entity];
+        if (!plan) {
+            plan = std::make_shared<Plan>();
+            for (const QString &keyPath : entity->searchableKeys()) {
+                plan->paths.emplace_back(entity, keyPath);
+                plan->stamped = plan->stamped && plan->paths.back().stamped;
+            }
+        }
+        if (!entityObject->m_searchTextCache)
+            entityObject->m_searchTextCache = std::make_unique<QKSearchTextCache>();
+        QKSearchTextCache &cache = *entityObject->m_searchTextCache;
+
+        bool fresh = false;
+        if (plan->stamped && !cache.stamps().empty()) {
+            stampsOf(entityObject, *plan, search->stamps);
+            fresh = search->stamps == cache.stamps();
+        }
+        if (!fresh) {
+            QStringList &texts = search->texts;
+            texts.clear();
+            bool trusted = plan->stamped;
+            for (SearchablePath &path : plan->paths) {
+                search->passed.clear();
+                const QVariant value = path.reader.value(object, trusted ? &search->passed : nullptr);
+                trusted = trusted && readStoredText(entityObject, path, search->passed, value);
+                collectSearchTexts(value, texts);
+            }
+            cache.setTexts(texts);
+            if (trusted)
+                stampsOf(entityObject, *plan, cache.stamps());
+            else
+                cache.stamps().clear();
+        }
+        return cache.containsEveryWord(search->words);
     };
 }

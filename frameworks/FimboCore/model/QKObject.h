@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FimboCore/store/QKPredicate.h"
+#include "FimboCore/store/QKSearchTextCache.h"
 #include "QKCore/QKResult.h"
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <QVariantMap>
 
 #include <cstddef>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -128,7 +130,9 @@ public:
 
     // The class's search rule (`predicate(forMatching:managedObjectContext:)`): matches an object
     // against its own entity's searchable texts, ignoring case and diacritics ("dvorak" finds
-    // "Dvořák"). Entity classes may hide it with their own rule.
+    // "Dvořák"); every word of the text must occur in one of them. Entity classes may hide it
+    // with their own rule. Each object keeps its texts' folded forms between searches (see
+    // QKSearchTextCache), so a keystroke costs reading the texts, not folding them again.
     static QKPredicate predicate(const QString &forMatching, QKManagedObjectContext *context = nullptr);
 
     // Called for new objects made by generic creation (insertNewObject, copy, dictionary).
@@ -181,6 +185,12 @@ private:
 
     QKManagedObjectContext *m_context;
     mutable const QKEntityDescription *m_entity = nullptr;
+    // Taken afresh from one counter at construction and at every change of a stored value
+    // (a setter or an undo), so equal stamps mean the same object with the same values.
+    quint64 m_changeStamp;
+    // Made by the first search that reads the object. Beside the members above, so a search
+    // finds what it needs of an object in one block of memory.
+    mutable std::unique_ptr<QKSearchTextCache> m_searchTextCache;
     qint64 m_objectID = 0;
     Lifecycle m_lifecycle = Lifecycle::Detached;
     bool m_deletedWhileInserted = false;
