@@ -65,38 +65,6 @@ int digitsOf(u128 value)
     return digits;
 }
 
-// mag / 10^power and its remainder, for power in 1..19. The usual drops (a few places)
-// divide by constants, which compile to multiplications.
-template <int Power>
-u64 divideByConstantPow10(u64 mag, u64 &rest)
-{
-    constexpr u64 divisor = Pow10U64[Power];
-    const u64 quotient = mag / divisor;
-    rest = mag - quotient * divisor;
-    return quotient;
-}
-
-u64 dividePow10(u64 mag, int power, u64 &rest)
-{
-    switch (power) {
-    case 1:
-        return divideByConstantPow10<1>(mag, rest);
-    case 2:
-        return divideByConstantPow10<2>(mag, rest);
-    case 3:
-        return divideByConstantPow10<3>(mag, rest);
-    case 4:
-        return divideByConstantPow10<4>(mag, rest);
-    case 5:
-        return divideByConstantPow10<5>(mag, rest);
-    case 6:
-        return divideByConstantPow10<6>(mag, rest);
-    default:
-        rest = mag % Pow10U64[power];
-        return mag / Pow10U64[power];
-    }
-}
-
 // An unsigned 384-bit integer for intermediates that do not fit 128 bits: products of
 // two mantissas, aligned sums, long-division numerators.
 struct Wide
@@ -378,8 +346,8 @@ public:
             return make(negative, Wide::from(mag), scale, sticky, target, mode);
         if (scale > target) {
             const int drop = scale - target;
-            u64 rest = 0;
-            const u64 kept = dividePow10(mag, drop, rest);
+            const u64 kept = mag / Pow10U64[drop];
+            const u64 rest = mag % Pow10U64[drop];
             const u64 half = Pow10U64[drop] / 2;
             // The dropped part as its leading digit class and whether more follows.
             const int top = rest >= half ? 5 : (rest || sticky) ? 1 : 0;

@@ -14,10 +14,16 @@ int overdueBit(const QDate &payDueDate, const QDate &today)
 int QKObjectState::invoiceState(const QDate &paidDate, const QDate &payDueDate, const QDate &today,
                                 const QList<bool> &advanceBillsPaid)
 {
+    const bool someBillPaid = std::any_of(advanceBillsPaid.begin(), advanceBillsPaid.end(), [](bool paid) { return paid; });
+    return invoiceStateWithPaidBill(paidDate, payDueDate, today, someBillPaid);
+}
+
+int QKObjectState::invoiceStateWithPaidBill(const QDate &paidDate, const QDate &payDueDate, const QDate &today,
+                                            bool someAdvanceBillPaid)
+{
     if (!paidDate.isNull())
         return Paid;
-    const bool someBillPaid = std::any_of(advanceBillsPaid.begin(), advanceBillsPaid.end(), [](bool paid) { return paid; });
-    return (someBillPaid ? PartiallyPaid : Unpaid) | overdueBit(payDueDate, today);
+    return (someAdvanceBillPaid ? PartiallyPaid : Unpaid) | overdueBit(payDueDate, today);
 }
 
 int QKObjectState::advanceBillState(const QDate &paidDate, const QDate &payDueDate, const QDate &today)

@@ -21,6 +21,10 @@ public:
     // today is not overdue yet).
     static int invoiceState(const QDate &paidDate, const QDate &payDueDate, const QDate &today,
                             const QList<bool> &advanceBillsPaid = {});
+    // The same when the caller already knows whether one of the advance bills is paid (no list
+    // to build for every row of a document list).
+    static int invoiceStateWithPaidBill(const QDate &paidDate, const QDate &payDueDate, const QDate &today,
+                                        bool someAdvanceBillPaid);
     // Paid when `paidDate` is set, else unpaid, and overdue when its `payDueDate` has passed.
     static int advanceBillState(const QDate &paidDate, const QDate &payDueDate, const QDate &today);
     // A cash-register document is paid when it is written.
