@@ -275,6 +275,7 @@ class QKDecimalBuilder
 {
 public:
     static_assert(QKDecimal::FinestScale == MaxScale);
+    static_assert(sizeof(QKDecimal) == 20);
     static_assert(QKDecimal::SmallPowersOf10[18] == Pow10U64[18]);
     static QKDecimal make(bool negative, Wide mag, int scale, bool sticky, int target, QKDecimal::RoundingMode mode)
     {

@@ -138,8 +138,9 @@ public:
 
 private:
     friend class QKDecimalBuilder;
-    // Eight-byte alignment keeps a value at 24 bytes instead of 32: lines and totals hold many.
-    typedef __int128 Mantissa __attribute__((aligned(8)));
+    // Four-byte alignment and a 16-bit scale keep a value at 20 bytes instead of 32: lines,
+    // totals and every document hold many, and walking them is bound by memory.
+    typedef __int128 Mantissa __attribute__((aligned(4)));
     // The finest scale a value is stored at; finer results are rounded.
     static constexpr int FinestScale = 76;
     // clang-format off
@@ -167,7 +168,7 @@ private:
     QKDecimal multiplyingByPowerOf10Slow(int power) const;
 
     Mantissa m_mantissa = 0;
-    int m_scale = 0;
+    std::int16_t m_scale = 0; // stored scales lie within 0..FinestScale
     bool m_nan = false;
 };
 
