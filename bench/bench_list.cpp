@@ -39,7 +39,8 @@ constexpr int InvoiceCount = 20000;
 constexpr int FirstYear = 2015;
 constexpr int YearCount = 10;
 
-struct Figures {
+struct Figures
+{
     double rebuildMilliseconds = -1;
     double keystrokeMeanMilliseconds = -1;
     double keystrokeMaxMilliseconds = -1;
@@ -74,26 +75,26 @@ public:
 };
 
 // Names and texts with the diacritics Czech books have, so folding has real work to do.
-const char *const firstNames[] = {"Jiří", "Tomáš", "Petra", "Lucie", "Václav", "Zdeněk", "Markéta", "Jan",
-    "Kateřina", "Ondřej", "Barbora", "Miloš", "Šárka", "Radek", "Věra", "Luboš"};
+const char *const firstNames[] = {"Jiří", "Tomáš", "Petra", "Lucie", "Václav", "Zdeněk", "Markéta", "Jan", "Kateřina",
+    "Ondřej", "Barbora", "Miloš", "Šárka", "Radek", "Věra", "Luboš"};
 const char *const surnames[] = {"Dvořák", "Novotný", "Černá", "Procházka", "Kučera", "Veselý", "Horák", "Němec",
-    "Pokorná", "Marek", "Růžička", "Beneš", "Fiala", "Sedláček", "Doležal", "Zeman", "Kolář", "Navrátil",
-    "Čermák", "Vaněk", "Urban", "Blažek", "Kříž", "Kovář"};
+    "Pokorná", "Marek", "Růžička", "Beneš", "Fiala", "Sedláček", "Doležal", "Zeman", "Kolář", "Navrátil", "Čermák",
+    "Vaněk", "Urban", "Blažek", "Kříž", "Kovář"};
 const char *const companies[] = {"s.r.o.", "a.s.", "v.o.s.", "", "", ""};
-const char *const works[] = {"Oprava střechy", "Malování interiéru", "Výměna oken", "Pokládka dlažby",
-    "Revize elektroinstalace", "Údržba zahrady", "Čištění komínů", "Montáž kuchyně", "Zateplení fasády",
-    "Dodávka materiálu", "Konzultace", "Úklid kanceláří", "Překlad smluv", "Vedení účetnictví",
-    "Tvorba webových stránek", "Doprava zboží"};
+const char *const works[]
+    = {"Oprava střechy", "Malování interiéru", "Výměna oken", "Pokládka dlažby", "Revize elektroinstalace",
+        "Údržba zahrady", "Čištění komínů", "Montáž kuchyně", "Zateplení fasády", "Dodávka materiálu", "Konzultace",
+        "Úklid kanceláří", "Překlad smluv", "Vedení účetnictví", "Tvorba webových stránek", "Doprava zboží"};
 const char *const places[] = {"Brno", "Praha 4", "Ostrava", "Plzeň", "Olomouc", "Jihlava", "České Budějovice",
     "Hradec Králové", "Ústí nad Labem", "Zlín", "Kroměříž", "Třebíč"};
 
-template <typename T, size_t N>
-QString pick(const T (&list)[N], std::mt19937 &random)
+template <typename T, size_t N> QString pick(const T (&list)[N], std::mt19937 &random)
 {
     return QString::fromUtf8(list[random() % N]);
 }
 
-struct ListFixture {
+struct ListFixture
+{
     std::unique_ptr<QKManagedObjectContext> context
         = std::make_unique<QKManagedObjectContext>(&QKAccountStore::model());
     QKAccount *account = QKAccountStore::insertNewAccount(context.get(), QStringLiteral("cs"));
@@ -149,10 +150,7 @@ struct ListFixture {
 
     QKListBasedModuleTableViewDataSource *dataSource() const { return module->tableViewDataSource(); }
 
-    void type(const QString &text)
-    {
-        module->searchField()->setText(text);
-    }
+    void type(const QString &text) { module->searchField()->setText(text); }
 };
 
 // Made on first use and dropped before the application goes.

@@ -183,7 +183,13 @@ bool QKListBasedModuleTableViewDataSource::recreateItemsMapping()
         }
         QList<QKObject *> matching;
         matching.reserve(list.size());
-        for (QKObject *object : std::as_const(list)) {
+        // The objects of a long list lie far apart in memory: asking for the ones ahead early
+        // hides much of the wait for each.
+        const qsizetype count = list.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            if (i + 8 < count)
+                __builtin_prefetch(list.at(i + 8));
+            QKObject *object = list.at(i);
             if ((*predicate)(object))
                 matching.append(object);
         }
@@ -221,9 +227,7 @@ bool QKListBasedModuleTableViewDataSource::recreateItemsMapping()
     QHash<int, QList<QKObject *>> byYear;
     QList<int> years;
     for (QKObject *object : std::as_const(list)) {
-        // Not qobject_cast, here and for the rows' tint: its meta-object lookup reads one more
-        // block of memory per item, which a list of thousands feels.
-        auto *yearBased = dynamic_cast<QKYearBasedObject *>(object);
+        auto *yearBased = qobject_cast<QKYearBasedObject *>(object);
         if (!yearBased) {
             QK_LOG(QStringLiteral("A year-based module is not returning year-based objects!"));
             return false;
@@ -538,7 +542,7 @@ QVariant QKListBasedModuleTableViewDataSource::data(const QModelIndex &index, in
     case Qt::SizeHintRole:
         return QSize(0, 34);
     case Qt::BackgroundRole:
-        if (const auto *invoice = dynamic_cast<const QKInvoice *>(row.entity)) {
+        if (const auto *invoice = qobject_cast<const QKInvoice *>(row.entity)) {
             const QDate date = invoice->baseDate();
             if (date.isValid()) {
                 const float white = float(monthShade(date.month())) / 12.0f;
@@ -595,7 +599,7 @@ bool QKListBasedModuleTableViewDataSource::insertEntities(const QList<QKObject *
             return false;
         int year = 0;
         if (m_yearBased) {
-            auto *yearBased = dynamic_cast<QKYearBasedObject *>(entity);
+            auto *yearBased = qobject_cast<QKYearBasedObject *>(entity);
             if (!yearBased)
                 return false;
             year = yearBased->year();

@@ -78,8 +78,7 @@ QString QKSearchTextCache::folded(const QString &text)
 
 void QKSearchTextCache::setTexts(const QStringList &texts)
 {
-    if (texts.size() == m_texts.size()
-        && std::equal(texts.cbegin(), texts.cend(), m_texts.cbegin(), sameText))
+    if (texts.size() == m_texts.size() && std::equal(texts.cbegin(), texts.cend(), m_texts.cbegin(), sameText))
         return;
     m_texts = texts;
     m_foldedText.clear();
@@ -99,9 +98,8 @@ bool QKSearchTextCache::containsEveryWord(const QStringList &foldedWords) const
             continue;
         }
         // Rare enough to fold the texts again, which keeps NULs inside a text apart from the separators.
-        if (std::none_of(m_texts.cbegin(), m_texts.cend(), [&word](const QString &text) {
-                return folded(text).contains(word);
-            }))
+        if (std::none_of(
+                m_texts.cbegin(), m_texts.cend(), [&word](const QString &text) { return folded(text).contains(word); }))
             return false;
     }
     return true;

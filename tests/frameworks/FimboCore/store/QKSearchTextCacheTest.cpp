@@ -51,7 +51,8 @@ TEST(QKSearchTextCache, MatchesEveryWordWithinOneText)
     EXPECT_FALSE(cache.containsEveryWord({QStringLiteral("a")})) << "no texts";
     EXPECT_TRUE(cache.containsEveryWord({}));
     cache.setTexts({QStringLiteral("Antonín Dvořák"), QString(), QStringLiteral("Oprava střechy")});
-    const struct {
+    const struct
+    {
         QStringList words;
         bool found;
     } cases[] = {
@@ -111,8 +112,8 @@ TEST_F(ObjectSearchTest, MatchesLikeTheEntityRuleOnEveryKindOfObject)
     invoice->setVariableSymbol(QStringLiteral("2024000042"));
     invoice->setDocumentNumber(QStringLiteral("OBJ/7"));
     dvorak->setAddress(QStringLiteral("Nelahozeves 12"));
-    const char *const searches[] = {"", " ", "dvorak", "DVOŘÁK", "antonin 42", "strech", "oprava smetana",
-        "obj/7", "2024", "nelahozeves", "bridlice", "nic takoveho", "a", "e", "cz", "kc", "faktura", "\u00a0"};
+    const char *const searches[] = {"", " ", "dvorak", "DVOŘÁK", "antonin 42", "strech", "oprava smetana", "obj/7",
+        "2024", "nelahozeves", "bridlice", "nic takoveho", "a", "e", "cz", "kc", "faktura", "\u00a0"};
     QList<QKObject *> objects;
     for (const QKEntityDescription *entity : context->model()->entities())
         objects.append(context->fetchObjects(entity, {}, false));
