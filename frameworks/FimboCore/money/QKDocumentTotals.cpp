@@ -9,8 +9,10 @@ namespace {
 // Lines are summed per rate and the rates then into the totals: a document has a handful of
 // rates, so a linear search beats any map, and each line is added once. The sums stay on the
 // stack until the result is built.
+// Fills `totals` afresh; its summary list keeps its buffer when nobody shares it, so a cached
+// figure recomputed in place allocates nothing.
 template <typename LineAt>
-QKDocumentTotals computeTotals(qsizetype count, LineAt lineAt, const QKRoundingRule &roundedSumRule)
+void computeTotals(QKDocumentTotals &totals, qsizetype count, LineAt lineAt, const QKRoundingRule &roundedSumRule)
 {
     const auto exact = QKMoneyRounding::exact();
     QVarLengthArray<QKVATRateSummary, 4> sums;
@@ -34,34 +36,52 @@ QKDocumentTotals computeTotals(qsizetype count, LineAt lineAt, const QKRoundingR
     }
     std::sort(sums.begin(), sums.end(),
               [](const QKVATRateSummary &a, const QKVATRateSummary &b) { return a.vatPercentage > b.vatPercentage; });
-    QKDocumentTotals totals;
+    QKDecimal exclusive, vat, inclusive;
     for (const QKVATRateSummary &summary : std::as_const(sums)) {
-        totals.VATExclusive = totals.VATExclusive.adding(summary.VATExclusive, exact);
-        totals.VAT = totals.VAT.adding(summary.VAT, exact);
-        totals.VATInclusive = totals.VATInclusive.adding(summary.VATInclusive, exact);
+        exclusive = exclusive.adding(summary.VATExclusive, exact);
+        vat = vat.adding(summary.VAT, exact);
+        inclusive = inclusive.adding(summary.VATInclusive, exact);
     }
-    totals.vatSummary = QList<QKVATRateSummary>(sums.cbegin(), sums.cend());
+    totals.VATExclusive = exclusive;
+    totals.VAT = vat;
+    totals.VATInclusive = inclusive;
+    totals.vatSummary.clear();
+    totals.vatSummary.reserve(sums.size());
+    for (const QKVATRateSummary &summary : std::as_const(sums))
+        totals.vatSummary.append(summary);
     totals.lineCount = int(count);
     if (count > 0) {
-        totals.roundedSum = QKMoneyRounding::roundedSum(totals.VATInclusive, roundedSumRule);
-        totals.roundingDifference = totals.roundedSum->subtracting(totals.VATInclusive, exact);
+        totals.roundedSum = QKMoneyRounding::roundedSum(inclusive, roundedSumRule);
+        totals.roundingDifference = totals.roundedSum->subtracting(inclusive, exact);
+    } else {
+        totals.roundedSum.reset();
+        totals.roundingDifference = QKDecimal();
     }
-    return totals;
 }
 
 } // namespace
 
 QKDocumentTotals QKDocumentTotals::compute(const QList<QKLineAmounts> &lines, const QKRoundingRule &roundedSumRule)
 {
-    return computeTotals(
-        lines.size(), [&lines](qsizetype i) -> const QKLineAmounts & { return lines[i]; }, roundedSumRule);
+    QKDocumentTotals totals;
+    computeTotals(
+        totals, lines.size(), [&lines](qsizetype i) -> const QKLineAmounts & { return lines[i]; }, roundedSumRule);
+    return totals;
 }
 
 QKDocumentTotals QKDocumentTotals::computeOverLines(const QList<const QKLineAmounts *> &lines,
                                                     const QKRoundingRule &roundedSumRule)
 {
-    return computeTotals(
-        lines.size(), [&lines](qsizetype i) -> const QKLineAmounts & { return *lines[i]; }, roundedSumRule);
+    QKDocumentTotals totals;
+    totals.recomputeOverLines(lines, roundedSumRule);
+    return totals;
+}
+
+void QKDocumentTotals::recomputeOverLines(const QList<const QKLineAmounts *> &lines,
+                                          const QKRoundingRule &roundedSumRule)
+{
+    computeTotals(
+        *this, lines.size(), [&lines](qsizetype i) -> const QKLineAmounts & { return *lines[i]; }, roundedSumRule);
 }
 
 const QKVATRateSummary *QKDocumentTotals::summaryForRate(const QKDecimal &vatPercentage) const

@@ -48,6 +48,9 @@ struct QKDocumentTotals {
     // The same over lines held elsewhere (a document's cached line amounts), without copying them.
     static QKDocumentTotals computeOverLines(const QList<const QKLineAmounts *> &lines,
                                              const QKRoundingRule &roundedSumRule);
+    // The same into these totals, reusing their summary list's buffer: a document recomputing
+    // its cached totals allocates nothing for them.
+    void recomputeOverLines(const QList<const QKLineAmounts *> &lines, const QKRoundingRule &roundedSumRule);
 
     // The entry of `vatPercentage`, or nullptr.
     const QKVATRateSummary *summaryForRate(const QKDecimal &vatPercentage) const;

@@ -68,6 +68,17 @@ TEST(QKDocumentTotals, LinesSummedInPlaceMatchTheCopiedList)
     EXPECT_EQ(txt(copied.VATExclusive), txt(base));
 
     expectSameTotals(QKDocumentTotals::computeOverLines({}, crowns), QKDocumentTotals::compute({}, crowns));
+
+    // Recomputed in place over fewer lines and rates, then over none: nothing of the earlier
+    // figures stays behind, and a copy handed out before keeps what it had.
+    QKDocumentTotals cached = copied;
+    const QKDocumentTotals handedOut = cached;
+    const QList<const QKLineAmounts *> firstTwo = pointers.mid(0, 2);
+    cached.recomputeOverLines(firstTwo, QKMoneyRounding::hundredths());
+    expectSameTotals(cached, QKDocumentTotals::compute(lines.mid(0, 2), QKMoneyRounding::hundredths()));
+    expectSameTotals(handedOut, copied);
+    cached.recomputeOverLines({}, crowns);
+    expectSameTotals(cached, QKDocumentTotals::compute({}, crowns));
 }
 
 // Every spelling of the crown's code, with and without surrounding space, and what is not it.
