@@ -256,6 +256,14 @@ bool QKListBasedModuleTableViewDataSource::recreateItemsMapping()
 
 void QKListBasedModuleTableViewDataSource::applyRows(QList<Row> rows)
 {
+    // Both callers bring the module in step once the rows are in place.
+    m_applyingRows = true;
+    applyRowsInPlaceOrReset(std::move(rows));
+    m_applyingRows = false;
+}
+
+void QKListBasedModuleTableViewDataSource::applyRowsInPlaceOrReset(QList<Row> rows)
+{
     const QList<Row> &old = m_rows;
     // The runs of rows of `longer` missing from `shorter`, or -1 when `shorter` is not a
     // subsequence of it (rows are unique, so the first match is the only one).
@@ -473,6 +481,8 @@ void QKListBasedModuleTableViewDataSource::handleTableViewSelectionChange()
 {
     if (!m_module)
         return;
+    if (m_applyingRows)
+        return;
     QKObject *entity = nullptr;
     if (m_tableView && m_tableView->selectionModel()) {
         const QModelIndexList selected = m_tableView->selectionModel()->selectedRows();
@@ -675,10 +685,15 @@ void QKListBasedModuleTableViewDataSource::entitiesDidChange(const QList<QKObjec
     if (m_rows.isEmpty())
         return;
     QList<QKObject *> listed;
+    bool others = false;
     for (QKObject *entity : entities) {
         if (m_cachedSet.contains(entity))
             listed.append(entity);
+        else
+            others = true;
     }
+    if (others)
+        repaintVisibleRows();
     if (listed.isEmpty())
         return;
     // A few rows are found one by one; many changes at once repaint the whole list.
@@ -691,4 +706,10 @@ void QKListBasedModuleTableViewDataSource::entitiesDidChange(const QList<QKObjec
         if (row >= 0)
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     }
+}
+
+void QKListBasedModuleTableViewDataSource::repaintVisibleRows()
+{
+    if (m_tableView)
+        m_tableView->viewport()->update();
 }

@@ -42,8 +42,11 @@ public:
     // rebuild, where the ordering puts them; false (nothing changed) when one of them is not
     // listed by the module, so the caller rebuilds instead.
     bool insertEntities(const QList<QKObject *> &entities);
-    // Repaints the rows of changed entities (their title, subtitle or state), without a rebuild.
+    // Repaints the rows of changed entities (their title, subtitle or state), without a rebuild;
+    // a change of anything else (a contact, a payment) repaints the rows on screen, since they
+    // may show it.
     void entitiesDidChange(const QList<QKObject *> &entities);
+    void repaintVisibleRows();
 
     SortingClosure sortingClosure() const { return m_sortingClosure; }
     void setSortingClosure(SortingClosure closure);
@@ -84,6 +87,7 @@ private:
     bool recreateItemsMapping();
     QList<Row> rowsFromCachedItems() const;
     void applyRows(QList<Row> rows);
+    void applyRowsInPlaceOrReset(QList<Row> rows);
     // Group rows are lower than entity rows; the table's rows are fixed-height otherwise, as
     // measuring every row of a long list would cost more than the rebuild itself.
     void applyGroupRowHeights();
@@ -98,6 +102,9 @@ private:
     bool m_yearBased = false;
     bool m_defaultSorting = true;
     bool m_programmaticSelection = false;
+    // While rows are placed or removed the view reports selection changes of rows that are
+    // about to go; the module hears only the outcome, afterwards.
+    bool m_applyingRows = false;
     int m_resetCount = 0;
     QHash<int, QVariant> m_headerTitles;
     QPointer<QKListBasedModule> m_module;

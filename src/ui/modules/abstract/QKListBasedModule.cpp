@@ -399,14 +399,20 @@ void QKListBasedModule::managedObjectContextDidChangeObjects(const QVariantMap &
     // A missing or differently typed entry counts as no insertions.
     const QVariant inserted = userInfo.value(QKManagedObjectContext::InsertedObjectsKey);
     const QVariant updated = userInfo.value(QKManagedObjectContext::UpdatedObjectsKey);
-    if (updated.typeId() == QMetaType::QVariantList) {
-        QList<QKObject *> changed;
-        for (const QVariant &value : updated.toList()) {
+    // Rows show more than their own entity (a contact's name, what is paid): other objects'
+    // changes count too. Deleted ones are only pointers now, never read.
+    QList<QKObject *> changed;
+    for (const QVariant &list : {updated, inserted}) {
+        if (list.typeId() != QMetaType::QVariantList)
+            continue;
+        for (const QVariant &value : list.toList()) {
             if (auto *entity = qobject_cast<QKObject *>(value.value<QObject *>()))
                 changed.append(entity);
         }
-        m_tableViewDataSource->entitiesDidChange(changed);
     }
+    m_tableViewDataSource->entitiesDidChange(changed);
+    if (userInfo.value(QKManagedObjectContext::DeletedObjectsKey).toList().size() > 0)
+        m_tableViewDataSource->repaintVisibleRows();
     if (inserted.typeId() != QMetaType::QVariantList)
         return;
     const QVariantList objects = inserted.toList();

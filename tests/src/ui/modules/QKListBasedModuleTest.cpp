@@ -1,7 +1,9 @@
 #include "support/SentInvoicesListModule.h"
 
 #include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/account/QKAddressBook.h"
 #include "FimboCore/model/account/QKInvoices.h"
+#include "FimboCore/model/contacts/QKContact.h"
 #include "FimboCore/model/invoicing/QKReceivedInvoice.h"
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
@@ -359,6 +361,58 @@ TEST(ListModuleDetail, TheCoverFollowsTheFirstAndTheLastItem)
     module.removeEntity(only);
     module.reloadItems();
     EXPECT_FALSE(module.cover->isEnabled());
+}
+
+TEST_F(ListModule, RemovingTheSelectedItemTellsTheModuleOnlyTheOutcome)
+{
+    fixture.addInvoice(QStringLiteral("00001"), ThisYear);
+    QKSentInvoice *middle = fixture.addInvoice(QStringLiteral("00002"), ThisYear);
+    fixture.addInvoice(QStringLiteral("00003"), ThisYear);
+    show();
+    ASSERT_TRUE(module->selectItem(middle));
+    module->selections.clear();
+    module->removeEntity(middle);
+    module->reloadItems();
+    EXPECT_FALSE(module->selections.contains(nullptr));
+    EXPECT_FALSE(module->selections.contains(middle)) << "the removed item is never selected again";
+    ASSERT_EQ(module->selections.size(), 1) << "the module hears the outcome only";
+    EXPECT_EQ(module->selections.last(), module->selectedItem());
+    EXPECT_NE(module->selectedItem(), nullptr);
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(ListModule, RowsAreRepaintedWhenWhatTheyShowOfOtherObjectsChanges)
+{
+    QKSentInvoice *invoice = fixture.addInvoice(QStringLiteral("00001"), ThisYear);
+    auto *contact = new QKContact(fixture.account());
+    contact->setName(QStringLiteral("Jan Novák"));
+    fixture.account()->addressBook()->addContact(contact);
+    invoice->setContact(contact);
+    show();
+    fixture.context()->processPendingChanges();
+    QTest::qWait(20);
+    PaintCounter counter;
+    module->tableView()->viewport()->installEventFilter(&counter);
+    const int resets = dataSource()->resetCount();
+
+    contact->setName(QStringLiteral("Jana Nováková"));
+    fixture.context()->processPendingChanges();
+    QTest::qWait(30);
+    EXPECT_GT(counter.paints, 0) << "the invoice's subtitle shows the contact's name";
+    EXPECT_EQ(dataSource()->resetCount(), resets);
+    EXPECT_TRUE(invoice->subtitle().startsWith(QStringLiteral("Jana Nováková")));
 }
 
 TEST_F(ListModule, SearchIgnoresCaseAndDiacriticsAndNumbersFollowTheFilter)

@@ -24,8 +24,10 @@ public:
     void removeEntity(QKObject *entity) override;
     void insertImportedEntity(QKObject *entity) override;
     void didCreateListItem(QKObject *entity) override { created.append(entity); }
+    void didSelectEntity(QKObject *entity) override { selections.append(entity); }
 
     QList<QKObject *> created;
+    QList<QKObject *> selections;
 
 private:
     bool m_yearBased;
