@@ -89,9 +89,11 @@ TEST(QKMoneyRounding, AutomaticRoundingKnowsTheCrownInAnySpelling)
         bool crowns;
     };
     const Case cases[] = {
-        {u"CZK", true},  {u"czk", true},   {u"cZk", true},       {u" CZK", true},  {u"CZK\t", true},
-        {u"  czk  ", true}, {u"CZ", false}, {u"CZKK", false},    {u"EUR", false},  {u"", false},
-        {u"C K", false}, {u"CZ\u212A", true}, {u"\u010CZK", false}, {u"CZk ", true},
+        {u"CZK", true},        {u"czk", true},   {u"cZk", true},  {u" CZK", true},   {u"CZK\t", true},
+        {u"  czk  ", true},    {u"CZk ", true},  {u"CZ", false},  {u"CZKK", false},  {u"EUR", false},
+        {u"", false},          {u"C K", false},  {u"\u010CZK", false},
+        // The Kelvin sign folds to "k", as the case-insensitive comparison has always had it.
+        {u"CZ\u212A", true},
     };
     for (const Case &c : cases) {
         const QKRoundingRule rule = QKMoneyRounding::roundedSumRule(QKRoundedSumRounding::Automatic, c.abbreviation);
