@@ -976,8 +976,8 @@
         <translation>Přidejte položky</translation>
     </message>
     <message>
-        <source>An item with this number already exists.</source>
-        <translation>Položka s tímto číslem již existuje.</translation>
+        <source>Enter a number that no other item has.</source>
+        <translation>Zadejte číslo, které nemá žádná jiná položka.</translation>
     </message>
     <message>
         <source>Bank Statements</source>

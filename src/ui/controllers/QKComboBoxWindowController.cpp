@@ -54,7 +54,7 @@ QWidget *QKComboBoxWindowController::loadWindow()
     auto *icon = new QLabel(m_warningView);
     icon->setPixmap(dialog->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
     warningLayout->addWidget(icon);
-    warningLayout->addWidget(new QLabel(Localized("An item with this number already exists."), m_warningView), 1);
+    warningLayout->addWidget(new QLabel(Localized("Enter a number that no other item has."), m_warningView), 1);
     layout->addWidget(m_warningView);
 
     auto *buttons = new QHBoxLayout();
