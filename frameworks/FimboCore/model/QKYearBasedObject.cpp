@@ -1,8 +1,8 @@
 #include "FimboCore/model/QKYearBasedObject.h"
 
-#include <QDate>
+#include "QKCore/QKToday.h"
 
 QKYearBasedObject::QKYearBasedObject(QKManagedObjectContext *context)
-    : QKObject(context), m_year(QDate::currentDate().year())
-{
-}
+    : QKObject(context)
+    , m_year(QKToday::date().year())
+{ }
