@@ -62,6 +62,9 @@ QString literalTitle(const QString &title)
 struct QKAlert::Private
 {
     QPointer<AlertBox> box;
+    // The same box as a plain object: the last reference can go while the box is being
+    // destroyed (a sheet's completion among its children), when it is no AlertBox any more.
+    QPointer<QObject> boxObject;
     QList<QPointer<QPushButton>> buttons;
     QPointer<QWidget> accessory;
     QPointer<QLineEdit> textField;
@@ -70,6 +73,7 @@ struct QKAlert::Private
 
     Private()
         : box(new AlertBox)
+        , boxObject(box.data())
     {
         box->setTextFormat(Qt::PlainText);
         box->setWindowTitle(QApplication::applicationDisplayName());
@@ -82,8 +86,8 @@ struct QKAlert::Private
 
     ~Private()
     {
-        if (box)
-            box->deleteLater();
+        if (boxObject)
+            boxObject->deleteLater();
     }
 
     QList<QPushButton *> liveButtons() const
@@ -192,7 +196,7 @@ struct QKAlert::Private
     void placeOverActiveWindow()
     {
         QWidget *active = QApplication::activeWindow();
-        if (!active || active == box || !active->isVisible() || dynamic_cast<AlertBox *>(active))
+        if (!active || dynamic_cast<AlertBox *>(active) || !active->isVisible())
             return;
         box->adjustSize();
         const QRect frame = active->frameGeometry();

@@ -268,7 +268,7 @@ void QKCommandRouter::scheduleValidation()
 
 void QKCommandRouter::forgetItem(QObject *item)
 {
-    m_targets.remove(static_cast<QAction *>(item));
+    m_targets.remove(item);
 }
 
 void QKCommandRouter::itemTriggered()

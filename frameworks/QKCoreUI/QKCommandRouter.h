@@ -78,6 +78,7 @@ private:
     QMenu *m_mainMenu;
     QPointer<QObject> m_delegate;
     QList<QPointer<QMenuBar>> m_bars;
-    QHash<QAction *, QPointer<QObject>> m_targets;
+    // Keyed by the item as a QObject: an item being destroyed is no QAction any more.
+    QHash<const QObject *, QPointer<QObject>> m_targets;
     bool m_validationScheduled = false;
 };
