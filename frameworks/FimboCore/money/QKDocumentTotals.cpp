@@ -84,6 +84,13 @@ void QKDocumentTotals::recomputeOverLines(const QList<const QKLineAmounts *> &li
         *this, lines.size(), [&lines](qsizetype i) -> const QKLineAmounts & { return *lines[i]; }, roundedSumRule);
 }
 
+void QKDocumentTotals::recomputeOverLines(const QKLineAmounts *const *lines, qsizetype count,
+                                          const QKRoundingRule &roundedSumRule)
+{
+    computeTotals(
+        *this, count, [lines](qsizetype i) -> const QKLineAmounts & { return *lines[i]; }, roundedSumRule);
+}
+
 const QKVATRateSummary *QKDocumentTotals::summaryForRate(const QKDecimal &vatPercentage) const
 {
     for (const QKVATRateSummary &summary : vatSummary) {

@@ -51,6 +51,8 @@ struct QKDocumentTotals {
     // The same into these totals, reusing their summary list's buffer: a document recomputing
     // its cached totals allocates nothing for them.
     void recomputeOverLines(const QList<const QKLineAmounts *> &lines, const QKRoundingRule &roundedSumRule);
+    // The same over `count` lines at `lines` (a caller's stack buffer: no list to allocate).
+    void recomputeOverLines(const QKLineAmounts *const *lines, qsizetype count, const QKRoundingRule &roundedSumRule);
 
     // The entry of `vatPercentage`, or nullptr.
     const QKVATRateSummary *summaryForRate(const QKDecimal &vatPercentage) const;

@@ -13,6 +13,8 @@
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboCore/store/QKTextMatcher.h"
 
+#include <QVarLengthArray>
+
 #include <chrono>
 
 #include "FimboCore/model/preferences/QKCashflowSubtype.h"
@@ -226,12 +228,14 @@ const QKDocumentTotals &QKInvoice::totals() const
     const bool payer = owner ? owner->paysVAT() : true;
     if (m_totalsValid && m_totalsRule == rule && m_totalsPaidVAT == payer)
         return m_totals;
-    QList<QKLineAmounts> lines;
+    // The lines' cached amounts are summed where they are, into the cached totals: a list
+    // recomputes thousands of invoices at once.
+    QVarLengthArray<const QKLineAmounts *, 16> lines;
     lines.reserve(m_items.size());
     const QDate date = baseDate();
     for (const QKInvoiceItem *item : m_items)
-        lines.append(item->amounts(date, payer));
-    m_totals = QKDocumentTotals::compute(lines, rule);
+        lines.append(&item->amounts(date, payer));
+    m_totals.recomputeOverLines(lines.constData(), lines.size(), rule);
     m_totalsValid = true;
     m_totalsRule = rule;
     m_totalsPaidVAT = payer;
