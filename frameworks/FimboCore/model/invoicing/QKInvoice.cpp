@@ -15,6 +15,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <chrono>
 
 #include "FimboCore/model/preferences/QKCashflowSubtype.h"
@@ -92,11 +93,11 @@ int QKInvoice::state() const
 
 int QKInvoice::stateOnDate(const QDate &today) const
 {
-    QList<bool> billsPaid;
-    billsPaid.reserve(m_advanceBills.size());
-    for (const QKAdvanceBill *bill : m_advanceBills)
-        billsPaid.append(bill->isPaid());
-    return QKObjectState::invoiceState(m_paidDate, m_payDueDate, today, billsPaid);
+    if (!m_paidDate.isNull())
+        return QKObjectState::Paid;
+    const bool someBillPaid = std::any_of(
+        m_advanceBills.cbegin(), m_advanceBills.cend(), [](const QKAdvanceBill *bill) { return bill->isPaid(); });
+    return QKObjectState::invoiceStateWithPaidBill(m_paidDate, m_payDueDate, today, someBillPaid);
 }
 
 bool QKInvoice::isPaidOrNotOverdue() const
