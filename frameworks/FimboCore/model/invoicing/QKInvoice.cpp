@@ -235,6 +235,8 @@ const QKDocumentTotals &QKInvoice::totals() const
     lines.reserve(m_items.size());
     const QDate date = baseDate();
     for (const QKInvoiceItem *item : m_items)
+        item->prefetchAmounts();
+    for (const QKInvoiceItem *item : m_items)
         lines.append(&item->amounts(date, payer));
     m_totals.recomputeOverLines(lines.constData(), lines.size(), rule);
     m_totalsValid = true;

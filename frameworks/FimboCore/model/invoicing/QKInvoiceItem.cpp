@@ -169,6 +169,14 @@ const QKLineAmounts &QKInvoiceItem::amounts(const QDate &date, bool payer) const
     return m_amounts;
 }
 
+void QKInvoiceItem::prefetchAmounts() const
+{
+    const char *first = reinterpret_cast<const char *>(&m_observedSale);
+    const char *last = reinterpret_cast<const char *>(&m_amounts + 1);
+    for (const char *p = first; p < last; p += 64)
+        __builtin_prefetch(p);
+}
+
 // The discount is not an inverse relationship of the line, so the line listens to it.
 void QKInvoiceItem::observeSale() const
 {

@@ -138,24 +138,29 @@ private:
     bool paysVAT() const;
     void userEdited();
 
+    // Brings the fields amounts() reads into the cache ahead of the read: an invoice asks all
+    // its lines at once, and their first touch, not the arithmetic, is what a list waits for.
+    void prefetchAmounts() const;
+
     QString m_text;
-    QKDecimal m_unitCount = QKDecimal(1);
-    QKDecimal m_unitPrice;
-    qint16 m_unitPriceType = 0;
-    QKDecimal m_VATPercentage;
     qint32 m_index = 0;
     bool m_isInvestment = false;
     bool m_excludeFromVATSummary = false;
-    QKSale *m_sale = nullptr;
     QKInvoice *m_invoice = nullptr;
     QKStorageItem *m_storageItem = nullptr;
-
-    mutable QKLineAmounts m_amounts;
-    mutable bool m_amountsValid = false;
-    mutable QDate m_amountsBaseDate;
-    mutable bool m_amountsPaidVAT = true;
-    // Compared by address only; cleared when the sale is destroyed.
-    mutable const QKSale *m_observedSale = nullptr;
     mutable QMetaObject::Connection m_saleConnection;
     mutable QMetaObject::Connection m_saleDestroyedConnection;
+
+    // Everything amounts() reads and writes, next to each other (a few cache lines per line).
+    // Compared by address only; cleared when the sale is destroyed.
+    mutable const QKSale *m_observedSale = nullptr;
+    QKSale *m_sale = nullptr;
+    mutable bool m_amountsValid = false;
+    mutable bool m_amountsPaidVAT = true;
+    qint16 m_unitPriceType = 0;
+    mutable QDate m_amountsBaseDate;
+    QKDecimal m_unitCount = QKDecimal(1);
+    QKDecimal m_unitPrice;
+    QKDecimal m_VATPercentage;
+    mutable QKLineAmounts m_amounts;
 };
