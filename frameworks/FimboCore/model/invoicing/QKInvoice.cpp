@@ -214,7 +214,11 @@ QDate QKInvoice::baseDate() const
 
 QKRoundingRule QKInvoice::roundedSumRule() const
 {
-    QKAccount *owner = account();
+    return roundedSumRule(account());
+}
+
+QKRoundingRule QKInvoice::roundedSumRule(const QKAccount *owner) const
+{
     const QKRoundedSumRounding setting = owner ? owner->roundedSumRounding() : QKRoundedSumRounding::Automatic;
     const QString abbreviation = m_currency && !m_currency->abbreviation().isEmpty()
         ? m_currency->abbreviation()
@@ -224,8 +228,10 @@ QKRoundingRule QKInvoice::roundedSumRule() const
 
 const QKDocumentTotals &QKInvoice::totals() const
 {
-    const QKRoundingRule rule = roundedSumRule();
-    QKAccount *owner = account();
+    // Every read checks the rule and payer setting (neither tells the invoice when it changes);
+    // the account is looked up once for both.
+    const QKAccount *owner = account();
+    const QKRoundingRule rule = roundedSumRule(owner);
     const bool payer = owner ? owner->paysVAT() : true;
     if (m_totalsValid && m_totalsRule == rule && m_totalsPaidVAT == payer)
         return m_totals;

@@ -207,6 +207,7 @@ private:
     void advanceBillsDidChange();
     void renumberItems();
     QKRoundingRule roundedSumRule() const;
+    QKRoundingRule roundedSumRule(const QKAccount *owner) const;
 
     QString m_itemID;
     QString m_documentNumber;
