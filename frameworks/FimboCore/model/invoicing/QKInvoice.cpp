@@ -12,11 +12,11 @@
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboCore/store/QKTextMatcher.h"
+#include "QKCore/QKToday.h"
 
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <chrono>
 
 #include "FimboCore/model/preferences/QKCashflowSubtype.h"
 
@@ -73,17 +73,8 @@ QString QKInvoice::subtitle() const
 
 QDate QKInvoice::today()
 {
-    // Lists ask thousands of invoices for their state at once; reading the local date (and the
-    // zone file behind it) once a second is enough.
-    using Clock = std::chrono::steady_clock;
-    static Clock::time_point checked;
-    static QDate date;
-    const Clock::time_point now = Clock::now();
-    if (!date.isValid() || now - checked > std::chrono::seconds(1)) {
-        date = QDate::currentDate();
-        checked = now;
-    }
-    return date;
+    // Lists ask thousands of invoices for their state at once.
+    return QKToday::date();
 }
 
 int QKInvoice::state() const
