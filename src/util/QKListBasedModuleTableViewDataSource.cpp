@@ -1,9 +1,12 @@
 #include "util/QKListBasedModuleTableViewDataSource.h"
 
+#include "FimboCore/store/QKManagedObjectContext.h"
+
 #include "FimboCore/model/QKObject.h"
 #include "FimboCore/model/QKYearBasedObject.h"
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/invoicing/QKInvoice.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCore/QKFatalError.h"
 #include "QKCore/QKLog.h"
 #include "QKCoreUI/bindings/QKObjectController.h"
@@ -85,6 +88,7 @@ void QKListBasedModuleTableViewDataSource::setSortingClosure(SortingClosure clos
 {
     m_sortingClosure = std::move(closure);
     m_defaultSorting = false;
+    m_wholeArrangement = Arrangement();
 }
 
 int QKListBasedModuleTableViewDataSource::compareTitles(const QString &a, const QString &b)
@@ -172,31 +176,66 @@ bool QKListBasedModuleTableViewDataSource::recreateItemsMapping()
     if (!m_module)
         QK_FATAL(QStringLiteral("The data source has no module"));
     QList<QKObject *> list = m_module->allItems();
+    const std::optional<QString> searchString = m_module->searchString();
+    QKManagedObjectContext *context = m_module->account() ? m_module->account()->managedObjectContext() : nullptr;
+    const bool keepOrder = m_module->doesNotRevertItemsArray();
+    const bool yearBased = m_module->isYearBased();
 
-    if (const std::optional<QString> searchString = m_module->searchString()) {
-        std::optional<QKPredicate> predicate = m_module->customSearchPredicate(*searchString);
+    std::optional<QKPredicate> predicate;
+    if (searchString) {
+        predicate = m_module->customSearchPredicate(*searchString);
         if (!predicate) {
-            QKAccount *account = m_module->account();
-            if (!account || !account->managedObjectContext())
+            if (!context)
                 QK_FATAL(QStringLiteral("Searching needs the account's context"));
-            predicate = QKObject::predicate(*searchString, account->managedObjectContext());
+            predicate = QKObject::predicate(*searchString, context);
         }
-        QList<QKObject *> matching;
-        matching.reserve(list.size());
+    }
+    auto matching = [&predicate](const QList<QKObject *> &objects) {
+        QList<QKObject *> matches;
+        matches.reserve(objects.size());
         // The objects of a long list lie far apart in memory: asking for the ones ahead early
         // hides much of the wait for each.
-        const qsizetype count = list.size();
+        const qsizetype count = objects.size();
         for (qsizetype i = 0; i < count; ++i) {
             if (i + 8 < count)
-                __builtin_prefetch(list.at(i + 8));
-            QKObject *object = list.at(i);
+                __builtin_prefetch(objects.at(i + 8));
+            QKObject *object = objects.at(i);
             if ((*predicate)(object))
-                matching.append(object);
+                matches.append(object);
         }
-        list = std::move(matching);
+        return matches;
+    };
+
+    // Filtering keeps the relative order of what it keeps, and the order of two items depends
+    // on nothing else, so the whole list arranged once serves every keystroke of a search
+    // while nothing in the account changes.
+    Arrangement &whole = m_wholeArrangement;
+    const bool wholeHolds = whole.valid && context && whole.changeCount == context->changeCount()
+        && whole.yearBased == yearBased && whole.keepOrder == keepOrder && whole.source == list;
+    if (predicate && wholeHolds) {
+        QHash<int, QList<QKObject *>> byYear;
+        QList<int> years;
+        QSet<const QKObject *> listed;
+        for (int year : std::as_const(whole.years)) {
+            QList<QKObject *> matches = matching(whole.items.value(year));
+            if (matches.isEmpty())
+                continue;
+            years.append(year);
+            for (QKObject *object : std::as_const(matches))
+                listed.insert(object);
+            byYear.insert(year, std::move(matches));
+        }
+        m_cachedItems = std::move(byYear);
+        m_years = yearBased ? std::move(years) : QList<int>();
+        m_cachedSet = std::move(listed);
+        m_yearBased = yearBased;
+        m_rebuilt = true;
+        return true;
     }
 
-    const bool keepOrder = m_module->doesNotRevertItemsArray();
+    const QList<QKObject *> source = predicate ? QList<QKObject *>() : list;
+    if (predicate)
+        list = matching(list);
     auto sortList = [this](QList<QKObject *> &objects) {
         if (m_defaultSorting) {
             // Titles are read once per entity, not once per comparison.
@@ -213,26 +252,29 @@ bool QKListBasedModuleTableViewDataSource::recreateItemsMapping()
         }
     };
 
-    if (!m_module->isYearBased()) {
+    if (!yearBased) {
         if (!keepOrder)
             std::reverse(list.begin(), list.end());
         sortList(list);
+        m_cachedItems.clear();
         m_cachedItems.insert(0, list);
+        m_years.clear();
         m_cachedSet = QSet<const QKObject *>(list.cbegin(), list.cend());
         m_yearBased = false;
         m_rebuilt = true;
+        rememberWholeArrangement(predicate.has_value(), source, context);
         return true;
     }
 
     QHash<int, QList<QKObject *>> byYear;
     QList<int> years;
     for (QKObject *object : std::as_const(list)) {
-        auto *yearBased = qobject_cast<QKYearBasedObject *>(object);
-        if (!yearBased) {
+        auto *yearObject = qobject_cast<QKYearBasedObject *>(object);
+        if (!yearObject) {
             QK_LOG(QStringLiteral("A year-based module is not returning year-based objects!"));
             return false;
         }
-        const int year = yearBased->year();
+        const int year = yearObject->year();
         auto it = byYear.find(year);
         if (it == byYear.end()) {
             years.append(year);
@@ -251,7 +293,27 @@ bool QKListBasedModuleTableViewDataSource::recreateItemsMapping()
     m_cachedSet = QSet<const QKObject *>(list.cbegin(), list.cend());
     m_yearBased = true;
     m_rebuilt = true;
+    rememberWholeArrangement(predicate.has_value(), source, context);
     return true;
+}
+
+void QKListBasedModuleTableViewDataSource::rememberWholeArrangement(
+    bool filtered, const QList<QKObject *> &source, QKManagedObjectContext *context)
+{
+    Arrangement &whole = m_wholeArrangement;
+    if (filtered || !context) {
+        // A filtered list is not the whole one; keep what was there only if it still holds.
+        if (!context || whole.changeCount != context->changeCount())
+            whole = Arrangement();
+        return;
+    }
+    whole.valid = true;
+    whole.changeCount = context->changeCount();
+    whole.yearBased = m_yearBased;
+    whole.keepOrder = m_module->doesNotRevertItemsArray();
+    whole.source = source;
+    whole.items = m_cachedItems;
+    whole.years = m_yearBased ? m_years : QList<int> {0};
 }
 
 void QKListBasedModuleTableViewDataSource::applyRows(QList<Row> rows)

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QKListBasedModule;
+class QKManagedObjectContext;
 class QKObject;
 class QTableView;
 
@@ -85,6 +86,7 @@ private:
     };
 
     bool recreateItemsMapping();
+    void rememberWholeArrangement(bool filtered, const QList<QKObject *> &source, QKManagedObjectContext *context);
     QList<Row> rowsFromCachedItems() const;
     void applyRows(QList<Row> rows);
     void applyRowsInPlaceOrReset(QList<Row> rows);
@@ -93,6 +95,19 @@ private:
     void applyGroupRowHeights();
     void handleTableViewSelectionChange();
     void selectRowProgrammatically(int row);
+
+    // The unfiltered list as arranged last, with what it was made from.
+    struct Arrangement
+    {
+        bool valid = false;
+        quint64 changeCount = 0;
+        bool yearBased = false;
+        bool keepOrder = false;
+        QList<QKObject *> source;
+        QHash<int, QList<QKObject *>> items;
+        QList<int> years;
+    };
+    Arrangement m_wholeArrangement;
 
     QHash<int, QList<QKObject *>> m_cachedItems;
     QSet<const QKObject *> m_cachedSet;

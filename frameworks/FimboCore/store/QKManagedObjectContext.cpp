@@ -13,8 +13,8 @@
 
 #include <algorithm>
 
-const QString QKManagedObjectContext::ObjectsDidChangeNotification =
-    QStringLiteral("QKManagedObjectContextObjectsDidChangeNotification");
+const QString QKManagedObjectContext::ObjectsDidChangeNotification
+    = QStringLiteral("QKManagedObjectContextObjectsDidChangeNotification");
 const QString QKManagedObjectContext::DidSaveNotification = QStringLiteral("QKManagedObjectContextDidSaveNotification");
 const QString QKManagedObjectContext::InsertedObjectsKey = QStringLiteral("inserted");
 const QString QKManagedObjectContext::UpdatedObjectsKey = QStringLiteral("updated");
@@ -26,8 +26,8 @@ namespace {
 QList<QKObject *> sortedByID(const QSet<QKObject *> &objects)
 {
     QList<QKObject *> list(objects.begin(), objects.end());
-    std::sort(list.begin(), list.end(),
-              [](const QKObject *a, const QKObject *b) { return a->objectID() < b->objectID(); });
+    std::sort(
+        list.begin(), list.end(), [](const QKObject *a, const QKObject *b) { return a->objectID() < b->objectID(); });
     return list;
 }
 
@@ -43,7 +43,8 @@ QVariantList variantList(const QList<QKObject *> &objects)
 } // namespace
 
 QKManagedObjectContext::QKManagedObjectContext(const QKManagedObjectModel *model, QObject *parent)
-    : QObject(parent), m_model(model)
+    : QObject(parent)
+    , m_model(model)
 {
     if (!model || !model->isFinished())
         QK_FATAL(QStringLiteral("A context needs a finished model"));
@@ -64,7 +65,7 @@ QKError QKManagedObjectContext::openStore(const QString &path)
 {
     if (m_store)
         return QKError(ErrorDomain, CannotOpenStoreError, Localized("The account cannot be opened."),
-                       Localized("A store is already open."));
+            Localized("A store is already open."));
     QKResult<std::unique_ptr<QKSQLiteStore>> store = QKSQLiteStore::open(path, m_model);
     if (!store)
         return store.error();
@@ -127,11 +128,11 @@ void QKManagedObjectContext::objectDestroyed(QKObject *object)
     if (object->m_entity)
         removeFromEntityIndex(object);
     for (QSet<QKObject *> *set : {&m_inserted, &m_updated, &m_deleted, &m_deletedInserted, &m_pendingInserted,
-                                  &m_pendingUpdated, &m_pendingDeleted})
+             &m_pendingUpdated, &m_pendingDeleted})
         set->remove(object);
     m_log.erase(std::remove_if(m_log.begin(), m_log.end(),
-                               [object](const LogEntry &e) { return e.object == object || e.other == object; }),
-                m_log.end());
+                    [object](const LogEntry &e) { return e.object == object || e.other == object; }),
+        m_log.end());
     if (m_rootObject == object) {
         m_rootObject = nullptr;
         m_account = nullptr;
@@ -153,7 +154,8 @@ void QKManagedObjectContext::classifyNewObjects() const
     for (QKObject *object : objects) {
         const QKEntityDescription *entity = m_model->entityForMetaObject(object->metaObject());
         if (!entity || entity->isAbstract())
-            QK_FATAL(QStringLiteral("%1 is not an entity of the model").arg(QString::fromLatin1(object->metaObject()->className())));
+            QK_FATAL(QStringLiteral("%1 is not an entity of the model")
+                         .arg(QString::fromLatin1(object->metaObject()->className())));
         object->m_entity = entity;
         addToEntityIndex(object);
     }
@@ -171,14 +173,14 @@ void QKManagedObjectContext::removeFromEntityIndex(QKObject *object)
         return;
     std::vector<std::pair<qint64, QKObject *>> &objects = it.value();
     auto position = std::lower_bound(objects.begin(), objects.end(), object->m_objectID,
-                                     [](const std::pair<qint64, QKObject *> &e, qint64 id) { return e.first < id; });
+        [](const std::pair<qint64, QKObject *> &e, qint64 id) { return e.first < id; });
     if (position != objects.end() && position->first == object->m_objectID)
         position->second = nullptr;
     // Compact once holes make up half the list.
     qsizetype &holes = m_indexHoles[object->m_entity];
     if (++holes * 2 > qsizetype(objects.size())) {
-        objects.erase(std::remove_if(objects.begin(), objects.end(), [](const auto &e) { return !e.second; }),
-                      objects.end());
+        objects.erase(
+            std::remove_if(objects.begin(), objects.end(), [](const auto &e) { return !e.second; }), objects.end());
         holes = 0;
     }
 }
@@ -303,6 +305,8 @@ void QKManagedObjectContext::notePending(QKObject *object)
 
 void QKManagedObjectContext::scheduleProcessing()
 {
+    // Every change passes here.
+    ++m_changeCount;
     if (m_processingScheduled)
         return;
     m_processingScheduled = true;
@@ -343,13 +347,15 @@ bool QKManagedObjectContext::acceptsTarget(const QKRelationshipDescription *rela
     if (!target)
         return true;
     if (target->m_context != this
-        || (target->m_lifecycle != QKObject::Lifecycle::Inserted && target->m_lifecycle != QKObject::Lifecycle::Registered)) {
-        QK_LOG(QStringLiteral("%1 cannot reach an object outside the context or deleted").arg(relationship->nameString()));
+        || (target->m_lifecycle != QKObject::Lifecycle::Inserted
+            && target->m_lifecycle != QKObject::Lifecycle::Registered)) {
+        QK_LOG(
+            QStringLiteral("%1 cannot reach an object outside the context or deleted").arg(relationship->nameString()));
         return false;
     }
     if (!target->metaObject()->inherits(relationship->destinationClass())) {
-        QK_LOG(QStringLiteral("%1 cannot hold a %2").arg(relationship->nameString(),
-                                                         QString::fromLatin1(target->metaObject()->className())));
+        QK_LOG(QStringLiteral("%1 cannot hold a %2")
+                   .arg(relationship->nameString(), QString::fromLatin1(target->metaObject()->className())));
         return false;
     }
     return true;
@@ -364,8 +370,8 @@ void QKManagedObjectContext::notifyRelationship(QKObject *object, const QKRelati
     object->valueDidChange(relationship->name());
 }
 
-void QKManagedObjectContext::primitiveSetToOne(QKObject *object, const QKRelationshipDescription *relationship,
-                                               QKObject *target)
+void QKManagedObjectContext::primitiveSetToOne(
+    QKObject *object, const QKRelationshipDescription *relationship, QKObject *target)
 {
     QKObject *old = relationship->toOne().target(object);
     if (old == target)
@@ -385,8 +391,8 @@ void QKManagedObjectContext::primitiveSetToOne(QKObject *object, const QKRelatio
     notifyRelationship(object, relationship);
 }
 
-void QKManagedObjectContext::primitiveInsert(QKObject *object, const QKRelationshipDescription *relationship,
-                                             int index, QKObject *element)
+void QKManagedObjectContext::primitiveInsert(
+    QKObject *object, const QKRelationshipDescription *relationship, int index, QKObject *element)
 {
     const int slot = relationship->entity()->slotOf(relationship);
     LogEntry *entry = nullptr;
@@ -404,8 +410,8 @@ void QKManagedObjectContext::primitiveInsert(QKObject *object, const QKRelations
     notifyRelationship(object, relationship);
 }
 
-void QKManagedObjectContext::primitiveRemoveAt(QKObject *object, const QKRelationshipDescription *relationship,
-                                               int index)
+void QKManagedObjectContext::primitiveRemoveAt(
+    QKObject *object, const QKRelationshipDescription *relationship, int index)
 {
     const int slot = relationship->entity()->slotOf(relationship);
     QKObject *element = relationship->toMany().at(object, index);
@@ -424,8 +430,7 @@ void QKManagedObjectContext::primitiveRemoveAt(QKObject *object, const QKRelatio
     notifyRelationship(object, relationship);
 }
 
-void QKManagedObjectContext::setToOne(QKObject *object, const QKRelationshipDescription *relationship,
-                                      QKObject *target)
+void QKManagedObjectContext::setToOne(QKObject *object, const QKRelationshipDescription *relationship, QKObject *target)
 {
     if (object->m_lifecycle == QKObject::Lifecycle::Deleted || !acceptsTarget(relationship, target))
         return;
@@ -455,8 +460,8 @@ void QKManagedObjectContext::setToOne(QKObject *object, const QKRelationshipDesc
     primitiveSetToOne(object, relationship, target);
 }
 
-void QKManagedObjectContext::insertIntoToMany(QKObject *object, const QKRelationshipDescription *relationship,
-                                              QKObject *element, int index)
+void QKManagedObjectContext::insertIntoToMany(
+    QKObject *object, const QKRelationshipDescription *relationship, QKObject *element, int index)
 {
     if (!element || object->m_lifecycle == QKObject::Lifecycle::Deleted || !acceptsTarget(relationship, element))
         return;
@@ -478,8 +483,8 @@ void QKManagedObjectContext::insertIntoToMany(QKObject *object, const QKRelation
     primitiveSetToOne(element, inverse, object);
 }
 
-void QKManagedObjectContext::removeFromToMany(QKObject *object, const QKRelationshipDescription *relationship,
-                                              QKObject *element)
+void QKManagedObjectContext::removeFromToMany(
+    QKObject *object, const QKRelationshipDescription *relationship, QKObject *element)
 {
     const int index = relationship->toMany().indexOf(object, element);
     if (index < 0)
@@ -488,8 +493,8 @@ void QKManagedObjectContext::removeFromToMany(QKObject *object, const QKRelation
     primitiveSetToOne(element, relationship->inverse(), nullptr);
 }
 
-void QKManagedObjectContext::moveInToMany(QKObject *object, const QKRelationshipDescription *relationship, int from,
-                                          int to)
+void QKManagedObjectContext::moveInToMany(
+    QKObject *object, const QKRelationshipDescription *relationship, int from, int to)
 {
     const int count = relationship->toMany().count(object);
     if (from < 0 || from >= count || from == to)
@@ -505,22 +510,22 @@ QKError QKManagedObjectContext::deleteObject(QKObject *object)
 {
     if (!object || object->m_context != this)
         return QKError(ErrorDomain, DeleteDeniedError, Localized("The item cannot be deleted."),
-                       Localized("The item does not belong to this account."));
+            Localized("The item does not belong to this account."));
     if (object->m_lifecycle != QKObject::Lifecycle::Inserted && object->m_lifecycle != QKObject::Lifecycle::Registered)
         return {};
     classifyNewObjects();
 
     // Everything the object owns, to any depth.
-    QList<QKObject *> closure{object};
-    QSet<QKObject *> inClosure{object};
+    QList<QKObject *> closure {object};
+    QSet<QKObject *> inClosure {object};
     for (qsizetype i = 0; i < closure.size(); ++i) {
         QKObject *current = closure.at(i);
         for (const QKRelationshipDescription *relationship : current->entity()->relationships()) {
             if (relationship->deleteRule() != QKDeleteRule::Cascade)
                 continue;
             const QList<QKObject *> targets = relationship->isToMany()
-                                                  ? relationship->toMany().objects(current)
-                                                  : QList<QKObject *>{relationship->toOne().target(current)};
+                ? relationship->toMany().objects(current)
+                : QList<QKObject *> {relationship->toOne().target(current)};
             for (QKObject *target : targets) {
                 if (target && !target->isDeleted() && !inClosure.contains(target)) {
                     inClosure.insert(target);
@@ -534,14 +539,14 @@ QKError QKManagedObjectContext::deleteObject(QKObject *object)
             if (relationship->deleteRule() != QKDeleteRule::Deny)
                 continue;
             const QList<QKObject *> targets = relationship->isToMany()
-                                                  ? relationship->toMany().objects(current)
-                                                  : QList<QKObject *>{relationship->toOne().target(current)};
+                ? relationship->toMany().objects(current)
+                : QList<QKObject *> {relationship->toOne().target(current)};
             for (QKObject *target : targets) {
                 if (target && !inClosure.contains(target))
                     return QKError(ErrorDomain, DeleteDeniedError, Localized("The item cannot be deleted."),
-                                   Localized("It is still used by other items (%@).", relationship->nameString()),
-                                   QKError(), {{QStringLiteral("entity"), current->entity()->name()},
-                                               {QStringLiteral("relationship"), relationship->nameString()}});
+                        Localized("It is still used by other items (%@).", relationship->nameString()), QKError(),
+                        {{QStringLiteral("entity"), current->entity()->name()},
+                            {QStringLiteral("relationship"), relationship->nameString()}});
             }
         }
     }
@@ -723,7 +728,7 @@ QKError QKManagedObjectContext::validateForSave() const
             for (const QKRelationshipDescription *relationship : object->entity()->relationships()) {
                 if (!relationship->isToMany() && !relationship->isOptional() && !relationship->toOne().target(object))
                     return QKError(ErrorDomain, ValidationError, Localized("The changes could not be saved."),
-                                   Localized("%@ needs its %@.", object->entity()->name(), relationship->nameString()));
+                        Localized("%@ needs its %@.", object->entity()->name(), relationship->nameString()));
             }
         }
     }
@@ -734,7 +739,7 @@ QKError QKManagedObjectContext::save()
 {
     if (!m_store)
         return QKError(ErrorDomain, NoStoreError, Localized("The changes could not be saved."),
-                       Localized("The account has no store file."));
+            Localized("The account has no store file."));
     processPendingChanges();
     if (QKError error = validateForSave())
         return error;
@@ -774,12 +779,11 @@ void QKManagedObjectContext::finishSave()
 
 // --- Notifications ---
 
-QVariantMap QKManagedObjectContext::userInfoFor(const QSet<QKObject *> &inserted, const QSet<QKObject *> &updated,
-                                                const QSet<QKObject *> &deleted) const
+QVariantMap QKManagedObjectContext::userInfoFor(
+    const QSet<QKObject *> &inserted, const QSet<QKObject *> &updated, const QSet<QKObject *> &deleted) const
 {
     return {{InsertedObjectsKey, variantList(sortedByID(inserted))},
-            {UpdatedObjectsKey, variantList(sortedByID(updated))},
-            {DeletedObjectsKey, variantList(sortedByID(deleted))}};
+        {UpdatedObjectsKey, variantList(sortedByID(updated))}, {DeletedObjectsKey, variantList(sortedByID(deleted))}};
 }
 
 void QKManagedObjectContext::processPendingChanges()
@@ -797,7 +801,7 @@ void QKManagedObjectContext::processPendingChanges()
     flushGraveyard();
 }
 
-void QKManagedObjectContext::refreshObject(QKObject *, bool) {}
+void QKManagedObjectContext::refreshObject(QKObject *, bool) { }
 
 // --- Fetching ---
 
@@ -806,14 +810,14 @@ const QKEntityDescription *QKManagedObjectContext::entityForClass(const QMetaObj
     return m_model->entityOfClass(metaObject);
 }
 
-QList<QKObject *> QKManagedObjectContext::fetchObjects(const QKEntityDescription *entity, const QKPredicate &predicate,
-                                                       bool includeSubentities) const
+QList<QKObject *> QKManagedObjectContext::fetchObjects(
+    const QKEntityDescription *entity, const QKPredicate &predicate, bool includeSubentities) const
 {
     QList<QKObject *> result;
     if (!entity)
         return result;
     classifyNewObjects();
-    QList<const QKEntityDescription *> entities{entity};
+    QList<const QKEntityDescription *> entities {entity};
     if (includeSubentities) {
         for (qsizetype i = 0; i < entities.size(); ++i)
             entities.append(entities.at(i)->subentities());
@@ -831,12 +835,12 @@ QList<QKObject *> QKManagedObjectContext::fetchObjects(const QKEntityDescription
     }
     if (parts > 1)
         std::sort(result.begin(), result.end(),
-                  [](const QKObject *a, const QKObject *b) { return a->objectID() < b->objectID(); });
+            [](const QKObject *a, const QKObject *b) { return a->objectID() < b->objectID(); });
     return result;
 }
 
-QList<QKObject *> QKManagedObjectContext::fetchObjects(const QString &entityName, const QKPredicate &predicate,
-                                                       bool includeSubentities) const
+QList<QKObject *> QKManagedObjectContext::fetchObjects(
+    const QString &entityName, const QKPredicate &predicate, bool includeSubentities) const
 {
     return fetchObjects(m_model->entity(entityName), predicate, includeSubentities);
 }

@@ -37,21 +37,21 @@ class QKManagedObjectContext : public QObject
 
 public:
     static const QString ObjectsDidChangeNotification; // "QKManagedObjectContextObjectsDidChangeNotification"
-    static const QString DidSaveNotification;          // "QKManagedObjectContextDidSaveNotification"
+    static const QString DidSaveNotification; // "QKManagedObjectContextDidSaveNotification"
     // userInfo keys of both notifications: QVariantList of QObject* (QKObject).
     static const QString InsertedObjectsKey; // "inserted"
-    static const QString UpdatedObjectsKey;  // "updated"
-    static const QString DeletedObjectsKey;  // "deleted"
-    static const QString ErrorDomain;        // "QKPersistentStoreErrorDomain"
+    static const QString UpdatedObjectsKey; // "updated"
+    static const QString DeletedObjectsKey; // "deleted"
+    static const QString ErrorDomain; // "QKPersistentStoreErrorDomain"
 
     enum ErrorCode {
-        NotAStoreError = 1,       // the file is not a store of ours
-        DamagedStoreError = 2,    // truncated or corrupted
-        NewerStoreError = 3,      // written by a newer version of the program
+        NotAStoreError = 1, // the file is not a store of ours
+        DamagedStoreError = 2, // truncated or corrupted
+        NewerStoreError = 3, // written by a newer version of the program
         CannotOpenStoreError = 4, // permissions, missing folder, locked
-        SaveFailedError = 5,      // disk full, read-only folder, I/O
-        ValidationError = 6,      // a required relationship is not set
-        DeleteDeniedError = 7,    // a deny rule refused a delete
+        SaveFailedError = 5, // disk full, read-only folder, I/O
+        ValidationError = 6, // a required relationship is not set
+        DeleteDeniedError = 7, // a deny rule refused a delete
         InvalidDictionaryError = 8,
         NoStoreError = 9,
     };
@@ -70,8 +70,7 @@ public:
     QString storePath() const;
 
     // The model's root object (the account); set by the model after opening or creating.
-    template <typename Account>
-    void setRootObject(Account *account)
+    template <typename Account> void setRootObject(Account *account)
     {
         m_rootObject = account;
         m_account = account;
@@ -79,8 +78,7 @@ public:
     QKObject *rootObject() const { return m_rootObject; }
     QKAccount *account() const { return m_account; }
 
-    template <typename T>
-    T *insertNewObject()
+    template <typename T> T *insertNewObject()
     {
         T *object = new T(this);
         object->awakeFromInsert();
@@ -94,6 +92,10 @@ public:
     QKError deleteObject(QKObject *object);
 
     bool hasChanges() const;
+    // Grows with every change made in the context (an insert, a delete, a stored value, an
+    // undo), at once rather than when the change is announced: equal counts mean nothing
+    // changed in between.
+    quint64 changeCount() const { return m_changeCount; }
     // Changes since the last save, in object-ID order.
     QList<QKObject *> insertedObjects() const;
     QList<QKObject *> updatedObjects() const;
@@ -112,12 +114,11 @@ public:
     void performBlockAndWait(const std::function<void()> &block) { block(); }
 
     // Objects not deleted, in object-ID order (creation order).
-    QList<QKObject *> fetchObjects(const QKEntityDescription *entity, const QKPredicate &predicate = {},
-                                   bool includeSubentities = true) const;
-    QList<QKObject *> fetchObjects(const QString &entityName, const QKPredicate &predicate = {},
-                                   bool includeSubentities = true) const;
-    template <typename T>
-    QList<T *> fetchObjects(const QKPredicate &predicate = {}) const
+    QList<QKObject *> fetchObjects(
+        const QKEntityDescription *entity, const QKPredicate &predicate = {}, bool includeSubentities = true) const;
+    QList<QKObject *> fetchObjects(
+        const QString &entityName, const QKPredicate &predicate = {}, bool includeSubentities = true) const;
+    template <typename T> QList<T *> fetchObjects(const QKPredicate &predicate = {}) const
     {
         QList<T *> result;
         const QList<QKObject *> objects = fetchObjects(entityForClass(&T::staticMetaObject), predicate);
@@ -139,9 +140,13 @@ private:
     friend class QKSQLiteStore;
     friend class QKChangeGuard;
 
-    struct LogEntry {
+    struct LogEntry
+    {
         enum Kind : quint8 { Insert, Delete, Attribute, ToOne, ToManyInsert, ToManyRemove };
-        LogEntry(Kind kind, QKObject *object) : kind(kind), object(object) {}
+        LogEntry(Kind kind, QKObject *object)
+            : kind(kind)
+            , object(object)
+        { }
         Kind kind;
         bool firstChange = false;
         QKObject *object = nullptr;
@@ -173,13 +178,12 @@ private:
 
     // The graph: every change of a relationship member goes through these.
     void setToOne(QKObject *object, const QKRelationshipDescription *relationship, QKObject *target);
-    void insertIntoToMany(QKObject *object, const QKRelationshipDescription *relationship, QKObject *element,
-                          int index);
+    void insertIntoToMany(
+        QKObject *object, const QKRelationshipDescription *relationship, QKObject *element, int index);
     void removeFromToMany(QKObject *object, const QKRelationshipDescription *relationship, QKObject *element);
     void moveInToMany(QKObject *object, const QKRelationshipDescription *relationship, int from, int to);
     void primitiveSetToOne(QKObject *object, const QKRelationshipDescription *relationship, QKObject *target);
-    void primitiveInsert(QKObject *object, const QKRelationshipDescription *relationship, int index,
-                         QKObject *element);
+    void primitiveInsert(QKObject *object, const QKRelationshipDescription *relationship, int index, QKObject *element);
     void primitiveRemoveAt(QKObject *object, const QKRelationshipDescription *relationship, int index);
     bool acceptsTarget(const QKRelationshipDescription *relationship, const QKObject *target) const;
     void notifyRelationship(QKObject *object, const QKRelationshipDescription *relationship);
@@ -191,8 +195,8 @@ private:
 
     QKError validateForSave() const;
     void finishSave();
-    QVariantMap userInfoFor(const QSet<QKObject *> &inserted, const QSet<QKObject *> &updated,
-                            const QSet<QKObject *> &deleted) const;
+    QVariantMap userInfoFor(
+        const QSet<QKObject *> &inserted, const QSet<QKObject *> &updated, const QSet<QKObject *> &deleted) const;
 
     const QKManagedObjectModel *m_model;
     std::unique_ptr<QKSQLiteStore> m_store;
@@ -210,8 +214,8 @@ private:
 
     QSet<QKObject *> m_inserted;
     QSet<QKObject *> m_updated;
-    QSet<QKObject *> m_deleted;          // deleted objects the store has
-    QSet<QKObject *> m_deletedInserted;  // deleted before they were ever saved
+    QSet<QKObject *> m_deleted; // deleted objects the store has
+    QSet<QKObject *> m_deletedInserted; // deleted before they were ever saved
 
     std::vector<LogEntry> m_log;
     std::vector<size_t> m_groupMarks;
@@ -223,4 +227,5 @@ private:
     QSet<QKObject *> m_pendingUpdated;
     QSet<QKObject *> m_pendingDeleted;
     bool m_processingScheduled = false;
+    quint64 m_changeCount = 0;
 };

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -434,6 +435,44 @@ TEST_F(ListModule, SearchIgnoresCaseAndDiacriticsAndNumbersFollowTheFilter)
     module->searchField()->clear();
     EXPECT_FALSE(module->searchString().has_value());
     EXPECT_EQ(rowTitles().size(), 4);
+}
+
+TEST_F(ListModule, EveryKeystrokeListsWhatAFreshListWould)
+{
+    QList<QKSentInvoice *> invoices;
+    for (int i = 1; i <= 12; ++i) {
+        invoices.append(fixture.addInvoice(QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')), ThisYear - i % 2,
+            i % 3 ? QStringLiteral("Oprava střechy") : QStringLiteral("Malování")));
+    }
+    show();
+    // The same search in a list made from nothing.
+    auto freshTitles = [&](const QString &text) {
+        SentInvoicesListModule fresh(fixture.account());
+        fresh.view();
+        fresh.searchField()->setText(text);
+        QStringList titles;
+        for (int row = 0; row < fresh.tableViewDataSource()->rowCount(); ++row)
+            titles.append(fresh.tableViewDataSource()->index(row, 0).data().toString());
+        return titles;
+    };
+    auto type = [&](const QString &text) {
+        module->searchField()->setText(text);
+        return rowTitles().replaceInStrings(QRegularExpression(QStringLiteral("^\\[|\\]$")), QString());
+    };
+    for (const QString &text : {QStringLiteral("o"), QStringLiteral("op"), QStringLiteral("opr")})
+        EXPECT_EQ(type(text), freshTitles(text)) << text.toStdString();
+
+    // A renumbering moves an item; the next keystroke, before the change was even announced,
+    // lists it in its new place.
+    invoices.at(0)->setItemID(QStringLiteral("00099"));
+    EXPECT_EQ(type(QStringLiteral("oprav")), freshTitles(QStringLiteral("oprav")));
+    EXPECT_TRUE(rowTitles().contains(QStringLiteral("00099")));
+    QKSentInvoice *added = fixture.addInvoice(QStringLiteral("00050"), ThisYear, QStringLiteral("Oprava oken"));
+    EXPECT_EQ(type(QStringLiteral("oprava")), freshTitles(QStringLiteral("oprava")));
+    EXPECT_TRUE(dataSource()->containsCachedEntity(added));
+
+    EXPECT_EQ(type(QString()), freshTitles(QString()));
+    EXPECT_EQ(type(QStringLiteral("mal")), freshTitles(QStringLiteral("mal")));
 }
 
 TEST_F(ListModule, AnInsertFromElsewhereUpdatesTheTableInPlace)
