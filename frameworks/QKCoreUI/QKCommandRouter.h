@@ -18,8 +18,8 @@ class QWidget;
 // A command names an action the way AppKit names a selector ("saveDocument:"); a responder
 // handles it with a slot or Q_INVOKABLE of the same base name taking the sender
 // (`saveDocument(QObject *sender)`) or nothing. The command goes to the active window's
-// responder chain: the focus widget and its ancestors, the window's controller chain (the
-// current module, then the document, then the window controller), the application and its
+// responder chain: the focus widget and its ancestors, the window's controller chain (for an
+// account window: the document, then the window controller), the application and its
 // delegate. An item that nobody handles is disabled; a responder may also implement
 // `Q_INVOKABLE bool validateMenuItem(QAction *item)` to disable or tick it.
 class QKCommandRouter : public QObject
