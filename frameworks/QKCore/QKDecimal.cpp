@@ -616,10 +616,8 @@ QKDecimal QKDecimal::dividing(const QKDecimal &other, Behavior behavior) const
     const int exponent = std::min(exponentForScale, exponentForDigits);
     const int quotientScale = exponent + m_scale - other.m_scale;
 
-    if (exponent >= 0 && exponent <= 19 && a <= UINT64_MAX && b <= UINT64_MAX) {
-        // Money: the scaled numerator fits 128 bits and the divisor 64, so no wide integers.
-        const u128 n = a * Pow10U64[exponent];
-        const u64 d = u64(b);
+    // A numerator within 128 bits over a divisor within 64: machine divisions, no wide integers.
+    auto narrowQuotient = [&](u128 n, u64 d) {
         if (n <= UINT64_MAX) {
             const u64 small = u64(n);
             return QKDecimalBuilder::makeSmall(negative, small / d, quotientScale, target, behavior.mode,
@@ -630,7 +628,10 @@ QKDecimal QKDecimal::dividing(const QKDecimal &other, Behavior behavior) const
         if (q <= UINT64_MAX)
             return QKDecimalBuilder::makeSmall(negative, u64(q), quotientScale, target, behavior.mode, inexact);
         return QKDecimalBuilder::make(negative, Wide::from(q), quotientScale, inexact, target, behavior.mode);
-    }
+    };
+    // Money: the scaled numerator fits 128 bits at once.
+    if (exponent >= 0 && exponent <= 19 && a <= UINT64_MAX && b <= UINT64_MAX)
+        return narrowQuotient(a * Pow10U64[exponent], u64(b));
 
     Wide numerator = Wide::from(a);
     Wide denominator = Wide::from(b);
@@ -641,25 +642,10 @@ QKDecimal QKDecimal::dividing(const QKDecimal &other, Behavior behavior) const
             return QKDecimalBuilder::make(negative, Wide(), quotientScale, true, target, behavior.mode);
         denominator.mulPow10(-exponent);
     }
+    if (numerator.fitsU128() && denominator.fitsU64())
+        return narrowQuotient(numerator.toU128(), denominator.w[0]);
     Wide quotient, rest;
-    if (numerator.fitsU128() && denominator.fitsU64()) {
-        const u128 n = numerator.toU128();
-        const u64 d = denominator.w[0];
-        if (n <= UINT64_MAX) {
-            // One machine division instead of the 128-bit routine.
-            const u64 small = u64(n);
-            return QKDecimalBuilder::makeSmall(negative, small / d, quotientScale, target, behavior.mode,
-                                               small % d != 0);
-        }
-        const u128 q = n / d;
-        const bool inexact = n % d != 0;
-        if (q <= UINT64_MAX)
-            return QKDecimalBuilder::makeSmall(negative, u64(q), quotientScale, target, behavior.mode, inexact);
-        quotient = Wide::from(q);
-        rest = Wide::from(u128(inexact));
-    } else {
-        Wide::divMod(numerator, denominator, quotient, rest);
-    }
+    Wide::divMod(numerator, denominator, quotient, rest);
     return QKDecimalBuilder::make(negative, quotient, quotientScale, !rest.isZero(), target, behavior.mode);
 }
 
