@@ -1,7 +1,5 @@
 #include "util/QKListBasedModuleTableViewDataSource.h"
 
-#include "FimboCore/store/QKManagedObjectContext.h"
-
 #include "FimboCore/model/QKObject.h"
 #include "FimboCore/model/QKYearBasedObject.h"
 #include "FimboCore/model/account/QKAccount.h"
@@ -262,7 +260,7 @@ bool QKListBasedModuleTableViewDataSource::recreateItemsMapping()
         m_cachedSet = QSet<const QKObject *>(list.cbegin(), list.cend());
         m_yearBased = false;
         m_rebuilt = true;
-        rememberWholeArrangement(predicate.has_value(), source, context);
+        rememberWholeArrangement(predicate.has_value(), keepOrder, source, context);
         return true;
     }
 
@@ -293,12 +291,12 @@ bool QKListBasedModuleTableViewDataSource::recreateItemsMapping()
     m_cachedSet = QSet<const QKObject *>(list.cbegin(), list.cend());
     m_yearBased = true;
     m_rebuilt = true;
-    rememberWholeArrangement(predicate.has_value(), source, context);
+    rememberWholeArrangement(predicate.has_value(), keepOrder, source, context);
     return true;
 }
 
 void QKListBasedModuleTableViewDataSource::rememberWholeArrangement(
-    bool filtered, const QList<QKObject *> &source, QKManagedObjectContext *context)
+    bool filtered, bool keepOrder, const QList<QKObject *> &source, QKManagedObjectContext *context)
 {
     Arrangement &whole = m_wholeArrangement;
     if (filtered || !context) {
@@ -310,7 +308,7 @@ void QKListBasedModuleTableViewDataSource::rememberWholeArrangement(
     whole.valid = true;
     whole.changeCount = context->changeCount();
     whole.yearBased = m_yearBased;
-    whole.keepOrder = m_module->doesNotRevertItemsArray();
+    whole.keepOrder = keepOrder;
     whole.source = source;
     whole.items = m_cachedItems;
     whole.years = m_yearBased ? m_years : QList<int> {0};

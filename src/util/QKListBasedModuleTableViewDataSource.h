@@ -86,7 +86,8 @@ private:
     };
 
     bool recreateItemsMapping();
-    void rememberWholeArrangement(bool filtered, const QList<QKObject *> &source, QKManagedObjectContext *context);
+    void rememberWholeArrangement(
+        bool filtered, bool keepOrder, const QList<QKObject *> &source, QKManagedObjectContext *context);
     QList<Row> rowsFromCachedItems() const;
     void applyRows(QList<Row> rows);
     void applyRowsInPlaceOrReset(QList<Row> rows);
