@@ -25,7 +25,11 @@ enum ErrorCode {
     UnreadableFile = 1,
     UnterminatedQuote = 2,
     UnknownEncoding = 3,
+    InvalidText = 4,
 };
+
+// Larger files are refused before they are read; storage lists and bank files are far smaller.
+constexpr qint64 MaximumFileSize = qint64(64) << 20;
 
 QString textOf(const QVariant &value)
 {
@@ -58,18 +62,38 @@ QString quoted(const QString &field, QChar separator)
 
 QKError readError(int code, const QString &fileName, const QString &reason, const QVariantMap &userInfo = {})
 {
-    return QKError(ErrorDomain, code, Localized("The file %@ could not be read.", fileName), reason, QKError(),
-                   userInfo);
+    return QKError(
+        ErrorDomain, code, Localized("The file %@ could not be read.", fileName), reason, QKError(), userInfo);
+}
+
+bool hasUnpairedSurrogate(const QString &text)
+{
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < size && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
 }
 
 // UTF-8 when the bytes are valid UTF-8 (a BOM is dropped), UTF-16/32 when a BOM says so,
-// else windows-1250, the encoding Czech Windows programs write.
+// else windows-1250, the encoding Czech Windows programs write. Text a BOM announces must
+// decode whole: an odd byte or an unpaired surrogate gives nothing.
 std::optional<QString> decoded(const QByteArray &data)
 {
     if (const auto encoding = QStringConverter::encodingForData(data);
         encoding && *encoding != QStringConverter::Utf8) {
+        const bool utf16 = *encoding == QStringConverter::Utf16BE || *encoding == QStringConverter::Utf16LE
+            || *encoding == QStringConverter::Utf16;
+        if (data.size() % (utf16 ? 2 : 4) != 0)
+            return std::nullopt;
         QStringDecoder decoder(*encoding);
-        return decoder.decode(data);
+        QString text = decoder.decode(data);
+        if (decoder.hasError() || hasUnpairedSurrogate(text))
+            return std::nullopt;
+        return text;
     }
     QStringDecoder utf8(QStringConverter::Utf8);
     QString text = utf8.decode(data);
@@ -118,14 +142,19 @@ QString QKCSVDocument::stringRepresentation() const
     QString text;
     QStringList fields;
     fields.reserve(m_titles.size());
+    // A reader skips blank lines, so a line of one empty field is written as "".
+    auto appendLine = [&] {
+        const QString line = fields.join(m_separator);
+        text += (line.isEmpty() && !fields.isEmpty() ? QStringLiteral("\"\"") : line) + u'\n';
+    };
     for (const QString &title : m_titles)
         fields.append(quoted(title, m_separator));
-    text += fields.join(m_separator) + u'\n';
+    appendLine();
     for (const auto &row : m_rows) {
         fields.clear();
         for (const QString &title : m_titles)
             fields.append(quoted(row.value(title), m_separator));
-        text += fields.join(m_separator) + u'\n';
+        appendLine();
     }
     return text;
 }
@@ -136,20 +165,28 @@ QKResult<QKCSVDocument> QKCSVDocument::fromFile(const QString &path, bool header
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return readError(UnreadableFile, fileName, file.errorString(), {{QStringLiteral("file"), path}});
+    if (file.size() > MaximumFileSize)
+        return readError(
+            UnreadableFile, fileName, Localized("The file is too large."), {{QStringLiteral("file"), path}});
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return readError(UnreadableFile, fileName, file.errorString(), {{QStringLiteral("file"), path}});
     return fromData(data, headerless, columnSeparator, fileName);
 }
 
-QKResult<QKCSVDocument> QKCSVDocument::fromData(const QByteArray &data, bool headerless, QChar columnSeparator,
-                                                const QString &fileName)
+QKResult<QKCSVDocument> QKCSVDocument::fromData(
+    const QByteArray &data, bool headerless, QChar columnSeparator, const QString &fileName)
 {
     const QString name = fileName.isEmpty() ? QStringLiteral("CSV") : fileName;
     const std::optional<QString> decodedText = decoded(data);
     if (!decodedText)
         return readError(UnknownEncoding, name, Localized("The text encoding is not supported."));
-    const QString &text = *decodedText;
+    QString text = *decodedText;
+    // A byte-order mark repeated (files concatenated, or converted twice) is no part of a title.
+    while (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    if (text.contains(QChar(u'\0')))
+        return readError(InvalidText, name, Localized("The file holds a NUL character, which text cannot hold."));
 
     QList<Record> records;
     const qsizetype n = text.size();
@@ -166,10 +203,9 @@ QKResult<QKCSVDocument> QKCSVDocument::fromData(const QByteArray &data, bool hea
                 ++i;
                 while (true) {
                     if (i >= n) {
-                        const QVariantMap info{{QStringLiteral("file"), name}, {QStringLiteral("line"), openedAt}};
+                        const QVariantMap info {{QStringLiteral("file"), name}, {QStringLiteral("line"), openedAt}};
                         return readError(UnterminatedQuote, name,
-                                         Localized("%@, line %i: a quoted field is not closed.", name, openedAt),
-                                         info);
+                            Localized("%@, line %i: a quoted field is not closed.", name, openedAt), info);
                     }
                     const QChar c = text[i];
                     if (c == u'"') {

@@ -14,9 +14,11 @@
 // read from a file into records keyed by the title line (or by column index).
 //
 // Written text: fields holding the separator, a quote, CR or LF are quoted, quotes doubled;
-// lines end in LF. Read text: LF, CRLF or CR line ends; UTF-8 (with or without BOM) or
-// UTF-16 with a BOM, anything else windows-1250; blank lines are skipped; a row shorter than
-// the title line lacks the missing keys, cells beyond the title line are ignored.
+// lines end in LF; a line that would be empty (one empty field) is written as "". Read text:
+// LF, CRLF or CR line ends; UTF-8 (with or without BOM) or UTF-16 with a BOM, anything else
+// windows-1250; text holding NUL, broken UTF-16 and files over 64 MiB are refused; blank lines
+// are skipped; a row shorter than the title line lacks the missing keys, cells beyond the
+// title line are ignored.
 class QKCSVDocument
 {
 public:

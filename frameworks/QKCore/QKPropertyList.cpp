@@ -1,6 +1,8 @@
 #include "QKCore/QKPropertyList.h"
 
 #include "QKCore/Localized.h"
+#include "QKCore/QKBinaryPropertyListReader.h"
+#include "QKCore/QKBinaryPropertyListWriter.h"
 #include "QKCore/QKDecimal.h"
 
 #include <QDateTime>
@@ -10,44 +12,22 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <plist/plist++.h>
-
 #include <cmath>
 #include <limits>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace {
-
-// Nesting deeper than this is refused rather than risking the stack on hostile input.
-constexpr int MaximumDepth = 256;
 
 QKError readError(const QString &reason)
 {
     return QKError(QKPropertyList::errorDomain(), QKPropertyList::NotAPropertyList,
-                   Localized("The file is not a readable property list."), reason);
+        Localized("The file is not a readable property list."), reason);
 }
 
 QKError valueError(const QString &path, const QString &reason)
 {
     return QKError(QKPropertyList::errorDomain(), QKPropertyList::NotAPropertyListValue,
-                   Localized("The data cannot be saved as a property list."),
-                   path.isEmpty() ? reason : path + QStringLiteral(": ") + reason);
-}
-
-bool isXmlCharacter(char32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-        || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-bool isXmlText(const QString &text)
-{
-    for (const char32_t c : text.toUcs4())
-        if (!isXmlCharacter(c))
-            return false;
-    return true;
+        Localized("The data cannot be saved as a property list."),
+        path.isEmpty() ? reason : path + QStringLiteral(": ") + reason);
 }
 
 QString realText(double value)
@@ -59,117 +39,189 @@ QString realText(double value)
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-// ---- writing (XML; the binary form is made from it by libplist) ----
+QString childPath(const QString &path, const QString &child)
+{
+    return path.isEmpty() ? child : path + QLatin1Char('/') + child;
+}
 
+// ---- writing ----
+
+// The value with every part brought to the plain types both writers take (QVariantMap,
+// QVariantList, QString, bool, qint64, quint64, double, UTC QDateTime, QByteArray), or the
+// error naming the first part that has no property-list form.
+QKResult<QVariant> plainValue(const QVariant &value, const QString &path, int depth)
+{
+    if (depth > QKPropertyList::maximumDepth)
+        return valueError(path, QStringLiteral("nested too deeply"));
+    if (!value.isValid())
+        return valueError(path, QStringLiteral("an empty (null) value"));
+    auto text = [&](const QString &string) -> QKResult<QVariant> {
+        if (!QKPropertyList::canHoldText(string))
+            return valueError(path, QStringLiteral("text holds characters that a property list cannot hold"));
+        return QVariant(string);
+    };
+    const QMetaType type = value.metaType();
+    if (type == QMetaType::fromType<QKDecimal>())
+        return text(value.value<QKDecimal>().toString());
+    switch (type.id()) {
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        const QVariantMap map = type.id() == QMetaType::QVariantMap ? value.toMap() : [&] {
+            QVariantMap sorted;
+            const QVariantHash hash = value.toHash();
+            for (auto it = hash.cbegin(); it != hash.cend(); ++it)
+                sorted.insert(it.key(), it.value());
+            return sorted;
+        }();
+        QVariantMap plain;
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            const QString itemPath = childPath(path, it.key());
+            if (!QKPropertyList::canHoldText(it.key()))
+                return valueError(itemPath, QStringLiteral("text holds characters that a property list cannot hold"));
+            QKResult<QVariant> item = plainValue(it.value(), itemPath, depth + 1);
+            if (!item)
+                return item;
+            plain.insert(it.key(), std::move(item).value());
+        }
+        return QVariant(std::move(plain));
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        const QVariantList list = value.toList();
+        QVariantList plain;
+        plain.reserve(list.size());
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            QKResult<QVariant> item = plainValue(list.at(i), childPath(path, QString::number(i)), depth + 1);
+            if (!item)
+                return item;
+            plain.append(std::move(item).value());
+        }
+        return QVariant(std::move(plain));
+    }
+    case QMetaType::QString:
+        return text(value.toString());
+    case QMetaType::Bool:
+        return QVariant(value.toBool());
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::SChar:
+        return QVariant(qint64(value.toLongLong()));
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::UChar: {
+        const quint64 number = value.toULongLong();
+        if (number <= quint64(std::numeric_limits<qint64>::max()))
+            return QVariant(qint64(number));
+        return QVariant(number);
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QVariant(value.toDouble());
+    case QMetaType::QDateTime:
+    case QMetaType::QDate: {
+        const QDateTime date
+            = (type.id() == QMetaType::QDate ? value.toDate().startOfDay(QTimeZone::utc()) : value.toDateTime())
+                  .toUTC();
+        if (!date.isValid() || date.date().year() < 1 || date.date().year() > 9999)
+            return valueError(path, QStringLiteral("an invalid date"));
+        return QVariant(date);
+    }
+    case QMetaType::QByteArray:
+        return QVariant(value.toByteArray());
+    default:
+        return valueError(path,
+            QStringLiteral("a value of type %1 has no property-list form")
+                .arg(QString::fromLatin1(type.name() ? type.name() : "unknown")));
+    }
+}
+
+// Writes plain values (see plainValue) as an XML property list.
 class XmlWriter
 {
 public:
-    explicit XmlWriter(QByteArray *output) : m_writer(output) { m_writer.setAutoFormattingIndent(-1); }
+    explicit XmlWriter(QByteArray *output)
+        : m_writer(output)
+    {
+        m_writer.setAutoFormattingIndent(-1);
+    }
 
-    QKError write(const QVariant &value)
+    void write(const QVariant &value)
     {
         m_writer.setAutoFormatting(true);
         m_writer.writeStartDocument();
-        m_writer.writeDTD(QStringLiteral(
-            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
+        m_writer.writeDTD(QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
         m_writer.writeStartElement(QStringLiteral("plist"));
         m_writer.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
-        if (QKError error = writeValue(value, QString(), 0))
-            return error;
+        writeValue(value);
         m_writer.writeEndElement();
         m_writer.writeEndDocument();
-        return {};
     }
 
 private:
-    QKError writeText(const QString &element, const QString &text, const QString &path)
+    // A reader turns a CR of the text into LF, so CRs are written as references.
+    void writeText(const QString &element, const QString &text)
     {
-        if (!isXmlText(text))
-            return valueError(path, QStringLiteral("text holds characters that a property list cannot hold"));
-        m_writer.writeTextElement(element, text);
-        return {};
+        if (!text.contains(u'\r')) {
+            m_writer.writeTextElement(element, text);
+            return;
+        }
+        m_writer.writeStartElement(element);
+        const QStringList pieces = text.split(u'\r');
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (i > 0)
+                m_writer.writeEntityReference(QStringLiteral("#13"));
+            m_writer.writeCharacters(pieces.at(i));
+        }
+        m_writer.writeEndElement();
     }
 
-    QKError writeValue(const QVariant &value, const QString &path, int depth)
+    void writeValue(const QVariant &value)
     {
-        if (depth > MaximumDepth)
-            return valueError(path, QStringLiteral("nested too deeply"));
-        if (!value.isValid())
-            return valueError(path, QStringLiteral("an empty (null) value"));
-        const QMetaType type = value.metaType();
-        if (type == QMetaType::fromType<QKDecimal>())
-            return writeText(QStringLiteral("string"), value.value<QKDecimal>().toString(), path);
-        switch (type.id()) {
-        case QMetaType::QVariantMap:
-        case QMetaType::QVariantHash: {
-            const QVariantMap map = type.id() == QMetaType::QVariantMap ? value.toMap() : [&] {
-                QVariantMap sorted;
-                const QVariantHash hash = value.toHash();
-                for (auto it = hash.cbegin(); it != hash.cend(); ++it)
-                    sorted.insert(it.key(), it.value());
-                return sorted;
-            }();
+        switch (value.typeId()) {
+        case QMetaType::QVariantMap: {
+            const QVariantMap map = value.toMap();
             m_writer.writeStartElement(QStringLiteral("dict"));
             for (auto it = map.cbegin(); it != map.cend(); ++it) {
-                const QString childPath = path.isEmpty() ? it.key() : path + QLatin1Char('/') + it.key();
-                if (QKError error = writeText(QStringLiteral("key"), it.key(), childPath))
-                    return error;
-                if (QKError error = writeValue(it.value(), childPath, depth + 1))
-                    return error;
+                writeText(QStringLiteral("key"), it.key());
+                writeValue(it.value());
             }
             m_writer.writeEndElement();
-            return {};
+            return;
         }
-        case QMetaType::QVariantList:
-        case QMetaType::QStringList: {
-            const QVariantList list = value.toList();
+        case QMetaType::QVariantList: {
             m_writer.writeStartElement(QStringLiteral("array"));
-            for (qsizetype i = 0; i < list.size(); ++i) {
-                const QString childPath = (path.isEmpty() ? QString() : path + QLatin1Char('/')) + QString::number(i);
-                if (QKError error = writeValue(list.at(i), childPath, depth + 1))
-                    return error;
-            }
+            for (const QVariant &item : value.toList())
+                writeValue(item);
             m_writer.writeEndElement();
-            return {};
+            return;
         }
         case QMetaType::QString:
-            return writeText(QStringLiteral("string"), value.toString(), path);
+            writeText(QStringLiteral("string"), value.toString());
+            return;
         case QMetaType::Bool:
             m_writer.writeEmptyElement(value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
-            return {};
-        case QMetaType::Int:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::SChar:
-            m_writer.writeTextElement(QStringLiteral("integer"), QString::number(value.toLongLong()));
-            return {};
-        case QMetaType::UInt:
-        case QMetaType::ULong:
+            return;
         case QMetaType::ULongLong:
-        case QMetaType::UShort:
-        case QMetaType::UChar:
             m_writer.writeTextElement(QStringLiteral("integer"), QString::number(value.toULongLong()));
-            return {};
+            return;
         case QMetaType::Double:
-        case QMetaType::Float:
             m_writer.writeTextElement(QStringLiteral("real"), realText(value.toDouble()));
-            return {};
+            return;
         case QMetaType::QDateTime:
-        case QMetaType::QDate: {
-            const QDateTime date = type.id() == QMetaType::QDate ? value.toDate().startOfDay(QTimeZone::utc())
-                                                                 : value.toDateTime();
-            if (!date.isValid())
-                return valueError(path, QStringLiteral("an invalid date"));
-            m_writer.writeTextElement(QStringLiteral("date"), date.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'")));
-            return {};
-        }
+            m_writer.writeTextElement(
+                QStringLiteral("date"), value.toDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'")));
+            return;
         case QMetaType::QByteArray:
             m_writer.writeTextElement(QStringLiteral("data"), QString::fromLatin1(value.toByteArray().toBase64()));
-            return {};
-        default:
-            return valueError(path, QStringLiteral("a value of type %1 has no property-list form")
-                                        .arg(QString::fromLatin1(type.name() ? type.name() : "unknown")));
+            return;
+        default: // qint64, the one plain type left
+            m_writer.writeTextElement(QStringLiteral("integer"), QString::number(value.toLongLong()));
+            return;
         }
     }
 
@@ -181,7 +233,9 @@ private:
 class XmlReader
 {
 public:
-    explicit XmlReader(const QByteArray &bytes) : m_reader(bytes) {}
+    explicit XmlReader(const QByteArray &bytes)
+        : m_reader(bytes)
+    { }
 
     QKResult<QVariant> read()
     {
@@ -240,6 +294,9 @@ private:
         const QString value = m_reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         if (m_reader.hasError())
             return fail(QString());
+        // Character references can name what XML text itself cannot hold ("&#0;").
+        if (!QKPropertyList::canHoldText(value))
+            return fail(QStringLiteral("text holds characters that a property list cannot hold"));
         return value;
     }
 
@@ -247,7 +304,7 @@ private:
     {
         if (m_reader.hasError())
             return fail(QString());
-        if (depth > MaximumDepth)
+        if (depth > QKPropertyList::maximumDepth)
             return fail(QStringLiteral("nested too deeply"));
         const QString element = m_reader.name().toString();
         if (element == QLatin1String("dict")) {
@@ -309,7 +366,8 @@ private:
             const QString lower = trimmed.toLower();
             if (lower == QLatin1String("nan"))
                 return QVariant(std::numeric_limits<double>::quiet_NaN());
-            if (lower == QLatin1String("+infinity") || lower == QLatin1String("infinity") || lower == QLatin1String("inf"))
+            if (lower == QLatin1String("+infinity") || lower == QLatin1String("infinity")
+                || lower == QLatin1String("inf"))
                 return QVariant(std::numeric_limits<double>::infinity());
             if (lower == QLatin1String("-infinity") || lower == QLatin1String("-inf"))
                 return QVariant(-std::numeric_limits<double>::infinity());
@@ -339,28 +397,33 @@ private:
     QXmlStreamReader m_reader;
 };
 
-// ---- binary, through libplist ----
-
-// libplist++ 2.2 cannot walk the arrays of a parsed list (its wrapper leaves them empty), so
-// the binary list is turned into XML by the C layer and read by the strict reader above.
-QKResult<QVariant> readBinary(const QByteArray &bytes)
-{
-    const std::vector<char> data(bytes.cbegin(), bytes.cend());
-    std::unique_ptr<PList::Structure> root(PList::Structure::FromBin(data));
-    if (!root)
-        return readError(QStringLiteral("a damaged binary property list, or one without a dictionary or array at the top"));
-    const std::string xml = root->ToXml();
-    return XmlReader(QByteArray::fromStdString(xml)).read();
-}
-
 } // namespace
+
+bool QKPropertyList::canHoldText(QStringView text)
+{
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 == size || !QChar::isLowSurrogate(text[i + 1].unicode()))
+                return false;
+            ++i; // every supplementary character is allowed
+            continue;
+        }
+        const bool allowed
+            = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD);
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
 
 QKResult<QVariant> QKPropertyList::read(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return readError(QStringLiteral("no data"));
     if (bytes.startsWith("bplist"))
-        return readBinary(bytes);
+        return QKBinaryPropertyListReader(bytes).read();
     return XmlReader(bytes).read();
 }
 
@@ -369,33 +432,32 @@ QKResult<QVariant> QKPropertyList::readFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QKError(errorDomain(), FileError, Localized("The file could not be opened."),
-                       path + QStringLiteral(": ") + file.errorString());
+            path + QStringLiteral(": ") + file.errorString());
+    if (file.size() > maximumFileSize)
+        return QKError(errorDomain(), NotAPropertyList, Localized("The file is not a readable property list."),
+            path + QStringLiteral(", too large for a property list"));
     const QKResult<QVariant> result = read(file.readAll());
     if (!result)
         return QKError(errorDomain(), result.error().code(), result.error().localizedDescription(),
-                       path + QStringLiteral(", ") + result.error().localizedFailureReason());
+            path + QStringLiteral(", ") + result.error().localizedFailureReason());
     return result;
 }
 
 QKResult<QByteArray> QKPropertyList::write(const QVariant &value, Format format)
 {
+    QKResult<QVariant> plain = plainValue(value, QString(), 0);
+    if (!plain)
+        return plain.error();
+    if (format == Format::Binary) {
+        const int type = plain->typeId();
+        if (type != QMetaType::QVariantMap && type != QMetaType::QVariantList)
+            return valueError(
+                QString(), QStringLiteral("a binary property list needs a dictionary or an array at the top"));
+        return QKBinaryPropertyListWriter::write(*plain);
+    }
     QByteArray xml;
-    if (QKError error = XmlWriter(&xml).write(value))
-        return error;
-    if (format == Format::XML)
-        return xml;
-
-    const int type = value.metaType().id();
-    if (type != QMetaType::QVariantMap && type != QMetaType::QVariantHash && type != QMetaType::QVariantList
-        && type != QMetaType::QStringList)
-        return valueError(QString(), QStringLiteral("a binary property list needs a dictionary or an array at the top"));
-    std::unique_ptr<PList::Structure> root(PList::Structure::FromXml(xml.toStdString()));
-    if (!root)
-        return valueError(QString(), QStringLiteral("the binary form could not be made"));
-    const std::vector<char> binary = root->ToBin();
-    if (binary.empty())
-        return valueError(QString(), QStringLiteral("the binary form could not be made"));
-    return QByteArray(binary.data(), qsizetype(binary.size()));
+    XmlWriter(&xml).write(*plain);
+    return xml;
 }
 
 QKError QKPropertyList::writeFile(const QVariant &value, const QString &path, Format format)
@@ -406,6 +468,6 @@ QKError QKPropertyList::writeFile(const QVariant &value, const QString &path, Fo
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
         return QKError(errorDomain(), FileError, Localized("The file could not be saved."),
-                       path + QStringLiteral(": ") + file.errorString());
+            path + QStringLiteral(": ") + file.errorString());
     return {};
 }

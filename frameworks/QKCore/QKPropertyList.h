@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 // Property lists, XML and binary. Values map to QVariant as: dict <-> QVariantMap,
@@ -23,6 +24,17 @@ public:
         FileError = 3,
     };
     static QString errorDomain() { return QStringLiteral("QKPropertyListErrorDomain"); }
+
+    // Containers nested deeper than this are refused, in reading and in writing, so that
+    // hostile input cannot exhaust the stack.
+    static constexpr int maximumDepth = 256;
+    // Files larger than this are refused before they are read.
+    static constexpr qint64 maximumFileSize = qint64(256) << 20;
+
+    // Whether a property list can hold `text`: no NUL, no other control character but tab,
+    // LF and CR, no unpaired surrogate, no U+FFFE or U+FFFF. Both readers refuse other text,
+    // so that whatever is read can be written again.
+    static bool canHoldText(QStringView text);
 
     // Reads either format, told apart by the binary header ("bplist").
     static QKResult<QVariant> read(const QByteArray &bytes);

@@ -25,37 +25,35 @@ QString fixture(const char *name)
 
 TEST(QKCSVDocument, WritesATitleLineAndQuotesWhatNeedsIt)
 {
-    QKCSVDocument document(QList<QVariantMap>{
+    QKCSVDocument document(QList<QVariantMap> {
         {{QStringLiteral("Document"), QStringLiteral("00001")},
-         {QStringLiteral("Price"), QVariant::fromValue(QKDecimal(12950, 2))},
-         {QStringLiteral("Text"), QStringLiteral("Say \"hi\", then\nleave")}},
-        {{QStringLiteral("Document"), QStringLiteral("00002")},
-         {QStringLiteral("Date"), QDate(2024, 1, 31)}},
+            {QStringLiteral("Price"), QVariant::fromValue(QKDecimal(12950, 2))},
+            {QStringLiteral("Text"), QStringLiteral("Say \"hi\", then\nleave")}},
+        {{QStringLiteral("Document"), QStringLiteral("00002")}, {QStringLiteral("Date"), QDate(2024, 1, 31)}},
     });
     EXPECT_EQ(document.columnTitles(),
-              (QStringList{QStringLiteral("Document"), QStringLiteral("Price"), QStringLiteral("Text"),
-                           QStringLiteral("Date")}));
+        (QStringList {
+            QStringLiteral("Document"), QStringLiteral("Price"), QStringLiteral("Text"), QStringLiteral("Date")}));
     EXPECT_EQ(document.stringRepresentation(),
-              QStringLiteral("Document,Price,Text,Date\n"
-                             "00001,129.5,\"Say \"\"hi\"\", then\nleave\",\n"
-                             "00002,,,2024-01-31\n"));
+        QStringLiteral("Document,Price,Text,Date\n"
+                       "00001,129.5,\"Say \"\"hi\"\", then\nleave\",\n"
+                       "00002,,,2024-01-31\n"));
 
     document.setColumnSeparator(u';');
     document.setColumnSeparator(u'"'); // refused: it would make the text unreadable
     EXPECT_EQ(document.columnSeparator(), u';');
     document.setColumnTitles({QStringLiteral("Text"), QStringLiteral("Document")});
     EXPECT_EQ(document.stringRepresentation(),
-              QStringLiteral("Text;Document\n\"Say \"\"hi\"\", then\nleave\";00001\n;00002\n"));
+        QStringLiteral("Text;Document\n\"Say \"\"hi\"\", then\nleave\";00001\n;00002\n"));
 }
 
 TEST(QKCSVDocument, RoundTripsSeparatorsQuotesLineBreaksAndCzech)
 {
-    const QList<QVariantMap> records{
+    const QList<QVariantMap> records {
         {{QStringLiteral("Název"), QStringLiteral("Ěščřžýáíé; a, b")},
-         {QStringLiteral("Cena"), QVariant::fromValue(QKDecimal::fromString(u"-1234.50"))},
-         {QStringLiteral("Pozn\"ámka"), QStringLiteral("\"quoted\"\r\nnext line\rmac")}},
-        {{QStringLiteral("Název"), QString()},
-         {QStringLiteral("Cena"), QStringLiteral(" spaces kept ")}},
+            {QStringLiteral("Cena"), QVariant::fromValue(QKDecimal::fromString(u"-1234.50"))},
+            {QStringLiteral("Pozn\"ámka"), QStringLiteral("\"quoted\"\r\nnext line\rmac")}},
+        {{QStringLiteral("Název"), QString()}, {QStringLiteral("Cena"), QStringLiteral(" spaces kept ")}},
     };
     for (const QChar separator : {u',', u';', u'\t'}) {
         QKCSVDocument written(records);
@@ -77,8 +75,8 @@ TEST(QKCSVDocument, ReadsWindows1250AndUtf8WithBom)
     const auto document = QKCSVDocument::fromFile(fixture("storage-windows1250.csv"), false, u';');
     ASSERT_TRUE(document.ok()) << document.error().debugDescription().toStdString();
     EXPECT_EQ(document->columnTitles(),
-              (QStringList{QStringLiteral("Doklad"), QStringLiteral("Text"), QStringLiteral("Prodejní cena"),
-                           QStringLiteral("Poznámka")}));
+        (QStringList {QStringLiteral("Doklad"), QStringLiteral("Text"), QStringLiteral("Prodejní cena"),
+            QStringLiteral("Poznámka")}));
     const auto &rows = document->rows();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].value(QStringLiteral("Text")), QStringLiteral("Šroubovák křížový"));
@@ -86,8 +84,9 @@ TEST(QKCSVDocument, ReadsWindows1250AndUtf8WithBom)
     EXPECT_EQ(rows[1].value(QStringLiteral("Text")), QStringLiteral("Žluťoučký kůň; úpěl"));
     EXPECT_EQ(rows[1].value(QStringLiteral("Poznámka")), QStringLiteral("říká \"ďábelské ódy\""));
     // A ragged row lacks the titles it has no cells for.
-    EXPECT_EQ(rows[2], (Row{{QStringLiteral("Doklad"), QStringLiteral("00003")},
-                            {QStringLiteral("Text"), QStringLiteral("Ěščřžýáíé")}}));
+    EXPECT_EQ(rows[2],
+        (Row {{QStringLiteral("Doklad"), QStringLiteral("00003")},
+            {QStringLiteral("Text"), QStringLiteral("Ěščřžýáíé")}}));
 
     const QByteArray utf8 = QByteArrayLiteral("\xEF\xBB\xBF") + QStringLiteral("Kód,Název\n1,Čaj\n").toUtf8();
     const auto withBom = QKCSVDocument::fromData(utf8);
@@ -99,27 +98,29 @@ TEST(QKCSVDocument, ReadsWindows1250AndUtf8WithBom)
     const QByteArray utf16 = toUtf16.encode(QStringLiteral("a;b\r\nž;ř\r\n"));
     const auto wide = QKCSVDocument::fromData(utf16, false, u';');
     ASSERT_TRUE(wide.ok());
-    EXPECT_EQ(wide->rows(), (QList<Row>{{{QStringLiteral("a"), QStringLiteral("ž")}, {QStringLiteral("b"), QStringLiteral("ř")}}}));
+    EXPECT_EQ(wide->rows(),
+        (QList<Row> {{{QStringLiteral("a"), QStringLiteral("ž")}, {QStringLiteral("b"), QStringLiteral("ř")}}}));
 }
 
 TEST(QKCSVDocument, HeaderlessRowsAreKeyedByColumnIndex)
 {
     const auto document = QKCSVDocument::fromData(QByteArrayLiteral("a,b,c\r\n\r\n1,,\"x\"\"y\"\n\nlast"), true);
     ASSERT_TRUE(document.ok());
-    EXPECT_EQ(document->columnTitles(), (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(document->columnTitles(), (QStringList {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
     EXPECT_EQ(document->rows(),
-              (QList<Row>{
-                  {{QStringLiteral("0"), QStringLiteral("a")}, {QStringLiteral("1"), QStringLiteral("b")},
-                   {QStringLiteral("2"), QStringLiteral("c")}},
-                  {{QStringLiteral("0"), QStringLiteral("1")}, {QStringLiteral("1"), QString()},
-                   {QStringLiteral("2"), QStringLiteral("x\"y")}},
-                  {{QStringLiteral("0"), QStringLiteral("last")}},
-              }));
+        (QList<Row> {
+            {{QStringLiteral("0"), QStringLiteral("a")}, {QStringLiteral("1"), QStringLiteral("b")},
+                {QStringLiteral("2"), QStringLiteral("c")}},
+            {{QStringLiteral("0"), QStringLiteral("1")}, {QStringLiteral("1"), QString()},
+                {QStringLiteral("2"), QStringLiteral("x\"y")}},
+            {{QStringLiteral("0"), QStringLiteral("last")}},
+        }));
 
     // With a title line, cells beyond the titles are dropped and a title-only file has no rows.
     const auto wide = QKCSVDocument::fromData(QByteArrayLiteral("a,b\n1,2,3,4\n"));
     ASSERT_TRUE(wide.ok());
-    EXPECT_EQ(wide->rows(), (QList<Row>{{{QStringLiteral("a"), QStringLiteral("1")}, {QStringLiteral("b"), QStringLiteral("2")}}}));
+    EXPECT_EQ(wide->rows(),
+        (QList<Row> {{{QStringLiteral("a"), QStringLiteral("1")}, {QStringLiteral("b"), QStringLiteral("2")}}}));
     EXPECT_TRUE(QKCSVDocument::fromData(QByteArrayLiteral("a,b\n"))->rows().isEmpty());
     EXPECT_TRUE(QKCSVDocument::fromData(QByteArray())->columnTitles().isEmpty());
 }
@@ -149,4 +150,51 @@ TEST(QKCSVDocument, UnreadableInputIsAnErrorWithFileAndLine)
     const auto fromDisk = QKCSVDocument::fromFile(path);
     ASSERT_FALSE(fromDisk.ok());
     EXPECT_TRUE(fromDisk.error().localizedFailureReason().contains(QStringLiteral("broken.csv, line 3")));
+}
+
+TEST(QKCSVDocument, EmptyValuesOfOneColumnKeepTheirRows)
+{
+    QKCSVDocument document(QList<QVariantMap> {{{QStringLiteral("Note"), QString()}},
+        {{QStringLiteral("Note"), QStringLiteral("x")}}, {{QStringLiteral("Note"), QVariant()}}});
+    EXPECT_EQ(document.stringRepresentation(), QStringLiteral("Note\n\"\"\nx\n\"\"\n"));
+    const auto back = QKCSVDocument::fromData(document.stringRepresentation().toUtf8());
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back->rows(),
+        (QList<Row> {{{QStringLiteral("Note"), QString()}}, {{QStringLiteral("Note"), QStringLiteral("x")}},
+            {{QStringLiteral("Note"), QString()}}}));
+
+    // An empty title of the one column, too.
+    QKCSVDocument untitled(QList<QVariantMap> {{{QString(), QStringLiteral("v")}}});
+    const auto untitledBack = QKCSVDocument::fromData(untitled.stringRepresentation().toUtf8());
+    ASSERT_TRUE(untitledBack.ok());
+    EXPECT_EQ(untitledBack->columnTitles(), QStringList {QString()});
+    EXPECT_EQ(untitledBack->rows(), (QList<Row> {{{QString(), QStringLiteral("v")}}}));
+}
+
+TEST(QKCSVDocument, RefusesBrokenWideTextAndNul)
+{
+    const QByteArray le = QByteArrayLiteral("\xFF\xFE");
+    const QByteArray be = QByteArrayLiteral("\xFE\xFF");
+    const struct
+    {
+        const char *what;
+        QByteArray input;
+    } cases[] = {
+        {"UTF-16LE with an odd byte", le + QByteArrayLiteral("a\0,\0b\0\n\0x")},
+        {"UTF-16BE with an unpaired high surrogate", be + QByteArrayLiteral("\0a\0\n\xD8\x3D\0b")},
+        {"UTF-16LE ending in a high surrogate", le + QByteArrayLiteral("a\0\n\0\x3D\xD8")},
+        {"UTF-16LE with an unpaired low surrogate", le + QByteArrayLiteral("a\0\n\0\x00\xDC")},
+        {"UTF-8 holding NUL", QByteArrayLiteral("a,b\n1,\0\n")},
+        {"windows-1250 holding NUL", QByteArrayLiteral("a,b\n\x9E\0,2\n")},
+        {"UTF-16 holding NUL", le + QByteArrayLiteral("a\0\n\0\0\0")},
+    };
+    for (const auto &c : cases) {
+        const auto read = QKCSVDocument::fromData(c.input, false, u',', QStringLiteral("sklad.csv"));
+        ASSERT_FALSE(read.ok()) << c.what;
+        EXPECT_EQ(read.error().domain(), QStringLiteral("QKCSVDocumentErrorDomain")) << c.what;
+    }
+    // A surrogate pair is one character, not a fault.
+    const auto pair = QKCSVDocument::fromData(le + QByteArrayLiteral("a\0\n\0\x3D\xD8\x00\xDE"));
+    ASSERT_TRUE(pair.ok());
+    EXPECT_EQ(pair->rows().first().value(QStringLiteral("a")), QStringLiteral("\U0001F600"));
 }
