@@ -1,7 +1,9 @@
 // Costs of the account store that grow with the books: opening with every object loaded (and
-// against reading the same rows with the SQLite C API alone), saving after one edit at 1,000
-// and 100,000 objects, inserting and saving 10,000 objects, and the memory a loaded account
-// takes. The summary at the end prints each figure beside its target.
+// against reading the same rows with the SQLite C API alone, and SQLite's quick check that the
+// open runs), closing at 20,000 and 80,000 invoices, saving after one edit at 1,000 and 100,000
+// objects (median and 90th percentile beside a bare SQLite one-row commit), inserting and
+// saving 10,000 objects, and the memory a loaded account takes. The summary at the end prints
+// each figure beside its target.
 
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboCore/store/QKManagedObjectModel.h"
@@ -17,12 +19,15 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -31,7 +36,10 @@ using Clock = std::chrono::steady_clock;
 struct Figures {
     double openSeconds = 0;
     double rawReadSeconds = 0;
-    std::map<int, double> saveMilliseconds; // by object count
+    double quickCheckSeconds = 0;
+    std::map<int, double> closeSeconds; // by invoice count
+    std::map<int, std::vector<double>> saveMilliseconds; // by object count, one per save
+    std::map<int, std::vector<double>> floorMilliseconds; // by object count, one per commit
     double insertSeconds = 0;
     long peakKilobytes = 0;
     long loadedKilobytes = 0;
@@ -78,6 +86,30 @@ long statusKilobytes(const char *field)
 }
 
 const StoreBenchGenerator::Size fullAccount{5000, 20000, 5};
+
+double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const size_t rank = size_t(std::ceil(fraction * double(values.size())));
+    return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
+}
+
+double median(const std::vector<double> &values)
+{
+    if (values.empty())
+        return -1;
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t n = sorted.size();
+    return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+}
+
+double p90(const std::vector<double> &values)
+{
+    return percentile(values, 0.9);
+}
 
 void BM_OpenAccount(benchmark::State &state)
 {
@@ -147,33 +179,159 @@ void BM_ReadRowsWithSQLiteOnly(benchmark::State &state)
 }
 BENCHMARK(BM_ReadRowsWithSQLiteOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_SaveAfterOneEdit(benchmark::State &state)
+// SQLite's own check of every page, which the open runs before it reads a row.
+void BM_QuickCheckOnly(benchmark::State &state)
 {
-    const int objects = int(state.range(0));
-    const StoreBenchGenerator::Size size{objects / 25, objects / 25 * 4, 5};
-    const QString path = storeOfSize(size);
-    QKManagedObjectContext context(&StoreBenchGenerator::model());
-    if (QKError error = context.openStore(path)) {
-        state.SkipWithError(qPrintable(error.debugDescription()));
-        return;
-    }
-    const QList<BenchInvoice *> invoices = context.fetchObjects<BenchInvoice>();
+    const QString path = storeOfSize(fullAccount);
     double total = 0;
-    int i = 0;
     for (auto _ : state) {
-        BenchInvoice *invoice = invoices.at((i * 7919) % invoices.size());
         const auto start = Clock::now();
-        invoice->setText(QStringLiteral("Edited %1").arg(i++));
-        if (QKError error = context.save()) {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &statement, nullptr);
+        if (sqlite3_step(statement) != SQLITE_ROW
+            || qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)), "ok") != 0)
+            state.SkipWithError("the store fails the quick check");
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        total += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    figures.quickCheckSeconds = total / double(state.iterations());
+}
+BENCHMARK(BM_QuickCheckOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Closing the account: the context and every object it loaded go.
+void BM_CloseAccount(benchmark::State &state)
+{
+    const int invoices = int(state.range(0));
+    const QString path = storeOfSize({invoices / 4, invoices, 5});
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto context = std::make_unique<QKManagedObjectContext>(&StoreBenchGenerator::model());
+        if (QKError error = context->openStore(path)) {
             state.SkipWithError(qPrintable(error.debugDescription()));
             return;
         }
+        // What a session leaves behind: the lists have read their objects.
+        benchmark::DoNotOptimize(context->fetchObjects<BenchInvoice>().size());
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        context.reset();
+        QCoreApplication::processEvents();
         total += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    figures.saveMilliseconds[size.objectCount()] = total * 1000 / double(state.iterations());
+    figures.closeSeconds[invoices] = total / double(state.iterations());
+}
+BENCHMARK(BM_CloseAccount)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Single saves (or commits) as repetitions, so a few slow fsyncs show in the 90th percentile
+// and leave the median alone. The open context and the floor's connection outlive a repetition.
+constexpr int saveRepetitions = 200;
+
+StoreBenchGenerator::Size sizeOfObjects(int objects)
+{
+    return {objects / 25, objects / 25 * 4, 5};
+}
+
+void BM_SaveAfterOneEdit(benchmark::State &state)
+{
+    const int objects = int(state.range(0));
+    const StoreBenchGenerator::Size size = sizeOfObjects(objects);
+    static std::map<int, std::unique_ptr<QKManagedObjectContext>> contexts;
+    static std::map<int, int> edits;
+    std::unique_ptr<QKManagedObjectContext> &context = contexts[objects];
+    if (!context) {
+        context = std::make_unique<QKManagedObjectContext>(&StoreBenchGenerator::model());
+        if (QKError error = context->openStore(storeOfSize(size))) {
+            state.SkipWithError(qPrintable(error.debugDescription()));
+            context.reset();
+            return;
+        }
+    }
+    const QList<BenchInvoice *> invoices = context->fetchObjects<BenchInvoice>();
+    for (auto _ : state) {
+        const int i = edits[objects]++;
+        BenchInvoice *invoice = invoices.at((i * 7919) % invoices.size());
+        const auto start = Clock::now();
+        invoice->setText(QStringLiteral("Edited %1").arg(i));
+        if (QKError error = context->save()) {
+            state.SkipWithError(qPrintable(error.debugDescription()));
+            return;
+        }
+        figures.saveMilliseconds[size.objectCount()].push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
     state.counters["objects"] = size.objectCount();
 }
-BENCHMARK(BM_SaveAfterOneEdit)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The floor: one row updated and committed through the C API on a copy of the same store, in
+// the store's own journal mode and synchronous setting.
+void BM_BareSQLiteOneRowCommit(benchmark::State &state)
+{
+    const int objects = int(state.range(0));
+    const StoreBenchGenerator::Size size = sizeOfObjects(objects);
+    static std::map<int, sqlite3 *> connections;
+    static std::map<int, int> edits;
+    sqlite3 *&db = connections[objects];
+    if (!db) {
+        const QString copy = benchFolder() + QStringLiteral("/Floor-%1.sqlite").arg(size.objectCount());
+        QFile::remove(copy);
+        QFile::copy(storeOfSize(size), copy);
+        sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON", nullptr,
+            nullptr, nullptr);
+    }
+    static std::map<int, std::vector<qint64>> invoiceIDs;
+    std::vector<qint64> &ids = invoiceIDs[objects];
+    if (ids.empty()) {
+        sqlite3_stmt *select = nullptr;
+        sqlite3_prepare_v2(db, "SELECT \"id\" FROM \"BenchInvoice\" ORDER BY \"id\"", -1, &select, nullptr);
+        while (sqlite3_step(select) == SQLITE_ROW)
+            ids.push_back(sqlite3_column_int64(select, 0));
+        sqlite3_finalize(select);
+    }
+    sqlite3_stmt *update = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE \"BenchInvoice\" SET \"text\" = ? WHERE \"id\" = ?", -1, &update, nullptr);
+    for (auto _ : state) {
+        const int i = edits[objects]++;
+        // Never a text the row already holds: SQLite leaves a page that would not change
+        // unwritten, and such a commit syncs nothing.
+        const QByteArray text = QStringLiteral("Floor %1").arg(i).toUtf8();
+        const auto start = Clock::now();
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_text(update, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(update, 2, ids[size_t(i * 7919) % ids.size()]);
+        const int rc = sqlite3_step(update);
+        sqlite3_reset(update);
+        if (rc != SQLITE_DONE || sqlite3_changes(db) != 1
+            || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            state.SkipWithError("the one-row commit failed");
+            break;
+        }
+        figures.floorMilliseconds[size.objectCount()].push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    sqlite3_finalize(update);
+}
+
+// Each size: the save and its floor one after the other, so both meet the same disk.
+void registerSaveBenchmarks()
+{
+    for (const int objects : {1000, 100000}) {
+        for (const auto &[name, function] : {std::pair {"BM_SaveAfterOneEdit", &BM_SaveAfterOneEdit},
+                 std::pair {"BM_BareSQLiteOneRowCommit", &BM_BareSQLiteOneRowCommit}}) {
+            benchmark::RegisterBenchmark(name, function)
+                ->Arg(objects)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(saveRepetitions)
+                ->ComputeStatistics("p90", p90)
+                ->ReportAggregatesOnly(true);
+        }
+    }
+}
 
 void BM_InsertAndSave10000Objects(benchmark::State &state)
 {
@@ -212,15 +370,29 @@ const char *verdict(bool met)
 void printSummary()
 {
     const double ratio = figures.rawReadSeconds > 0 ? figures.openSeconds / figures.rawReadSeconds : 0;
-    const double small = figures.saveMilliseconds.count(1000) ? figures.saveMilliseconds[1000] : -1;
-    const double large = figures.saveMilliseconds.count(100000) ? figures.saveMilliseconds[100000] : -1;
     std::printf("\nStore figures (5,000 contacts, 20,000 invoices, 100,000 lines):\n");
     std::printf("  open with every object loaded: %.3f s (target <= 1.0 s: %s)\n", figures.openSeconds,
                 verdict(figures.openSeconds <= 1.0));
     std::printf("  same rows with the SQLite C API alone: %.3f s; ratio %.2fx (target <= 4x: %s)\n",
                 figures.rawReadSeconds, ratio, verdict(ratio <= 4.0));
-    std::printf("  save after one edit: %.2f ms at 1,000 objects, %.2f ms at 100,000 (target <= 5 ms, no growth: %s)\n",
-                small, large, verdict(small <= 5.0 && large <= 5.0 && large <= small * 1.25 + 0.2));
+    std::printf("  SQLite's quick check, which the open runs: %.3f s (%.0f%% of the open)\n", figures.quickCheckSeconds,
+        figures.openSeconds > 0 ? 100 * figures.quickCheckSeconds / figures.openSeconds : 0.0);
+    const double close20 = figures.closeSeconds.count(20000) ? figures.closeSeconds[20000] : -1;
+    const double close80 = figures.closeSeconds.count(80000) ? figures.closeSeconds[80000] : -1;
+    const double growth = close20 > 0 ? close80 / close20 : 0;
+    std::printf("  close: %.1f ms at 20,000 invoices (target <= 100 ms: %s), %.1f ms at 80,000; %.2fx for 4x the "
+                "book (target linear, <= 4.4x: %s)\n",
+        close20 * 1000, verdict(close20 >= 0 && close20 <= 0.1), close80 * 1000, growth,
+        verdict(growth > 0 && growth <= 4.4));
+    for (const int objects : {1000, 100000}) {
+        const double saveMedian = median(figures.saveMilliseconds[objects]);
+        const double floorMedian = median(figures.floorMilliseconds[objects]);
+        std::printf("  save after one edit at %d objects: median %.2f ms, p90 %.2f ms; bare SQLite one-row commit: "
+                    "median %.2f ms, p90 %.2f ms; ratio of medians %.2fx (target <= 2x: %s)\n",
+            objects, saveMedian, p90(figures.saveMilliseconds[objects]), floorMedian,
+            p90(figures.floorMilliseconds[objects]), floorMedian > 0 ? saveMedian / floorMedian : 0.0,
+            verdict(saveMedian > 0 && floorMedian > 0 && saveMedian <= 2 * floorMedian));
+    }
     std::printf("  insert and save 10,000 new objects: %.3f s (target <= 0.5 s: %s)\n", figures.insertSeconds,
                 verdict(figures.insertSeconds <= 0.5));
     std::printf("  memory of the loaded account: %.1f MB resident, peak %.1f MB (target <= 300 MB: %s)\n",
@@ -233,6 +405,7 @@ void printSummary()
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
+    registerSaveBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,5 +1,7 @@
 #include "FimboCore/store/QKAttributeDescription.h"
 
+#include <QStringList>
+
 QKAttributeDescription::QKAttributeDescription(QByteArray name, QKAttributeType type,
                                                std::shared_ptr<const QKAttributeAccessor> accessor, int propertyIndex,
                                                int notifySignalIndex)
@@ -28,6 +30,39 @@ QVariant QKAttributeDescription::defaultValue() const
     if (m_optional)
         return QVariant();
     return emptyValue(m_type);
+}
+
+QKAttributeDescription &QKAttributeDescription::setRange(qint64 minimum, qint64 maximum)
+{
+    m_range = std::make_pair(minimum, maximum);
+    return *this;
+}
+
+QKAttributeDescription &QKAttributeDescription::setAllowedValues(QList<qint64> values)
+{
+    m_allowedValues = std::move(values);
+    return *this;
+}
+
+bool QKAttributeDescription::isInDomain(qint64 value) const
+{
+    if (m_range && (value < m_range->first || value > m_range->second))
+        return false;
+    return m_allowedValues.isEmpty() || m_allowedValues.contains(value);
+}
+
+QString QKAttributeDescription::domainDescription() const
+{
+    QStringList parts;
+    if (m_range)
+        parts.append(QStringLiteral("%1 to %2").arg(m_range->first).arg(m_range->second));
+    if (!m_allowedValues.isEmpty()) {
+        QStringList values;
+        for (qint64 value : m_allowedValues)
+            values.append(QString::number(value));
+        parts.append(values.join(QStringLiteral(", ")));
+    }
+    return parts.join(QStringLiteral("; "));
 }
 
 bool QKAttributeDescription::isNothing(const QVariant &value) const

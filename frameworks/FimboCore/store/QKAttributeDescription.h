@@ -5,11 +5,14 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <type_traits>
+#include <utility>
 
 class QKObject;
 
@@ -93,6 +96,14 @@ public:
     QKAttributeDescription &setDefaultValue(const QVariant &value);
     QVariant defaultValue() const;
 
+    // The values an integer attribute may take when they come from outside (a file): a range,
+    // or the values that have a meaning. Without either, any value of its type.
+    QKAttributeDescription &setRange(qint64 minimum, qint64 maximum);
+    QKAttributeDescription &setAllowedValues(QList<qint64> values);
+    bool isInDomain(qint64 value) const;
+    // The domain in words ("1000 to 9999", "0, 1"), for messages.
+    QString domainDescription() const;
+
     QVariant value(const QKObject *object) const { return m_accessor->value(object); }
     void setPrimitiveValue(QKObject *object, const QVariant &value) const { m_accessor->setValue(object, value); }
 
@@ -115,4 +126,6 @@ private:
     bool m_optional = false;
     bool m_hasDefault = false;
     QVariant m_default;
+    std::optional<std::pair<qint64, qint64>> m_range;
+    QList<qint64> m_allowedValues;
 };

@@ -9,6 +9,7 @@
 #include "QKCore/QKLog.h"
 #include "QKCore/QKNotificationCenter.h"
 
+#include <QFile>
 #include <QMetaMethod>
 
 #include <algorithm>
@@ -61,19 +62,36 @@ QString QKManagedObjectContext::storePath() const
     return m_store ? m_store->path() : QString();
 }
 
-QKError QKManagedObjectContext::openStore(const QString &path)
+QKError QKManagedObjectContext::openStore(
+    const QString &path, const std::function<QKError(QKManagedObjectContext *)> &check)
 {
     if (m_store)
         return QKError(ErrorDomain, CannotOpenStoreError, Localized("The account cannot be opened."),
             Localized("A store is already open."));
+    // Reading a store left by an interrupted save rolls that save back in place; a copy shows
+    // first whether what remains would open.
+    if (QKSQLiteStore::hasHotJournal(path)) {
+        if (QKError error = QKSQLiteStore::verify(path, m_model, check))
+            return error;
+    }
     QKResult<std::unique_ptr<QKSQLiteStore>> store = QKSQLiteStore::open(path, m_model);
     if (!store)
         return store.error();
     m_loading = true;
     QKError error = store.value()->load(this);
     m_loading = false;
+    if (!error && check)
+        error = check(this);
+    if (!error)
+        error = store.value()->migrateIfNeeded();
     if (error) {
         discardAllObjects();
+        if (store.value()->isNew()) {
+            // Nothing of a store made just now is worth keeping.
+            store.value().reset();
+            QFile::remove(path);
+            QFile::remove(path + QStringLiteral("-journal"));
+        }
         return error;
     }
     m_nextObjectID = std::max(m_nextObjectID, store.value()->nextObjectID());
@@ -218,11 +236,39 @@ void QKManagedObjectContext::discardObject(QKObject *object)
 
 void QKManagedObjectContext::discardAllObjects()
 {
-    const QList<QKObject *> objects = m_objectsByID.values();
-    for (QKObject *object : objects) {
+    // Destroyed entity by entity in ID order, which is the order a load made them in: memory
+    // freed in the order it was allocated costs the allocator the same for every object,
+    // while hash order scatters the frees over the whole heap and costs more per object the
+    // larger the book.
+    auto retire = [this](QKObject *object) {
         object->m_context = nullptr;
         object->m_lifecycle = QKObject::Lifecycle::Detached;
         m_graveyard.push_back(object);
+    };
+    m_graveyard.reserve(m_graveyard.size() + size_t(m_objectsByID.size()));
+    qsizetype retired = 0;
+    for (const QKEntityDescription *entity : m_model->entities()) {
+        auto it = m_objectsByEntity.constFind(entity);
+        if (it == m_objectsByEntity.constEnd())
+            continue;
+        for (const auto &[id, object] : *it) {
+            if (object && object->m_context == this) {
+                retire(object);
+                ++retired;
+            }
+        }
+    }
+    for (QKObject *object : std::as_const(m_unclassified)) {
+        if (object->m_context == this) {
+            retire(object);
+            ++retired;
+        }
+    }
+    if (retired != m_objectsByID.size()) {
+        for (QKObject *object : std::as_const(m_objectsByID)) {
+            if (object->m_context == this)
+                retire(object);
+        }
     }
     m_objectsByID.clear();
     m_objectsByEntity.clear();

@@ -62,10 +62,12 @@ public:
 
     const QKManagedObjectModel *model() const { return m_model; }
 
-    // Opens the store file (creating it when missing), migrates a store of an older model
-    // version and loads every object. A file that is not a store, a damaged one or one of a
-    // newer version is refused with the error and left as it is. Call once, on an empty context.
-    QKError openStore(const QString &path);
+    // Opens the store file (creating it when missing), loads every object and migrates a store
+    // of an older model version. A file that is not a store, a damaged one, one of a newer
+    // version or one that `check` refuses (called on the loaded objects) is refused with the
+    // error and left byte for byte as it is: every check runs before anything is written.
+    // Call once, on an empty context.
+    QKError openStore(const QString &path, const std::function<QKError(QKManagedObjectContext *)> &check = {});
     bool hasStore() const { return m_store != nullptr; }
     QString storePath() const;
 

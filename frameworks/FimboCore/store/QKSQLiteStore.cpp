@@ -8,14 +8,16 @@
 #include "QKCore/QKFatalError.h"
 #include "QKCore/QKLog.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -196,6 +198,32 @@ quint32 bigEndian32(const QByteArray &bytes, int offset)
            | (quint32(uchar(bytes[offset + 2])) << 8) | quint32(uchar(bytes[offset + 3]));
 }
 
+bool isIdentifier(const QByteArray &name)
+{
+    if (name.isEmpty() || name.size() > 128)
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        if (!letter && (i == 0 || c < '0' || c > '9'))
+            return false;
+    }
+    return true;
+}
+
+// What one damaged byte or a damaged length makes of a name: the same length with one byte
+// changed, or cut short.
+bool isDamagedFormOf(const QByteArray &name, const QByteArray &known, bool sameTable)
+{
+    if (name.size() == known.size()) {
+        int differences = 0;
+        for (qsizetype i = 0; i < name.size() && differences < 2; ++i)
+            differences += name[i] != known[i];
+        return differences == 1;
+    }
+    return sameTable && name.size() < known.size() && known.startsWith(name);
+}
+
 QString openDescription()
 {
     return Localized("The account cannot be opened.");
@@ -236,11 +264,16 @@ QKSQLiteStore::~QKSQLiteStore()
         sqlite3_close(m_db);
 }
 
-QKResult<std::unique_ptr<QKSQLiteStore>> QKSQLiteStore::open(const QString &path, const QKManagedObjectModel *model)
+QKResult<std::unique_ptr<QKSQLiteStore>> QKSQLiteStore::open(
+    const QString &path, const QKManagedObjectModel *model, Access access)
 {
     std::unique_ptr<QKSQLiteStore> store(new QKSQLiteStore(path, model));
+    store->m_readOnly = access == Access::ReadOnly;
     const QFileInfo info(path);
     if (!info.exists()) {
+        if (store->m_readOnly)
+            return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::CannotOpenStoreError,
+                openDescription(), Localized("The file %@ cannot be read.", path));
         if (!info.dir().exists())
             return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::CannotOpenStoreError,
                            openDescription(), Localized("The folder %@ does not exist.", info.absolutePath()));
@@ -277,19 +310,77 @@ QKResult<std::unique_ptr<QKSQLiteStore>> QKSQLiteStore::open(const QString &path
     const bool sizeIsValid = bigEndian32(header, 24) == bigEndian32(header, 92) && pages > 0;
     // A hot journal means an interrupted save that SQLite rolls back: the size check would
     // wrongly refuse that store.
-    const QFileInfo journal(path + QStringLiteral("-journal"));
-    const bool hotJournal = journal.exists() && journal.size() > 0;
-    if (!hotJournal && (pageSize < 512 || (sizeIsValid && qint64(pages) * pageSize > size)))
+    if (!hasHotJournal(path) && (pageSize < 512 || (sizeIsValid && qint64(pages) * pageSize > size)))
         return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::DamagedStoreError,
                        openDescription(), Localized("The account file %@ is damaged (truncated).", path));
 
     if (QKError error = store->openFile(false))
         return error;
+    if (QKError error = store->quickCheck())
+        return error;
     if (QKError error = store->readSchema())
         return error;
-    // Ours and not newer: keep it a single self-contained file (no write-ahead log).
-    sqlite3_exec(store->m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     return store;
+}
+
+bool QKSQLiteStore::hasHotJournal(const QString &path)
+{
+    const QFileInfo journal(path + QStringLiteral("-journal"));
+    return journal.exists() && journal.size() > 0;
+}
+
+QKError QKSQLiteStore::verify(const QString &path, const QKManagedObjectModel *model, const Check &check)
+{
+    // SQLite rolls an interrupted save back on the first read, which a read-only connection
+    // cannot do: check what the open would see on a copy instead.
+    std::optional<QTemporaryDir> copyFolder;
+    QString checkedPath = path;
+    if (hasHotJournal(path)) {
+        copyFolder.emplace();
+        const QString copy = copyFolder->filePath(QFileInfo(path).fileName());
+        if (!copyFolder->isValid() || !QFile::copy(path, copy)
+            || !QFile::copy(path + QStringLiteral("-journal"), copy + QStringLiteral("-journal")))
+            return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::CannotOpenStoreError,
+                openDescription(), Localized("The file %@ cannot be read.", path));
+        checkedPath = copy;
+    }
+    QKResult<std::unique_ptr<QKSQLiteStore>> store
+        = open(checkedPath, model, checkedPath == path ? Access::ReadOnly : Access::ReadWrite);
+    if (!store)
+        return store.error();
+    QKManagedObjectContext context(model);
+    context.m_loading = true;
+    QKError error = store.value()->load(&context);
+    context.m_loading = false;
+    if (!error && check)
+        error = check(&context);
+    context.discardAllObjects();
+    context.flushGraveyard();
+    return error;
+}
+
+QKError QKSQLiteStore::quickCheck()
+{
+    QKResult<sqlite3_stmt *> statement = prepare("PRAGMA quick_check(1)");
+    if (!statement)
+        return statement.error();
+    const int rc = sqlite3_step(statement.value());
+    const QByteArray answer = rc == SQLITE_ROW
+        ? QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(statement.value(), 0)))
+        : QByteArray();
+    sqlite3_finalize(statement.value());
+    if (rc != SQLITE_ROW)
+        return sqliteError(rc, QKManagedObjectContext::DamagedStoreError, openDescription());
+    if (answer != "ok")
+        return damaged(QStringLiteral("quick check: %1").arg(QString::fromUtf8(answer)));
+    return {};
+}
+
+QKError QKSQLiteStore::damaged(const QString &detail) const
+{
+    return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::DamagedStoreError, openDescription(),
+        Localized("The account file %@ is damaged.", m_path), QKError(QStringLiteral("QKSQLiteStore"), 0, detail),
+        {{QStringLiteral("path"), m_path}});
 }
 
 void QKSQLiteStore::buildTables()
@@ -403,7 +494,7 @@ QKError QKSQLiteStore::sqliteError(int code, int errorCode, const QString &descr
 
 QKError QKSQLiteStore::openFile(bool create)
 {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    int flags = (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, flags, nullptr);
@@ -592,6 +683,9 @@ QKError QKSQLiteStore::load(QKManagedObjectContext *context)
     };
     std::vector<Reference> references;
     qint64 maximumID = 0;
+    // Rows of entities this version does not know: kept in the file, their IDs taken.
+    QSet<qint64> keptIDs;
+    QSet<QByteArray> unknownEntities;
 
     for (Table &table : m_tables) {
         if (!table.exists)
@@ -647,24 +741,68 @@ QKError QKSQLiteStore::load(QKManagedObjectContext *context)
             plans.insert(entity, plan);
         }
 
+        // A row's entity is one of this table, one this version does not know (kept in the
+        // file, unloaded), or damaged: not a name at all, an entity of another table, or one
+        // byte away from (or cut short of) the name of a known entity.
+        auto classify = [&](const QByteArray &name, qint64 id) -> QKError {
+            if (!isIdentifier(name))
+                return damaged(
+                    QStringLiteral("row %1 of %2 names no entity").arg(id).arg(QString::fromLatin1(table.name)));
+            if (m_model->entity(QString::fromLatin1(name)))
+                return damaged(QStringLiteral("row %1 of %2 holds a %3")
+                                   .arg(id)
+                                   .arg(QString::fromLatin1(table.name), QString::fromLatin1(name)));
+            for (const QKEntityDescription *entity : m_model->entities()) {
+                const bool sameTable = m_tableOfEntity.value(entity, -1) == int(&table - m_tables.data());
+                if (isDamagedFormOf(name, entity->name().toLatin1(), sameTable))
+                    return damaged(QStringLiteral("row %1 of %2 names a damaged entity \"%3\"")
+                                       .arg(id)
+                                       .arg(QString::fromLatin1(table.name), QString::fromLatin1(name)));
+            }
+            return {};
+        };
+
         QByteArray lastName;
         const QKEntityDescription *lastEntity = nullptr;
         const Plan *lastPlan = nullptr;
+        bool lastKnown = false;
         int rc;
         while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
             const qint64 id = sqlite3_column_int64(statement, 0);
             maximumID = std::max(maximumID, id);
+            if (sqlite3_column_type(statement, 1) != SQLITE_TEXT) {
+                sqlite3_finalize(statement);
+                return damaged(
+                    QStringLiteral("row %1 of %2 names no entity").arg(id).arg(QString::fromLatin1(table.name)));
+            }
             const auto *nameText = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
             const int nameLength = sqlite3_column_bytes(statement, 1);
-            if (!lastEntity || lastName.size() != nameLength || memcmp(lastName.constData(), nameText, size_t(nameLength)) != 0) {
+            if (!lastKnown || lastName.size() != nameLength
+                || memcmp(lastName.constData(), nameText, size_t(nameLength)) != 0) {
                 lastName = QByteArray(nameText, nameLength);
                 lastEntity = entitiesByName.value(lastName);
                 lastPlan = lastEntity ? &plans[lastEntity] : nullptr;
+                lastKnown = true;
                 if (!lastEntity) {
-                    // Rows of entities this version does not know stay in the file untouched.
-                    QK_LOG(QStringLiteral("Skipping row %1 of unknown entity %2").arg(id).arg(QString::fromLatin1(lastName)));
-                    continue;
+                    if (QKError error = classify(lastName, id)) {
+                        sqlite3_finalize(statement);
+                        return error;
+                    }
+                    if (!unknownEntities.contains(lastName)) {
+                        unknownEntities.insert(lastName);
+                        QK_LOG(QStringLiteral("Keeping rows of unknown entity %1 unloaded (the first is %2)")
+                                   .arg(QString::fromLatin1(lastName))
+                                   .arg(id));
+                    }
                 }
+            }
+            if (!lastEntity) {
+                keptIDs.insert(id);
+                continue;
+            }
+            if (context->objectWithID(id) || keptIDs.contains(id)) {
+                sqlite3_finalize(statement);
+                return damaged(QStringLiteral("object ID %1 is used twice").arg(id));
             }
             QKObject *object = context->newLoadedObject(lastEntity, id);
             for (const auto &[column, attribute] : lastPlan->attributes)
@@ -678,6 +816,12 @@ QKError QKSQLiteStore::load(QKManagedObjectContext *context)
                 for (const auto &[positionColumn, positionSlot] : lastPlan->positions) {
                     if (positionSlot == slot && sqlite3_column_type(statement, positionColumn) != SQLITE_NULL)
                         position = sqlite3_column_int64(statement, positionColumn);
+                }
+                if (sqlite3_column_type(statement, column) != SQLITE_INTEGER) {
+                    sqlite3_finalize(statement);
+                    return damaged(QStringLiteral("%1 of object %2 is not a reference")
+                                       .arg(lastEntity->relationships()[size_t(slot)]->nameString())
+                                       .arg(id));
                 }
                 references.push_back({object, lastEntity->relationships()[size_t(slot)], slot,
                                       sqlite3_column_int64(statement, column), position});
@@ -695,18 +839,30 @@ QKError QKSQLiteStore::load(QKManagedObjectContext *context)
         QKObject *element;
     };
     std::vector<Owned> owned;
-    bool reportedDangling = false;
+    bool reportedKept = false;
     for (const Reference &reference : references) {
         QKObject *target = context->objectWithID(reference.targetID);
-        if (!target || !target->metaObject()->inherits(reference.relationship->destinationClass())) {
-            if (!reportedDangling)
-                QK_LOG(QStringLiteral("%1 of object %2 points to a missing object %3")
+        if (!target && keptIDs.contains(reference.targetID)) {
+            // An object this version does not load: the file keeps the reference, memory not.
+            if (!reportedKept)
+                QK_LOG(QStringLiteral("%1 of object %2 points to the unloaded object %3")
                            .arg(reference.relationship->nameString())
                            .arg(reference.object->objectID())
                            .arg(reference.targetID));
-            reportedDangling = true;
+            reportedKept = true;
             continue;
         }
+        if (!target)
+            return damaged(QStringLiteral("%1 of object %2 points to the missing object %3")
+                               .arg(reference.relationship->nameString())
+                               .arg(reference.object->objectID())
+                               .arg(reference.targetID));
+        if (!target->metaObject()->inherits(reference.relationship->destinationClass()))
+            return damaged(QStringLiteral("%1 of object %2 points to object %3, a %4")
+                               .arg(reference.relationship->nameString())
+                               .arg(reference.object->objectID())
+                               .arg(reference.targetID)
+                               .arg(target->entity() ? target->entity()->name() : QString()));
         reference.relationship->toOne().setTarget(reference.object, target);
         const QKRelationshipDescription *inverse = reference.relationship->inverse();
         if (inverse && inverse->isToMany()) {
@@ -727,7 +883,7 @@ QKError QKSQLiteStore::load(QKManagedObjectContext *context)
         entry.list->toMany().insert(entry.owner, entry.list->toMany().count(entry.owner), entry.element);
 
     m_nextObjectID = std::max(m_nextObjectID, maximumID + 1);
-    return migrateIfNeeded();
+    return {};
 }
 
 QKError QKSQLiteStore::migrateIfNeeded()
@@ -738,11 +894,15 @@ QKError QKSQLiteStore::migrateIfNeeded()
         for (const Column &column : table.columns)
             needed = needed || !column.exists;
     }
-    if (!needed || m_createdNow)
+    if (m_readOnly || m_createdNow)
+        return {};
+    // Ours, checked and not newer: keep it a single self-contained file (no write-ahead log).
+    sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (!needed)
         return {};
 
     // The store is ours and of an older version: bring it up to date, adding only.
-    QStringList statements{QStringLiteral("PRAGMA journal_mode=DELETE"), QStringLiteral("BEGIN IMMEDIATE")};
+    QStringList statements {QStringLiteral("BEGIN IMMEDIATE")};
     for (const Table &table : m_tables) {
         if (!table.exists) {
             QStringList definitions{QStringLiteral("\"id\" INTEGER PRIMARY KEY"),

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,20 +26,43 @@ class QKRelationshipDescription;
 // ordered to-many ones); a metadata table keeps the model version. Rollback journal,
 // synchronous=FULL, foreign keys enforced at commit.
 //
+// An existing file is checked whole before anything is written to it (its header, SQLite's
+// quick check, the schema, every row's entity and every reference); only a store that passes
+// is migrated, so a refused one is left byte for byte as it was.
+//
 // Identifiers in SQL come from the model only; every value is bound as a parameter.
 class QKSQLiteStore
 {
 public:
-    static QKResult<std::unique_ptr<QKSQLiteStore>> open(const QString &path, const QKManagedObjectModel *model);
+    enum class Access { ReadWrite, ReadOnly };
+    using Check = std::function<QKError(QKManagedObjectContext *)>;
+
+    // Opens (ReadWrite: creating a missing file) and checks the file, not its rows: load()
+    // checks those and migrateIfNeeded() then brings an older store up to date.
+    static QKResult<std::unique_ptr<QKSQLiteStore>> open(
+        const QString &path, const QKManagedObjectModel *model, Access access = Access::ReadWrite);
+    // Every check an open makes, `check` on the loaded objects included (a store of an older
+    // version passes: the open would migrate it), writing nothing: no journal, no migration.
+    // A store left with an interrupted save is checked on a copy, as the open would see it.
+    static QKError verify(const QString &path, const QKManagedObjectModel *model, const Check &check = {});
+    // True when an interrupted save left a journal that SQLite rolls back on the next read.
+    static bool hasHotJournal(const QString &path);
     ~QKSQLiteStore();
     QKSQLiteStore(const QKSQLiteStore &) = delete;
     QKSQLiteStore &operator=(const QKSQLiteStore &) = delete;
 
     const QString &path() const { return m_path; }
     qint64 nextObjectID() const { return m_nextObjectID; }
+    // True when open() made the file.
+    bool isNew() const { return m_createdNow; }
 
-    // Loads every object into the context, then adds what an older store lacks.
+    // Loads every object into the context. A row naming a damaged entity, an object ID used
+    // twice and a reference to a missing object or one of the wrong kind refuse the store;
+    // rows of entities this version does not know stay in the file, unloaded.
     QKError load(QKManagedObjectContext *context);
+    // Adds, in one transaction, what an older store lacks; call after load() and every other
+    // check passed.
+    QKError migrateIfNeeded();
     // Writes the context's changes in one transaction.
     QKError save(QKManagedObjectContext *context);
 
@@ -76,8 +100,9 @@ private:
     void buildTables();
     QKError openFile(bool create);
     QKError createSchema();
+    QKError quickCheck();
     QKError readSchema();
-    QKError migrateIfNeeded();
+    QKError damaged(const QString &detail) const;
     QString columnDefinition(const Table &table, const Column &column) const;
     QStringList indexStatements(const Table &table) const;
 
@@ -100,5 +125,6 @@ private:
     QHash<QByteArray, sqlite3_stmt *> m_statements;
     int m_storedModelVersion = 0;
     bool m_createdNow = false;
+    bool m_readOnly = false;
     qint64 m_nextObjectID = 1;
 };

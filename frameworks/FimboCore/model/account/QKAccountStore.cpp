@@ -20,6 +20,7 @@
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboCore/store/QKManagedObjectModel.h"
+#include "FimboCore/store/QKSQLiteStore.h"
 #include "QKCore/Localized.h"
 #include "QKCore/QKLocalizationCenter.h"
 
@@ -112,11 +113,14 @@ const QKManagedObjectModel &QKAccountStore::model()
 QKResult<std::unique_ptr<QKManagedObjectContext>> QKAccountStore::openStore(const QString &storePath)
 {
     auto context = std::make_unique<QKManagedObjectContext>(&model());
-    if (QKError error = context->openStore(storePath))
+    // Checked before the open migrates anything, so a store without an account stays as it was.
+    if (QKError error = context->openStore(storePath, [](QKManagedObjectContext *opened) {
+            return QKAccount::accountInManagedObjectContext(opened)
+                ? QKError()
+                : QKError(QKAccount::ErrorDomain, QKAccount::NoAccountError,
+                    Localized("The account cannot be opened."), Localized("The file holds no account."));
+        }))
         return error;
-    if (!QKAccount::accountInManagedObjectContext(context.get()))
-        return QKError(QKAccount::ErrorDomain, QKAccount::NoAccountError, Localized("The account cannot be opened."),
-            Localized("The file holds no account."));
     return context;
 }
 
@@ -158,4 +162,16 @@ void QKAccountStore::installNewAccountInitializer(QKDocumentManager *manager)
             const QString storePath = QKDocumentManager::persistentStoreURLForDocumentURL(folderURL).toLocalFile();
             return createStore(storePath, password, newAccountLanguage());
         });
+    // What a backup, restore or import brings in must open as the account document opens it.
+    manager->setAccountVerifier([](const QUrl &folderURL) -> QKError {
+        const QString storePath = QKDocumentManager::persistentStoreURLForDocumentURL(folderURL).toLocalFile();
+        const QKError noAccount(QKAccount::ErrorDomain, QKAccount::NoAccountError,
+            Localized("The account cannot be opened."), Localized("Failed to find an account object in document."));
+        const QFileInfo store(storePath);
+        if (!store.isFile() || store.isSymLink())
+            return noAccount;
+        return QKSQLiteStore::verify(storePath, &model(), [noAccount](QKManagedObjectContext *context) {
+            return QKAccount::accountInManagedObjectContext(context) ? QKError() : noAccount;
+        });
+    });
 }

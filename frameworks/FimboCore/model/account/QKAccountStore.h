@@ -40,6 +40,7 @@ public:
     // "cs" when the interface is Czech, else "en".
     static QString newAccountLanguage();
 
-    // Makes `manager` create the store of every new account (with the interface language).
+    // Makes `manager` create the store of every new account (with the interface language) and
+    // check, read-only, that what a backup, restore or import brings in opens as an account.
     static void installNewAccountInitializer(QKDocumentManager *manager);
 };

@@ -1,10 +1,13 @@
 #include "StoreTestEntities.h"
 
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "FimboCore/store/QKSQLiteStore.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -13,11 +16,15 @@
 
 #include <csignal>
 #include <memory>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+using QKStoreCheck = QKSQLiteStore::Check;
 
 class QKSQLiteStoreTest : public ::testing::Test
 {
@@ -134,7 +141,7 @@ TEST_F(QKSQLiteStoreTest, RelationshipsAndListOrderSurviveReopen)
         ASSERT_FALSE(context->save());
 
         // Reorder after the first save so stored positions must be rewritten.
-        sent->moveLine(3, 0);                 // d a b c
+        sent->moveLine(3, 0); // d a b c
         sent->removeLine(sent->lines().at(2)); // d a c
         auto *e = new TestLine(context.get());
         e->setText(QStringLiteral("e"));
@@ -154,7 +161,7 @@ TEST_F(QKSQLiteStoreTest, RelationshipsAndListOrderSurviveReopen)
         texts.append(line->text());
         EXPECT_EQ(line->invoice(), sent);
     }
-    EXPECT_EQ(texts, (QStringList{"d", "e", "a"}));
+    EXPECT_EQ(texts, (QStringList {"d", "e", "a"}));
     ASSERT_EQ(received->lines().size(), 1);
     EXPECT_EQ(received->lines().first()->text(), QStringLiteral("c"));
     EXPECT_EQ(received->lines().first()->invoice(), received);
@@ -162,8 +169,8 @@ TEST_F(QKSQLiteStoreTest, RelationshipsAndListOrderSurviveReopen)
     EXPECT_EQ(context->fetchObjects<TestLine>().size(), 5);
     ASSERT_TRUE(sent->contact());
     EXPECT_EQ(sent->contact()->name(), QStringLiteral("Buyer"));
-    EXPECT_EQ(sent->contact()->invoices(), (QList<TestInvoice *>{sent, received}));
-    EXPECT_EQ(sent->contact()->group()->members(), (QList<TestContact *>{sent->contact()}));
+    EXPECT_EQ(sent->contact()->invoices(), (QList<TestInvoice *> {sent, received}));
+    EXPECT_EQ(sent->contact()->group()->members(), (QList<TestContact *> {sent->contact()}));
     EXPECT_EQ(sent->currency()->code(), QStringLiteral("EUR"));
     EXPECT_EQ(sent->sale(), nullptr);
     ASSERT_TRUE(received->sale());
@@ -217,14 +224,14 @@ TEST_F(QKSQLiteStoreTest, SaveWritesOnlyWhatChanged)
     TestContact *edited = context->fetchObjects<TestContact>().at(20);
     edited->setRating(9);
     ASSERT_FALSE(context->save());
-    EXPECT_EQ(written(), QStringList{QStringLiteral("contact %1").arg(edited->objectID())});
+    EXPECT_EQ(written(), QStringList {QStringLiteral("contact %1").arg(edited->objectID())});
 
     // Swapping the last two lines rewrites their positions and nothing else.
     invoice->moveLine(49, 48);
     ASSERT_FALSE(context->save());
     QStringList rows = written();
     rows.sort();
-    EXPECT_EQ(rows, (QStringList{"line 48 at 49", "line 49 at 48"}));
+    EXPECT_EQ(rows, (QStringList {"line 48 at 49", "line 49 at 48"}));
 
     ASSERT_FALSE(context->save());
     EXPECT_TRUE(written().isEmpty());
@@ -258,8 +265,8 @@ TEST_F(QKSQLiteStoreTest, OlderStoreIsMigratedWithItsDataIntact)
         contact->setKind(4);
         ASSERT_FALSE(context->save());
     }
-    EXPECT_EQ(queryText(QStringLiteral("SELECT value FROM QKStoreMetadata WHERE key = 'modelVersion'")),
-              QStringLiteral("2"));
+    EXPECT_EQ(
+        queryText(QStringLiteral("SELECT value FROM QKStoreMetadata WHERE key = 'modelVersion'")), QStringLiteral("2"));
     auto context = open();
     ASSERT_EQ(context->fetchObjects<TestInvoice>().size(), 1);
     EXPECT_EQ(context->fetchObjects<TestContact>().first()->kind(), 4);
@@ -305,12 +312,14 @@ TEST_F(QKSQLiteStoreTest, BadFilesAreRefusedAndLeftUntouched)
         foreign = file.readAll();
     }
 
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray bytes;
         int code;
     } cases[] = {
-        {"text file", QByteArray("This is not a database at all.\n").repeated(10), QKManagedObjectContext::NotAStoreError},
+        {"text file", QByteArray("This is not a database at all.\n").repeated(10),
+            QKManagedObjectContext::NotAStoreError},
         {"empty file", QByteArray(), QKManagedObjectContext::NotAStoreError},
         {"truncated store", store.left(store.size() / 2), QKManagedObjectContext::DamagedStoreError},
         {"corrupted pages", corrupted, QKManagedObjectContext::DamagedStoreError},
@@ -353,7 +362,8 @@ TEST_F(QKSQLiteStoreTest, FailedSaveKeepsChangesAndTheFileAsItWas)
     }
 
     // No room to grow the file: what a full disk does to a save.
-    struct rlimit original {};
+    struct rlimit original
+    { };
     getrlimit(RLIMIT_FSIZE, &original);
     auto *previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit limited = original;
@@ -367,7 +377,7 @@ TEST_F(QKSQLiteStoreTest, FailedSaveKeepsChangesAndTheFileAsItWas)
     EXPECT_EQ(error.code(), QKManagedObjectContext::SaveFailedError);
     EXPECT_TRUE(context->hasChanges());
     EXPECT_EQ(context->insertedObjects().size(), 2000);
-    EXPECT_EQ(context->updatedObjects(), (QList<QKObject *>{kept}));
+    EXPECT_EQ(context->updatedObjects(), (QList<QKObject *> {kept}));
     EXPECT_EQ(fileHash(storePath()), before);
     {
         QKManagedObjectContext other(&storeTestModel());
@@ -407,10 +417,291 @@ TEST_F(QKSQLiteStoreTest, SaveFailsWhenTheFolderTakesNoNewFile)
         QFile::setPermissions(m_folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     EXPECT_EQ(error.code(), QKManagedObjectContext::SaveFailedError) << error.debugDescription().toStdString();
-    EXPECT_EQ(context->updatedObjects(), (QList<QKObject *>{contact}));
+    EXPECT_EQ(context->updatedObjects(), (QList<QKObject *> {contact}));
     EXPECT_EQ(fileHash(storePath()), before);
     ASSERT_FALSE(context->save());
     EXPECT_EQ(open()->fetchObjects<TestContact>().first()->name(), QStringLiteral("y"));
+}
+
+// Runs SQL on a store file beside the program, with nothing of ours in between.
+void execute(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    char *message = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// A store of every kind of row that an open of this version would migrate (its recorded model
+// version is older), so any write before the checks would show in the file.
+class QKSQLiteStoreCheckTest : public QKSQLiteStoreTest
+{
+protected:
+    void SetUp() override
+    {
+        auto context = open();
+        auto *group = new TestGroup(context.get());
+        auto *contact = new TestContact(context.get());
+        contact->setName(QStringLiteral("Buyer"));
+        group->addMember(contact);
+        auto *currency = new TestCurrency(context.get());
+        auto *invoice = new TestSentInvoice(context.get());
+        invoice->setContact(contact);
+        invoice->setCurrency(currency);
+        for (int i = 0; i < 3; ++i)
+            invoice->addLine(new TestLine(context.get()));
+        auto *received = new TestReceivedInvoice(context.get());
+        received->setContact(contact);
+        ASSERT_FALSE(context->save());
+        context.reset();
+        execute(storePath(), "UPDATE QKStoreMetadata SET value = '1' WHERE key = 'modelVersion'");
+    }
+
+    // Opens the store at `path` as the program does, and then checks it read-only as a folder
+    // operation does: both must refuse it with `code` and leave it as it was.
+    void expectRefused(const QString &path, int code, const QKStoreCheck &check = {})
+    {
+        const QByteArray before = fileBytes(path);
+        const QByteArray journalBefore = fileBytes(path + QStringLiteral("-journal"));
+        QKManagedObjectContext context(&storeTestModel());
+        const QKError error = context.openStore(path, check);
+        EXPECT_EQ(error.code(), code) << error.debugDescription().toStdString();
+        EXPECT_FALSE(error.localizedFailureReason().isEmpty());
+        EXPECT_FALSE(context.hasStore());
+        EXPECT_TRUE(context.fetchObjects<TestContact>().isEmpty());
+        const QKError verified = QKSQLiteStore::verify(path, &storeTestModel(), check);
+        EXPECT_EQ(verified.code(), code) << verified.debugDescription().toStdString();
+        EXPECT_TRUE(fileBytes(path) == before) << "the refused store was changed";
+        EXPECT_EQ(fileBytes(path + QStringLiteral("-journal")), journalBefore);
+        EXPECT_EQ(QFile::exists(path + QStringLiteral("-journal")), !journalBefore.isEmpty());
+    }
+};
+
+TEST_F(QKSQLiteStoreCheckTest, DamagedRowsAndReferencesRefuseTheStoreUntouched)
+{
+    const struct
+    {
+        const char *name;
+        const char *sql;
+    } cases[] = {
+        {"reference to a missing object",
+            "UPDATE TestLine SET invoice_id = 999999 WHERE id = (SELECT min(id) FROM TestLine)"},
+        {"reference to an object of another kind",
+            "UPDATE TestInvoice SET contact_id = (SELECT min(id) FROM TestLine) WHERE entity = 'TestSentInvoice'"},
+        {"reference that is not a number", "UPDATE TestContact SET group_id = 'x1'"},
+        {"entity name with one byte changed",
+            "UPDATE TestInvoice SET entity = 'TestSentInvoicd' WHERE entity = 'TestSentInvoice'"},
+        {"entity name with one bit flipped",
+            "UPDATE TestInvoice SET entity = 'TestReceivedInvoIce' WHERE entity = 'TestReceivedInvoice'"},
+        {"entity name cut short", "UPDATE TestInvoice SET entity = 'TestSentInv' WHERE entity = 'TestSentInvoice'"},
+        {"entity name that is no name",
+            "UPDATE TestLine SET entity = 'TestL' || char(0) || 'ne' WHERE id = (SELECT max(id) FROM TestLine)"},
+        {"entity name that is a blob", "UPDATE TestLine SET entity = CAST('TestLine' AS BLOB)"},
+        {"entity of another table",
+            "UPDATE TestLine SET entity = 'TestContact' WHERE id = (SELECT max(id) FROM TestLine)"},
+        {"abstract entity", "UPDATE TestInvoice SET entity = 'TestInvoice' WHERE entity = 'TestReceivedInvoice'"},
+        {"object ID used twice", "UPDATE TestCurrency SET id = (SELECT id FROM TestContact)"},
+    };
+    const QByteArray good = fileBytes(storePath());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_folder.filePath(QStringLiteral("damaged.sqlite"));
+        QFile::remove(path);
+        writeBytes(path, good);
+        // Without the foreign key check a plain connection writes what a damaged disk would.
+        execute(path, c.sql);
+        expectRefused(path, QKManagedObjectContext::DamagedStoreError);
+    }
+}
+
+TEST_F(QKSQLiteStoreCheckTest, QuickCheckFailureRefusesTheStoreUntouched)
+{
+    // An index page the load never reads: only SQLite's own check sees it is gone.
+    const int rootPage
+        = queryText(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'TestLine_invoice_id'")).toInt();
+    const int pageSize = queryText(QStringLiteral("PRAGMA page_size")).toInt();
+    ASSERT_GT(rootPage, 1);
+    QByteArray bytes = fileBytes(storePath());
+    bytes.replace(qsizetype(rootPage - 1) * pageSize, 16, QByteArray(16, '\x5a'));
+    writeBytes(storePath(), bytes);
+    expectRefused(storePath(), QKManagedObjectContext::DamagedStoreError);
+}
+
+TEST_F(QKSQLiteStoreCheckTest, BitFlipsThatFailTheQuickCheckAreRefused)
+{
+    const QByteArray good = fileBytes(storePath());
+    const QString path = m_folder.filePath(QStringLiteral("flipped.sqlite"));
+    QRandomGenerator random(20240229);
+    int failing = 0;
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes = good;
+        // Past the 100-byte file header, which the open reads itself.
+        const qsizetype offset = 100 + qsizetype(random.bounded(quint32(bytes.size() - 100)));
+        bytes[offset] = char(bytes[offset] ^ (1 << random.bounded(8)));
+        QFile::remove(path);
+        writeBytes(path, bytes);
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *statement = nullptr;
+        bool passes = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW
+            && qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)), "ok") == 0;
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+
+        QKManagedObjectContext context(&storeTestModel());
+        const QKError error = context.openStore(path);
+        if (!passes) {
+            ++failing;
+            EXPECT_TRUE(error) << "round " << round << ": flipped byte " << offset << " opened";
+        }
+        if (error) {
+            EXPECT_TRUE(fileBytes(path) == bytes) << "round " << round << ": a refused store was changed";
+        }
+    }
+    EXPECT_GT(failing, 0);
+}
+
+TEST_F(QKSQLiteStoreCheckTest, RefusalOfTheCallerComesBeforeMigration)
+{
+    // The groups' table gone, as an account store without its account table: the caller's
+    // check refuses it, and the open must not have added the table back first.
+    execute(storePath(), "UPDATE TestContact SET group_id = NULL; DROP TABLE TestGroup");
+    const QKStoreCheck needsGroup = [](QKManagedObjectContext *context) {
+        return context->fetchObjects<TestGroup>().isEmpty()
+            ? QKError(QStringLiteral("Test"), 7, QStringLiteral("No group"), QStringLiteral("No group"))
+            : QKError();
+    };
+    expectRefused(storePath(), 7, needsGroup);
+    EXPECT_TRUE(queryText(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'TestGroup'")).isEmpty());
+
+    // Without that demand the same store opens and is migrated.
+    auto context = open();
+    EXPECT_EQ(context->fetchObjects<TestContact>().size(), 1);
+    EXPECT_EQ(
+        queryText(QStringLiteral("SELECT value FROM QKStoreMetadata WHERE key = 'modelVersion'")), QStringLiteral("2"));
+}
+
+TEST_F(QKSQLiteStoreCheckTest, VerifyingAGoodOlderStoreWritesNothing)
+{
+    const QByteArray before = fileBytes(storePath());
+    int checked = 0;
+    const QKError error = QKSQLiteStore::verify(storePath(), &storeTestModel(), [&](QKManagedObjectContext *context) {
+        ++checked;
+        EXPECT_EQ(context->fetchObjects<TestLine>().size(), 3);
+        EXPECT_EQ(context->fetchObjects<TestSentInvoice>().first()->lines().size(), 3);
+        return QKError();
+    });
+    EXPECT_FALSE(error) << error.debugDescription().toStdString();
+    EXPECT_EQ(checked, 1);
+    EXPECT_TRUE(fileBytes(storePath()) == before);
+    EXPECT_FALSE(QFile::exists(storePath() + QStringLiteral("-journal")));
+
+    // Read-only means read-only: a store in a folder that takes no files passes too.
+    ASSERT_TRUE(QFile::setPermissions(storePath(), QFile::ReadOwner));
+    EXPECT_FALSE(QKSQLiteStore::verify(storePath(), &storeTestModel()));
+    QFile::setPermissions(storePath(), QFile::ReadOwner | QFile::WriteOwner);
+
+    const QKError missing = QKSQLiteStore::verify(m_folder.filePath(QStringLiteral("none.sqlite")), &storeTestModel());
+    EXPECT_EQ(missing.code(), QKManagedObjectContext::CannotOpenStoreError);
+    EXPECT_FALSE(QFile::exists(m_folder.filePath(QStringLiteral("none.sqlite"))));
+}
+
+TEST_F(QKSQLiteStoreCheckTest, InterruptedSaveIsCheckedAsTheOpenWouldSeeIt)
+{
+    // A copy of the file and its journal taken in the middle of a save is what a crash leaves.
+    // The save being rolled back mends a dangling reference, so what remains is damaged.
+    execute(storePath(), "UPDATE TestLine SET invoice_id = 999999 WHERE id = (SELECT min(id) FROM TestLine)");
+    const QString crashed = m_folder.filePath(QStringLiteral("crashed.sqlite"));
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(storePath().toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_exec(db,
+            "PRAGMA cache_size = 1; BEGIN; UPDATE TestLine SET invoice_id = NULL; "
+            "CREATE TABLE filler (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+            "WHERE i < 3000) INSERT INTO filler SELECT randomblob(100) FROM n;",
+            nullptr, nullptr, nullptr);
+        ASSERT_TRUE(QFile::copy(storePath(), crashed));
+        ASSERT_TRUE(QFile::copy(storePath() + QStringLiteral("-journal"), crashed + QStringLiteral("-journal")));
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    ASSERT_TRUE(QKSQLiteStore::hasHotJournal(crashed));
+    expectRefused(crashed, QKManagedObjectContext::DamagedStoreError);
+
+    // With the reference whole, the same crash opens: the copy shows the state before the save.
+    execute(storePath(), "UPDATE TestLine SET invoice_id = NULL WHERE invoice_id = 999999");
+    QFile::remove(crashed);
+    QFile::remove(crashed + QStringLiteral("-journal"));
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(storePath().toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_exec(db,
+            "PRAGMA cache_size = 1; BEGIN; UPDATE TestContact SET name = 'Half saved'; "
+            "CREATE TABLE filler (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+            "WHERE i < 3000) INSERT INTO filler SELECT randomblob(100) FROM n;",
+            nullptr, nullptr, nullptr);
+        ASSERT_TRUE(QFile::copy(storePath(), crashed));
+        ASSERT_TRUE(QFile::copy(storePath() + QStringLiteral("-journal"), crashed + QStringLiteral("-journal")));
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    const QByteArray before = fileBytes(crashed);
+    EXPECT_FALSE(QKSQLiteStore::verify(crashed, &storeTestModel()));
+    EXPECT_TRUE(fileBytes(crashed) == before);
+    EXPECT_TRUE(QKSQLiteStore::hasHotJournal(crashed));
+    QKManagedObjectContext context(&storeTestModel());
+    ASSERT_FALSE(context.openStore(crashed));
+    EXPECT_EQ(context.fetchObjects<TestContact>().first()->name(), QStringLiteral("Buyer"));
+    EXPECT_FALSE(QKSQLiteStore::hasHotJournal(crashed));
+}
+
+TEST_F(QKSQLiteStoreCheckTest, RowsOfAnUnknownEntityStayInTheFileUnloaded)
+{
+    // A kind of invoice this version does not know, owning a line.
+    execute(storePath(),
+        "INSERT INTO TestInvoice (id, entity, itemID) VALUES (500, 'TestCreditNote', 'D-1');"
+        "UPDATE TestLine SET invoice_id = 500 WHERE id = (SELECT max(id) FROM TestLine);");
+    {
+        auto context = open();
+        EXPECT_EQ(context->fetchObjects<TestInvoice>().size(), 2);
+        const QList<TestLine *> lines = context->fetchObjects<TestLine>();
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines.last()->invoice(), nullptr);
+        EXPECT_EQ(context->fetchObjects<TestSentInvoice>().first()->lines().size(), 2);
+        lines.last()->setText(QStringLiteral("edited"));
+        auto *added = new TestContact(context.get());
+        ASSERT_FALSE(context->save());
+        EXPECT_GT(added->objectID(), 500);
+    }
+    EXPECT_EQ(queryText(QStringLiteral("SELECT itemID FROM TestInvoice WHERE entity = 'TestCreditNote'")),
+        QStringLiteral("D-1"));
+    EXPECT_EQ(
+        queryText(QStringLiteral("SELECT invoice_id FROM TestLine WHERE text = 'edited'")), QStringLiteral("500"));
+}
+
+// Waits for the writer's next byte: false when it ended or stayed silent for a minute.
+bool awaitSignal(int fd)
+{
+    pollfd ready {fd, POLLIN, 0};
+    char byte = 0;
+    return poll(&ready, 1, 60000) == 1 && read(fd, &byte, 1) == 1;
 }
 
 // A save interrupted by the death of the process leaves the old or the new state.
@@ -418,12 +709,23 @@ TEST_F(QKSQLiteStoreTest, KilledDuringSaveLeavesOldOrNewState)
 {
     // Large enough that SQLite writes pages to the file before the commit.
     constexpr int batch = 20000;
-    { auto context = open(); }
+    {
+        auto context = open();
+    }
+    const QString journal = storePath() + QStringLiteral("-journal");
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
+        int writerPipe[2];
+        ASSERT_EQ(pipe(writerPipe), 0);
+        const int journalWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(journalWatch, 0);
+        ASSERT_GE(inotify_add_watch(
+                      journalWatch, QFile::encodeName(QFileInfo(journal).absolutePath()).constData(), IN_CREATE),
+            0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(writerPipe[0]);
             QKManagedObjectContext context(&storeTestModel());
             if (context.openStore(storePath()))
                 _exit(2);
@@ -436,20 +738,43 @@ TEST_F(QKSQLiteStoreTest, KilledDuringSaveLeavesOldOrNewState)
                 const QList<TestContact *> existing = context.fetchObjects<TestContact>();
                 for (int i = 0; i < existing.size(); i += 7)
                     existing.at(i)->setRating(existing.at(i)->rating() + 1);
-                if (context.save())
+                // A save begins.
+                if (write(writerPipe[1], "s", 1) != 1 || context.save())
                     _exit(3);
             }
         }
-        usleep(useconds_t(200000 + round * 90000));
+        close(writerPipe[1]);
+        // Odd rounds let one save finish first, so some kills find committed work to keep.
+        // Half the kills wait for the save's journal, landing while pages are written.
+        const int saves = 1 + round % 2;
+        bool begun = true;
+        for (int i = 0; i < saves && begun; ++i)
+            begun = awaitSignal(writerPipe[0]);
+        if (begun && round % 4 >= 2) {
+            // Events of earlier saves are dropped first.
+            char events[4096];
+            while (read(journalWatch, events, sizeof events) > 0) { }
+        }
+        if (begun && round % 4 >= 2 && !QFile::exists(journal)) {
+            // The journal appears when the save writes its first pages; a second at most.
+            pollfd created {journalWatch, POLLIN, 0};
+            (void)poll(&created, 1, 1000);
+        }
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        close(writerPipe[0]);
+        close(journalWatch);
+        ASSERT_TRUE(begun) << "the writer never began its save";
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself with " << WEXITSTATUS(status);
 
         auto context = open();
         ASSERT_TRUE(context->hasStore());
         const int count = int(context->fetchObjects<TestContact>().size());
         EXPECT_EQ(count % batch, 0) << count;
+        if (saves > 1) {
+            EXPECT_GT(count, 0);
+        }
         EXPECT_EQ(queryText(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     }
     auto context = open();
