@@ -1,11 +1,8 @@
 #include "FimboCore/documents/QKDocument.h"
 
-#include "QKCore/QKFatalError.h"
-
 QKDocument::QKDocument(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 QKDocument::~QKDocument() = default;
 
@@ -29,12 +26,7 @@ QString QKDocument::fileType() const
 
 bool QKDocument::hasUnsavedChanges() const
 {
-    return m_hasChanges;
-}
-
-void QKDocument::setHasChanges(bool hasChanges)
-{
-    m_hasChanges = hasChanges;
+    return false;
 }
 
 QKError QKDocument::open()
@@ -51,15 +43,10 @@ QKError QKDocument::open()
 
 QKError QKDocument::save()
 {
-    const QKError error = writeDocument();
-    if (!error)
-        m_hasChanges = false;
-    return error;
+    return writeDocument();
 }
 
-void QKDocument::showWindows()
-{
-}
+void QKDocument::showWindows() { }
 
 void QKDocument::close()
 {
@@ -69,14 +56,4 @@ void QKDocument::close()
         emit openedChanged(false);
     }
     emit didClose(this);
-}
-
-QKError QKDocument::readDocument()
-{
-    QK_ABSTRACT();
-}
-
-QKError QKDocument::writeDocument()
-{
-    QK_ABSTRACT();
 }

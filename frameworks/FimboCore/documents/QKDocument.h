@@ -6,9 +6,9 @@
 #include <QString>
 #include <QUrl>
 
-// Base of the documents the document controller opens: a file URL, a type, reading and
-// writing through two hooks that subclasses implement, and a changed-state flag. A document is
-// opened by the controller (open() runs readDocument()) and lives until it is closed.
+// Base of the documents the document controller opens: a file URL, a type, and reading and
+// writing through two hooks that every subclass implements. A document is opened by the
+// controller (open() runs readDocument()) and lives until it is closed.
 class QKDocument : public QObject
 {
     Q_OBJECT
@@ -27,15 +27,14 @@ public:
 
     bool isOpened() const { return m_opened; }
 
-    // The base answers the changed-state flag; subclasses add their own pending changes.
+    // The base holds no content, so it has no changes; subclasses answer for theirs.
     virtual bool hasUnsavedChanges() const;
-    void setHasChanges(bool hasChanges);
 
     // Reads the document through readDocument(); on success the document is open.
     QKError open();
 
-    // The standard save action: writes through writeDocument() and clears the changed state
-    // when that succeeds. Autosave calls it too.
+    // The standard save action: writes through writeDocument(), which leaves the document
+    // without unsaved changes when it succeeds. Autosave calls it too.
     QKError save();
 
     // Shows the document's windows; the controller calls it after opening and when an open
@@ -52,11 +51,10 @@ signals:
     void didClose(QKDocument *document);
 
 protected:
-    virtual QKError readDocument();
-    virtual QKError writeDocument();
+    virtual QKError readDocument() = 0;
+    virtual QKError writeDocument() = 0;
 
 private:
     QUrl m_fileURL;
     bool m_opened = false;
-    bool m_hasChanges = false;
 };

@@ -146,39 +146,63 @@ bool isSameOrInside(const QString &path, const QString &folder)
     return canonicalPath == canonicalFolder || canonicalPath.startsWith(canonicalFolder + QLatin1Char('/'));
 }
 
-// Copies `source` beside `destination`, then swaps the copy in. The old item is set aside until
-// the copy is in place, and put back when that fails.
-QString replaceWithCopy(const QString &source, const QString &destination)
+bool isSameOrBelow(const QString &path, const QString &folder)
 {
-    const QString copy = temporaryPathBeside(destination, "copy");
-    QString reason = copyFolder(source, copy);
-    if (!reason.isEmpty()) {
-        removeItem(copy);
-        return reason;
-    }
-    if (!itemExists(destination)) {
-        reason = moveItemWithoutReplacing(copy, destination);
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+QString canonicalOrClean(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+}
+
+// The path with the links of its folder resolved (the item itself is not followed), or an empty
+// text when that folder does not exist.
+QString resolvedPath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (path.isEmpty() || folder.isEmpty() || info.fileName().isEmpty())
+        return QString();
+    return folder == QLatin1String("/") ? folder + info.fileName() : folder + QLatin1Char('/') + info.fileName();
+}
+
+// Puts `replacement` at `destination`. An item there is exchanged with it in one step, so the
+// destination is never missing, and removed only then; where the file system cannot exchange,
+// the old item is set aside first and put back when the move fails.
+QString replaceItem(const QString &replacement, const QString &destination)
+{
+    if (!itemExists(destination))
+        return moveItemWithoutReplacing(replacement, destination);
+    const QByteArray source = QFile::encodeName(replacement);
+    const QByteArray target = QFile::encodeName(destination);
+    QString old = replacement;
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+        syncFolder(parentPath(destination));
+    } else {
+        if (errno != EINVAL && errno != ENOSYS)
+            return systemErrorText(errno);
+        old = temporaryPathBeside(destination, "trash");
+        QString reason = moveItemWithoutReplacing(destination, old);
         if (!reason.isEmpty())
-            removeItem(copy);
-        return reason;
+            return reason;
+        reason = moveItemWithoutReplacing(replacement, destination);
+        if (!reason.isEmpty()) {
+            const QString restoreReason = moveItemWithoutReplacing(old, destination);
+            if (!restoreReason.isEmpty())
+                QK_LOG(QStringLiteral("Cannot put %1 back from %2: %3").arg(destination, old, restoreReason));
+            return reason;
+        }
     }
-    const QString trash = temporaryPathBeside(destination, "trash");
-    reason = moveItemWithoutReplacing(destination, trash);
-    if (!reason.isEmpty()) {
-        removeItem(copy);
-        return reason;
-    }
-    reason = moveItemWithoutReplacing(copy, destination);
-    if (!reason.isEmpty()) {
-        const QString restoreReason = moveItemWithoutReplacing(trash, destination);
-        if (!restoreReason.isEmpty())
-            QK_LOG(QStringLiteral("Cannot put %1 back from %2: %3").arg(destination, trash, restoreReason));
-        removeItem(copy);
-        return reason;
-    }
-    if (!removeItem(trash))
-        QK_LOG(QStringLiteral("Cannot remove the replaced copy %1").arg(trash));
+    if (!removeItem(old))
+        QK_LOG(QStringLiteral("Cannot remove the replaced copy %1").arg(old));
     return QString();
+}
+
+QString reasonOf(const QKError &error)
+{
+    return error.localizedFailureReason().isEmpty() ? error.localizedDescription() : error.localizedFailureReason();
 }
 
 // Names as a person sorts them: in the user's language, letter case aside ("b" before "Books").
@@ -209,10 +233,55 @@ QKError managerError(QKDocumentManager::ErrorCode code, const QString &descripti
     return QKError(QKDocumentManager::ErrorDomain, code, description, reason);
 }
 
+// Letters, marks, digits, spaces, "-", "." and "_": what a name in a list reads plainly.
+bool isAllowedInAccountName(uint scalar)
+{
+    if (scalar == U' ' || scalar == U'-' || scalar == U'.' || scalar == U'_')
+        return true;
+    switch (QChar::category(scalar)) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isMark(uint scalar)
+{
+    const QChar::Category category = QChar::category(scalar);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+        || category == QChar::Mark_Enclosing;
+}
+
+// Letters and marks by category that show nothing (Unicode's default-ignorable ones): a name
+// holding them looks like another name.
+bool isShownAsSomethingElse(uint scalar)
+{
+    return scalar == 0x034F || scalar == 0x115F || scalar == 0x1160 || scalar == 0x17B4 || scalar == 0x17B5
+        || (scalar >= 0x180B && scalar <= 0x180F) || scalar == 0x3164 || (scalar >= 0xFE00 && scalar <= 0xFE0F)
+        || scalar == 0xFFA0 || (scalar >= 0xE0100 && scalar <= 0xE01EF);
+}
+
+// Names that read alike are one name: letter case, canonical and compatibility spellings aside.
+QString nameComparisonKey(const QString &name)
+{
+    return name.normalized(QString::NormalizationForm_KD).toCaseFolded().normalized(QString::NormalizationForm_KC);
+}
+
 QKError missingAccountError(const QKAccountPromisePtr &promise)
 {
     return managerError(QKDocumentManager::MissingAccountError,
-                        Localized("Account '%@' no longer exists.", promise ? promise->name() : QString()));
+        Localized("Account '%@' no longer exists.", promise ? promise->name() : QString()));
 }
 
 } // namespace
@@ -233,8 +302,7 @@ QKDocumentManager::QKDocumentManager(const QUrl &baseURL, QKDocumentController *
     : QObject(parent)
     , m_baseURL(QUrl::fromLocalFile(cleanPath(baseURL)))
     , m_documentController(documentController ? documentController : QKDocumentController::shared())
-{
-}
+{ }
 
 QKDocumentManager::~QKDocumentManager() = default;
 
@@ -322,10 +390,9 @@ void QKDocumentManager::removeLeftovers() const
 {
     // Left by an operation that was cut off; never an account and never in use now, since
     // every operation finishes before the next scan.
-    const QFileInfoList entries
-        = QDir(basePath())
-              .entryInfoList({TemporaryPrefix + QLatin1Char('*')},
-                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = QDir(basePath())
+                                      .entryInfoList({TemporaryPrefix + QLatin1Char('*')},
+                                          QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
         QK_LOG(QStringLiteral("Removing leftover %1").arg(entry.filePath()));
         removeItem(entry.filePath());
@@ -362,6 +429,11 @@ void QKDocumentManager::setNewAccountInitializer(NewAccountInitializer initializ
     m_newAccountInitializer = std::move(initializer);
 }
 
+void QKDocumentManager::setAccountVerifier(AccountVerifier verifier)
+{
+    m_accountVerifier = std::move(verifier);
+}
+
 void QKDocumentManager::addPromise(const QKAccountPromisePtr &promise)
 {
     const auto position = std::upper_bound(m_promises.begin(), m_promises.end(), promise, promiseLessThan);
@@ -389,24 +461,49 @@ QKAccountPromisePtr QKDocumentManager::registeredPromise(const QKAccountPromiseP
     return accountPromiseForURL(promise->URL());
 }
 
-QKError QKDocumentManager::validateAccountName(const QString &name)
+QKError QKDocumentManager::validateAccountName(const QString &name, const QList<QKAccountPromisePtr> &existingAccounts)
 {
     const auto invalid = [](const QString &reason) {
         return managerError(InvalidNameError, Localized("This name cannot be used for an account."), reason);
     };
-    if (name.isEmpty())
+    if (name.trimmed().isEmpty())
         return invalid(Localized("The account name cannot be empty."));
     if (name.startsWith(QLatin1Char('.')))
         return invalid(Localized("The account name cannot begin with a dot."));
-    for (const QChar character : name) {
+    const QString notShown = Localized("The account name contains characters that would not be shown as typed.");
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar character = name.at(i);
         if (character == QLatin1Char('/') || character == QLatin1Char('\\'))
             return invalid(Localized("The account name cannot contain a slash or a backslash."));
         if (character.category() == QChar::Other_Control)
             return invalid(Localized("The account name cannot contain control characters."));
+        // A lone half of a pair would reach the disk as U+FFFD: the folder would not be the name.
+        if (character.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (character.isSurrogate())
+            return invalid(notShown);
+    }
+    const QList<uint> scalars = name.toUcs4();
+    if (isMark(scalars.constFirst()))
+        return invalid(notShown);
+    for (const uint scalar : scalars) {
+        if (isShownAsSomethingElse(scalar))
+            return invalid(notShown);
+        if (!isAllowedInAccountName(scalar))
+            return invalid(Localized("The account name can contain only letters, digits, spaces, “-”, “.” and “_”."));
     }
     const QString fileName = name + QLatin1Char('.') + QKAccountFilePathExtension;
+    if (QFile::decodeName(QFile::encodeName(fileName)) != fileName)
+        return invalid(notShown);
     if (fileName.toUtf8().size() > MaximumFileNameBytes)
         return invalid(Localized("The account name is too long."));
+
+    const QString key = nameComparisonKey(name);
+    for (const QKAccountPromisePtr &promise : existingAccounts) {
+        if (promise && nameComparisonKey(promise->name()) == key)
+            return managerError(NameExistsError,
+                Localized("An account with this name already exists. Please select a different name."));
+    }
     return QKError();
 }
 
@@ -414,20 +511,38 @@ QKError QKDocumentManager::refuseIfOpen(const QKAccountPromisePtr &promise) cons
 {
     const QKDocument *document = m_documentController ? m_documentController->documentForURL(promise->URL()) : nullptr;
     if (document && document->isOpened()) {
-        return managerError(AccountOpenError,
-                            Localized("Account '%@' is open. Close it before modifying it.", promise->name()));
+        return managerError(
+            AccountOpenError, Localized("Account '%@' is open. Close it before modifying it.", promise->name()));
     }
     return QKError();
 }
 
 QKError QKDocumentManager::checkNameIsFree(const QString &name, const QString &existsMessage) const
 {
-    bool taken = itemExists(folderPathForName(name));
-    for (const QKAccountPromisePtr &promise : m_promises)
-        taken = taken || promise->name().normalized(QString::NormalizationForm_C) == name;
-    if (taken)
+    const QKError error = validateAccountName(name, m_promises);
+    if (error.code() == NameExistsError || (!error && itemExists(folderPathForName(name))))
         return managerError(NameExistsError, existsMessage);
-    return QKError();
+    return error;
+}
+
+QKError QKDocumentManager::verifyAccountCopy(const QString &copyPath) const
+{
+    // The metadata carries the identity other devices and earlier backups know the account by.
+    const QKResult<QKAccountMetadata> metadata = QKAccountMetadata::read(copyPath);
+    if (!metadata.ok() && metadata.error().code() != QKAccountMetadata::MissingError)
+        return metadata.error();
+    if (!m_accountVerifier)
+        return managerError(NotAnAccountError, Localized("The account cannot be checked."));
+    return m_accountVerifier(QUrl::fromLocalFile(copyPath));
+}
+
+bool QKDocumentManager::isEarlierBackup(const QString &path, const QKAccountPromisePtr &promise) const
+{
+    const QFileInfo info(path);
+    if (!info.isDir() || info.isSymLink() || promise->documentIdentifier().isEmpty())
+        return false;
+    const QKResult<QKAccountMetadata> metadata = QKAccountMetadata::read(path);
+    return metadata.ok() && metadata->documentIdentifier() == promise->documentIdentifier();
 }
 
 void QKDocumentManager::giveFreshIdentifierIfShared(const QString &folderPath, const QString &ownPath)
@@ -455,8 +570,8 @@ QKResult<QKDocument *> QKDocumentManager::openAccountPromise(const QKAccountProm
     return m_documentController->openDocumentAtURL(promise->URL());
 }
 
-QKResult<QKAccountPromisePtr> QKDocumentManager::createAccount(const QString &proposedName, const QString &password,
-                                                               QKAccountSynchronizationType synchronizationType)
+QKResult<QKAccountPromisePtr> QKDocumentManager::createAccount(
+    const QString &proposedName, const QString &password, QKAccountSynchronizationType synchronizationType)
 {
     ensureScanned();
     const QString name = proposedName.normalized(QString::NormalizationForm_C);
@@ -466,7 +581,7 @@ QKResult<QKAccountPromisePtr> QKDocumentManager::createAccount(const QString &pr
         return managerError(InvalidSynchronizationTypeError, Localized("The synchronization type is not valid."));
     if (!password.isEmpty() && !m_newAccountInitializer) {
         return managerError(PasswordNotStoredError, Localized("Account '%@' could not be created.", name),
-                            Localized("The password cannot be stored."));
+            Localized("The password cannot be stored."));
     }
     if (QKError error = ensureBaseFolder())
         return error;
@@ -490,15 +605,15 @@ QKResult<QKAccountPromisePtr> QKDocumentManager::createAccount(const QString &pr
             = m_newAccountInitializer(QUrl::fromLocalFile(temporaryPath), name, password, synchronizationType);
         if (error)
             return failure(AccountInitializationError,
-                           error.localizedFailureReason().isEmpty() ? error.localizedDescription()
-                                                                    : error.localizedFailureReason(),
-                           error);
+                error.localizedFailureReason().isEmpty() ? error.localizedDescription()
+                                                         : error.localizedFailureReason(),
+                error);
     }
     const QString reason = moveItemWithoutReplacing(temporaryPath, finalPath);
     if (!reason.isEmpty()) {
         if (itemExists(finalPath))
             return failure(NameExistsError,
-                           Localized("An account with this name already exists. Please select a different name."));
+                Localized("An account with this name already exists. Please select a different name."));
         return failure(FileOperationError, reason);
     }
 
@@ -507,8 +622,8 @@ QKResult<QKAccountPromisePtr> QKDocumentManager::createAccount(const QString &pr
     return promise;
 }
 
-QKResult<QKAccountPromisePtr> QKDocumentManager::renameAccountPromise(const QKAccountPromisePtr &promise,
-                                                                      const QString &proposedName)
+QKResult<QKAccountPromisePtr> QKDocumentManager::renameAccountPromise(
+    const QKAccountPromisePtr &promise, const QString &proposedName)
 {
     ensureScanned();
     if (!promise || !promise->exists())
@@ -525,8 +640,8 @@ QKResult<QKAccountPromisePtr> QKDocumentManager::renameAccountPromise(const QKAc
     const QString newPath = folderPathForName(name);
     const QString reason = moveItemWithoutReplacing(promise->path(), newPath);
     if (!reason.isEmpty())
-        return managerError(FileOperationError, Localized("Account '%@' could not be renamed.", promise->name()),
-                            reason);
+        return managerError(
+            FileOperationError, Localized("Account '%@' could not be renamed.", promise->name()), reason);
 
     if (const QKAccountPromisePtr registered = registeredPromise(promise))
         removePromise(registered);
@@ -545,8 +660,8 @@ QKError QKDocumentManager::removeAccountPromise(const QKAccountPromisePtr &promi
     const QString trash = temporaryPathBeside(promise->path(), "trash");
     const QString reason = moveItemWithoutReplacing(promise->path(), trash);
     if (!reason.isEmpty())
-        return managerError(FileOperationError, Localized("Account '%@' could not be deleted.", promise->name()),
-                            reason);
+        return managerError(
+            FileOperationError, Localized("Account '%@' could not be deleted.", promise->name()), reason);
     // The account is gone once moved aside; what the deletion leaves goes at the next start.
     if (!removeItem(trash))
         QK_LOG(QStringLiteral("Cannot remove the deleted account's folder %1").arg(trash));
@@ -555,8 +670,8 @@ QKError QKDocumentManager::removeAccountPromise(const QKAccountPromisePtr &promi
     return QKError();
 }
 
-QKError QKDocumentManager::setSynchronizationType(QKAccountSynchronizationType synchronizationType,
-                                                  const QKAccountPromisePtr &promise)
+QKError QKDocumentManager::setSynchronizationType(
+    QKAccountSynchronizationType synchronizationType, const QKAccountPromisePtr &promise)
 {
     ensureScanned();
     if (!QKAccountSynchronizationTypeFromRawValue(int(synchronizationType)))
@@ -571,16 +686,16 @@ QKError QKDocumentManager::setSynchronizationType(QKAccountSynchronizationType s
         // Unusable metadata is not replaced: it holds the identifier other devices know.
         if (metadata.error().code() != QKAccountMetadata::MissingError) {
             return managerError(FileOperationError,
-                                Localized("The synchronization of account '%@' could not be changed.", promise->name()),
-                                metadata.error().localizedDescription());
+                Localized("The synchronization of account '%@' could not be changed.", promise->name()),
+                metadata.error().localizedDescription());
         }
         metadata = QKAccountMetadata::makeNew();
     }
     metadata->setSynchronizationType(synchronizationType);
     if (QKError error = metadata->write(promise->path())) {
         return QKError(ErrorDomain, FileOperationError,
-                       Localized("The synchronization of account '%@' could not be changed.", promise->name()),
-                       error.localizedFailureReason(), error);
+            Localized("The synchronization of account '%@' could not be changed.", promise->name()),
+            error.localizedFailureReason(), error);
     }
 
     promise->reloadMetadata();
@@ -597,14 +712,45 @@ QKError QKDocumentManager::backupAccountPromise(const QKAccountPromisePtr &promi
         return missingAccountError(promise);
     if (QKError error = refuseIfOpen(promise))
         return error;
-    const QString destination = cleanPath(destinationURL);
     const QString description = Localized("Account '%@' could not be backed up.", promise->name());
-    if (destination.isEmpty() || isSameOrInside(destination, promise->path())
-        || isSameOrInside(parentPath(destination), promise->path()))
-        return managerError(FileOperationError, description,
-                            Localized("The backup cannot be placed inside the account."));
-    if (const QString reason = replaceWithCopy(promise->path(), destination); !reason.isEmpty())
+    const QString destination = resolvedPath(cleanPath(destinationURL));
+    if (destination.isEmpty())
+        return managerError(FileOperationError, description, Localized("The folder of the backup does not exist."));
+    const QString account = canonicalOrClean(promise->path());
+    const QString base = canonicalOrClean(basePath());
+    if (isSameOrBelow(destination, account))
+        return managerError(
+            FileOperationError, description, Localized("The backup cannot be placed inside the account."));
+    if (isSameOrBelow(destination, base) || isSameOrBelow(base, destination) || isSameOrBelow(account, destination))
+        return managerError(
+            FileOperationError, description, Localized("The backup cannot be placed in the folder of accounts."));
+    const auto occupied = [&] { return itemExists(destination) && !isEarlierBackup(destination, promise); };
+    const QKError occupiedError = managerError(DestinationExistsError, description,
+        Localized("“%@” already exists and is not a backup of this account. Choose another name.",
+            QFileInfo(destination).fileName()));
+    if (occupied())
+        return occupiedError;
+
+    const QString copy = temporaryPathBeside(destination, "backup");
+    const QString reason = copyFolder(promise->path(), copy);
+    if (!reason.isEmpty()) {
+        removeItem(copy);
         return managerError(FileOperationError, description, reason);
+    }
+    if (const QKError error = verifyAccountCopy(copy)) {
+        removeItem(copy);
+        return QKError(ErrorDomain, NotAnAccountError, description,
+            Localized("The account cannot be opened: %@", reasonOf(error)), error);
+    }
+    // Something may have been put there while the copy was made.
+    if (occupied()) {
+        removeItem(copy);
+        return occupiedError;
+    }
+    if (const QString swapReason = replaceItem(copy, destination); !swapReason.isEmpty()) {
+        removeItem(copy);
+        return managerError(FileOperationError, description, swapReason);
+    }
     return QKError();
 }
 
@@ -617,15 +763,38 @@ QKError QKDocumentManager::restoreAccountPromise(const QKAccountPromisePtr &prom
         return error;
     const QString source = cleanPath(sourceURL);
     const QString description = Localized("Account '%@' could not be restored.", promise->name());
+    const QString notAnAccount = Localized("“%@” is not an account.", QFileInfo(source).fileName());
     if (!QFileInfo(source).isDir() || QFileInfo(source).isSymLink())
-        return managerError(NotAnAccountError, description,
-                            Localized("“%@” is not an account.", QFileInfo(source).fileName()));
+        return managerError(NotAnAccountError, description, notAnAccount);
     if (isSameOrInside(promise->path(), source) || isSameOrInside(source, promise->path()))
         return managerError(FileOperationError, description, Localized("An account cannot be restored from itself."));
-    if (const QString reason = replaceWithCopy(source, promise->path()); !reason.isEmpty())
-        return managerError(FileOperationError, description, reason);
 
-    giveFreshIdentifierIfShared(promise->path(), promise->path());
+    const QString copy = temporaryPathBeside(promise->path(), "restore");
+    const QString reason = copyFolder(source, copy);
+    if (!reason.isEmpty()) {
+        removeItem(copy);
+        return managerError(FileOperationError, description, reason);
+    }
+    if (const QKError error = verifyAccountCopy(copy)) {
+        removeItem(copy);
+        return QKError(ErrorDomain, NotAnAccountError, description,
+            Localized("“%@” is not an account: %@", QFileInfo(source).fileName(), reasonOf(error)), error);
+    }
+    // A copy without metadata keeps the identity of the account it replaces.
+    if (QKAccountMetadata::read(copy).error().code() == QKAccountMetadata::MissingError) {
+        QKResult<QKAccountMetadata> own = QKAccountMetadata::read(promise->path());
+        const QKAccountMetadata metadata = own.ok() ? *own : QKAccountMetadata::makeNew();
+        if (const QKError error = metadata.write(copy)) {
+            removeItem(copy);
+            return QKError(ErrorDomain, FileOperationError, description, error.localizedFailureReason(), error);
+        }
+    }
+    giveFreshIdentifierIfShared(copy, promise->path());
+    if (const QString swapReason = replaceItem(copy, promise->path()); !swapReason.isEmpty()) {
+        removeItem(copy);
+        return managerError(FileOperationError, description, swapReason);
+    }
+
     promise->reloadMetadata();
     const QKAccountPromisePtr registered = registeredPromise(promise);
     if (registered && registered != promise)
@@ -643,27 +812,33 @@ QKResult<QKAccountPromisePtr> QKDocumentManager::importAccount(const QUrl &sourc
         name = sourceInfo.completeBaseName();
     name = name.normalized(QString::NormalizationForm_C);
     const QString description = Localized("The account “%@” could not be imported.", name);
+    const QString notAnAccount = Localized("“%@” is not an account.", sourceInfo.fileName());
     if (!sourceInfo.isDir() || sourceInfo.isSymLink())
-        return managerError(NotAnAccountError, description,
-                            Localized("“%@” is not an account.", sourceInfo.fileName()));
+        return managerError(NotAnAccountError, description, notAnAccount);
     if (QKError error = validateAccountName(name))
         return QKError(ErrorDomain, InvalidNameError, description, error.localizedFailureReason(), error);
     if (QKError error = ensureBaseFolder())
         return error;
     if (isSameOrInside(basePath(), source))
         return managerError(FileOperationError, description, Localized("The folder of accounts cannot be imported."));
-    if (QKError error = checkNameIsFree(
-            name,
+    if (QKError error = checkNameIsFree(name,
             Localized("An account with this name already exists. Please remove the account before re-importing it.")))
         return error;
 
     const QString finalPath = folderPathForName(name);
     const QString temporaryPath = temporaryPathBeside(finalPath, "import");
     QString reason = copyFolder(source, temporaryPath);
-    if (reason.isEmpty())
-        giveFreshIdentifierIfShared(temporaryPath, finalPath);
-    if (reason.isEmpty())
-        reason = moveItemWithoutReplacing(temporaryPath, finalPath);
+    if (!reason.isEmpty()) {
+        removeItem(temporaryPath);
+        return managerError(FileOperationError, description, reason);
+    }
+    if (const QKError error = verifyAccountCopy(temporaryPath)) {
+        removeItem(temporaryPath);
+        return QKError(ErrorDomain, NotAnAccountError, description,
+            Localized("“%@” is not an account: %@", QFileInfo(source).fileName(), reasonOf(error)), error);
+    }
+    giveFreshIdentifierIfShared(temporaryPath, finalPath);
+    reason = moveItemWithoutReplacing(temporaryPath, finalPath);
     if (!reason.isEmpty()) {
         removeItem(temporaryPath);
         return managerError(FileOperationError, description, reason);
@@ -679,8 +854,8 @@ QUrl QKDocumentManager::persistentStoreURLForDocumentURL(const QUrl &documentURL
     return QUrl::fromLocalFile(cleanPath(documentURL) + QStringLiteral("/Document.sqlite"));
 }
 
-QKApplicationSyncManager *
-QKDocumentManager::applicationSyncManagerForSynchronizationType(QKAccountSynchronizationType type) const
+QKApplicationSyncManager *QKDocumentManager::applicationSyncManagerForSynchronizationType(
+    QKAccountSynchronizationType type) const
 {
     switch (type) {
     case QKAccountSynchronizationType::None:

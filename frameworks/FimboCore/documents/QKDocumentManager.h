@@ -40,14 +40,21 @@ public:
         NotAnAccountError = 7,
         AccountInitializationError = 8,
         AccountOpenError = 9,
+        DestinationExistsError = 10,
     };
 
     // Prepares a new account in its folder before the folder is put in place: creates the store
     // at persistentStoreURLForDocumentURL(folderURL) with the account, its first data and the
     // hash of the password ("" means no password), and closes the store again. The folder is
     // still under a temporary name; an error undoes the whole creation.
-    using NewAccountInitializer = std::function<QKError(const QUrl &folderURL, const QString &name,
-                                                        const QString &password, QKAccountSynchronizationType type)>;
+    using NewAccountInitializer = std::function<QKError(
+        const QUrl &folderURL, const QString &name, const QString &password, QKAccountSynchronizationType type)>;
+
+    // Opens the account in a folder as opening its document would, with every check that open
+    // makes (a sound store that holds the account), and answers why it cannot be used. It may
+    // write to the store as that open does (a migration): the manager hands it only its own
+    // copies, never the user's folder or an account.
+    using AccountVerifier = std::function<QKError(const QUrl &folderURL)>;
 
     static QKDocumentManager *sharedManager();
 
@@ -56,8 +63,8 @@ public:
 
     // A manager of the account folders in baseURL, opening them through the given controller
     // (the shared one when none is given).
-    explicit QKDocumentManager(const QUrl &baseURL, QKDocumentController *documentController = nullptr,
-                               QObject *parent = nullptr);
+    explicit QKDocumentManager(
+        const QUrl &baseURL, QKDocumentController *documentController = nullptr, QObject *parent = nullptr);
     ~QKDocumentManager() override;
 
     QUrl baseURL() const { return m_baseURL; }
@@ -75,18 +82,24 @@ public:
     void setDelegate(QKDocumentManagerDelegate *delegate);
 
     void setNewAccountInitializer(NewAccountInitializer initializer);
+    // Without a verifier nothing can be checked, so restore, import and backup are refused.
+    void setAccountVerifier(AccountVerifier verifier);
 
-    // Whether a name can be a folder name here: not empty, no leading ".", no "/" or "\",
-    // no control characters, not too long. Whether the name is free is checked separately.
-    static QKError validateAccountName(const QString &name);
+    // The account-name rule of new accounts, renaming and imports. A name is refused
+    // (InvalidNameError) when it is empty or blank, begins with ".", holds anything but letters,
+    // marks, digits, spaces, "-", "." and "_", holds what would not be shown as typed (a lone
+    // surrogate, a direction override, an invisible letter, a leading mark), or is too long for a
+    // folder name; and (NameExistsError) when one of existingAccounts has it, ignoring letter
+    // case and canonically equivalent spellings. Nothing is trimmed.
+    static QKError validateAccountName(const QString &name, const QList<QKAccountPromisePtr> &existingAccounts = {});
 
     // Hands the account's folder to the document controller.
     QKResult<QKDocument *> openAccountPromise(const QKAccountPromisePtr &promise);
 
     // Creates "<name>.fimboaccount" with new metadata, prepared by the new-account initializer.
     // Without an initializer only the folder is made, and a password is refused rather than lost.
-    QKResult<QKAccountPromisePtr> createAccount(const QString &name, const QString &password,
-                                                QKAccountSynchronizationType synchronizationType);
+    QKResult<QKAccountPromisePtr> createAccount(
+        const QString &name, const QString &password, QKAccountSynchronizationType synchronizationType);
 
     // Renames the whole folder; reports the old promise removed and the new one found.
     QKResult<QKAccountPromisePtr> renameAccountPromise(const QKAccountPromisePtr &promise, const QString &name);
@@ -94,14 +107,19 @@ public:
     // Deletes the whole folder; it is first moved aside, so a failure leaves the account intact.
     QKError removeAccountPromise(const QKAccountPromisePtr &promise);
 
-    QKError setSynchronizationType(QKAccountSynchronizationType synchronizationType,
-                                   const QKAccountPromisePtr &promise);
+    QKError setSynchronizationType(
+        QKAccountSynchronizationType synchronizationType, const QKAccountPromisePtr &promise);
 
-    // Copies the account to destinationURL, replacing what is there only once the copy is complete.
+    // Copies the account to destinationURL. What is there is replaced only when it is an earlier
+    // backup of the same account (the same document identifier), and only once the copy is
+    // complete and opens as an account; anything else there is refused (DestinationExistsError).
+    // Never writes into or over the folder of accounts or an account.
     QKError backupAccountPromise(const QKAccountPromisePtr &promise, const QUrl &destinationURL);
-    // Replaces the account's folder by a copy of sourceURL, swapped in once the copy is complete.
+    // Replaces the account's folder by a copy of sourceURL, swapped in once the copy is complete
+    // and opens as an account; a source that does not is refused (NotAnAccountError) untouched.
     QKError restoreAccountPromise(const QKAccountPromisePtr &promise, const QUrl &sourceURL);
-    // Copies an account folder into baseURL under its own name (refused when that name exists).
+    // Copies an account folder into baseURL under its own name, which must pass the name rule
+    // (NameExistsError when an account has it); the copy must open as an account.
     QKResult<QKAccountPromisePtr> importAccount(const QUrl &sourceURL);
 
     // The SQLite store inside an account folder.
@@ -123,6 +141,8 @@ private:
     void ensureScanned();
     QKError refuseIfOpen(const QKAccountPromisePtr &promise) const;
     QKError checkNameIsFree(const QString &name, const QString &existsMessage) const;
+    QKError verifyAccountCopy(const QString &copyPath) const;
+    bool isEarlierBackup(const QString &path, const QKAccountPromisePtr &promise) const;
     QKAccountPromisePtr registeredPromise(const QKAccountPromisePtr &promise);
     void giveFreshIdentifierIfShared(const QString &folderPath, const QString &ownPath);
     void addPromise(const QKAccountPromisePtr &promise);
@@ -139,5 +159,6 @@ private:
     QPointer<QObject> m_delegateObject;
     bool m_delegateIsObject = false;
     NewAccountInitializer m_newAccountInitializer;
+    AccountVerifier m_accountVerifier;
     QFileSystemWatcher *m_watcher = nullptr;
 };

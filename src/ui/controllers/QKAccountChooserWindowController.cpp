@@ -1,6 +1,6 @@
 #include "ui/controllers/QKAccountChooserWindowController.h"
 
-#include "app/QKDropboxAuthenticationUIHelper.h"
+#include "sync/QKDropboxAuthenticationUIHelper.h"
 #include "ui/controllers/QKAccountCreatorWindowController.h"
 
 #include "FimboCore/documents/QKDocument.h"
@@ -11,6 +11,7 @@
 #include "QKCore/Localized.h"
 #include "QKCore/QKError.h"
 #include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/QKApplication.h"
 #include "QKCoreUI/QKCommandRouter.h"
 #include "QKCoreUI/QKPopUpButton.h"
 #include "QKCoreUI/bindings/QKArrayController.h"
@@ -18,7 +19,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -30,25 +30,14 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QPointer<QKAccountChooserWindowController> &sharedChooserSlot()
 {
     static QPointer<QKAccountChooserWindowController> chooser;
     return chooser;
-}
-
-// Whether a folder holds an account: the extension and an SQLite store inside. Read only, so
-// a backup is never migrated or otherwise touched by looking at it.
-bool isAccountFolder(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.isDir() || info.isSymLink() || info.suffix() != QKAccountFilePathExtension)
-        return false;
-    QFile store(QKDocumentManager::persistentStoreURLForDocumentURL(QUrl::fromLocalFile(path)).toLocalFile());
-    if (!store.open(QIODevice::ReadOnly))
-        return false;
-    return store.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
 QPushButton *makeButton(const QString &title, const QString &name, QWidget *parent)
@@ -242,6 +231,16 @@ void QKAccountChooserWindowController::showChooser()
         chooserWindow->move(frame.topLeft());
     }
     showWindow(nullptr);
+}
+
+bool QKAccountChooserWindowController::windowShouldClose()
+{
+    const QList<QKDocument *> documents = QKDocumentController::shared()->documents();
+    const bool accountOpen = std::any_of(
+        documents.cbegin(), documents.cend(), [](const QKDocument *document) { return document->isOpened(); });
+    if (accountOpen)
+        return true;
+    return QKApplication::terminate(this) != QKApplication::TerminateCancel;
 }
 
 QList<QKAccountPromisePtr> QKAccountChooserWindowController::arrangedPromises() const
@@ -444,24 +443,14 @@ void QKAccountChooserWindowController::importAccount(QObject *sender)
     const QString path = askForPath(FilePanel::Import, QString());
     if (path.isEmpty())
         return;
-    if (!isAccountFolder(path)) {
-        presentError(QKError(QKDocumentManager::ErrorDomain, QKDocumentManager::NotAnAccountError,
-            Localized("The account “%@” could not be imported.", QFileInfo(path).completeBaseName()),
-            Localized("“%@” is not an account.", QFileInfo(path).fileName())));
-        return;
-    }
-    const QString name = QFileInfo(path).completeBaseName();
-    const QList<QKAccountPromisePtr> arranged = arrangedPromises();
-    for (const QKAccountPromisePtr &promise : arranged) {
-        if (promise->name() == name) {
-            showSheetAlert(Localized(
-                "An account with this name already exists. Please remove the account before re-importing it."));
-            return;
-        }
-    }
+    // The manager checks the name against every account (letter case aside) before it copies
+    // anything, then opens the copy as an account before it is put in place.
     QKResult<QKAccountPromisePtr> imported = m_manager->importAccount(QUrl::fromLocalFile(path));
     if (!imported) {
-        presentError(imported.error());
+        if (imported.error().code() == QKDocumentManager::NameExistsError)
+            showSheetAlert(imported.error().localizedDescription());
+        else
+            presentError(imported.error());
         return;
     }
     reloadContent();
@@ -492,12 +481,7 @@ void QKAccountChooserWindowController::restoreAccount(QObject *sender)
     const QString path = askForPath(FilePanel::Restore, QString());
     if (path.isEmpty())
         return;
-    if (!isAccountFolder(path)) {
-        presentError(QKError(QKDocumentManager::ErrorDomain, QKDocumentManager::NotAnAccountError,
-            Localized("Account '%@' could not be restored.", promise->name()),
-            Localized("“%@” is not an account.", QFileInfo(path).fileName())));
-        return;
-    }
+    // What is not an account (no store, not SQLite, damaged, no account in it) is refused untouched.
     if (QKError error = m_manager->restoreAccountPromise(promise, QUrl::fromLocalFile(path)))
         presentError(error);
     tableViewSelectionDidChange();
@@ -522,9 +506,11 @@ void QKAccountChooserWindowController::renameAccount(QObject *sender)
             self->showSheetAlert(Localized("The account name cannot be empty."));
             return;
         }
-        if (!QKAccountCreatorWindowController::validateAccountName(name, self->arrangedPromises())) {
-            self->showSheetAlert(
-                Localized("An account with this name already exists. Please select a different name."));
+        // The selected account is among the arranged ones, so its own name is refused too.
+        if (const QKError refusal = QKDocumentManager::validateAccountName(name, self->arrangedPromises())) {
+            // One message for every refusal; a name that cannot be used also says why.
+            self->showSheetAlert(Localized("An account with this name already exists. Please select a different name."),
+                refusal.code() == QKDocumentManager::NameExistsError ? QString() : refusal.localizedFailureReason());
             return;
         }
         QKResult<QKAccountPromisePtr> renamed = self->m_manager->renameAccountPromise(promise, name);

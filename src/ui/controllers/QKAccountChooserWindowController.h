@@ -85,6 +85,9 @@ public slots:
 protected:
     QWidget *loadWindow() override;
     void windowDidLoad() override;
+    // Closed while no account is open, the chooser ends the program (a Linux program without a
+    // window does not stay running); the quit decision may still keep it.
+    bool windowShouldClose() override;
 
 private:
     void reloadContent();

@@ -1,6 +1,6 @@
 #include "ui/controllers/QKAccountCreatorWindowController.h"
 
-#include "app/QKDropboxAuthenticationUIHelper.h"
+#include "sync/QKDropboxAuthenticationUIHelper.h"
 #include "ui/controllers/QKAccountChooserWindowController.h"
 
 #include "FimboCore/documents/QKDocumentManager.h"
@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QChar>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -21,32 +20,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-bool isAllowedInAccountName(uint scalar)
-{
-    if (scalar == U' ' || scalar == U'-' || scalar == U'.' || scalar == U'_')
-        return true;
-    switch (QChar::category(scalar)) {
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Modifier:
-    case QChar::Letter_Other:
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Number_DecimalDigit:
-    case QChar::Number_Letter:
-    case QChar::Number_Other:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 QKAccountCreatorWindowController::QKAccountCreatorWindowController(
     QKAccountChooserWindowController *accountChooserController, QObject *parent)
     : QKWindowController(QStringLiteral("QKAccountCreatorWindowController"), parent)
@@ -54,24 +27,6 @@ QKAccountCreatorWindowController::QKAccountCreatorWindowController(
 { }
 
 QKAccountCreatorWindowController::~QKAccountCreatorWindowController() = default;
-
-bool QKAccountCreatorWindowController::validateAccountName(
-    const QString &name, const QList<QKAccountPromisePtr> &existingAccounts)
-{
-    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
-        return false;
-    const QList<uint> scalars = name.toUcs4();
-    for (uint scalar : scalars) {
-        if (!isAllowedInAccountName(scalar))
-            return false;
-    }
-    const QString canonical = name.normalized(QString::NormalizationForm_C);
-    for (const QKAccountPromisePtr &promise : existingAccounts) {
-        if (promise && promise->name().normalized(QString::NormalizationForm_C) == canonical)
-            return false;
-    }
-    return true;
-}
 
 QWidget *QKAccountCreatorWindowController::loadWindow()
 {
@@ -146,7 +101,7 @@ void QKAccountCreatorWindowController::doCreateAccount(QObject *sender)
     if (!m_accountChooserController)
         return;
     const QString name = m_accountNameField->text();
-    if (!validateAccountName(name, m_accountChooserController->arrangedPromises())) {
+    if (QKDocumentManager::validateAccountName(name, m_accountChooserController->arrangedPromises())) {
         shakeFields({m_accountNameField});
         return;
     }

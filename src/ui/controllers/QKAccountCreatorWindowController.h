@@ -25,11 +25,6 @@ public:
         QKAccountChooserWindowController *accountChooserController, QObject *parent = nullptr);
     ~QKAccountCreatorWindowController() override;
 
-    // Whether `name` may name an account next to the existing ones: not empty, no leading ".",
-    // only spaces, "-", ".", "_", letters, marks and digits, and no existing account of exactly
-    // that name (case-sensitive, canonically equivalent texts are equal, nothing trimmed).
-    static bool validateAccountName(const QString &name, const QList<QKAccountPromisePtr> &existingAccounts);
-
     // Empties the fields and selects no synchronisation.
     void prepareForPresentation();
 

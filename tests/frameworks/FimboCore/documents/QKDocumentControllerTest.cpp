@@ -1,5 +1,5 @@
-#include "FimboCore/documents/QKDocument.h"
 #include "FimboCore/documents/QKDocumentController.h"
+#include "FimboCore/documents/QKDocument.h"
 
 #include "FimboTest.h"
 
@@ -20,10 +20,12 @@ public:
     int reads = 0;
     int writes = 0;
     int shows = 0;
+    bool changed = false;
     QKError readError;
     QKError writeError;
 
     void showWindows() override { ++shows; }
+    bool hasUnsavedChanges() const override { return changed; }
 
 protected:
     QKError readDocument() override
@@ -34,6 +36,8 @@ protected:
     QKError writeDocument() override
     {
         ++writes;
+        if (!writeError)
+            changed = false;
         return writeError;
     }
 };
@@ -146,7 +150,7 @@ TEST_F(QKDocumentControllerTest, SavesChangedDocumentsAndRefusesToQuitAfterAFail
     TestDocument *clean = open(m_first);
     TestDocument *changed = open(m_second);
     ASSERT_TRUE(clean && changed);
-    changed->setHasChanges(true);
+    changed->changed = true;
 
     std::optional<bool> reply;
     m_controller.saveAllDocumentsAndReplyToApplicationTerminateRequest([&](bool terminate) { reply = terminate; });
@@ -155,7 +159,7 @@ TEST_F(QKDocumentControllerTest, SavesChangedDocumentsAndRefusesToQuitAfterAFail
     EXPECT_EQ(changed->writes, 1);
     EXPECT_FALSE(changed->hasUnsavedChanges());
 
-    changed->setHasChanges(true);
+    changed->changed = true;
     changed->writeError = QKError(QStringLiteral("Test"), 1, QStringLiteral("Disk full"));
     m_controller.saveAllDocumentsAndReplyToApplicationTerminateRequest([&](bool terminate) { reply = terminate; });
     EXPECT_EQ(reply, std::optional<bool>(false));

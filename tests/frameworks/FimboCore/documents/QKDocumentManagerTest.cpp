@@ -1,16 +1,20 @@
+#include "FimboCore/documents/QKDocumentManager.h"
 #include "FimboCore/documents/QKAccountMetadata.h"
 #include "FimboCore/documents/QKDocument.h"
 #include "FimboCore/documents/QKDocumentController.h"
 #include "FimboCore/documents/QKDocumentGlobals.h"
-#include "FimboCore/documents/QKDocumentManager.h"
 #include "FimboCore/documents/QKDocumentManagerDelegate.h"
 #include "FimboCore/documents/QKSharedDropboxSyncManager.h"
+#include "FimboCore/model/account/QKAccountStore.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
+#include "FimboCore/store/QKSQLiteStore.h"
 
 #include "FimboTest.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -58,6 +62,36 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Every item under a folder, hidden ones and links included, with the bytes of each file: two
+// equal snapshots mean nothing there was touched.
+QMap<QString, QByteArray> snapshot(const QString &path)
+{
+    QMap<QString, QByteArray> items;
+    QDirIterator it(
+        path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString item = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString key = QDir(path).relativeFilePath(item);
+        if (info.isSymLink())
+            items.insert(key, "link to " + info.symLinkTarget().toUtf8());
+        else if (info.isDir())
+            items.insert(key, "folder");
+        else
+            items.insert(key, readFile(item));
+    }
+    return items;
+}
+
+// A store SQLite reads but whose pages are overwritten past the first.
+QByteArray damagedStore(const QByteArray &store)
+{
+    QByteArray damaged = store;
+    for (qsizetype i = 4096; i + 5 < damaged.size(); i += 1024)
+        damaged[i] = char(0xff), damaged[i + 1] = char(0x7f), damaged[i + 5] = char(0x13);
+    return damaged;
+}
+
 class QKDocumentManagerTest : public ::testing::Test
 {
 protected:
@@ -76,13 +110,16 @@ protected:
         return manager;
     }
 
-    QKAccountPromisePtr create(const QString &name,
-                               QKAccountSynchronizationType type = QKAccountSynchronizationType::None)
+    QKAccountPromisePtr create(
+        const QString &name, QKAccountSynchronizationType type = QKAccountSynchronizationType::None)
     {
         const QKResult<QKAccountPromisePtr> result = m_manager->createAccount(name, QString(), type);
         EXPECT_TRUE(result.ok()) << name.toStdString() << ": " << result.error().debugDescription().toStdString();
         return result.ok() ? *result : QKAccountPromisePtr();
     }
+
+    // Accounts with real stores, checked as the application checks them.
+    void useAccountStores() { QKAccountStore::installNewAccountInitializer(m_manager.get()); }
 
     QString folder(const QString &name) const
     {
@@ -92,8 +129,8 @@ protected:
     // Everything in the accounts folder, hidden items included: leftovers show up here.
     QStringList baseEntries() const
     {
-        return QDir(m_base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                      QDir::Name);
+        return QDir(m_base).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
 
     QStringList names()
@@ -146,9 +183,11 @@ TEST_F(QKDocumentManagerTest, CreateMakesAFolderWithLastingMetadata)
 TEST_F(QKDocumentManagerTest, AccountNamesThatAreRefusedOrAccepted)
 {
     create(QStringLiteral("Café"));
+    create(QStringLiteral("Firma"));
     m_delegate.events.clear();
 
-    struct Case {
+    struct Case
+    {
         QString name;
         int code; // 0: accepted
     };
@@ -162,10 +201,26 @@ TEST_F(QKDocumentManagerTest, AccountNamesThatAreRefusedOrAccepted)
         {QStringLiteral("line\nbreak"), QKDocumentManager::InvalidNameError},
         {QStringLiteral("nul") + QChar(0) + QStringLiteral("x"), QKDocumentManager::InvalidNameError},
         {QString(250, QLatin1Char('x')), QKDocumentManager::InvalidNameError},
+        {QStringLiteral("   "), QKDocumentManager::InvalidNameError},
+        {QStringLiteral("a:b"), QKDocumentManager::InvalidNameError},
+        {QStringLiteral("Účty \U0001F600"), QKDocumentManager::InvalidNameError},
+        // Names that would show as something else: a direction override, a joiner, an
+        // invisible letter, a mark with nothing to sit on, and lone surrogates, which reach the
+        // disk as U+FFFD so that folder and name differ.
+        {QStringLiteral("Firma\u202E.exe"), QKDocumentManager::InvalidNameError},
+        {QStringLiteral("Fir\u200Dma"), QKDocumentManager::InvalidNameError},
+        {QStringLiteral("Firma\u3164"), QKDocumentManager::InvalidNameError},
+        {QStringLiteral("\u0301Firma"), QKDocumentManager::InvalidNameError},
+        {QStringLiteral("Firma") + QChar(0xD800), QKDocumentManager::InvalidNameError},
+        {QChar(0xDC00) + QStringLiteral("Firma"), QKDocumentManager::InvalidNameError},
         {QStringLiteral("Café"), QKDocumentManager::NameExistsError},
-        // The same name spelt with a combining accent.
+        // The same name spelt with a combining accent, in other letter case, with a ligature.
         {QStringLiteral("Cafe\u0301"), QKDocumentManager::NameExistsError},
-        {QStringLiteral("café"), 0},
+        {QStringLiteral("café"), QKDocumentManager::NameExistsError},
+        {QStringLiteral("FIRMA"), QKDocumentManager::NameExistsError},
+        {QStringLiteral("\uFB01rma"), QKDocumentManager::NameExistsError},
+        {QStringLiteral("Firma s.r.o."), 0},
+        {QStringLiteral("हिन्दी"), 0},
         {QStringLiteral("Účetnictví 2024"), 0},
         {QStringLiteral("-dash_under"), 0},
         {QStringLiteral("a.b"), 0},
@@ -226,8 +281,8 @@ TEST_F(QKDocumentManagerTest, FailedCreationLeavesNothingBehind)
     ASSERT_FALSE(noStore.ok());
     EXPECT_EQ(noStore.error().code(), QKDocumentManager::PasswordNotStoredError);
 
-    const QKError storeError(QStringLiteral("QKStoreErrorDomain"), 3,
-                             QStringLiteral("The store could not be created."));
+    const QKError storeError(
+        QStringLiteral("QKStoreErrorDomain"), 3, QStringLiteral("The store could not be created."));
     m_manager->setNewAccountInitializer(
         [&](const QUrl &folderURL, const QString &, const QString &, QKAccountSynchronizationType) {
             writeFile(folderURL.toLocalFile() + QStringLiteral("/Document.sqlite"), "half a store");
@@ -251,8 +306,8 @@ TEST_F(QKDocumentManagerTest, FailedCreationLeavesNothingBehind)
     ASSERT_FALSE(clash.ok());
     EXPECT_EQ(clash.error().code(), QKDocumentManager::NameExistsError);
     EXPECT_EQ(baseEntries(), QStringList {QStringLiteral("A.fimboaccount")});
-    EXPECT_EQ(QDir(folder(QStringLiteral("A"))).entryList(QDir::Files | QDir::Hidden),
-              QStringList {QStringLiteral("mine")});
+    EXPECT_EQ(
+        QDir(folder(QStringLiteral("A"))).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("mine")});
     EXPECT_TRUE(m_delegate.events.isEmpty());
 }
 
@@ -287,6 +342,7 @@ TEST_F(QKDocumentManagerTest, RenameRefusalsChangeNothing)
         {QStringLiteral("../Escape"), QKDocumentManager::InvalidNameError},
         {QStringLiteral("bell\x07"), QKDocumentManager::InvalidNameError},
         {QStringLiteral("Other"), QKDocumentManager::NameExistsError},
+        {QStringLiteral("OTHER"), QKDocumentManager::NameExistsError},
         {QStringLiteral("Old"), QKDocumentManager::NameExistsError},
     };
     for (const auto &[name, code] : cases) {
@@ -398,92 +454,246 @@ TEST_F(QKDocumentManagerTest, SynchronizationTypeIsKeptInTheFolder)
     EXPECT_EQ(readFile(QKAccountMetadata::filePathInFolder(account->path())), QByteArray("{ not json"));
 }
 
-TEST_F(QKDocumentManagerTest, BackupReplacesAnOlderBackupWhole)
+TEST_F(QKDocumentManagerTest, BackupNeverReplacesWhatIsNotAnEarlierBackupOfTheAccount)
 {
+    useAccountStores();
     const QKAccountPromisePtr account = create(QStringLiteral("Books"));
-    writeFile(account->path() + QStringLiteral("/Document.sqlite"), "current");
-    const QString backup = m_root.path() + QStringLiteral("/Backups/Books.fimboaccount");
-    QDir().mkpath(backup);
-    writeFile(backup + QStringLiteral("/Document.sqlite"), "older");
-    writeFile(backup + QStringLiteral("/stale"), "stale");
+    const QKAccountPromisePtr other = create(QStringLiteral("Other"));
+    const QString outside = m_root.path() + QStringLiteral("/Outside");
+    QDir().mkpath(outside + QStringLiteral("/Photos"));
+    writeFile(outside + QStringLiteral("/Photos/holiday.jpg"), "jpeg");
+    writeFile(outside + QStringLiteral("/Notes.fimboaccount"), "a plain file");
+    // A real account that is not this one: a backup of Other.
+    ASSERT_FALSE(
+        m_manager->backupAccountPromise(other, QUrl::fromLocalFile(outside + QStringLiteral("/Other.fimboaccount"))));
+    QFile::link(m_base, outside + QStringLiteral("/Link.fimboaccount"));
+    const auto before = snapshot(m_root.path());
 
-    EXPECT_FALSE(m_manager->backupAccountPromise(account, QUrl::fromLocalFile(backup)));
-    EXPECT_EQ(readFile(backup + QStringLiteral("/Document.sqlite")), QByteArray("current"));
-    EXPECT_FALSE(QFileInfo::exists(backup + QStringLiteral("/stale")));
-    EXPECT_EQ(QDir(m_root.path() + QStringLiteral("/Backups"))
-                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList {QStringLiteral("Books.fimboaccount")});
-
-    const QKError inside = m_manager->backupAccountPromise(
-        account, QUrl::fromLocalFile(account->path() + QStringLiteral("/Copy.fimboaccount")));
-    EXPECT_EQ(inside.code(), QKDocumentManager::FileOperationError);
-    EXPECT_EQ(QDir(account->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList {QStringLiteral("Account.json"), QStringLiteral("Document.sqlite")}));
+    const struct
+    {
+        const char *what;
+        QString destination;
+        int code;
+    } cases[] = {
+        {"the accounts folder", m_base, QKDocumentManager::FileOperationError},
+        {"the accounts folder, spelt with a trailing slash", m_base + QLatin1Char('/'),
+            QKDocumentManager::FileOperationError},
+        {"the folder holding the accounts folder", m_root.path(), QKDocumentManager::FileOperationError},
+        {"a new name in the accounts folder", folder(QStringLiteral("Books copy")),
+            QKDocumentManager::FileOperationError},
+        {"another account", other->path(), QKDocumentManager::FileOperationError},
+        {"the account itself", account->path(), QKDocumentManager::FileOperationError},
+        {"inside the account", account->path() + QStringLiteral("/Copy.fimboaccount"),
+            QKDocumentManager::FileOperationError},
+        {"a link to the accounts folder", outside + QStringLiteral("/Link.fimboaccount"),
+            QKDocumentManager::DestinationExistsError},
+        {"through a link into the accounts folder", outside + QStringLiteral("/Link.fimboaccount/New.fimboaccount"),
+            QKDocumentManager::FileOperationError},
+        {"an unrelated folder", outside + QStringLiteral("/Photos"), QKDocumentManager::DestinationExistsError},
+        {"a plain file", outside + QStringLiteral("/Notes.fimboaccount"), QKDocumentManager::DestinationExistsError},
+        {"a backup of another account", outside + QStringLiteral("/Other.fimboaccount"),
+            QKDocumentManager::DestinationExistsError},
+        {"a folder that does not exist", outside + QStringLiteral("/Missing/Books.fimboaccount"),
+            QKDocumentManager::FileOperationError},
+    };
+    for (const auto &c : cases) {
+        const QKError error = m_manager->backupAccountPromise(account, QUrl::fromLocalFile(c.destination));
+        EXPECT_EQ(error.code(), c.code) << c.what << ": " << error.debugDescription().toStdString();
+        EXPECT_FALSE(error.localizedFailureReason().isEmpty()) << c.what;
+    }
+    EXPECT_EQ(snapshot(m_root.path()), before);
 }
 
-TEST_F(QKDocumentManagerTest, RestoreSwapsInACompleteCopy)
+TEST_F(QKDocumentManagerTest, BackupReplacesAnEarlierBackupOnlyOnceTheNewCopyIsComplete)
 {
+    useAccountStores();
     const QKAccountPromisePtr account = create(QStringLiteral("Books"));
-    writeFile(account->path() + QStringLiteral("/Document.sqlite"), "current");
+    const QString backups = m_root.path() + QStringLiteral("/Backups");
+    const QString backup = backups + QStringLiteral("/Books.fimboaccount");
+    QDir().mkpath(backups);
+    writeFile(account->path() + QStringLiteral("/notes.txt"), "first");
+    ASSERT_FALSE(m_manager->backupAccountPromise(account, QUrl::fromLocalFile(backup)));
+    EXPECT_EQ(snapshot(backup), snapshot(account->path()));
+    writeFile(backup + QStringLiteral("/stale"), "only in the old backup");
+
+    // The same account later: the earlier backup is replaced whole.
+    writeFile(account->path() + QStringLiteral("/notes.txt"), "second");
+    ASSERT_FALSE(m_manager->backupAccountPromise(account, QUrl::fromLocalFile(backup)));
+    EXPECT_EQ(snapshot(backup), snapshot(account->path()));
+    EXPECT_EQ(QDir(backups).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList {QStringLiteral("Books.fimboaccount")});
+
+    // A copy that cannot be completed, or an account that does not open, leaves the earlier
+    // backup as it was and nothing beside it.
+    const auto earlier = snapshot(backups);
+    const QString store = QKDocumentManager::persistentStoreURLForDocumentURL(account->URL()).toLocalFile();
+    const QByteArray goodStore = readFile(store);
+    QFile::link(QStringLiteral("/etc/hostname"), account->path() + QStringLiteral("/link"));
+    EXPECT_EQ(m_manager->backupAccountPromise(account, QUrl::fromLocalFile(backup)).code(),
+        QKDocumentManager::FileOperationError);
+    EXPECT_EQ(snapshot(backups), earlier);
+    QFile::remove(account->path() + QStringLiteral("/link"));
+
+    writeFile(store, damagedStore(goodStore));
+    EXPECT_EQ(m_manager->backupAccountPromise(account, QUrl::fromLocalFile(backup)).code(),
+        QKDocumentManager::NotAnAccountError);
+    EXPECT_EQ(snapshot(backups), earlier);
+
+    // Without a way to check the account nothing is replaced.
+    writeFile(store, goodStore);
+    m_manager->setAccountVerifier({});
+    EXPECT_EQ(m_manager->backupAccountPromise(account, QUrl::fromLocalFile(backup)).code(),
+        QKDocumentManager::NotAnAccountError);
+    EXPECT_EQ(snapshot(backups), earlier);
+}
+
+TEST_F(QKDocumentManagerTest, RestoreSwapsInACompleteCopyOfTheSameOrAnotherAccount)
+{
+    useAccountStores();
+    const QKAccountPromisePtr account = create(QStringLiteral("Books"));
+    const QString identifier = account->documentIdentifier();
+    writeFile(account->path() + QStringLiteral("/notes.txt"), "current");
     const QString backup = m_root.path() + QStringLiteral("/Books.fimboaccount");
     ASSERT_FALSE(m_manager->backupAccountPromise(account, QUrl::fromLocalFile(backup)));
-    writeFile(account->path() + QStringLiteral("/Document.sqlite"), "damaged");
+    writeFile(account->path() + QStringLiteral("/notes.txt"), "changed");
     m_delegate.events.clear();
 
     EXPECT_FALSE(m_manager->restoreAccountPromise(account, QUrl::fromLocalFile(backup)));
-    EXPECT_EQ(readFile(account->path() + QStringLiteral("/Document.sqlite")), QByteArray("current"));
+    EXPECT_EQ(snapshot(account->path()), snapshot(backup));
+    EXPECT_EQ(account->documentIdentifier(), identifier);
     EXPECT_EQ(baseEntries(), QStringList {QStringLiteral("Books.fimboaccount")});
     EXPECT_TRUE(m_delegate.events.isEmpty());
 
-    // Sources that are no account folder, or that contain the account, are refused untouched.
-    writeFile(m_root.path() + QStringLiteral("/file.fimboaccount"), "not a folder");
-    EXPECT_EQ(
-        m_manager
-            ->restoreAccountPromise(account, QUrl::fromLocalFile(m_root.path() + QStringLiteral("/file.fimboaccount")))
-            .code(),
-        QKDocumentManager::NotAnAccountError);
+    // A copy without metadata keeps the identity of the account it replaces.
+    QFile::remove(QKAccountMetadata::filePathInFolder(backup));
+    EXPECT_FALSE(m_manager->restoreAccountPromise(account, QUrl::fromLocalFile(backup)));
+    EXPECT_EQ(account->documentIdentifier(), identifier);
+    EXPECT_FALSE(QFileInfo::exists(QKAccountMetadata::filePathInFolder(backup))) << "the source is not written to";
+
+    // Sources that contain the account, or that it contains, are refused untouched.
+    const auto before = snapshot(m_base);
     EXPECT_EQ(m_manager->restoreAccountPromise(account, QUrl::fromLocalFile(m_base)).code(),
-              QKDocumentManager::FileOperationError);
-    EXPECT_EQ(readFile(account->path() + QStringLiteral("/Document.sqlite")), QByteArray("current"));
-    EXPECT_EQ(baseEntries(), QStringList {QStringLiteral("Books.fimboaccount")});
+        QKDocumentManager::FileOperationError);
+    EXPECT_EQ(m_manager->restoreAccountPromise(account, QUrl::fromLocalFile(account->path())).code(),
+        QKDocumentManager::FileOperationError);
+    EXPECT_EQ(snapshot(m_base), before);
 }
 
-TEST_F(QKDocumentManagerTest, ImportCopiesUnderTheFileName)
+TEST_F(QKDocumentManagerTest, RestoreAndImportRefuseWhatDoesNotOpenAsAnAccountAndTouchNothing)
 {
+    useAccountStores();
+    const QKAccountPromisePtr account = create(QStringLiteral("Books"));
+    const QByteArray goodStore
+        = readFile(QKDocumentManager::persistentStoreURLForDocumentURL(account->URL()).toLocalFile());
+    ASSERT_GT(goodStore.size(), 3 * 4096);
+    const QString incoming = m_root.path() + QStringLiteral("/Incoming");
+
+    const auto source = [&](const QString &name, const QByteArray *store) {
+        const QString path = incoming + QLatin1Char('/') + name + QStringLiteral(".fimboaccount");
+        EXPECT_TRUE(QDir().mkpath(path));
+        if (store)
+            writeFile(path + QStringLiteral("/Document.sqlite"), *store);
+        return path;
+    };
+    const QByteArray text = QByteArray("This is no database.\n").repeated(300);
+    const QByteArray damaged = damagedStore(goodStore);
+    const QByteArray empty;
+    QByteArray noAccount;
+    {
+        const QString path = m_root.path() + QStringLiteral("/no-account.sqlite");
+        QKManagedObjectContext context(&QKAccountStore::model());
+        ASSERT_FALSE(context.openStore(path));
+        noAccount = readFile(path);
+        ASSERT_FALSE(noAccount.isEmpty());
+    }
+    const QStringList sources = {
+        source(QStringLiteral("Empty folder"), nullptr),
+        source(QStringLiteral("Text store"), &text),
+        source(QStringLiteral("Empty store"), &empty),
+        source(QStringLiteral("Damaged store"), &damaged),
+        source(QStringLiteral("Store without account"), &noAccount),
+    };
+    {
+        const QString path = source(QStringLiteral("Damaged metadata"), &goodStore);
+        writeFile(QKAccountMetadata::filePathInFolder(path), "{ not json");
+    }
+    const QStringList all = QStringList(sources) << incoming + QStringLiteral("/Damaged metadata.fimboaccount");
+    const auto accountBefore = snapshot(m_base);
+    const auto incomingBefore = snapshot(incoming);
+    m_delegate.events.clear();
+
+    for (const QString &path : all) {
+        const std::string what = QFileInfo(path).fileName().toStdString();
+        const QKError restored = m_manager->restoreAccountPromise(account, QUrl::fromLocalFile(path));
+        EXPECT_EQ(restored.code(), QKDocumentManager::NotAnAccountError) << what;
+        EXPECT_EQ(restored.localizedDescription(), QStringLiteral("Account 'Books' could not be restored.")) << what;
+        const QKResult<QKAccountPromisePtr> imported = m_manager->importAccount(QUrl::fromLocalFile(path));
+        ASSERT_FALSE(imported.ok()) << what;
+        EXPECT_EQ(imported.error().code(), QKDocumentManager::NotAnAccountError) << what;
+    }
+    EXPECT_EQ(snapshot(m_base), accountBefore) << "the account is untouched, byte for byte, and nothing was added";
+    EXPECT_EQ(snapshot(incoming), incomingBefore) << "the sources are only read";
+    EXPECT_TRUE(m_delegate.events.isEmpty());
+    EXPECT_EQ(names(), QStringList {QStringLiteral("Books")});
+
+    // Without a way to check, nothing comes in either.
+    const QString good = source(QStringLiteral("Good"), &goodStore);
+    m_manager->setAccountVerifier({});
+    EXPECT_EQ(m_manager->restoreAccountPromise(account, QUrl::fromLocalFile(good)).code(),
+        QKDocumentManager::NotAnAccountError);
+    EXPECT_EQ(m_manager->importAccount(QUrl::fromLocalFile(good)).error().code(), QKDocumentManager::NotAnAccountError);
+    EXPECT_EQ(snapshot(m_base), accountBefore);
+}
+
+TEST_F(QKDocumentManagerTest, ImportCopiesUnderAFreeNameWithItsOwnIdentity)
+{
+    useAccountStores();
     const QKAccountPromisePtr existing = create(QStringLiteral("Books"));
-    writeFile(existing->path() + QStringLiteral("/Document.sqlite"), "mine");
+    writeFile(existing->path() + QStringLiteral("/notes.txt"), "mine");
     const QString outside = m_root.path() + QStringLiteral("/Incoming");
     QDir().mkpath(outside);
     m_delegate.events.clear();
 
-    // A copy of an account this manager already knows, under the same name: refused before copying.
-    ASSERT_FALSE(m_manager->backupAccountPromise(existing,
-                                                 QUrl::fromLocalFile(outside + QStringLiteral("/Books.fimboaccount"))));
-    const QKResult<QKAccountPromisePtr> same
-        = m_manager->importAccount(QUrl::fromLocalFile(outside + QStringLiteral("/Books.fimboaccount")));
-    ASSERT_FALSE(same.ok());
-    EXPECT_EQ(same.error().code(), QKDocumentManager::NameExistsError);
-    EXPECT_EQ(baseEntries(), QStringList {QStringLiteral("Books.fimboaccount")});
+    // A copy of an account this manager already knows, under its name in any letter case:
+    // refused before copying.
+    ASSERT_FALSE(m_manager->backupAccountPromise(
+        existing, QUrl::fromLocalFile(outside + QStringLiteral("/Books.fimboaccount"))));
+    for (const QString &name : {QStringLiteral("Books"), QStringLiteral("BOOKS")}) {
+        const QString path = outside + QLatin1Char('/') + name + QStringLiteral(".fimboaccount");
+        if (!QFileInfo::exists(path)) {
+            ASSERT_TRUE(QDir().rename(outside + QStringLiteral("/Books.fimboaccount"), path));
+        }
+        const QKResult<QKAccountPromisePtr> same = m_manager->importAccount(QUrl::fromLocalFile(path));
+        ASSERT_FALSE(same.ok()) << name.toStdString();
+        EXPECT_EQ(same.error().code(), QKDocumentManager::NameExistsError);
+        EXPECT_EQ(same.error().localizedDescription(),
+            QStringLiteral("An account with this name already exists. Please remove the account before "
+                           "re-importing it."));
+        EXPECT_EQ(baseEntries(), QStringList {QStringLiteral("Books.fimboaccount")});
+    }
 
-    // Differing in letter case is another name; the copy gets its own identity.
-    ASSERT_TRUE(QDir().rename(outside + QStringLiteral("/Books.fimboaccount"),
-                              outside + QStringLiteral("/books.fimboaccount")));
-    const QKResult<QKAccountPromisePtr> imported
-        = m_manager->importAccount(QUrl::fromLocalFile(outside + QStringLiteral("/books.fimboaccount")));
+    // Under another name the copy comes in whole and gets an identity of its own.
+    const QString renamed = outside + QStringLiteral("/Books 2023.fimboaccount");
+    ASSERT_TRUE(QDir().rename(outside + QStringLiteral("/BOOKS.fimboaccount"), renamed));
+    const QKResult<QKAccountPromisePtr> imported = m_manager->importAccount(QUrl::fromLocalFile(renamed));
     ASSERT_TRUE(imported.ok()) << imported.error().debugDescription().toStdString();
-    EXPECT_EQ((*imported)->name(), QStringLiteral("books"));
-    EXPECT_EQ(readFile((*imported)->path() + QStringLiteral("/Document.sqlite")), QByteArray("mine"));
+    EXPECT_EQ((*imported)->name(), QStringLiteral("Books 2023"));
+    EXPECT_EQ(readFile((*imported)->path() + QStringLiteral("/notes.txt")), QByteArray("mine"));
     EXPECT_NE((*imported)->documentIdentifier(), existing->documentIdentifier());
-    EXPECT_EQ(m_delegate.events, QStringList {QStringLiteral("found:books")});
-    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/books.fimboaccount")));
+    EXPECT_EQ(m_delegate.events, QStringList {QStringLiteral("found:Books 2023")});
+    EXPECT_TRUE(QFileInfo::exists(renamed));
 
-    QDir().mkpath(outside + QStringLiteral("/.sneaky.fimboaccount"));
-    const QKResult<QKAccountPromisePtr> hidden
-        = m_manager->importAccount(QUrl::fromLocalFile(outside + QStringLiteral("/.sneaky.fimboaccount")));
-    ASSERT_FALSE(hidden.ok());
-    EXPECT_EQ(hidden.error().code(), QKDocumentManager::InvalidNameError);
-    EXPECT_EQ(baseEntries(),
-              (QStringList {QStringLiteral("Books.fimboaccount"), QStringLiteral("books.fimboaccount")}));
+    // Names the rule refuses are refused here too.
+    for (const QString &name : {QStringLiteral(".sneaky"), QStringLiteral("Fake\u202Etxt")}) {
+        const QString path = outside + QLatin1Char('/') + name + QStringLiteral(".fimboaccount");
+        ASSERT_TRUE(QDir().rename(renamed, path));
+        const QKResult<QKAccountPromisePtr> refused = m_manager->importAccount(QUrl::fromLocalFile(path));
+        ASSERT_FALSE(refused.ok()) << name.toStdString();
+        EXPECT_EQ(refused.error().code(), QKDocumentManager::InvalidNameError);
+        ASSERT_TRUE(QDir().rename(path, renamed));
+    }
+    EXPECT_EQ(
+        baseEntries(), (QStringList {QStringLiteral("Books 2023.fimboaccount"), QStringLiteral("Books.fimboaccount")}));
 }
 
 TEST_F(QKDocumentManagerTest, OpenHandsTheFolderToTheDocumentController)

@@ -1,6 +1,6 @@
 #include "../../app/ShellTestSupport.h"
 
-#include "app/QKDropboxAuthenticationUIHelper.h"
+#include "sync/QKDropboxAuthenticationUIHelper.h"
 #include "ui/controllers/QKAccountCreatorWindowController.h"
 
 #include "FimboCore/model/account/QKAccount.h"
@@ -105,36 +105,6 @@ TEST_F(QKAccountChooser, FirstLaunchWelcomesThenListsTheAccountCreatedInTheSheet
     window->grab().save(FimboTest::screenshotDirectory() + QStringLiteral("/QKAccountChooser.png"));
 }
 
-TEST(QKAccountNameRule, AcceptsAndRefusesNames)
-{
-    const QList<QKAccountPromisePtr> existing {
-        QKAccountPromise::create(QUrl::fromLocalFile("/nowhere/Firma.fimboaccount"))};
-    const QList<std::pair<QString, bool>> cases {
-        {"", false},
-        {".skryté", false},
-        {"Firma s.r.o.", true},
-        {"-Pokus_1", true},
-        {"Účetnictví 2024", true},
-        {"a/b", false},
-        {"a:b", false},
-        {"a\tb", false},
-        {"a\\b", false},
-        {"Účty 😀", false},
-        {"Firma", false},
-        {"firma", true},
-        {"Firma ", true},
-        {QString::fromUtf8("Cafe\u0301"), true},
-    };
-    for (const auto &[name, accepted] : cases)
-        EXPECT_EQ(QKAccountCreatorWindowController::validateAccountName(name, existing), accepted)
-            << name.toStdString();
-
-    // Canonically equivalent spellings are one name.
-    const QList<QKAccountPromisePtr> composed {
-        QKAccountPromise::create(QUrl::fromLocalFile(QString::fromUtf8("/nowhere/Caf\u00e9.fimboaccount")))};
-    EXPECT_FALSE(QKAccountCreatorWindowController::validateAccountName(QString::fromUtf8("Cafe\u0301"), composed));
-}
-
 TEST_F(QKAccountChooser, NewAccountSheetRefusesABadNameOrDifferentPasswordsAndStaysOpen)
 {
     createAccount(QStringLiteral("Firma"));
@@ -152,7 +122,9 @@ TEST_F(QKAccountChooser, NewAccountSheetRefusesABadNameOrDifferentPasswordsAndSt
     };
     const QList<Case> cases {
         {"Firma", "", "", {creator->accountNameField()}},
+        {"FIRMA", "", "", {creator->accountNameField()}},
         {".tajné", "", "", {creator->accountNameField()}},
+        {"Firma\u202Eexe", "", "", {creator->accountNameField()}},
         {"Nová firma", "abc", "abd", {creator->passwordField(), creator->repeatPasswordField()}},
     };
     for (const Case &c : cases) {
@@ -210,6 +182,7 @@ TEST_F(QKAccountChooser, RenameTrimsAndRefusesWithTheRightMessage)
         {"Sklad", "An account with this name already exists. Please select a different name.", "Firma"},
         {"Firma/2024", "An account with this name already exists. Please select a different name.", "Firma"},
         {".Firma", "An account with this name already exists. Please select a different name.", "Firma"},
+        {"SKLAD", "An account with this name already exists. Please select a different name.", "Firma"},
         {"  Firma 2024 \n", "", "Firma 2024"},
     };
     QString current = QStringLiteral("Firma");
@@ -300,64 +273,103 @@ TEST_F(QKAccountChooser, BackupRestoreAndImportWorkOnWholeAccountsAndRefuseWhatI
     QWidget *window = chooser()->window();
     QString answer;
     chooser()->setFilePanelHandler([&](auto, const QString &) { return answer; });
+    // The message and the reason of the application-modal error alert a command shows.
+    const auto errorOf = [&](void (QKAccountChooserWindowController::*command)(QObject *)) {
+        QStringList shown;
+        ModalDriver driver([&](QWidget *modal) {
+            shown << messageOf(modal) << qobject_cast<QMessageBox *>(modal)->informativeText();
+            buttonTitled(modal, QStringLiteral("OK"))->click();
+        });
+        chooser()->selectPromiseNamed(QStringLiteral("Firma"));
+        (chooser()->*command)(nullptr);
+        return shown;
+    };
 
-    // Backing up over an existing backup replaces it.
+    // Backing up over an earlier backup of the account replaces it.
     const QString backup = folder() + QStringLiteral("/Záloha.fimboaccount");
-    QDir().mkpath(backup);
+    answer = backup;
+    EXPECT_EQ(errorOf(&QKAccountChooserWindowController::backupAccount), QStringList());
     QFile stale(backup + QStringLiteral("/stale.txt"));
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.close();
-    answer = backup;
-    chooser()->selectPromiseNamed(QStringLiteral("Firma"));
-    chooser()->backupAccount();
+    EXPECT_EQ(errorOf(&QKAccountChooserWindowController::backupAccount), QStringList());
     EXPECT_FALSE(QFileInfo::exists(backup + QStringLiteral("/stale.txt")));
     EXPECT_EQ(folderFingerprint(backup), folderFingerprint(accountPath(QStringLiteral("Firma"))));
 
+    // The accounts folder and a folder that is no backup of the account are never replaced.
+    const auto accountsBefore = folderFingerprint(accountsPath());
+    answer = accountsPath();
+    EXPECT_EQ(errorOf(&QKAccountChooserWindowController::backupAccount),
+        (QStringList {
+            "Account 'Firma' could not be backed up.", "The backup cannot be placed in the folder of accounts."}));
+    const QString photos = folder() + QStringLiteral("/Fotky");
+    QDir().mkpath(photos);
+    QFile photo(photos + QStringLiteral("/dovolená.jpg"));
+    ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+    photo.write("jpeg");
+    photo.close();
+    answer = photos;
+    EXPECT_EQ(errorOf(&QKAccountChooserWindowController::backupAccount),
+        (QStringList {"Account 'Firma' could not be backed up.",
+            "“Fotky” already exists and is not a backup of this account. Choose another name."}));
+    EXPECT_EQ(folderFingerprint(accountsPath()), accountsBefore);
+    EXPECT_EQ(folderFingerprint(photos).keys(), QStringList {"dovolená.jpg"});
+
     // Restoring from something that is no account is refused and changes nothing.
     const auto before = folderFingerprint(accountPath(QStringLiteral("Firma")));
-    const QString notAnAccount = folder() + QStringLiteral("/Fotky");
-    QDir().mkpath(notAnAccount);
-    answer = notAnAccount;
-    QString refusal;
-    {
-        ModalDriver driver([&](QWidget *modal) {
-            refusal = messageOf(modal);
-            buttonTitled(modal, QStringLiteral("OK"))->click();
-        });
-        chooser()->restoreAccount();
-    }
-    EXPECT_EQ(refusal, QStringLiteral("Account 'Firma' could not be restored."));
+    const QString emptyFolder = folder() + QStringLiteral("/Prázdný.fimboaccount");
+    QDir().mkpath(emptyFolder);
+    answer = emptyFolder;
+    const QStringList refusal = errorOf(&QKAccountChooserWindowController::restoreAccount);
+    ASSERT_EQ(refusal.size(), 2);
+    EXPECT_EQ(refusal.first(), QStringLiteral("Account 'Firma' could not be restored."));
     EXPECT_EQ(folderFingerprint(accountPath(QStringLiteral("Firma"))), before);
 
     // A later edit is undone by restoring the backup.
     addContact(storePath(QStringLiteral("Firma")), QStringLiteral("Eva Malá"));
     EXPECT_EQ(contactCount(storePath(QStringLiteral("Firma"))), 2);
     answer = backup;
-    chooser()->restoreAccount();
+    EXPECT_EQ(errorOf(&QKAccountChooserWindowController::restoreAccount), QStringList());
     EXPECT_EQ(contactCount(storePath(QStringLiteral("Firma"))), 1);
 
-    // Import: exactly an existing name is refused before copying; another case is imported and opened.
-    const QString sameName = folder() + QStringLiteral("/import/Firma.fimboaccount");
-    QDir().mkpath(QFileInfo(sameName).path());
+    // Import: an existing name, in any letter case, is refused before copying; another name is
+    // imported and opened; what is no account is refused.
+    const QString importFolder = folder() + QStringLiteral("/import");
+    QDir().mkpath(importFolder);
+    const QString sameName = importFolder + QStringLiteral("/Firma.fimboaccount");
     ASSERT_FALSE(m_manager->backupAccountPromise(chooser()->arrangedPromises().first(), QUrl::fromLocalFile(sameName)));
-    answer = sameName;
-    chooser()->importAccount();
-    EXPECT_EQ(answerSheet(window, QStringLiteral("OK")),
-        QStringLiteral("An account with this name already exists. Please remove the account before re-importing it."));
-    EXPECT_EQ(chooser()->arrangedPromises().size(), 1);
+    const QString otherCase = importFolder + QStringLiteral("/FIRMA.fimboaccount");
+    for (const QString &path : {sameName, otherCase}) {
+        if (path == otherCase) {
+            ASSERT_TRUE(QDir().rename(sameName, otherCase));
+        }
+        answer = path;
+        chooser()->importAccount();
+        EXPECT_EQ(answerSheet(window, QStringLiteral("OK")),
+            QStringLiteral(
+                "An account with this name already exists. Please remove the account before re-importing it."))
+            << path.toStdString();
+        EXPECT_EQ(chooser()->arrangedPromises().size(), 1);
+    }
 
-    const QString otherCase = folder() + QStringLiteral("/import/FIRMA.fimboaccount");
-    ASSERT_TRUE(QDir().rename(sameName, otherCase));
-    answer = otherCase;
+    answer = emptyFolder;
+    const QStringList importRefusal = errorOf(&QKAccountChooserWindowController::importAccount);
+    ASSERT_EQ(importRefusal.size(), 2);
+    EXPECT_EQ(importRefusal.first(), QStringLiteral("The account “Prázdný” could not be imported."));
+    EXPECT_FALSE(QFileInfo::exists(accountPath(QStringLiteral("Prázdný"))));
+
+    const QString otherName = importFolder + QStringLiteral("/Firma 2023.fimboaccount");
+    ASSERT_TRUE(QDir().rename(otherCase, otherName));
+    answer = otherName;
     chooser()->importAccount();
-    EXPECT_EQ(contactCount(storePath(QStringLiteral("FIRMA"))), 1);
+    EXPECT_EQ(contactCount(storePath(QStringLiteral("Firma 2023"))), 1);
     EXPECT_EQ(chooser()->arrangedPromises().size(), 2);
     EXPECT_TRUE(window->isVisible()) << "importing leaves the chooser on screen";
     ASSERT_EQ(QKDocumentController::shared()->documents().size(), 1);
     EXPECT_EQ(qobject_cast<QKAccountDocument *>(QKDocumentController::shared()->documents().first())
                   ->accountPromise()
                   ->name(),
-        QStringLiteral("FIRMA"));
+        QStringLiteral("Firma 2023"));
 }
 
 TEST_F(QKAccountChooser, UnavailableSynchronisationIsExplainedAndThePopUpReturns)
