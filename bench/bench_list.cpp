@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QDate>
 #include <QLineEdit>
@@ -70,7 +71,6 @@ public:
         account()->invoices()->addSentInvoice(qobject_cast<QKSentInvoice *>(entity));
     }
     void prepareAndInsertDuplicatedEntity(QKObject *entity) override { prepareAndInsertEntity(entity); }
-    void insertImportedEntity(QKObject *entity) override { prepareAndInsertEntity(entity); }
     void removeEntity(QKObject *entity) override { account()->managedObjectContext()->deleteObject(entity); }
 };
 
@@ -271,7 +271,9 @@ void BM_InsertOneItem(benchmark::State &state)
     ListFixture &fixture = sharedFixture();
     fixture.type(QString());
     QKListBasedModuleTableViewDataSource *dataSource = fixture.dataSource();
-    const int resets = dataSource->resetCount();
+    int resets = 0;
+    const QMetaObject::Connection counting
+        = QObject::connect(dataSource, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
     std::mt19937 random(5);
     double total = 0;
     for (auto _ : state) {
@@ -294,8 +296,9 @@ void BM_InsertOneItem(benchmark::State &state)
         }
     }
     figures.insertMilliseconds = total * 1000 / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    figures.insertReset = dataSource->resetCount() != resets;
-    state.counters["resets"] = dataSource->resetCount() - resets;
+    QObject::disconnect(counting);
+    figures.insertReset = resets != 0;
+    state.counters["resets"] = resets;
 }
 BENCHMARK(BM_InsertOneItem)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 

@@ -9,6 +9,7 @@
 #include "QKCore/QKLog.h"
 #include "QKCoreUI/bindings/QKObjectController.h"
 #include "ui/modules/abstract/QKListBasedModule.h"
+#include "util/QKTitleOrder.h"
 
 #include <QFont>
 #include <QHeaderView>
@@ -63,7 +64,8 @@ QKListBasedModuleTableViewDataSource::QKListBasedModuleTableViewDataSource(
     : m_module(module)
     , m_tableView(tableView)
 {
-    m_sortingClosure = [](const QKObject *a, const QKObject *b) { return compareTitles(a->title(), b->title()) < 0; };
+    m_sortingClosure
+        = [](const QKObject *a, const QKObject *b) { return QKTitleOrder::compare(a->title(), b->title()) < 0; };
 }
 
 QKListBasedModuleTableViewDataSource::~QKListBasedModuleTableViewDataSource() = default;
@@ -87,86 +89,6 @@ void QKListBasedModuleTableViewDataSource::setSortingClosure(SortingClosure clos
     m_sortingClosure = std::move(closure);
     m_defaultSorting = false;
     m_wholeArrangement = Arrangement();
-}
-
-int QKListBasedModuleTableViewDataSource::compareTitles(const QString &a, const QString &b)
-{
-    const qsizetype na = a.size();
-    const qsizetype nb = b.size();
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < na && j < nb) {
-        const QChar ca = a.at(i);
-        const QChar cb = b.at(j);
-        if (ca.isDigit() && cb.isDigit()) {
-            qsizetype ei = i;
-            while (ei < na && a.at(ei).isDigit())
-                ++ei;
-            qsizetype ej = j;
-            while (ej < nb && b.at(ej).isDigit())
-                ++ej;
-            qsizetype si = i;
-            while (si < ei - 1 && a.at(si) == u'0')
-                ++si;
-            qsizetype sj = j;
-            while (sj < ej - 1 && b.at(sj) == u'0')
-                ++sj;
-            const qsizetype la = ei - si;
-            const qsizetype lb = ej - sj;
-            if (la != lb)
-                return la < lb ? -1 : 1;
-            for (qsizetype k = 0; k < la; ++k) {
-                const int da = a.at(si + k).digitValue();
-                const int db = b.at(sj + k).digitValue();
-                if (da != db)
-                    return da < db ? -1 : 1;
-            }
-            i = ei;
-            j = ej;
-            continue;
-        }
-        const char16_t fa = ca.toCaseFolded().unicode();
-        const char16_t fb = cb.toCaseFolded().unicode();
-        if (fa != fb)
-            return fa < fb ? -1 : 1;
-        ++i;
-        ++j;
-    }
-    if (i < na)
-        return 1;
-    if (j < nb)
-        return -1;
-    return 0;
-}
-
-QString QKListBasedModuleTableViewDataSource::titleSortKey(const QString &title)
-{
-    // A digit run becomes "0", its length without leading zeros, then its digits: it sorts
-    // where a digit would among other characters, shorter numbers first.
-    QString key;
-    key.reserve(title.size() + 4);
-    const qsizetype n = title.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = title.at(i);
-        if (!c.isDigit()) {
-            key.append(QChar(c.toCaseFolded().unicode()));
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        while (end < n && title.at(end).isDigit())
-            ++end;
-        qsizetype start = i;
-        while (start < end - 1 && title.at(start).digitValue() == 0)
-            ++start;
-        key.append(u'0');
-        key.append(QChar(char16_t(0x30 + (end - start))));
-        for (qsizetype k = start; k < end; ++k)
-            key.append(QChar(char16_t(u'0' + title.at(k).digitValue())));
-        i = end;
-    }
-    return key;
 }
 
 bool QKListBasedModuleTableViewDataSource::recreateItemsMapping()
@@ -240,7 +162,7 @@ bool QKListBasedModuleTableViewDataSource::recreateItemsMapping()
             QList<std::pair<QString, QKObject *>> decorated;
             decorated.reserve(objects.size());
             for (QKObject *object : std::as_const(objects))
-                decorated.append({titleSortKey(object->title()), object});
+                decorated.append({QKTitleOrder::sortKey(object->title()), object});
             std::stable_sort(
                 decorated.begin(), decorated.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
             for (qsizetype i = 0; i < objects.size(); ++i)
@@ -395,7 +317,6 @@ void QKListBasedModuleTableViewDataSource::applyRowsInPlaceOrReset(QList<Row> ro
     }
     beginResetModel();
     m_rows = std::move(rows);
-    ++m_resetCount;
     endResetModel();
     if (keptSelection) {
         if (const int row = rowOfEntity(keptSelection); row >= 0)
@@ -420,8 +341,15 @@ QList<QKListBasedModuleTableViewDataSource::Row> QKListBasedModuleTableViewDataS
     return rows;
 }
 
+void QKListBasedModuleTableViewDataSource::commitPendingEdits()
+{
+    if (m_module)
+        (void)m_module->commitEditing();
+}
+
 void QKListBasedModuleTableViewDataSource::reload()
 {
+    commitPendingEdits();
     const QItemSelectionModel *selection = m_tableView ? m_tableView->selectionModel() : nullptr;
     int previousRow = -1;
     if (selection && selection->hasSelection() && !selection->selectedRows().isEmpty())
@@ -452,6 +380,7 @@ void QKListBasedModuleTableViewDataSource::reload()
 
 void QKListBasedModuleTableViewDataSource::refreshAndSelectItem(QKObject *item)
 {
+    commitPendingEdits();
     if (!recreateItemsMapping())
         return;
     applyRows(rowsFromCachedItems());
@@ -476,6 +405,7 @@ bool QKListBasedModuleTableViewDataSource::selectItem(QKObject *item)
     const int row = rowOfEntity(item);
     if (row < 0)
         return false;
+    commitPendingEdits();
     selectRowProgrammatically(row);
     handleTableViewSelectionChange();
     return true;

@@ -37,7 +37,6 @@ public:
     // The flat list in table order; asking it of a year-based list is a programming error.
     QList<QKObject *> items() const;
     QList<QKObject *> itemsForYear(int year) const;
-    QList<int> years() const { return m_years; }
     bool containsCachedEntity(const QKObject *entity) const;
     // Places entities that joined the module's list into the cache and the table without a
     // rebuild, where the ordering puts them; false (nothing changed) when one of them is not
@@ -49,21 +48,15 @@ public:
     void entitiesDidChange(const QList<QKObject *> &entities);
     void repaintVisibleRows();
 
+    // The default orders by title (QKTitleOrder).
     SortingClosure sortingClosure() const { return m_sortingClosure; }
     void setSortingClosure(SortingClosure closure);
-    // Titles compared ignoring case, digit runs by their value: "9" before "10", "a2" before "A10".
-    static int compareTitles(const QString &a, const QString &b);
-    // A text whose plain order is that of compareTitles, so a long list is sorted on keys made once.
-    static QString titleSortKey(const QString &title);
 
     // The entity of a row, none for a group row.
     QKObject *objectValue(int row) const;
     bool isGroupRow(int row) const;
-    int rowOfEntity(const QKObject *entity) const;
 
     void tableViewSelectionDidChange();
-    // How many times the model was reset (rather than updated row by row); for the benchmarks.
-    int resetCount() const { return m_resetCount; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -73,11 +66,15 @@ public:
     bool setHeaderData(
         int section, Qt::Orientation orientation, const QVariant &value, int role = Qt::EditRole) override;
 
+private:
     // Whether the user may move the selection to `row`: never a group row, and only once the
     // object controller committed its pending edits.
     bool shouldSelectRow(int row) const;
+    // Before the program changes the selection, what the user is still typing reaches the
+    // entity; the change cannot be refused, so a field that cannot commit stays marked.
+    void commitPendingEdits();
+    int rowOfEntity(const QKObject *entity) const;
 
-private:
     struct Row
     {
         QKObject *entity = nullptr; // none for a group row
@@ -121,7 +118,6 @@ private:
     // While rows are placed or removed the view reports selection changes of rows that are
     // about to go; the module hears only the outcome, afterwards.
     bool m_applyingRows = false;
-    int m_resetCount = 0;
     QHash<int, QVariant> m_headerTitles;
     QPointer<QKListBasedModule> m_module;
     SortingClosure m_sortingClosure;

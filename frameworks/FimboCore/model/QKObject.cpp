@@ -121,7 +121,8 @@ bool isIntegerType(const QVariant &value)
 }
 
 // The attribute's value from a property-list value, or the reason it cannot be one.
-QKResult<QVariant> attributeValueFromPlist(const QKAttributeDescription *attribute, const QVariant &value)
+QKResult<QVariant> attributeValueFromPlist(
+    const QKAttributeDescription *attribute, const QVariant &value, bool checkDomain = true)
 {
     const QString wrongType = Localized("The value is not a %@.", QKAttributeDescription::typeName(attribute->type()));
     if (!value.isValid() || value.isNull()) {
@@ -141,6 +142,9 @@ QKResult<QVariant> attributeValueFromPlist(const QKAttributeDescription *attribu
         if (number < minimum || number > maximum)
             return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError,
                            Localized("The number is out of range."));
+        if (checkDomain && !attribute->isInDomain(number))
+            return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError,
+                Localized("The value %@ is not one of %@.", QString::number(number), attribute->domainDescription()));
         return QVariant(number);
     };
     switch (attribute->type()) {
@@ -232,13 +236,37 @@ QKResult<const QKEntityDescription *> nestedEntity(const QKManagedObjectModel *m
     return entity;
 }
 
+// The entity a reference's dictionary describes: as nestedEntity, but an abstract destination
+// is fine, since nothing is made from it.
+QKResult<const QKEntityDescription *> referencedEntity(
+    const QKManagedObjectModel *model, const QKRelationshipDescription *relationship, const QVariantMap &dictionary)
+{
+    if (!dictionary.contains(entityKey))
+        return relationship->destination();
+    const QKEntityDescription *named = model->entity(dictionary.value(entityKey).toString());
+    if (!named || !named->isKindOf(relationship->destination()))
+        return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError,
+            Localized("Unknown kind of item \"%@\".", dictionary.value(entityKey).toString()));
+    return named;
+}
+
+// `reference` is the dictionary of an object the entity refers to without owning it: it is
+// matched, not made, so only the types of what it holds count.
 QKError validateDictionary(const QKManagedObjectModel *model, const QKEntityDescription *entity,
-                           const QVariantMap &dictionary, const QString &path)
+    const QVariantMap &dictionary, const QString &path, bool reference = false)
 {
     auto at = [&](const QString &key) { return path.isEmpty() ? key : path + u'.' + key; };
     for (const QKAttributeDescription *attribute : entity->attributes()) {
         const QString key = attribute->nameString();
         auto it = dictionary.constFind(key);
+        if (reference) {
+            if (it != dictionary.constEnd() && it.value().isValid() && !it.value().isNull()) {
+                QKResult<QVariant> value = attributeValueFromPlist(attribute, it.value(), false);
+                if (!value)
+                    return dictionaryError(at(key), value.error());
+            }
+            continue;
+        }
         if (it == dictionary.constEnd()) {
             if (attribute->isRequired())
                 return dictionaryError(at(key), QKError(QKManagedObjectContext::ErrorDomain,
@@ -250,9 +278,12 @@ QKError validateDictionary(const QKManagedObjectModel *model, const QKEntityDesc
         if (!value)
             return dictionaryError(at(key), value.error());
     }
+    // A reference holds attributes only.
+    if (reference)
+        return {};
+    // Every relationship key has its shape, owned or not: a reference given as text or a
+    // number is a fault, not something to skip.
     for (const QKRelationshipDescription *relationship : entity->relationships()) {
-        if (!relationship->isOwning())
-            continue;
         const QString key = relationship->nameString();
         auto it = dictionary.constFind(key);
         if (it == dictionary.constEnd())
@@ -274,6 +305,14 @@ QKError validateDictionary(const QKManagedObjectModel *model, const QKEntityDesc
                                                           QKManagedObjectContext::InvalidDictionaryError,
                                                           Localized("The value is not a dictionary.")));
             const QVariantMap child = children.at(i).toMap();
+            if (!relationship->isOwning()) {
+                QKResult<const QKEntityDescription *> target = referencedEntity(model, relationship, child);
+                if (!target)
+                    return dictionaryError(childPath, target.error());
+                if (QKError error = validateDictionary(model, target.value(), child, childPath, true))
+                    return error;
+                continue;
+            }
             QKResult<const QKEntityDescription *> childEntity = nestedEntity(model, relationship, child);
             if (!childEntity)
                 return dictionaryError(childPath, childEntity.error());
@@ -634,16 +673,22 @@ QVariantMap QKObject::dictionaryRepresentation() const
     return dictionaryOf(this, true);
 }
 
-QKResult<QKObject *> QKObject::objectWithDictionary(QKManagedObjectContext *context, const QString &entityName,
-                                                    const QVariantMap &dictionary)
+QKError QKObject::validateDictionary(
+    const QKManagedObjectModel *model, const QString &entityName, const QVariantMap &dictionary)
 {
-    const QKEntityDescription *entity = context ? context->model()->entity(entityName) : nullptr;
+    const QKEntityDescription *entity = model ? model->entity(entityName) : nullptr;
     if (!entity || entity->isAbstract())
         return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError,
                        Localized("The item cannot be read."), Localized("Unknown kind of item \"%@\".", entityName));
-    if (QKError error = validateDictionary(context->model(), entity, dictionary, QString()))
+    return ::validateDictionary(model, entity, dictionary, QString());
+}
+
+QKResult<QKObject *> QKObject::objectWithDictionary(
+    QKManagedObjectContext *context, const QString &entityName, const QVariantMap &dictionary)
+{
+    if (QKError error = validateDictionary(context ? context->model() : nullptr, entityName, dictionary))
         return error;
-    return createFromDictionary(context, entity, dictionary);
+    return createFromDictionary(context, context->model()->entity(entityName), dictionary);
 }
 
 QKPredicate QKObject::predicate(const QString &text, QKManagedObjectContext *)

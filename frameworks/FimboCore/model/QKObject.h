@@ -20,6 +20,7 @@
 class QKAccount;
 class QKEntityDescription;
 class QKManagedObjectContext;
+class QKManagedObjectModel;
 
 namespace QKObjectDetail {
 template <typename T>
@@ -108,9 +109,14 @@ public:
     // owned children nested (to-many as arrays), references as dictionaries of their
     // attributes. Values that are "nothing" are left out.
     QVariantMap dictionaryRepresentation() const;
-    // Builds a new object of `entityName` from a dictionary. Every key is checked first (types,
-    // required keys, nested children); on any fault the answer is the error and nothing is
-    // inserted. References are left unset: the caller matches them.
+    // Whether a dictionary describes an object of `entityName`: every attribute key of its type
+    // and domain, the required keys present, owned children likewise, references dictionaries
+    // of their attributes. The error names the key ("items[2].unitCount") and the fault.
+    static QKError validateDictionary(
+        const QKManagedObjectModel *model, const QString &entityName, const QVariantMap &dictionary);
+    // Builds a new object of `entityName` from a dictionary. Every key is checked first (as
+    // validateDictionary); on any fault the answer is the error and nothing is inserted.
+    // References are left unset: the caller matches them.
     static QKResult<QKObject *> objectWithDictionary(QKManagedObjectContext *context, const QString &entityName,
                                                      const QVariantMap &dictionary);
     template <typename T, typename Account, std::enable_if_t<std::is_same_v<Account, QKAccount>, int> = 0>

@@ -19,7 +19,8 @@ public:
     template <typename Entity>
     static void describeYear(Entity &entity)
     {
-        entity.attribute("year", &QKYearBasedObject::m_year);
+        // The four-digit years the lists and documents show.
+        entity.attribute("year", &QKYearBasedObject::m_year).setRange(1000, 9999);
     }
 
 signals:

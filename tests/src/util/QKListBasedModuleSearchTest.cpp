@@ -83,10 +83,10 @@ TEST_F(ListSearch, ScatteredChangesResetTheTableOnceAndKeepTheSelection)
     ASSERT_EQ(dataSource->rowCount(), 2 + 43);
 
     // A search leaving every other row: one reset, not twenty removals.
-    int resets = dataSource->resetCount();
+    QSignalSpy resets(dataSource, &QAbstractItemModel::modelReset);
     QSignalSpy removals(dataSource, &QAbstractItemModel::rowsRemoved);
     EXPECT_EQ(itemsFor(QStringLiteral("odd")).size(), 20);
-    EXPECT_EQ(dataSource->resetCount(), resets + 1);
+    EXPECT_EQ(resets.size(), 1);
     EXPECT_TRUE(removals.isEmpty());
 
     // A reload after scattered removals keeps the entity the user had selected.
@@ -101,9 +101,9 @@ TEST_F(ListSearch, ScatteredChangesResetTheTableOnceAndKeepTheSelection)
         if (item->itemID().toInt() > 3 && item->itemID().toInt() % 2 == 0)
             fixture.context()->deleteObject(item);
     }
-    resets = dataSource->resetCount();
+    resets.clear();
     dataSource->reload();
-    EXPECT_EQ(dataSource->resetCount(), resets + 1);
+    EXPECT_EQ(resets.size(), 1);
     EXPECT_EQ(module->selectedItem(), kept);
     EXPECT_EQ(dataSource->rowCount(), 2 + 3 + 20);
 }

@@ -6,13 +6,14 @@
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCore/Localized.h"
 #include "QKCore/QKDocumentSyncManager.h"
-#include "QKCore/QKFatalError.h"
 #include "QKCore/QKNotificationCenter.h"
-#include "QKCore/QKPropertyList.h"
 #include "QKCore/QKStringHelpers.h"
+#include "QKCore/QKToday.h"
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/bindings/QKObjectController.h"
 #include "ui/document/QKDocumentCell.h"
+#include "ui/modules/abstract/QKItemImportingModule.h"
+#include "ui/modules/abstract/QKSingleItemFile.h"
 #include "ui/modules/abstract/_QKComboBoxWindowControllerDelegate.h"
 #include "ui/modules/abstract/_QKInvestmentMakerControllerDelegate.h"
 #include "ui/tableview/QKModuleTableView.h"
@@ -20,16 +21,21 @@
 #include "util/QKListBasedModuleTableViewDataSource.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <limits>
+#include <optional>
 
 QKListBasedModule::QKListBasedModule(QKAccount *account, QKModuleDelegate *delegate, const QString &moduleNibName)
     : QKModule(account, delegate, moduleNibName)
@@ -44,31 +50,6 @@ QKListBasedModule::~QKListBasedModule()
     // The table may outlive this controller for a moment; it must not keep our model.
     if (m_tableView)
         m_tableView->setModel(nullptr);
-}
-
-QList<QKObject *> QKListBasedModule::allItems() const
-{
-    ::QKFatalError(QString(), __FILE__, __LINE__, "allItems");
-}
-
-void QKListBasedModule::insertImportedEntity(QKObject *)
-{
-    ::QKFatalError(QString(), __FILE__, __LINE__, "insertImportedEntity(_:)");
-}
-
-void QKListBasedModule::prepareAndInsertEntity(QKObject *)
-{
-    ::QKFatalError(QString(), __FILE__, __LINE__, "prepareAndInsertEntity(_:)");
-}
-
-void QKListBasedModule::prepareAndInsertDuplicatedEntity(QKObject *)
-{
-    ::QKFatalError(QString(), __FILE__, __LINE__, "prepareAndInsertDuplicatedEntity(_:)");
-}
-
-void QKListBasedModule::removeEntity(QKObject *)
-{
-    ::QKFatalError(QString(), __FILE__, __LINE__, "removeEntity(_:)");
 }
 
 std::optional<QKPredicate> QKListBasedModule::customSearchPredicate(const QString &) const
@@ -92,7 +73,8 @@ void QKListBasedModule::populateItemMenu(QMenu *menu)
     add(QStringLiteral("changeItemID"), Localized("Change Number..."), true, &QKListBasedModule::changeItemID);
     menu->addSeparator();
     add(QStringLiteral("exportItem"), Localized("Export Item..."), true, &QKListBasedModule::exportItem);
-    add(QStringLiteral("importItem"), Localized("Import Item..."), false, &QKListBasedModule::importItem);
+    if (dynamic_cast<QKItemImportingModule *>(this))
+        add(QStringLiteral("importItem"), Localized("Import Item..."), false, &QKListBasedModule::importItem);
     menu->addSeparator();
     add(QStringLiteral("removeSelectedItem"), Localized("Remove..."), true, &QKListBasedModule::removeSelectedItem);
 }
@@ -170,12 +152,13 @@ QWidget *QKListBasedModule::loadView()
     connect(removeButton, &QPushButton::clicked, this, [this] { removeSelectedItem(); });
     connect(m_searchField, &QLineEdit::textChanged, this, [this] { search(m_searchField); });
 
+    // The detail pane binds to the object controller, so it exists first.
+    if (!objectController())
+        setObjectController(new QKObjectController(this));
     if (QWidget *detail = createDetailView(splitter)) {
         splitter->addWidget(detail);
         splitter->setStretchFactor(1, 1);
     }
-    if (!objectController())
-        setObjectController(new QKObjectController(this));
     return view;
 }
 
@@ -203,7 +186,7 @@ int QKListBasedModule::yearOf(const QKObject *entity) const
 {
     if (const auto *yearBased = qobject_cast<const QKYearBasedObject *>(entity))
         return yearBased->year();
-    return QDate::currentDate().year();
+    return QKToday::date().year();
 }
 
 bool QKListBasedModule::isValidItemID(const QString &candidate, int year) const
@@ -225,12 +208,20 @@ bool QKListBasedModule::isValidItemID(const QString &candidate, int year) const
     return true;
 }
 
+bool QKListBasedModule::commitPendingEdits()
+{
+    if (commitEditing())
+        return true;
+    QApplication::beep();
+    return false;
+}
+
 QStringList QKListBasedModule::suggestedNumbersForNewItem() const
 {
     if (!m_tableViewDataSource)
         return {QStringLiteral("00001")};
-    const QList<QKObject *> items = isYearBased() ? m_tableViewDataSource->itemsForYear(QDate::currentDate().year())
-                                                  : m_tableViewDataSource->items();
+    const QList<QKObject *> items
+        = isYearBased() ? m_tableViewDataSource->itemsForYear(QKToday::date().year()) : m_tableViewDataSource->items();
     if (items.isEmpty())
         return {QStringLiteral("00001")};
     const QString firstID = items.first()->itemID();
@@ -238,17 +229,22 @@ QStringList QKListBasedModule::suggestedNumbersForNewItem() const
     auto padded = [length](const QString &number) {
         return number.size() < length ? QString(length - number.size(), u'0') + number : number;
     };
-    const qint64 next = qint64(integerValue(firstID)) + 1;
-    return {padded(QString::number(next)), padded(QStringLiteral("1"))};
+    // An ID beyond 64 bits, or at their very top, has no next number to offer.
+    const std::optional<qint64> first = integerValue(firstID);
+    if (!first || *first == std::numeric_limits<qint64>::max())
+        return {padded(QStringLiteral("1"))};
+    return {padded(QString::number(*first + 1)), padded(QStringLiteral("1"))};
 }
 
 void QKListBasedModule::createListItem(QObject *)
 {
+    if (!commitPendingEdits())
+        return;
     if (!requiresUserSelectedItemID()) {
         createListItemWithItemID(QStringLiteral("Untitled"));
         return;
     }
-    const int year = QDate::currentDate().year();
+    const int year = QKToday::date().year();
     QPointer<QKListBasedModule> self(this);
     m_comboBoxWindowControllerDelegate->runWithOptions(
         suggestedNumbersForNewItem(), [self, year](const QString &s) { return self && self->isValidItemID(s, year); },
@@ -276,13 +272,16 @@ void QKListBasedModule::duplicate(QObject *)
         QApplication::beep();
         return;
     }
+    // The copy takes what is still being typed into the original.
+    if (!commitPendingEdits())
+        return;
     if (!requiresUserSelectedItemID()) {
         duplicateListItemWithItemID(original, QStringLiteral("Untitled"));
         return;
     }
     // The copy is made of the item selected now, whatever the list does while the sheet is open.
     QPointer<QKObject> captured(original);
-    const int year = QDate::currentDate().year();
+    const int year = QKToday::date().year();
     QPointer<QKListBasedModule> self(this);
     m_comboBoxWindowControllerDelegate->runWithOptions(
         suggestedNumbersForNewItem(), [self, year](const QString &s) { return self && self->isValidItemID(s, year); },
@@ -310,6 +309,8 @@ void QKListBasedModule::changeItemID(QObject *)
         QApplication::beep();
         return;
     }
+    if (!commitPendingEdits())
+        return;
     QPointer<QKObject> captured(entity);
     const int year = yearOf(entity);
     QPointer<QKListBasedModule> self(this);
@@ -330,6 +331,8 @@ void QKListBasedModule::removeSelectedItem(QObject *)
         QApplication::beep();
         return;
     }
+    if (!commitPendingEdits())
+        return;
     QKAlert alert;
     alert.setMessageText(Localized("Do you really want to delete %@?", entity->title()));
     alert.setInformativeText(Localized("This action cannot be undone."));
@@ -438,8 +441,6 @@ void QKListBasedModule::synchronizationChangesWereApplied()
 
 QString QKListBasedModule::askForItemFile(bool save, const QString &proposedName)
 {
-    if (m_filePanelHandler)
-        return m_filePanelHandler(save, proposedName);
     QFileDialog dialog(view()->window());
     dialog.setNameFilter(Localized("Fimbo items (*.fbq)"));
     dialog.setDefaultSuffix(QStringLiteral("fbq"));
@@ -462,6 +463,9 @@ void QKListBasedModule::exportItem(QObject *)
         QApplication::beep();
         return;
     }
+    // The file holds what is still being typed into the item.
+    if (!commitPendingEdits())
+        return;
     QPointer<QKObject> captured(entity);
     // The title can hold a "/" (a number like "2024/01"): it must not pick another folder.
     QString proposed = safeFileName(entity->title());
@@ -472,8 +476,17 @@ void QKListBasedModule::exportItem(QObject *)
         return;
     if (QFileInfo(path).suffix() != QStringLiteral("fbq"))
         path += QStringLiteral(".fbq");
-    // Written beside and renamed: a failure leaves no half-written file, and is reported.
-    const QKError error = QKPropertyList::writeFile(captured->dictionaryRepresentation(), path);
+    // Written beside and renamed: a failure leaves any earlier file intact, and is reported.
+    QKError error;
+    const QKResult<QByteArray> bytes = QKSingleItemFile::write(captured);
+    if (!bytes) {
+        error = bytes.error();
+    } else {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes.value()) != bytes.value().size() || !file.commit())
+            error = QKError(
+                QKSingleItemFile::errorDomain(), 0, Localized("The item cannot be exported."), file.errorString());
+    }
     if (error) {
         QKAlert alert(error);
         alert.runModal();
@@ -482,28 +495,31 @@ void QKListBasedModule::exportItem(QObject *)
 
 void QKListBasedModule::importItem(QObject *)
 {
+    auto *importing = dynamic_cast<QKItemImportingModule *>(this);
+    if (!importing) {
+        QApplication::beep();
+        return;
+    }
+    if (!commitPendingEdits())
+        return;
     const QString path = askForItemFile(false, QString());
     if (path.isEmpty())
         return;
-    auto refuse = [](const QString &reason) {
+    QFile file(path);
+    // A file too large to be an item is refused before it is read.
+    const QKResult<QKObject *> entity = file.open(QIODevice::ReadOnly)
+        ? QKSingleItemFile::readEntity(
+            file.read(QKSingleItemFile::MaximumSize + 1), account(), QString::fromLatin1(entityClass()->className()))
+        : QKResult<QKObject *>(QKError(QKSingleItemFile::errorDomain(), QKSingleItemFile::NotAnItemFile,
+            Localized("Fimbo cannot open this file."), file.errorString()));
+    if (!entity) {
         QKAlert alert;
         alert.setMessageText(Localized("Fimbo cannot open this file."));
-        alert.setInformativeText(reason);
+        alert.setInformativeText(entity.error().localizedFailureReason());
         alert.addButton(Localized("OK"));
         alert.runModal();
-    };
-    const QKResult<QVariant> read = QKPropertyList::readFile(path);
-    if (!read || read.value().typeId() != QMetaType::QVariantMap) {
-        refuse(read ? QString() : read.error().localizedDescription());
         return;
     }
-    // The whole dictionary is checked before anything is inserted.
-    QKResult<QKObject *> entity
-        = account()->objectWithDictionary(QString::fromLatin1(entityClass()->className()), read.value().toMap());
-    if (!entity) {
-        refuse(entity.error().localizedDescription());
-        return;
-    }
-    insertImportedEntity(entity.value());
+    importing->insertImportedEntity(entity.value());
     reloadItems(nullptr);
 }

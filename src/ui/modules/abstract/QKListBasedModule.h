@@ -11,7 +11,6 @@
 #include <QStringList>
 #include <QTableView>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,15 +38,13 @@ public:
     virtual const QMetaObject *entityClass() const = 0;
 
     QLineEdit *searchField() const { return m_searchField; }
-    // The list's commands (the action button's menu, also the table's context menu).
-    QMenu *itemMenu() const { return m_itemMenu; }
     QTableView *tableView() const { return m_tableView; }
     QKListBasedModuleTableViewDataSource *tableViewDataSource() const { return m_tableViewDataSource.get(); }
     std::optional<QString> searchString() const { return m_searchString; }
     void setSearchString(const std::optional<QString> &searchString) { m_searchString = searchString; }
 
-    // Abstract: every entity of the module in the account.
-    virtual QList<QKObject *> allItems() const;
+    // Every entity of the module in the account.
+    virtual QList<QKObject *> allItems() const = 0;
     // A predicate given here replaces the entity class's own search rule.
     virtual std::optional<QKPredicate> customSearchPredicate(const QString &searchString) const;
     virtual bool isYearBased() const { return false; }
@@ -55,11 +52,10 @@ public:
     virtual bool doesNotRevertItemsArray() const { return false; }
     virtual void didCreateListItem(QKObject *entity);
     virtual void didSelectEntity(QKObject *entity);
-    // Abstract: complete a new entity (its itemID set) and insert it into the account.
-    virtual void prepareAndInsertEntity(QKObject *entity);
-    virtual void prepareAndInsertDuplicatedEntity(QKObject *entity);
-    virtual void insertImportedEntity(QKObject *entity);
-    virtual void removeEntity(QKObject *entity);
+    // Complete a new entity, or a copy (its itemID set), and insert it into the account.
+    virtual void prepareAndInsertEntity(QKObject *entity) = 0;
+    virtual void prepareAndInsertDuplicatedEntity(QKObject *entity) = 0;
+    virtual void removeEntity(QKObject *entity) = 0;
 
     // Actions.
     void createListItem(QObject *sender = nullptr);
@@ -68,7 +64,8 @@ public:
     void removeSelectedItem(QObject *sender = nullptr);
     void search(QObject *sender = nullptr);
     void reloadItems(QObject *sender = nullptr);
-    // The selected item to a single-item file ("fbq"), and such a file back as a new item.
+    // The selected item to a single-item file ("fbq"), and such a file back as a new item; import
+    // is offered only by modules that are also a QKItemImportingModule.
     void exportItem(QObject *sender = nullptr);
     void importItem(QObject *sender = nullptr);
     void selectSearchField(QObject *sender) override;
@@ -79,20 +76,6 @@ public:
     bool selectItem(QKObject *entity);
     QKObject *selectedItem() const;
     QStringList suggestedNumbersForNewItem() const;
-    // Whether `candidate` may be the identifier of an item of `year` (the current year for a new
-    // item); not year-based modules ignore the year.
-    bool isValidItemID(const QString &candidate, int year) const;
-
-    // Asks for the path of a single-item file (save: the proposed name preset); empty when
-    // cancelled. Tests answer without a dialog.
-    using FilePanelHandler = std::function<QString(bool save, const QString &proposedName)>;
-    void setFilePanelHandler(FilePanelHandler handler) { m_filePanelHandler = std::move(handler); }
-
-    // The identifier sheet while it is open (tests).
-    _QKComboBoxWindowControllerDelegate *comboBoxWindowControllerDelegate() const
-    {
-        return m_comboBoxWindowControllerDelegate.get();
-    }
 
 protected:
     QWidget *loadView() override;
@@ -100,7 +83,7 @@ protected:
     // The pane beside the list, bound to the object controller; none by default.
     virtual QWidget *createDetailView(QWidget *parent);
     // The commands of the list's action button and context menu; a module that cannot create
-    // or import items leaves those out.
+    // items leaves that out (import is there only for a QKItemImportingModule).
     virtual void populateItemMenu(QMenu *menu);
 
 private:
@@ -109,6 +92,12 @@ private:
     void managedObjectContextDidChangeObjects(const QVariantMap &userInfo);
     void synchronizationChangesWereApplied();
     int yearOf(const QKObject *entity) const;
+    // Whether `candidate` may be the identifier of an item of `year` (the current year for a new
+    // item); not year-based modules ignore the year.
+    bool isValidItemID(const QString &candidate, int year) const;
+    // What the user is still typing goes to the entity before an action changes the selection
+    // or the content; false (after a beep) when a field holds text that cannot be stored.
+    bool commitPendingEdits();
     QString askForItemFile(bool save, const QString &proposedName);
 
     QPointer<QLineEdit> m_searchField;
@@ -118,5 +107,4 @@ private:
     std::unique_ptr<_QKComboBoxWindowControllerDelegate> m_comboBoxWindowControllerDelegate;
     std::unique_ptr<_QKInvestmentMakerControllerDelegate> m_investmentMakerControllerDelegate;
     std::optional<QString> m_searchString;
-    FilePanelHandler m_filePanelHandler;
 };

@@ -2,8 +2,9 @@
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "QKCore/Localized.h"
-#include "QKCore/QKFatalError.h"
 #include "QKCoreUI/QKInterfaceLocalization.h"
+#include "QKCoreUI/bindings/QKBinding.h"
+#include "QKCoreUI/bindings/QKController.h"
 #include "QKCoreUI/bindings/QKObjectController.h"
 #include "ui/modules/abstract/QKModuleDelegate.h"
 #include "ui/modules/abstract/QKPlaceholderModule.h"
@@ -22,12 +23,13 @@ namespace {
 QKModuleClass placeholder(
     const QString &className, std::function<QString()> name, const QString &icon, bool isListBased)
 {
-    auto holder = std::make_shared<QKModuleClass>();
-    *holder = QKModuleClass(className, std::move(name), icon, isListBased,
-        [holder](QKAccount *account, QKModuleDelegate *delegate) -> QKModule * {
-            return new QKPlaceholderModule(*holder, account, delegate);
+    // The module shows the class's name and icon, taken from a copy without a factory: a factory
+    // that held its own class value would keep it alive for ever.
+    const QKModuleClass shown(className, name, icon, isListBased, {});
+    return QKModuleClass(className, std::move(name), icon, isListBased,
+        [shown](QKAccount *account, QKModuleDelegate *delegate) -> QKModule * {
+            return new QKPlaceholderModule(shown, account, delegate);
         });
-    return *holder;
 }
 
 } // namespace
@@ -84,16 +86,6 @@ QKModuleClass QKModule::moduleClassNamed(const QString &className)
     return {};
 }
 
-QString QKModule::moduleName() const
-{
-    ::QKFatalError(QString(), __FILE__, __LINE__, "moduleName");
-}
-
-QString QKModule::moduleIconName() const
-{
-    ::QKFatalError(QString(), __FILE__, __LINE__, "moduleIconName");
-}
-
 QKModuleDelegate *QKModule::delegate() const
 {
     if (m_delegateGuarded && m_delegateGuard.isNull())
@@ -114,6 +106,28 @@ QList<std::shared_ptr<QKToolbarItem>> QKModule::toolbarItemsForToolbarView(QKToo
 }
 
 void QKModule::selectSearchField(QObject *) { }
+
+bool QKModule::commitEditing()
+{
+    bool committed = true;
+    // The controllers reach their editors, cell editors included; each is asked once.
+    QList<QKController *> controllers = findChildren<QKController *>();
+    if (m_objectController && !controllers.contains(m_objectController.data()))
+        controllers.append(m_objectController.data());
+    for (QKController *controller : std::as_const(controllers)) {
+        if (!controller->commitEditing())
+            committed = false;
+    }
+    if (!isViewLoaded())
+        return committed;
+    // Fields bound straight to an entity have no controller; popovers hang from the window.
+    QWidget *root = view()->window();
+    for (QKBinding *binding : root->findChildren<QKBinding *>()) {
+        if (!binding->commitEditing())
+            committed = false;
+    }
+    return committed;
+}
 
 bool QKModule::VATHidingViewUserPaysVAT(QKVATHidingView *)
 {

@@ -35,10 +35,6 @@ public:
     // The registered class of that name, or an invalid one.
     static QKModuleClass moduleClassNamed(const QString &className);
 
-    // The class this module was created as; abstract in the base.
-    virtual QString moduleName() const;
-    virtual QString moduleIconName() const;
-
     QKAccount *account() const override { return m_account; }
     QKModuleDelegate *delegate() const;
     void setDelegate(QKModuleDelegate *delegate);
@@ -48,6 +44,9 @@ public:
 
     QList<std::shared_ptr<QKToolbarItem>> toolbarItemsForToolbarView(QKToolbarView *toolbarView) override;
     virtual void selectSearchField(QObject *sender);
+    // Writes what the user is still typing (in the module's view or a popover of its window)
+    // to the entities. False when a field holds text that cannot be stored: it stays marked.
+    bool commitEditing();
 
     // Both follow the account's preference at the moment of asking.
     bool VATHidingViewUserPaysVAT(QKVATHidingView *view) override;

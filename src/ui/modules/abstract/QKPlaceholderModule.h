@@ -10,9 +10,6 @@ class QKPlaceholderModule : public QKModule
 public:
     QKPlaceholderModule(const QKModuleClass &moduleClass, QKAccount *account, QKModuleDelegate *delegate);
 
-    QString moduleName() const override { return m_moduleClass.moduleName(); }
-    QString moduleIconName() const override { return m_moduleClass.moduleIconName(); }
-
 protected:
     QWidget *loadView() override;
 

@@ -24,8 +24,6 @@ public:
     void runWithOptions(const QStringList &options, std::function<bool(const QString &)> stringValidator,
         std::function<void(const QString &)> completionHandler);
 
-    QKComboBoxWindowController *comboBoxWindowController() const { return m_comboBoxWindowController.get(); }
-
     void comboBoxWindowControllerDidSelectString(
         QKComboBoxWindowController *controller, const QString &string) override;
     bool comboBoxWindowControllerValidateString(QKComboBoxWindowController *controller, const QString &string) override;

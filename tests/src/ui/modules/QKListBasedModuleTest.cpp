@@ -10,17 +10,20 @@
 #include "FimboTest.h"
 #include "QKCore/QKDocumentSyncManager.h"
 #include "QKCore/QKNotificationCenter.h"
+#include "QKCore/QKPropertyList.h"
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/QKWindowController.h"
-#include "ui/controllers/QKComboBoxWindowController.h"
-#include "ui/modules/abstract/_QKComboBoxWindowControllerDelegate.h"
+#include "QKCoreUI/bindings/QKBinding.h"
 #include "ui/views/QKDeepDisablingView.h"
 #include "util/QKListBasedModuleTableViewDataSource.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -65,30 +68,41 @@ protected:
         return titles;
     }
 
-    QKComboBoxWindowController *openSheet()
+    // The identifier sheet the last action opened on the window, if any.
+    QWidget *openSheet()
     {
-        QKComboBoxWindowController *controller = module->comboBoxWindowControllerDelegate()->comboBoxWindowController();
-        if (!controller)
-            return nullptr;
-        (void)QTest::qWaitFor([&] { return QKWindowController::attachedSheet(window.get()) != nullptr; }, 2000);
-        return controller;
+        QWidget *sheet = nullptr;
+        (void)QTest::qWaitFor(
+            [&] { return (sheet = QKWindowController::attachedSheet(window.get())) != nullptr; }, 2000);
+        return sheet;
     }
 
-    QStringList sheetOptions(QKComboBoxWindowController *sheet) const
+    static QComboBox *comboBox(QWidget *sheet) { return sheet->findChild<QComboBox *>(QStringLiteral("comboBox")); }
+    static QWidget *warningView(QWidget *sheet) { return sheet->findChild<QWidget *>(QStringLiteral("warningView")); }
+
+    static QStringList sheetOptions(QWidget *sheet)
     {
         QStringList options;
-        for (int i = 0; i < sheet->comboBox()->count(); ++i)
-            options.append(sheet->comboBox()->itemText(i));
+        for (int i = 0; i < comboBox(sheet)->count(); ++i)
+            options.append(comboBox(sheet)->itemText(i));
         return options;
     }
 
-    // Types `text` and presses Done: whether the sheet took it.
-    bool answer(QKComboBoxWindowController *sheet, const QString &text)
+    // Types `text` and presses Done: whether the sheet took it. A refusal shows the warning at
+    // once; a taken answer closes the sheet.
+    bool answer(QWidget *sheet, const QString &text)
     {
-        sheet->comboBox()->setEditText(text);
-        sheet->window()->findChild<QPushButton *>(QStringLiteral("doneButton"))->click();
-        QTest::qWait(10);
-        return module->comboBoxWindowControllerDelegate()->comboBoxWindowController() != sheet;
+        comboBox(sheet)->setEditText(text);
+        sheet->findChild<QPushButton *>(QStringLiteral("doneButton"))->click();
+        if (!warningView(sheet)->isHidden())
+            return false;
+        return QTest::qWaitFor([&] { return QKWindowController::attachedSheet(window.get()) != sheet; }, 2000);
+    }
+
+    void cancelSheet(QWidget *sheet)
+    {
+        sheet->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
+        (void)QTest::qWaitFor([&] { return QKWindowController::attachedSheet(window.get()) == nullptr; }, 2000);
     }
 
     QMessageBox *waitForAlert()
@@ -115,6 +129,31 @@ protected:
     std::unique_ptr<QWidget> window;
 };
 
+// Runs `handle` on the next modal dialog of type T once it is up (the caller's action runs
+// it in its own event loop).
+template <typename T> void whenModal(std::function<void(T *)> handle)
+{
+    QTimer::singleShot(0, [handle] {
+        T *dialog = nullptr;
+        if (QTest::qWaitFor(
+                [&] { return (dialog = qobject_cast<T *>(QApplication::activeModalWidget())) != nullptr; }, 5000))
+            handle(dialog);
+    });
+}
+
+// Answers the next file dialog with `path`, noting the file name it proposed; then `next`.
+void answerFileDialog(const QString &path, QString *proposed, std::function<void()> next = {})
+{
+    whenModal<QFileDialog>([path, proposed, next](QFileDialog *dialog) {
+        if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")); edit && proposed)
+            *proposed = edit->text();
+        dialog->selectFile(path);
+        if (next)
+            next();
+        static_cast<QDialog *>(dialog)->accept();
+    });
+}
+
 } // namespace
 
 TEST_F(ListModule, GroupsByYearNewestFirstAndSortsNaturally)
@@ -130,7 +169,6 @@ TEST_F(ListModule, GroupsByYearNewestFirstAndSortsNaturally)
     // A year section descends: the greatest title first.
     EXPECT_EQ(
         rowTitles(), (QStringList {"[" + y0 + "]", "A10", "a2", "[" + y1 + "]", "10", "9", "[" + y3 + "]", "00003"}));
-    EXPECT_EQ(dataSource()->years(), (QList<int> {ThisYear, ThisYear - 1, ThisYear - 3}));
     EXPECT_EQ(dataSource()->index(0, 0).data(Qt::SizeHintRole).toSize().height(), 18);
     EXPECT_EQ(dataSource()->index(1, 0).data(Qt::SizeHintRole).toSize().height(), 34);
     // Shown with nothing selected; a reload selects the first item of the newest year.
@@ -139,7 +177,7 @@ TEST_F(ListModule, GroupsByYearNewestFirstAndSortsNaturally)
     EXPECT_EQ(module->selectedItem()->itemID(), QStringLiteral("A10"));
 
     // A group row cannot be selected by the user.
-    EXPECT_FALSE(dataSource()->shouldSelectRow(0));
+    EXPECT_FALSE(dataSource()->flags(dataSource()->index(0, 0)) & Qt::ItemIsSelectable);
     module->tableView()->selectionModel()->select(
         dataSource()->index(3, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     EXPECT_EQ(module->selectedItem()->itemID(), QStringLiteral("A10"));
@@ -174,7 +212,9 @@ TEST_F(ListModule, SuggestsTheNextNumberPaddedLikeTheFirstItem)
         QStringList suggestions;
     };
     const QList<Case> cases {{"", {"00001"}}, {"00042", {"00043", "00001"}}, {"099", {"100", "001"}},
-        {"999", {"1000", "001"}}, {"7", {"8", "1"}}, {"0", {"1", "1"}}};
+        {"999", {"1000", "001"}}, {"7", {"8", "1"}}, {"0", {"1", "1"}},
+        // Beyond 32 bits the next number still follows; beyond 64 bits there is none to offer.
+        {"20240000001", {"20240000002", "00000000001"}}, {"99999999999999999999", {"00000000000000000001"}}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.first.toStdString());
         ModuleTestAccount account;
@@ -193,12 +233,12 @@ TEST_F(ListModule, CreatesThroughTheSheetAndRefusesTakenOrBlankNumbers)
     fixture.addInvoice(QStringLiteral("00007"), ThisYear - 1);
     show();
     module->createListItem();
-    QKComboBoxWindowController *sheet = openSheet();
+    QWidget *sheet = openSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheetOptions(sheet), QStringList {"00001"}) << "no item of this year yet";
-    EXPECT_EQ(sheet->comboBox()->currentText(), QStringLiteral("00001"));
-    EXPECT_TRUE(sheet->warningView()->isHidden());
-    sheet->window()->grab().save(FimboTest::screenshotDirectory() + QStringLiteral("/QKComboBoxWindowController.png"));
+    EXPECT_EQ(comboBox(sheet)->currentText(), QStringLiteral("00001"));
+    EXPECT_TRUE(warningView(sheet)->isHidden());
+    sheet->grab().save(FimboTest::screenshotDirectory() + QStringLiteral("/QKComboBoxWindowController.png"));
     ASSERT_TRUE(answer(sheet, QStringLiteral("00001")));
     ASSERT_EQ(module->created.size(), 1);
     auto *first = qobject_cast<QKSentInvoice *>(module->created.first());
@@ -215,7 +255,7 @@ TEST_F(ListModule, CreatesThroughTheSheetAndRefusesTakenOrBlankNumbers)
         {QStringLiteral("00001"), QStringLiteral("   "), QStringLiteral(""), QStringLiteral(" 00001 ")}) {
         SCOPED_TRACE(refused.toStdString());
         EXPECT_FALSE(answer(sheet, refused));
-        EXPECT_FALSE(sheet->warningView()->isHidden());
+        EXPECT_FALSE(warningView(sheet)->isHidden());
     }
     // Used only in an earlier year: accepted, and stored trimmed.
     ASSERT_TRUE(answer(sheet, QStringLiteral(" 00007")));
@@ -225,9 +265,9 @@ TEST_F(ListModule, CreatesThroughTheSheetAndRefusesTakenOrBlankNumbers)
     // Cancel creates nothing.
     module->createListItem();
     sheet = openSheet();
-    sheet->window()->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
-    QTest::qWait(10);
-    EXPECT_EQ(module->comboBoxWindowControllerDelegate()->comboBoxWindowController(), nullptr);
+    ASSERT_NE(sheet, nullptr);
+    cancelSheet(sheet);
+    EXPECT_EQ(QKWindowController::attachedSheet(window.get()), nullptr);
     EXPECT_EQ(fixture.account()->invoices()->sentInvoices().size(), 3);
 }
 
@@ -236,12 +276,12 @@ TEST_F(ListModule, DuplicatesAndRenumbersTheSelectedItem)
     QKSentInvoice *original = fixture.addInvoice(QStringLiteral("00005"), ThisYear, QStringLiteral("Konzultace"));
     show();
     module->duplicate();
-    EXPECT_EQ(module->comboBoxWindowControllerDelegate()->comboBoxWindowController(), nullptr) << "nothing selected";
+    EXPECT_EQ(QKWindowController::attachedSheet(window.get()), nullptr) << "nothing selected";
     ASSERT_TRUE(module->selectItem(original));
     ASSERT_EQ(module->selectedItem(), original);
 
     module->duplicate();
-    QKComboBoxWindowController *sheet = openSheet();
+    QWidget *sheet = openSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheetOptions(sheet), (QStringList {"00006", "00001"}));
     ASSERT_TRUE(answer(sheet, QStringLiteral("00006")));
@@ -266,7 +306,8 @@ TEST_F(ListModule, TheActionMenuOffersTheItemCommands)
 {
     QKSentInvoice *original = fixture.addInvoice(QStringLiteral("00005"), ThisYear, QStringLiteral("Konzultace"));
     show();
-    QMenu *menu = module->itemMenu();
+    // The action button's menu, also the table's context menu.
+    auto *menu = module->view()->findChild<QMenu *>(QStringLiteral("itemMenu"));
     ASSERT_NE(menu, nullptr);
     QStringList names;
     for (QAction *item : menu->actions()) {
@@ -294,7 +335,7 @@ TEST_F(ListModule, TheActionMenuOffersTheItemCommands)
     button->showMenu();
     EXPECT_TRUE(item("duplicate")->isEnabled());
     item("duplicate")->trigger();
-    QKComboBoxWindowController *sheet = openSheet();
+    QWidget *sheet = openSheet();
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(answer(sheet, QStringLiteral("00006")));
     EXPECT_EQ(fixture.account()->invoices()->sentInvoices().size(), 2);
@@ -364,6 +405,84 @@ TEST(ListModuleDetail, TheCoverFollowsTheFirstAndTheLastItem)
     EXPECT_FALSE(module.cover->isEnabled());
 }
 
+// Its detail pane edits the selected invoice's text.
+class EditingSentInvoicesModule : public SentInvoicesListModule
+{
+public:
+    using SentInvoicesListModule::SentInvoicesListModule;
+    QPointer<QLineEdit> textField;
+
+protected:
+    QWidget *createDetailView(QWidget *parent) override
+    {
+        textField = new QLineEdit(parent);
+        QKBinding::bind(textField, QKBinding::Binding::Value, objectController(), QStringLiteral("selection.text"));
+        return textField;
+    }
+};
+
+TEST_F(ListModule, WhatIsStillBeingTypedReachesTheItemBeforeTheListActs)
+{
+    QTemporaryDir folder;
+    const QString typed = QStringLiteral("Oprava strechy");
+    struct Case
+    {
+        const char *name;
+        std::function<void(QKSentInvoice *other)> act;
+        // What else must carry the typed text afterwards.
+        std::function<void()> check;
+    };
+    const QList<Case> cases {
+        {"select another", [this](QKSentInvoice *other) { module->selectItem(other); }, [] {}},
+        {"duplicate",
+            [this](QKSentInvoice *) {
+                module->duplicate();
+                QWidget *sheet = openSheet();
+                ASSERT_NE(sheet, nullptr);
+                ASSERT_TRUE(answer(sheet, QStringLiteral("00009")));
+            },
+            [&, this] {
+                auto *copy = qobject_cast<QKSentInvoice *>(module->selectedItem());
+                ASSERT_NE(copy, nullptr);
+                EXPECT_EQ(copy->itemID(), QStringLiteral("00009"));
+                EXPECT_EQ(copy->text(), typed);
+            }},
+        {"export",
+            [&, this](QKSentInvoice *) {
+                answerFileDialog(folder.filePath(QStringLiteral("typed.fbq")), nullptr);
+                module->exportItem();
+            },
+            [&] {
+                QFile file(folder.filePath(QStringLiteral("typed.fbq")));
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(typed));
+            }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ModuleTestAccount account;
+        QKSentInvoice *edited = account.addInvoice(QStringLiteral("00001"), ThisYear, QStringLiteral("Oprava"));
+        QKSentInvoice *other = account.addInvoice(QStringLiteral("00002"), ThisYear, QStringLiteral("Jiné"));
+        auto *editing = new EditingSentInvoicesModule(account.account());
+        module.reset(editing);
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        layout->addWidget(module->view());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(module->selectItem(edited));
+        editing->textField->setFocus();
+        QTest::keyClicks(editing->textField, QStringLiteral(" strechy"));
+        ASSERT_EQ(edited->text(), QStringLiteral("Oprava")) << "still pending";
+
+        c.act(other);
+        EXPECT_EQ(edited->text(), typed);
+        c.check();
+        module.reset();
+        window.reset();
+    }
+}
+
 TEST_F(ListModule, RemovingTheSelectedItemTellsTheModuleOnlyTheOutcome)
 {
     fixture.addInvoice(QStringLiteral("00001"), ThisYear);
@@ -403,16 +522,16 @@ TEST_F(ListModule, RowsAreRepaintedWhenWhatTheyShowOfOtherObjectsChanges)
     invoice->setContact(contact);
     show();
     fixture.context()->processPendingChanges();
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     PaintCounter counter;
     module->tableView()->viewport()->installEventFilter(&counter);
-    const int resets = dataSource()->resetCount();
+    QSignalSpy resets(dataSource(), &QAbstractItemModel::modelReset);
 
     contact->setName(QStringLiteral("Jana Nováková"));
     fixture.context()->processPendingChanges();
-    QTest::qWait(30);
-    EXPECT_GT(counter.paints, 0) << "the invoice's subtitle shows the contact's name";
-    EXPECT_EQ(dataSource()->resetCount(), resets);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 2000))
+        << "the invoice's subtitle shows the contact's name";
+    EXPECT_TRUE(resets.isEmpty());
     EXPECT_TRUE(invoice->subtitle().startsWith(QStringLiteral("Jana Nováková")));
 }
 
@@ -430,7 +549,11 @@ TEST_F(ListModule, SearchIgnoresCaseAndDiacriticsAndNumbersFollowTheFilter)
     module->searchField()->setText(QStringLiteral("MALOVANI"));
     EXPECT_EQ(module->suggestedNumbersForNewItem(), (QStringList {"00003", "00001"}))
         << "the filtered table's first item; the check then refuses the taken number";
-    EXPECT_FALSE(module->isValidItemID(QStringLiteral("00003"), ThisYear));
+    module->createListItem();
+    QWidget *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(answer(sheet, QStringLiteral("00003")));
+    cancelSheet(sheet);
 
     module->searchField()->clear();
     EXPECT_FALSE(module->searchString().has_value());
@@ -481,26 +604,25 @@ TEST_F(ListModule, AnInsertFromElsewhereUpdatesTheTableInPlace)
     fixture.addInvoice(QStringLiteral("00002"), ThisYear - 1);
     show();
     ASSERT_TRUE(module->selectItem(fixture.account()->invoices()->sentInvoices().first()));
-    const int resets = dataSource()->resetCount();
+    QSignalSpy resets(dataSource(), &QAbstractItemModel::modelReset);
 
     // Other entity types and changes of existing items do not reload; a changed item's row
     // is repainted in place.
     QSignalSpy repainted(dataSource(), &QAbstractItemModel::dataChanged);
     fixture.account()->invoices()->sentInvoices().first()->setItemID(QStringLiteral("00001a"));
     new QKReceivedInvoice(fixture.account());
-    QTest::qWait(20);
+    fixture.context()->processPendingChanges();
     EXPECT_EQ(rowTitles().size(), 4);
     EXPECT_EQ(rowTitles().at(1), QStringLiteral("00001a"));
     ASSERT_FALSE(repainted.isEmpty());
     EXPECT_EQ(repainted.first().at(0).toModelIndex().row(), 1);
-    EXPECT_EQ(dataSource()->resetCount(), resets);
+    EXPECT_TRUE(resets.isEmpty());
 
     QKSentInvoice *added = fixture.addInvoice(QStringLiteral("00009"), ThisYear);
     fixture.context()->processPendingChanges();
-    QTest::qWait(20);
     EXPECT_TRUE(dataSource()->containsCachedEntity(added));
     EXPECT_EQ(rowTitles().at(1), QStringLiteral("00009"));
-    EXPECT_EQ(dataSource()->resetCount(), resets) << "rows inserted, not a model reset";
+    EXPECT_TRUE(resets.isEmpty()) << "rows inserted, not a model reset";
     EXPECT_EQ(module->selectedItem()->itemID(), QStringLiteral("00001a")) << "the selection stays";
 }
 
@@ -510,7 +632,7 @@ TEST_F(ListModule, ScreenshotOfAListModule)
         fixture.addInvoice(QStringLiteral("%1").arg(i, 5, 10, QChar(u'0')), ThisYear - (i > 4 ? 1 : 0),
             QStringLiteral("Zakázka %1").arg(i), QDate(ThisYear - (i > 4 ? 1 : 0), i, 3));
     show();
-    QTest::qWait(30);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(window->grab().isNull());
     window->grab().save(FimboTest::screenshotDirectory() + QStringLiteral("/QKListBasedModule.png"));
 }
@@ -520,14 +642,13 @@ TEST_F(ListModule, ExportsAndImportsASingleItemFile)
     QTemporaryDir folder;
     QKSentInvoice *original = fixture.addInvoice(QStringLiteral("00004"), ThisYear, QStringLiteral("Žluťoučký kůň"));
     show();
-    QString proposed;
-    module->setFilePanelHandler([&](bool save, const QString &name) {
-        proposed = name;
-        return save ? folder.filePath(QStringLiteral("faktura")) : folder.filePath(QStringLiteral("faktura.fbq"));
-    });
+    // Nothing selected: no panel (it would block here), no file.
     module->exportItem();
-    EXPECT_TRUE(proposed.isEmpty()) << "nothing selected: no panel";
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+
     ASSERT_TRUE(module->selectItem(original));
+    QString proposed;
+    answerFileDialog(folder.filePath(QStringLiteral("faktura")), &proposed);
     module->exportItem();
     EXPECT_EQ(proposed, QStringLiteral("00004"));
     ASSERT_TRUE(QFile::exists(folder.filePath(QStringLiteral("faktura.fbq"))));
@@ -537,7 +658,7 @@ TEST_F(ListModule, ExportsAndImportsASingleItemFile)
     other.addInvoice(QStringLiteral("00004"), ThisYear);
     SentInvoicesListModule target(other.account());
     target.view();
-    target.setFilePanelHandler([&](bool, const QString &) { return folder.filePath(QStringLiteral("faktura.fbq")); });
+    answerFileDialog(folder.filePath(QStringLiteral("faktura.fbq")), nullptr);
     target.importItem();
     const QList<QKSentInvoice *> invoices = other.account()->invoices()->sentInvoices();
     ASSERT_EQ(invoices.size(), 2);
@@ -548,8 +669,46 @@ TEST_F(ListModule, ExportsAndImportsASingleItemFile)
     QKSentInvoice *slashed = fixture.addInvoice(QStringLiteral("2024/07"), ThisYear);
     module->reloadItems();
     ASSERT_TRUE(module->selectItem(slashed));
+    answerFileDialog(folder.filePath(QStringLiteral("slashed.fbq")), &proposed);
     module->exportItem();
     EXPECT_EQ(proposed, QStringLiteral("2024-07"));
+}
+
+// A module that lists items but takes no single-item files.
+class NonImportingModule : public QKListBasedModule
+{
+public:
+    explicit NonImportingModule(QKAccount *account)
+        : QKListBasedModule(account, nullptr, QStringLiteral("QKInvestmentsModule"))
+    { }
+    const QMetaObject *entityClass() const override { return &QKSentInvoice::staticMetaObject; }
+    QList<QKObject *> allItems() const override { return {}; }
+    void prepareAndInsertEntity(QKObject *) override { }
+    void prepareAndInsertDuplicatedEntity(QKObject *) override { }
+    void removeEntity(QKObject *) override { }
+};
+
+TEST(ListModuleImport, OnlyImportingModulesOfferIt)
+{
+    ModuleTestAccount fixture;
+    NonImportingModule module(fixture.account());
+    module.view();
+    auto *menu = module.view()->findChild<QMenu *>(QStringLiteral("itemMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->findChild<QAction *>(QStringLiteral("importItem")), nullptr);
+    EXPECT_NE(menu->findChild<QAction *>(QStringLiteral("exportItem")), nullptr);
+    // Reached anyway (a stray shortcut): no panel opens, nothing happens.
+    module.importItem();
+    EXPECT_TRUE(fixture.context()->fetchObjects<QKSentInvoice>().isEmpty());
+}
+
+// A real invoice's file whose contact is given as text.
+QByteArray withContactAsText()
+{
+    ModuleTestAccount elsewhere;
+    QVariantMap dictionary = elsewhere.addInvoice(QStringLiteral("00001"), ThisYear)->dictionaryRepresentation();
+    dictionary.insert(QStringLiteral("contact"), QStringLiteral("Jan Novák"));
+    return QKPropertyList::write(dictionary).value();
 }
 
 TEST_F(ListModule, ADamagedItemFileIsRefusedAndInsertsNothing)
@@ -559,15 +718,18 @@ TEST_F(ListModule, ADamagedItemFileIsRefusedAndInsertsNothing)
     {
         const char *name;
         QByteArray content;
+        const char *reason; // what the alert's details name
     };
     const QList<Case> cases {
-        {"not a property list", "this is not a property list"},
-        {"array at the root",
-            "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>x</string></array></plist>"},
-        {"truncated", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>itemID</key><string>1"},
+        {"not a property list", "this is not a property list", ""},
+        {"array at the root", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>x</string></array></plist>",
+            ""},
+        {"truncated", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>itemID</key><string>1", ""},
         {"wrong value type",
             "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>itemID</key><string>1</string>"
-            "<key>year</key><string>nineteen</string></dict></plist>"},
+            "<key>year</key><string>nineteen</string></dict></plist>",
+            "year"},
+        {"contact as text", withContactAsText(), "contact"},
     };
     show();
     for (const Case &c : cases) {
@@ -577,18 +739,17 @@ TEST_F(ListModule, ADamagedItemFileIsRefusedAndInsertsNothing)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(c.content);
         file.close();
-        module->setFilePanelHandler([&](bool, const QString &) { return path; });
         auto texts = std::make_shared<QStringList>();
-        QTimer::singleShot(0, [texts] {
-            (void)QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); }, 2000);
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                *texts << box->text();
+        answerFileDialog(path, nullptr, [texts] {
+            whenModal<QMessageBox>([texts](QMessageBox *box) {
+                *texts << box->text() << box->informativeText();
                 box->buttons().constFirst()->click();
-            }
+            });
         });
         module->importItem();
-        ASSERT_FALSE(texts->isEmpty());
+        ASSERT_EQ(texts->size(), 2);
         EXPECT_EQ(texts->first(), QStringLiteral("Fimbo cannot open this file."));
+        EXPECT_TRUE(texts->last().startsWith(QString::fromLatin1(c.reason))) << texts->last().toStdString();
         EXPECT_TRUE(fixture.account()->invoices()->sentInvoices().isEmpty());
         EXPECT_TRUE(fixture.context()->fetchObjects<QKSentInvoice>().isEmpty()) << "nothing inserted";
     }
@@ -626,7 +787,7 @@ TEST_F(ListModule, PlacedInsertsMatchAFullRebuild)
         live.view();
         if (!c.search.isEmpty())
             live.searchField()->setText(c.search);
-        const int resets = live.tableViewDataSource()->resetCount();
+        QSignalSpy resets(live.tableViewDataSource(), &QAbstractItemModel::modelReset);
         account.addInvoice(c.itemID, c.year, QStringLiteral("Malování"));
         account.context()->processPendingChanges();
 
@@ -644,25 +805,8 @@ TEST_F(ListModule, PlacedInsertsMatchAFullRebuild)
             return std::make_pair(objects, texts);
         };
         EXPECT_EQ(rows(live.tableViewDataSource()), rows(rebuilt.tableViewDataSource()));
-        EXPECT_EQ(live.tableViewDataSource()->resetCount(), resets);
+        EXPECT_TRUE(resets.isEmpty());
     }
-}
-
-TEST(QKListBasedModuleTableViewDataSource, SortKeysOrderLikeTheTitleComparison)
-{
-    const QStringList titles {"9", "10", "a2", "A10", "a10", "00003", "3", "abc", "ABD", "", "x 2", "x:2", "x-2", "Ž1",
-        "z01", "Z1a", "2024/001", "2024/10", "0", "000", "a0b", "a00b", "9z", "10a"};
-    for (const QString &a : titles) {
-        for (const QString &b : titles) {
-            const int compared = QKListBasedModuleTableViewDataSource::compareTitles(a, b);
-            const QString ka = QKListBasedModuleTableViewDataSource::titleSortKey(a);
-            const QString kb = QKListBasedModuleTableViewDataSource::titleSortKey(b);
-            const int keyed = ka < kb ? -1 : (kb < ka ? 1 : 0);
-            EXPECT_EQ(keyed, compared) << a.toStdString() << " / " << b.toStdString();
-        }
-    }
-    EXPECT_LT(QKListBasedModuleTableViewDataSource::compareTitles("9", "10"), 0);
-    EXPECT_LT(QKListBasedModuleTableViewDataSource::compareTitles("a2", "A10"), 0);
 }
 
 TEST_F(ListModule, GroupRowsAreLowerThanItemRows)

@@ -36,11 +36,14 @@ TEST(QKModule, AModuleNotBuiltYetSaysSoUnderItsOwnName)
     const QKModuleClass storage = QKModule::moduleClassNamed(QStringLiteral("QKStorageModule"));
     std::unique_ptr<QKModule> module(storage.create(fixture.account(), nullptr));
     EXPECT_EQ(module->nibName(), QStringLiteral("QKStorageModule"));
-    EXPECT_EQ(module->moduleName(), QStringLiteral("Storage"));
     EXPECT_EQ(module->account(), fixture.account());
     auto *label = module->view()->findChild<QLabel *>(QStringLiteral("emptyStateLabel"));
     ASSERT_NE(label, nullptr);
     EXPECT_FALSE(label->text().isEmpty());
+    QStringList texts;
+    for (const QLabel *shown : module->view()->findChildren<QLabel *>())
+        texts.append(shown->text());
+    EXPECT_TRUE(texts.contains(QStringLiteral("Storage")));
     EXPECT_TRUE(module->toolbarItemsForToolbarView(nullptr).isEmpty());
 }
 

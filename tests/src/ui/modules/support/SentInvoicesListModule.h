@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/modules/abstract/QKItemImportingModule.h"
 #include "ui/modules/abstract/QKListBasedModule.h"
 
 #include <QTemporaryDir>
@@ -11,7 +12,7 @@ class QKSentInvoice;
 
 // A year-based list module over the sent invoices of a new account in a temporary store; the
 // real sent-invoices module builds on the same frame.
-class SentInvoicesListModule : public QKListBasedModule
+class SentInvoicesListModule : public QKListBasedModule, public QKItemImportingModule
 {
 public:
     explicit SentInvoicesListModule(QKAccount *account, bool yearBased = true);
