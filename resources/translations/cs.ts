@@ -472,6 +472,10 @@
         <translation>Systém nemá zdroj náhodných čísel.</translation>
     </message>
     <message>
+        <source>The file holds a NUL character, which text cannot hold.</source>
+        <translation>Soubor obsahuje znak NUL, který text obsahovat nemůže.</translation>
+    </message>
+    <message>
         <source>The text encoding is not supported.</source>
         <translation>Kódování textu není podporováno.</translation>
     </message>
@@ -1114,6 +1118,54 @@
     <message>
         <source>Untitled</source>
         <translation>Bez názvu</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Nápověda</translation>
+    </message>
+    <message>
+        <source>Contact Support...</source>
+        <translation>Kontaktovat podporu…</translation>
+    </message>
+    <message>
+        <source>Dropbox synchronization is not available in this version yet.</source>
+        <translation>Synchronizace přes Dropbox v této verzi zatím není k dispozici.</translation>
+    </message>
+    <message>
+        <source>Your accounts stay on this computer. A later version of Fimbo will synchronize them over Dropbox.</source>
+        <translation>Vaše účty zůstávají v tomto počítači. Synchronizaci přes Dropbox přinese některá z příštích verzí Fimbo.</translation>
+    </message>
+    <message>
+        <source>The account name contains characters that would not be shown as typed.</source>
+        <translation>Název účtu obsahuje znaky, které by se nezobrazily tak, jak byly napsány.</translation>
+    </message>
+    <message>
+        <source>The account name can contain only letters, digits, spaces, “-”, “.” and “_”.</source>
+        <translation>Název účtu smí obsahovat jen písmena, číslice, mezery, „-“, „.“ a „_“.</translation>
+    </message>
+    <message>
+        <source>The account cannot be checked.</source>
+        <translation>Účet nelze zkontrolovat.</translation>
+    </message>
+    <message>
+        <source>The folder of the backup does not exist.</source>
+        <translation>Složka zálohy neexistuje.</translation>
+    </message>
+    <message>
+        <source>The backup cannot be placed in the folder of accounts.</source>
+        <translation>Zálohu nelze uložit do složky účtů.</translation>
+    </message>
+    <message>
+        <source>“%@” already exists and is not a backup of this account. Choose another name.</source>
+        <translation>„%@“ již existuje a není zálohou tohoto účtu. Zvolte jiný název.</translation>
+    </message>
+    <message>
+        <source>The account cannot be opened: %@</source>
+        <translation>Účet nelze otevřít: %@</translation>
+    </message>
+    <message>
+        <source>“%@” is not an account: %@</source>
+        <translation>„%@“ není účet: %@</translation>
     </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include "ui/views/toolbar/QKToolbarView.h"
 
 #include "FimboCore/documents/QKAccountSynchronizationType.h"
+#include "FimboCore/documents/QKDocumentController.h"
 #include "FimboCore/documents/QKDocumentGlobals.h"
 #include "FimboCore/documents/QKDocumentManager.h"
 #include "FimboCore/model/account/QKAccount.h"
@@ -62,6 +63,11 @@ QKAccountDocument::QKAccountDocument(
     connect(&m_saveTimer, &QTimer::timeout, this, &QKAccountDocument::autosaveTick);
     m_syncTimer.setInterval(m_timing.syncInterval);
     connect(&m_syncTimer, &QTimer::timeout, this, &QKAccountDocument::startSync);
+    // Closed by the program rather than through its window, the window's close steps still run.
+    connect(this, &QKDocument::willClose, this, [this] {
+        if (m_windowController && !m_windowClosed)
+            windowWillClose();
+    });
 }
 
 QKAccountDocument::~QKAccountDocument()
@@ -114,6 +120,9 @@ QString QKAccountDocument::fileType() const
 
 bool QKAccountDocument::hasUnsavedChanges() const
 {
+    // A field still being typed in is a change too: it is written to the account first.
+    if (!m_locked && m_currentModule)
+        m_currentModule->commitEditing();
     if (QKDocument::hasUnsavedChanges())
         return true;
     if (!m_context)
@@ -140,7 +149,14 @@ QKError QKAccountDocument::readDocument()
     if (!QFileInfo(storePath).isFile())
         return QKError(ErrorDomain, QKAccount::NoAccountError, description,
             Localized("Failed to find an account object in document."));
-    if (QKError error = m_context->openStore(storePath)) {
+    // The account is looked for before the open migrates anything: a store without one stays as it was.
+    const auto hasAccount = [&](QKManagedObjectContext *context) {
+        return QKAccount::accountInManagedObjectContext(context)
+            ? QKError()
+            : QKError(ErrorDomain, QKAccount::NoAccountError, description,
+                Localized("Failed to find an account object in document."));
+    };
+    if (QKError error = m_context->openStore(storePath, hasAccount)) {
         const QString reason
             = error.localizedFailureReason().isEmpty() ? error.localizedDescription() : error.localizedFailureReason();
         return QKError(error.domain(), error.code(), description, reason, error);
@@ -195,6 +211,8 @@ QKError QKAccountDocument::writeDocument()
     // A locked account is not written, not even its file date.
     if (m_locked || !m_account)
         return QKError();
+    // A field that cannot be stored stays marked in its field; the rest is saved.
+    commitEditing();
     QKError saveError;
     if (m_context->hasChanges()) {
         saveError = m_context->save();
@@ -227,7 +245,7 @@ void QKAccountDocument::touchModificationDate() const
 void QKAccountDocument::showWindows()
 {
     if (!m_windowController) {
-        m_windowController = new QKAccountWindowController(this);
+        m_windowController = new QKAccountWindowController(this, this);
         m_windowController->window()->setWindowTitle(m_accountPromise ? m_accountPromise->name() : QString());
         windowControllerDidLoadNib();
     }
@@ -314,9 +332,17 @@ void QKAccountDocument::startAutosave()
 void QKAccountDocument::autosaveTick()
 {
     // An open modal dialog may be in the middle of an edit: try again at the next tick.
-    if (QApplication::activeModalWidget() || !hasUnsavedChanges())
+    if (QApplication::activeModalWidget())
         return;
+    // Every tick saves, so that the file's date also moves when nothing changed.
     saveDocument();
+}
+
+bool QKAccountDocument::commitEditing()
+{
+    if (m_locked || !m_currentModule)
+        return true;
+    return m_currentModule->commitEditing();
 }
 
 void QKAccountDocument::saveDocument(QObject *sender)
@@ -380,7 +406,20 @@ void QKAccountDocument::performClose(QObject *sender)
 
 bool QKAccountDocument::windowShouldClose()
 {
-    if (m_locked || !hasUnsavedChanges())
+    if (m_locked)
+        return true;
+    if (!commitEditing()) {
+        QKAlert alert;
+        alert.setMessageText(Localized("Some changes could not be saved."));
+        alert.setInformativeText(
+            Localized("If you close the account now, the changes that could not be saved are lost."));
+        alert.addCancelButton();
+        QKAlert::setHasDestructiveAction(alert.addButton(Localized("Close Anyway")));
+        if (alert.runModal() != QKAlert::SecondButtonReturn)
+            return false;
+        // The marked fields go with the window; what could be written is saved below.
+    }
+    if (!hasUnsavedChanges())
         return true;
     const QKError error = save();
     if (!error)
@@ -398,19 +437,23 @@ bool QKAccountDocument::windowShouldClose()
 
 void QKAccountDocument::windowWillClose()
 {
+    if (m_windowClosed)
+        return;
+    m_windowClosed = true;
     m_saveTimer.stop();
     m_syncManager.reset();
     m_syncTimer.stop();
 
-    int visibleWindows = 0;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (const QWidget *candidate : windows) {
-        const Qt::WindowType type = candidate->windowType();
-        if (candidate->isVisible() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Dialog
-            && type != Qt::Sheet)
-            ++visibleWindows;
+    // Only account windows count: a popover, a sheet, an alert or the About window left on
+    // screen must not keep the chooser away, or the program would run with no way back.
+    bool otherAccountWindow = false;
+    const QList<QKDocument *> documents = QKDocumentController::shared()->documents();
+    for (QKDocument *document : documents) {
+        auto *account = qobject_cast<QKAccountDocument *>(document);
+        if (account && account != this && account->hasOpenWindow())
+            otherAccountWindow = true;
     }
-    if (visibleWindows < 2) {
+    if (!otherAccountWindow) {
         QKAccountChooserWindowController *chooser
             = m_chooser ? m_chooser.data() : QKAccountChooserWindowController::sharedAccountChooser();
         chooser->showChooser();
@@ -512,6 +555,9 @@ void QKAccountDocument::releaseCurrentModule()
 
 void QKAccountDocument::loadModule(QKModule *module)
 {
+    // What is being typed in the module that goes belongs to the account.
+    if (m_currentModule && !m_locked)
+        m_currentModule->commitEditing();
     releaseCurrentModule();
     if (!module)
         return;
@@ -562,8 +608,7 @@ void QKAccountDocument::printDocument(QObject *sender)
     auto *printable = dynamic_cast<QKPrintableModule *>(m_currentModule.data());
     if (!printable)
         return;
-    if (QKObjectController *controller = m_currentModule->objectController())
-        controller->commitEditing();
+    m_currentModule->commitEditing();
     printable->print(sender);
 }
 

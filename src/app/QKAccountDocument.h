@@ -14,6 +14,7 @@
 #include "FimboCore/documents/QKDocumentManager.h"
 #include "QKCoreUI/QKView.h"
 #include "ui/controllers/QKAccountChooserWindowController.h"
+#include "ui/controllers/QKAccountWindowControllerDelegate.h"
 #include "ui/modules/abstract/QKModule.h"
 #include "ui/modules/abstract/QKModuleClass.h"
 #include "ui/modules/abstract/QKModuleDelegate.h"
@@ -43,6 +44,7 @@ struct QKAccountDocumentTiming
 // window was the last one.
 class QKAccountDocument : public QKDocument,
                           public QKDocumentSyncManagerDelegate,
+                          public QKAccountWindowControllerDelegate,
                           public QKModuleDelegate,
                           public QKToolbarViewDelegate
 {
@@ -68,19 +70,26 @@ public:
     QKManagedObjectContext *managedObjectContext() const { return m_context.get(); }
     QKAccountWindowController *windowController() const { return m_windowController; }
     QWidget *window() const;
+    // The window is up (shown and not closed yet).
+    bool hasOpenWindow() const { return !m_windowClosed && window() && window()->isVisible(); }
 
     // Password-protected and not unlocked yet: nothing reaches the account.
-    bool isLocked() const { return m_locked; }
+    bool isLocked() const override { return m_locked; }
     bool isAutosaving() const { return m_saveTimer.isActive(); }
     bool isSynchronizing() const { return m_syncTimer.isActive(); }
     // The view covering a locked window.
     QKView *lockCover() const { return m_lockCover; }
 
-    // Asked before the window closes: pending changes are saved first, and a failed save
-    // keeps the window open unless the user chooses to drop the changes.
-    bool windowShouldClose();
-    // Called by the window controller when the user closes the window.
-    void windowWillClose();
+    // Writes what the user is still typing in the current module to the account. False when a
+    // field holds text that cannot be stored (it stays marked in its field).
+    bool commitEditing();
+
+    // Asked before the window closes: pending edits and changes are saved first, and what
+    // cannot be saved keeps the window open unless the user chooses to drop it.
+    bool windowShouldClose() override;
+    // Called by the window controller when the user closes the window, and by the document
+    // when it closes without its window closing first; runs once.
+    void windowWillClose() override;
 
     void documentSyncManagerDidFailToSaveSynchronizationContextWithError(
         QKDocumentSyncManager *manager, const QKError &error) override;
@@ -92,7 +101,7 @@ public:
     QKModule *currentModule() const { return m_currentModule; }
     // A content of `contentHeight` shared by `rows` rows, none lower than 48.
     static int moduleRowHeight(int contentHeight, int rows);
-    void windowDidResize();
+    void windowDidResize() override;
 
     QList<std::shared_ptr<QKToolbarItem>> toolbarItemsForToolbarView(QKToolbarView *toolbarView) override;
     void moduleNeedsToSwitchToModuleOfClass(const QKModuleClass &moduleClass, QKObject *item) override;
@@ -146,4 +155,5 @@ private:
     int m_currentModuleRow = -1;
     bool m_didPerformWindowLoad = false;
     bool m_locked = false;
+    bool m_windowClosed = false;
 };

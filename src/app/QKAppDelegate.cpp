@@ -1,8 +1,8 @@
 #include "app/QKAppDelegate.h"
 
 #include "app/PalvoroBetaViewController.h"
-#include "app/QKDropboxAuthenticationUIHelper.h"
 #include "app/QKDropboxSyncHelper.h"
+#include "sync/QKDropboxAuthenticationUIHelper.h"
 #include "ui/controllers/QKAccountChooserWindowController.h"
 #include "ui/controllers/QKAccountCreatorWindowController.h"
 
@@ -34,6 +34,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -254,6 +256,46 @@ void QKAppDelegate::handleArguments(const QStringList &arguments)
     }
 }
 
+void QKAppDelegate::handleLaunchRequest(const QStringList &arguments)
+{
+    const bool opensSomething = std::any_of(arguments.cbegin(), arguments.cend(),
+        [](const QString &argument) { return !argument.isEmpty() && !argument.startsWith(QLatin1Char('-')); });
+    if (opensSomething)
+        handleArguments(arguments);
+    else
+        bringWindowsToFront();
+}
+
+void QKAppDelegate::bringWindowsToFront()
+{
+    const auto raise = [](QWidget *window) {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    };
+    QKDocumentController *controller = QKDocumentController::shared();
+    QList<QWidget *> accountWindows;
+    const QList<QKDocument *> documents = controller->documents();
+    for (QKDocument *document : documents) {
+        auto *account = qobject_cast<QKAccountDocument *>(document);
+        if (account && account->hasOpenWindow() && document != controller->currentDocument())
+            accountWindows.append(account->window());
+    }
+    // The current account's window ends on top.
+    if (auto *current = qobject_cast<QKAccountDocument *>(controller->currentDocument());
+        current && current->hasOpenWindow())
+        accountWindows.append(current->window());
+    if (accountWindows.isEmpty()) {
+        m_chooser->showChooser();
+        return;
+    }
+    if (m_chooser->isWindowLoaded() && m_chooser->window()->isVisible())
+        raise(m_chooser->window());
+    for (QWidget *window : std::as_const(accountWindows))
+        raise(window);
+}
+
 bool QKAppDelegate::handleURL(const QUrl &url)
 {
     if (url.scheme().compare(QKDropboxSyncHelper::redirectScheme(), Qt::CaseInsensitive) != 0)
@@ -322,6 +364,9 @@ void QKAppDelegate::authorizeDropbox(QObject *sender)
 void QKAppDelegate::deauthorizeDropbox(QObject *sender)
 {
     Q_UNUSED(sender)
+    // Nothing to unlink: the menu offers the command only while a client is authorised.
+    if (!QKDropboxSyncHelper::sharedHelper().hasAuthorizedClient())
+        return;
     QKAlert alert;
     alert.setMessageText(Localized("Are you sure you want to unauthorize with Dropbox?"));
     alert.setInformativeText(
@@ -335,6 +380,14 @@ void QKAppDelegate::deauthorizeDropbox(QObject *sender)
 void QKAppDelegate::unauthorizeDropbox(QObject *sender)
 {
     deauthorizeDropbox(sender);
+}
+
+bool QKAppDelegate::validateMenuItem(QAction *item)
+{
+    const QByteArray action = QKCommandRouter::actionOf(item);
+    if (action == "deauthorizeDropbox:" || action == "unauthorizeDropbox:")
+        return QKDropboxSyncHelper::sharedHelper().hasAuthorizedClient();
+    return true;
 }
 
 void QKAppDelegate::showPalvoroInformation(QObject *sender)
@@ -390,6 +443,21 @@ QKApplication::TerminateReply QKAppDelegate::applicationShouldTerminate()
             return QKApplication::TerminateCancel;
     }
     const QList<QKDocument *> documents = QKDocumentController::shared()->documents();
+    bool allCommitted = true;
+    for (QKDocument *document : documents) {
+        if (auto *account = qobject_cast<QKAccountDocument *>(document); account && !account->commitEditing())
+            allCommitted = false;
+    }
+    if (!allCommitted) {
+        // A field holds text that cannot be stored; quitting would drop it without a word.
+        QKAlert alert;
+        alert.setMessageText(Localized("Some changes could not be saved."));
+        alert.setInformativeText(Localized("If you quit now, the changes that could not be saved are lost."));
+        alert.addCancelButton();
+        QKAlert::setHasDestructiveAction(alert.addButton(Localized("Quit Anyway")));
+        if (alert.runModal() != QKAlert::SecondButtonReturn)
+            return QKApplication::TerminateCancel;
+    }
     for (const QKDocument *document : documents) {
         if (document->hasUnsavedChanges()) {
             // The answer must reach the application after it knows the reply is pending.

@@ -51,6 +51,10 @@ public:
 
     // What a launch hands over: URLs of the program's schemes and account folders.
     void handleArguments(const QStringList &arguments);
+    // A later launch's arguments, passed on by the running instance: with nothing to open, the
+    // running windows (or the chooser) come to the front, so the user sees the launch worked.
+    void handleLaunchRequest(const QStringList &arguments);
+    void bringWindowsToFront();
 
     bool handleURL(const QUrl &url) override;
     void showSupport() override;
@@ -68,6 +72,10 @@ public slots:
     void about(QObject *sender = nullptr);
     void contactSupport(QObject *sender = nullptr);
     void checkForUpdates(QObject *sender = nullptr);
+
+public:
+    // Unauthorizing Dropbox is offered only while a Dropbox client is authorised.
+    Q_INVOKABLE bool validateMenuItem(QAction *item);
 
 private:
     void ensureDocumentClass();

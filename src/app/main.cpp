@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
 
     QKAppDelegate delegate;
     QKApplication::setDelegate(&delegate);
-    QObject::connect(&channel, &QKInstanceChannel::argumentsReceived, &delegate, &QKAppDelegate::handleArguments);
+    QObject::connect(&channel, &QKInstanceChannel::argumentsReceived, &delegate, &QKAppDelegate::handleLaunchRequest);
     QTimer::singleShot(0, &delegate, [&delegate, arguments] { delegate.handleArguments(arguments); });
     return QKFimboApplication::exec();
 }

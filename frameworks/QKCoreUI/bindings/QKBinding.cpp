@@ -327,6 +327,12 @@ void QKBinding::itemsDidChange()
 
 bool QKBinding::commitEditing()
 {
+    // A spin box without keyboard tracking holds typed text it has not taken as its value yet.
+    const bool spinning = m_kind == Kind::SpinBox || m_kind == Kind::DateEdit || m_kind == Kind::TimeEdit
+        || m_kind == Kind::DateTimeEdit;
+    if (auto *spinBox = qobject_cast<QAbstractSpinBox *>(m_widget.data());
+        spinning && spinBox && !m_pending && !spinBox->keyboardTracking())
+        spinBox->interpretText();
     if (!m_pending)
         return true;
     if (!push())

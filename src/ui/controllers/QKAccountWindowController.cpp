@@ -1,6 +1,5 @@
 #include "ui/controllers/QKAccountWindowController.h"
 
-#include "app/QKAccountDocument.h"
 #include "ui/cells/QKModuleCell.h"
 #include "ui/views/toolbar/QKToolbarView.h"
 
@@ -13,9 +12,10 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
-QKAccountWindowController::QKAccountWindowController(QKAccountDocument *document)
+QKAccountWindowController::QKAccountWindowController(QKDocument *document, QKAccountWindowControllerDelegate *delegate)
     : QKWindowController(QStringLiteral("QKAccountDocument"), document)
     , m_document(document)
+    , m_delegate(delegate)
 { }
 
 QKAccountWindowController::~QKAccountWindowController() = default;
@@ -64,27 +64,27 @@ QWidget *QKAccountWindowController::loadWindow()
 QList<QObject *> QKAccountWindowController::responderChain()
 {
     // A locked account takes no command: not Save, Print, Preferences nor anything else.
-    if (m_document && !m_document->isLocked())
+    if (delegate() && !delegate()->isLocked())
         return {m_document, this};
     return {this};
 }
 
 bool QKAccountWindowController::windowShouldClose()
 {
-    return !m_document || m_document->windowShouldClose();
+    return !delegate() || delegate()->windowShouldClose();
 }
 
 void QKAccountWindowController::windowWillClose()
 {
-    if (m_document)
-        m_document->windowWillClose();
+    if (delegate())
+        delegate()->windowWillClose();
 }
 
 bool QKAccountWindowController::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_document && event->type() == QEvent::WindowActivate && watched == window())
         QKDocumentController::shared()->setCurrentDocument(m_document);
-    if (m_document && event->type() == QEvent::Resize && watched == m_contentView)
-        m_document->windowDidResize();
+    if (delegate() && event->type() == QEvent::Resize && watched == m_contentView)
+        delegate()->windowDidResize();
     return QKWindowController::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QKCoreUI/QKWindowController.h"
+#include "ui/controllers/QKAccountWindowControllerDelegate.h"
 
 #include <QList>
 #include <QPointer>
@@ -8,7 +9,7 @@
 #include <QListView>
 #include <QWidget>
 
-class QKAccountDocument;
+#include "FimboCore/documents/QKDocument.h"
 #include "ui/views/toolbar/QKToolbarView.h"
 
 // The window of one account in three columns: the module list, the area where the current
@@ -19,10 +20,11 @@ class QKAccountWindowController : public QKWindowController
     Q_OBJECT
 
 public:
-    explicit QKAccountWindowController(QKAccountDocument *document);
+    // `delegate` is the document itself, seen through what the window needs of it.
+    QKAccountWindowController(QKDocument *document, QKAccountWindowControllerDelegate *delegate);
     ~QKAccountWindowController() override;
 
-    QKAccountDocument *document() const { return m_document; }
+    QKDocument *document() const { return m_document; }
 
     QListView *moduleTableView() const { return m_moduleTableView; }
     QWidget *moduleEnclosingView() const { return m_moduleEnclosingView; }
@@ -39,7 +41,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QPointer<QKAccountDocument> m_document;
+    // The delegate is asked only while the document lives (they are one object).
+    QKAccountWindowControllerDelegate *delegate() const { return m_document ? m_delegate : nullptr; }
+
+    QPointer<QKDocument> m_document;
+    QKAccountWindowControllerDelegate *m_delegate;
     QPointer<QListView> m_moduleTableView;
     QPointer<QWidget> m_moduleEnclosingView;
     QPointer<QKToolbarView> m_toolbarView;

@@ -9,11 +9,17 @@
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCoreUI/QKCommandRouter.h"
 #include "QKCoreUI/QKView.h"
+#include "QKCoreUI/bindings/QKBinding.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
+
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -267,4 +273,212 @@ TEST_F(QKAccountDocumentTest, ADamagedStoreIsRefusedAndLeftAsItIs)
     EXPECT_EQ(opened.error().localizedDescription(), QStringLiteral("Account 'Poškozený' could not be opened."));
     EXPECT_TRUE(QKDocumentController::shared()->documents().isEmpty());
     EXPECT_EQ(fileHash(store), before);
+}
+
+namespace {
+
+// A field of the current module's view bound straight to the contact's key, with `text` typed
+// into it and never left: the contact has not seen it yet.
+QLineEdit *typeIntoModuleField(QKAccountDocument *document, QKContact *contact, const QString &key, const QString &text)
+{
+    QWidget *view = document->currentModule()->view();
+    auto *field = new QLineEdit(view);
+    QKBinding::bind(field, QKBinding::Binding::Value, contact, key);
+    field->show();
+    field->selectAll();
+    QTest::keyClicks(field, text); // ASCII only: QTest types no other keys
+    return field;
+}
+
+void setModificationTime(const QString &path, const QDateTime &time)
+{
+    const struct timespec times[2] = {{time_t(time.toSecsSinceEpoch()), 0}, {time_t(time.toSecsSinceEpoch()), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+} // namespace
+
+TEST_F(QKAccountDocumentTest, AFieldStillBeingTypedInReachesTheDiskOnEveryWayOut)
+{
+    struct Way
+    {
+        const char *name;
+        std::function<void(QKAccountDocument *)> act;
+    };
+    const QList<Way> ways = {
+        {"Save", [](QKAccountDocument *document) { document->saveDocument(); }},
+        {"the close button", [](QKAccountDocument *document) { document->window()->close(); }},
+        {"the Close command", [](QKAccountDocument *document) { document->performClose(); }},
+        {"Quit",
+            [](QKAccountDocument *) {
+                EXPECT_NE(QKApplication::terminate(nullptr), QKApplication::TerminateCancel);
+                EXPECT_TRUE(QTest::qWaitFor([] { return !QKApplication::isTerminationPending(); }, 3000));
+            }},
+        {"the autosave tick", [](QKAccountDocument *) {}},
+    };
+    launch();
+    int number = 0;
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        const QString name = QStringLiteral("Firma %1").arg(++number);
+        createAccount(name);
+        QKAccountDocument *document = openAccount(name);
+        ASSERT_NE(document, nullptr);
+        addContact(document->account(), QStringLiteral("Jan Novák"));
+        ASSERT_FALSE(document->save());
+        QKContact *contact = document->account()->addressBook()->contacts().first();
+
+        typeIntoModuleField(document, contact, QStringLiteral("name"), QStringLiteral("Petra Svobodova"));
+        ASSERT_EQ(contact->name(), QStringLiteral("Jan Novák")) << "nothing committed the field yet";
+        way.act(document);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return contactNames(storePath(name)) == QStringList {QStringLiteral("Petra Svobodova")}; }, 3000))
+            << contactNames(storePath(name)).join(QLatin1Char(',')).toStdString();
+        for (QKDocument *open : QKDocumentController::shared()->documents())
+            open->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(QKAccountDocumentTest, AFieldThatCannotBeStoredKeepsTheWindowOpenUnlessTheUserDropsIt)
+{
+    createAccount(QStringLiteral("Firma"));
+    launch();
+    QKAccountDocument *document = openAccount(QStringLiteral("Firma"));
+    ASSERT_NE(document, nullptr);
+    addContact(document->account(), QStringLiteral("Jan Novák"));
+    QKContact *contact = document->account()->addressBook()->contacts().first();
+    typeIntoModuleField(document, contact, QStringLiteral("defaultSalePercentage"), QStringLiteral("hodne"));
+
+    QString message;
+    {
+        ModalDriver driver([&](QWidget *modal) {
+            message = messageOf(modal);
+            buttonTitled(modal, QStringLiteral("Cancel"))->click();
+        });
+        document->window()->close();
+    }
+    EXPECT_EQ(message, QStringLiteral("Some changes could not be saved."));
+    EXPECT_TRUE(document->window()->isVisible());
+
+    QPointer<QKAccountDocument> watched(document);
+    {
+        ModalDriver driver([&](QWidget *modal) { buttonTitled(modal, QStringLiteral("Close Anyway"))->click(); });
+        document->window()->close();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, 2000));
+    EXPECT_EQ(contactNames(storePath(QStringLiteral("Firma"))), QStringList {"Jan Novák"})
+        << "what could be stored was saved";
+}
+
+TEST_F(QKAccountDocumentTest, TheAutosaveTickMovesTheFileDateEvenWithNothingToSave)
+{
+    createAccount(QStringLiteral("Firma"));
+    launch();
+    QKAccountDocument *document = openAccount(QStringLiteral("Firma"));
+    ASSERT_NE(document, nullptr);
+    const QString path = accountPath(QStringLiteral("Firma"));
+    const QDateTime longAgo = QDateTime::currentDateTime().addDays(-3);
+    setModificationTime(path, longAgo);
+    ASSERT_FALSE(document->hasUnsavedChanges());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(path).lastModified() > longAgo.addDays(1); }, 3000));
+}
+
+TEST_F(QKAccountDocumentTest, TheChooserComesBackHoweverTheLastAccountWindowCloses)
+{
+    struct Way
+    {
+        const char *name;
+        const char *password;
+        // Opens the account and closes its window.
+        std::function<void(const QString &)> act;
+    };
+    const auto openThroughChooser = [this](const QString &name) {
+        QKAccountChooserWindowController *chooser = this->chooser();
+        chooser->showChooser();
+        ASSERT_TRUE(chooser->selectPromiseNamed(name));
+        chooser->open();
+        EXPECT_FALSE(chooser->window()->isVisible()) << "Open orders the chooser out";
+    };
+    const auto currentDocument
+        = [] { return qobject_cast<QKAccountDocument *>(QKDocumentController::shared()->currentDocument()); };
+    const QList<Way> ways = {
+        {"the close button", nullptr,
+            [=](const QString &name) {
+                openThroughChooser(name);
+                currentDocument()->window()->close();
+            }},
+        {"the Close command", nullptr,
+            [=](const QString &name) {
+                openThroughChooser(name);
+                currentDocument()->performClose();
+            }},
+        {"opening the open account again", nullptr,
+            [=](const QString &name) {
+                openThroughChooser(name);
+                openThroughChooser(name);
+                ASSERT_EQ(QKDocumentController::shared()->documents().size(), 1);
+                currentDocument()->window()->close();
+            }},
+        {"a popover left open", nullptr,
+            [=](const QString &name) {
+                openThroughChooser(name);
+                auto *popover = new QWidget(currentDocument()->window(), Qt::Tool | Qt::FramelessWindowHint);
+                popover->show();
+                currentDocument()->window()->close();
+            }},
+        {"the account closed by the program", nullptr,
+            [=](const QString &name) {
+                openThroughChooser(name);
+                currentDocument()->close();
+            }},
+        {"the password sheet cancelled", "heslo",
+            [=](const QString &name) {
+                openThroughChooser(name);
+                answerSheet(currentDocument()->window(), QStringLiteral("Cancel"));
+            }},
+        {"a wrong password", "heslo",
+            [=](const QString &name) {
+                openThroughChooser(name);
+                QWidget *sheet = waitForSheet(currentDocument()->window());
+                ASSERT_NE(sheet, nullptr);
+                sheet->findChild<QLineEdit *>()->setText(QStringLiteral("špatně"));
+                ModalDriver driver([&](QWidget *modal) { buttonTitled(modal, QStringLiteral("OK"))->click(); });
+                buttonTitled(sheet, QStringLiteral("OK"))->click();
+            }},
+    };
+    launch();
+    int number = 0;
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        const QString name = QStringLiteral("Firma %1").arg(++number);
+        createAccount(name, way.password ? QString::fromUtf8(way.password) : QString());
+        way.act(name);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QKDocumentController::shared()->documents().isEmpty(); }, 3000));
+        EXPECT_TRUE(chooser()->window()->isVisible());
+        chooser()->window()->hide();
+    }
+}
+
+TEST_F(QKAccountDocumentTest, ANewUsersFirstAccountBringsTheChooserBackWhenItCloses)
+{
+    launch();
+    ASSERT_TRUE(chooser()->window()->isVisible());
+    ASSERT_TRUE(chooser()->welcomeView()->isVisible());
+    chooser()->createNewAccount();
+    QWidget *sheet = waitForSheet(chooser()->window());
+    ASSERT_NE(sheet, nullptr);
+    sheet->findChild<QLineEdit *>(QStringLiteral("accountNameField"))->setText(QStringLiteral("Moje firma"));
+    sheet->findChild<QPushButton *>(QStringLiteral("createButton"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QKDocumentController::shared()->documents().size() == 1; }, 3000));
+    auto *document = qobject_cast<QKAccountDocument *>(QKDocumentController::shared()->documents().first());
+
+    // The chooser may go while an account is open; the program keeps running.
+    chooser()->window()->close();
+    EXPECT_FALSE(chooser()->window()->isVisible());
+    EXPECT_TRUE(document->window()->isVisible());
+
+    document->window()->close();
+    EXPECT_TRUE(QTest::qWaitFor([] { return QKDocumentController::shared()->documents().isEmpty(); }, 3000));
+    EXPECT_TRUE(chooser()->window()->isVisible());
 }

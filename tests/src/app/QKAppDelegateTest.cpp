@@ -9,6 +9,7 @@
 #include "FimboCore/model/account/QKAddressBook.h"
 #include "FimboCore/model/contacts/QKContact.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/Localized.h"
 #include "QKCore/QKDecimal.h"
 #include "QKCore/QKLocalizationCenter.h"
 #include "QKCore/QKURLHandlingCenter.h"
@@ -16,6 +17,8 @@
 #include "QKCoreUI/ZVUpdateProvider.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QLibraryInfo>
 #include <QMenu>
 
 #include <future>
@@ -226,4 +229,134 @@ TEST_F(QKAppDelegateTest, ASecondLaunchHandsItsArgumentsToTheRunningInstance)
                   ->accountPromise()
                   ->name(),
         QStringLiteral("Firma"));
+}
+
+namespace {
+
+// Stands in for the application delegate to see the quit decision asked.
+class QuitProbe : public ZVAppDelegate
+{
+public:
+    explicit QuitProbe(QKApplication::TerminateReply reply)
+        : m_reply(reply)
+    { }
+    QKApplication::TerminateReply applicationShouldTerminate() override
+    {
+        ++asked;
+        return m_reply;
+    }
+    int asked = 0;
+
+private:
+    QKApplication::TerminateReply m_reply;
+};
+
+} // namespace
+
+TEST_F(QKAppDelegateTest, ClosingTheChooserWithNoAccountOpenQuits)
+{
+    createAccount(QStringLiteral("Firma"));
+    launch();
+    ASSERT_TRUE(chooser()->window()->isVisible());
+    {
+        // The quit decision keeps the program: the chooser stays, or it would run unseen.
+        QuitProbe refuse(QKApplication::TerminateCancel);
+        QKApplication::setDelegate(&refuse);
+        chooser()->window()->close();
+        QKApplication::setDelegate(m_delegate);
+        EXPECT_EQ(refuse.asked, 1);
+        EXPECT_TRUE(chooser()->window()->isVisible());
+    }
+    {
+        QuitProbe agree(QKApplication::TerminateNow);
+        QKApplication::setDelegate(&agree);
+        chooser()->window()->close();
+        QKApplication::setDelegate(m_delegate);
+        EXPECT_EQ(agree.asked, 1);
+        EXPECT_FALSE(chooser()->window()->isVisible());
+    }
+    // With an account open, the chooser simply goes.
+    ASSERT_NE(
+        QKDocumentController::shared()->openDocumentAtURL(QUrl::fromLocalFile(accountPath("Firma"))).value(), nullptr);
+    chooser()->showChooser();
+    QuitProbe watch(QKApplication::TerminateNow);
+    QKApplication::setDelegate(&watch);
+    chooser()->window()->close();
+    QKApplication::setDelegate(m_delegate);
+    EXPECT_EQ(watch.asked, 0);
+    EXPECT_FALSE(chooser()->window()->isVisible());
+}
+
+TEST_F(QKAppDelegateTest, ASecondLaunchWithoutArgumentsBringsTheWindowsToTheFront)
+{
+    createAccount(QStringLiteral("Firma"));
+    launch();
+    QKInstanceChannel channel;
+    ASSERT_TRUE(channel.listen());
+    QObject::connect(&channel, &QKInstanceChannel::argumentsReceived, m_delegate, &QKAppDelegate::handleLaunchRequest);
+    const auto secondLaunch = [] {
+        std::future<bool> handedOver
+            = std::async(std::launch::async, [] { return QKInstanceChannel::sendToRunningInstance({}); });
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return handedOver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 5000));
+        EXPECT_TRUE(handedOver.get());
+    };
+
+    // No account open: the chooser.
+    chooser()->window()->hide();
+    secondLaunch();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chooser()->window()->isVisible(); }, 3000));
+
+    // An account open and minimised: its window, not the chooser.
+    chooser()->window()->hide();
+    auto opened = QKDocumentController::shared()->openDocumentAtURL(QUrl::fromLocalFile(accountPath("Firma")));
+    ASSERT_TRUE(bool(opened));
+    QWidget *window = qobject_cast<QKAccountDocument *>(opened.value())->window();
+    window->setWindowState(Qt::WindowMinimized);
+    secondLaunch();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !(window->windowState() & Qt::WindowMinimized); }, 3000));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(chooser()->window()->isVisible());
+}
+
+TEST_F(QKAppDelegateTest, DropboxCommandsSayWhatTheyCannotDo)
+{
+    launch();
+    ASSERT_FALSE(QKDropboxSyncHelper::sharedHelper().hasAuthorizedClient());
+    QMenu *application = QKCommandRouter::shared().menuWithTitle(QStringLiteral("Fimbo"));
+    ASSERT_NE(application, nullptr);
+    QAction *unauthorize = nullptr;
+    for (QAction *item : application->actions()) {
+        if (QKCommandRouter::actionOf(item) == "deauthorizeDropbox:")
+            unauthorize = item;
+    }
+    ASSERT_NE(unauthorize, nullptr);
+    EXPECT_FALSE(QKCommandRouter::shared().validateItem(unauthorize)) << "nothing is authorised to unlink";
+
+    QString message;
+    {
+        ModalDriver driver([&](QWidget *modal) {
+            message = messageOf(modal);
+            buttonTitled(modal, QStringLiteral("OK"))->click();
+        });
+        m_delegate->authorizeDropbox();
+    }
+    EXPECT_EQ(message, QStringLiteral("Dropbox synchronization is not available in this version yet."));
+}
+
+TEST(QKApplicationTranslations, CzechReachesQtsOwnDialogsAndTheHelpMenu)
+{
+    const QString qtTranslations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFileInfo::exists(qtTranslations + QStringLiteral("/qtbase_cs.qm")))
+        GTEST_SKIP() << "Qt's Czech translations are not installed (Debian package qt6-translations-l10n)";
+    QTemporaryDir dir;
+    QKPreferences preferences(dir.filePath(QStringLiteral("prefs.ini")));
+    preferences.setValue(QStringLiteral("cs"), QKLocalizationCenter::preferenceKey());
+    QKLocalizationCenter center(&preferences);
+    ASSERT_TRUE(center.installTranslator());
+
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Zrušit"));
+    EXPECT_EQ(Localized("Help"), QStringLiteral("Nápověda"));
+    EXPECT_EQ(Localized("Contact Support..."), QStringLiteral("Kontaktovat podporu…"));
 }

@@ -443,3 +443,26 @@ TEST_F(QKBindingTest, ATextEditCommitsWhenLeftAndTheFieldEmptiesWhenItsObjectGoe
     EXPECT_EQ(notes.toPlainText(), "");
     EXPECT_FALSE(controller.isEditing());
 }
+
+TEST_F(QKBindingTest, ACommitTakesTheNumberStillBeingTypedInASpinBoxWithoutKeyboardTracking)
+{
+    BTContact contact;
+    contact.setKind(3);
+    QWidget window;
+    auto *spinBox = new QSpinBox(&window);
+    spinBox->setRange(0, 100);
+    spinBox->setKeyboardTracking(false);
+    QKObjectController controller;
+    controller.setContent(&contact);
+    QKBinding::bind(spinBox, QKBinding::Binding::Value, &controller, QStringLiteral("selection.kind"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    spinBox->setFocus();
+    spinBox->selectAll();
+    typeInto(spinBox, QStringLiteral("42"));
+    EXPECT_EQ(contact.kind(), 3) << "still being typed";
+    EXPECT_TRUE(controller.commitEditing());
+    EXPECT_EQ(contact.kind(), 42);
+    EXPECT_EQ(spinBox->value(), 42);
+}

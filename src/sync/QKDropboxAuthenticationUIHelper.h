@@ -3,7 +3,7 @@
 #include <functional>
 
 // Starts the Dropbox desktop authorisation. The OAuth flow itself belongs to the Dropbox
-// client; until one is registered the request is only logged.
+// client; until one is registered the user is told that Dropbox is not available yet.
 class QKDropboxAuthenticationUIHelper
 {
 public:
