@@ -1,6 +1,7 @@
 #include "QKCore/QKDecimal.h"
 
 #include <QHashFunctions>
+#include <QLocale>
 #include <QMetaType>
 
 #include <algorithm>
@@ -521,18 +522,126 @@ QKDecimal QKDecimal::fromString(QStringView text)
     return QKDecimalBuilder::parse(text, u'.', {}, true, {});
 }
 
+namespace {
+
+// What stands for the locale's group separator in typed text: a space-like one is typed as
+// any of the spaces, a typographic apostrophe also as the plain one. Empty when the locale
+// writes no group separators.
+QString typedGroupSeparators(const QLocale &locale)
+{
+    const QString group = locale.groupSeparator();
+    if ((locale.numberOptions() & QLocale::OmitGroupSeparator) || group.size() != 1)
+        return {};
+    if (group[0].isSpace())
+        return QStringLiteral(" \u00A0\u202F");
+    if (group[0] == u'\u2019' || group[0] == u'\'')
+        return QStringLiteral("\u2019'");
+    return group;
+}
+
+// Whether the digits and separators of `integerPart` stand exactly where the locale writes
+// them for that number: as Qt formats it (groups of two above the thousands in India, none in
+// a four-digit number in Spain) or as amounts are shown here, in groups of three.
+bool isGroupedAsLocale(QStringView integerPart, QStringView groups, const QLocale &locale)
+{
+    QString digits;
+    QString shape;
+    for (const QChar c : integerPart) {
+        const bool separator = groups.contains(c);
+        if (!separator)
+            digits += c;
+        shape += QLatin1Char(separator ? ',' : '0');
+    }
+    if (digits.isEmpty() || digits.size() > 18)
+        return false;
+    const QString group = locale.groupSeparator();
+    const auto shapeOf = [&group](const QString &formatted) {
+        QString result;
+        for (const QChar c : formatted)
+            result += QLatin1Char(group.contains(c) ? ',' : '0');
+        return result;
+    };
+    const qlonglong value = digits.toLongLong();
+    return shape == shapeOf(locale.toString(value)) || shape == shapeOf(QKDecimal(value).toLocaleString(0, locale));
+}
+
+} // namespace
+
 QKDecimal QKDecimal::fromLocaleString(QStringView text, const QLocale &locale)
 {
-    const QString decimal = locale.decimalPoint();
-    const QString group = locale.groupSeparator();
-    QString groups = group;
-    // Typed or pasted text mixes the space-like separators freely.
-    if (group.size() == 1 && group[0].isSpace())
-        groups = QStringLiteral(" \u00A0\u202F");
-    if (decimal.size() != 1 || (group.size() > 1))
-        return QKDecimal::notANumber();
-    const QString minus = locale.negativeSign() + QStringLiteral("\u2212");
-    return QKDecimalBuilder::parse(text, decimal[0], groups, false, minus);
+    // Strict on purpose: a misplaced group separator is refused, never read as a decimal
+    // separator or dropped, so "1,5" typed in English cannot become 15.
+    const QString decimalPoint = locale.decimalPoint();
+    if (decimalPoint.size() != 1)
+        return notANumber();
+    const QChar decimal = decimalPoint[0];
+    const QString groups = typedGroupSeparators(locale);
+
+    QStringView body = text.trimmed();
+    bool negative = false;
+    const QString minus = locale.negativeSign();
+    const QString plus = locale.positiveSign();
+    if (body.startsWith(u'-') || body.startsWith(u'\u2212') || body.startsWith(u'+')) {
+        negative = !body.startsWith(u'+');
+        body = body.mid(1);
+    } else if (!minus.isEmpty() && body.startsWith(minus)) {
+        negative = true;
+        body = body.mid(minus.size());
+    } else if (!plus.isEmpty() && body.startsWith(plus)) {
+        body = body.mid(plus.size());
+    }
+    for (const QChar c : body) {
+        if (!isDigit(c) && c != decimal && c != u'.' && !groups.contains(c))
+            return notANumber();
+    }
+
+    // The decimal separator: the locale's, or "." always. Where "." also groups (German),
+    // several dots or a locale separator beside it make it a group separator; a single dot that
+    // reads both ways ("1.234") is refused.
+    const bool dotGroups = groups.contains(u'.');
+    const qsizetype decimals = body.count(decimal);
+    const qsizetype dots = decimal == u'.' ? decimals : body.count(u'.');
+    qsizetype point = -1;
+    if (decimals > 1)
+        return notANumber();
+    if (decimals == 1) {
+        point = body.indexOf(decimal);
+        if (decimal != u'.' && dots > 0 && !dotGroups)
+            return notANumber();
+    } else if (dots == 1 && !dotGroups) {
+        point = body.indexOf(u'.');
+    } else if (dots == 1) {
+        point = body.indexOf(u'.');
+        const QStringView before = body.left(point);
+        const QStringView after = body.mid(point + 1);
+        const bool shortGroup = after.size() == 3 && !before.isEmpty() && before.size() <= 3 && before[0] != u'0'
+            && !std::any_of(before.begin(), before.end(), [&](QChar c) { return groups.contains(c); });
+        const QString asGroups = before.toString() + QLatin1Char('.') + after.toString();
+        if (shortGroup || isGroupedAsLocale(asGroups, groups, locale))
+            return notANumber();
+    } else if (dots > 1 && !dotGroups) {
+        return notANumber();
+    }
+
+    const QStringView integerPart = point < 0 ? body : body.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : body.mid(point + 1);
+    QString canonical = negative ? QStringLiteral("-") : QString();
+    bool grouped = false;
+    for (const QChar c : integerPart) {
+        if (isDigit(c))
+            canonical += c;
+        else
+            grouped = true;
+    }
+    for (const QChar c : fraction) {
+        if (!isDigit(c))
+            return notANumber();
+    }
+    if (grouped && !isGroupedAsLocale(integerPart, groups, locale))
+        return notANumber();
+    if (!fraction.isEmpty())
+        canonical += QLatin1Char('.') + fraction.toString();
+    return QKDecimalBuilder::parse(canonical, u'.', {}, false, {});
 }
 
 QKDecimal::Behavior QKDecimal::defaultBehavior()

@@ -46,8 +46,11 @@ public:
     // Text with "." as decimal separator, an optional sign and exponent ("-12.50", "1e3"),
     // as files carry it. Surrounding white space is allowed; anything else gives NaN.
     static QKDecimal fromString(QStringView text);
-    // What a user types in `locale`: its decimal and group separators ("1 234,50" in cs_CZ),
-    // an optional sign. Anything else gives NaN.
+    // What a user types in `locale`, read strictly: an optional sign, the locale's decimal
+    // separator or ".", group separators only where the locale writes them ("1 234,50" in
+    // cs_CZ, "1,234.5" in en_US). Anything else gives NaN, never a guess: "1,5" in en_US, and
+    // where "." groups (de_DE) a lone "1.234" that reads both ways. Every place that takes a
+    // typed number goes through here.
     static QKDecimal fromLocaleString(QStringView text, const QLocale &locale = QLocale());
 
     // The process default behaviour, applied to every operation that names none. The

@@ -3,8 +3,8 @@
 #include <QUrl>
 
 #include <charconv>
-#include <climits>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -24,7 +24,7 @@ qsizetype skipSpace(const QString &text)
 
 } // namespace
 
-int integerValue(const QString &text)
+std::optional<qint64> integerValue(const QString &text)
 {
     qsizetype i = skipSpace(text);
     bool negative = false;
@@ -32,15 +32,18 @@ int integerValue(const QString &text)
         negative = text[i] == u'-';
         ++i;
     }
-    long long value = 0;
+    // Accumulated negatively: the negative range holds one more number than the positive one.
+    qint64 value = 0;
     for (; i < text.size() && isAsciiDigit(text[i]); ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > 1LL + INT_MAX)
-            value = 1LL + INT_MAX; // keeps accumulating from overflowing; clamped below
+        if (__builtin_mul_overflow(value, 10, &value)
+            || __builtin_sub_overflow(value, text[i].unicode() - u'0', &value))
+            return std::nullopt;
     }
     if (negative)
-        return value > INT_MAX ? INT_MIN : -int(value);
-    return value > INT_MAX ? INT_MAX : int(value);
+        return value;
+    if (value == std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    return -value;
 }
 
 double doubleValue(const QString &text)

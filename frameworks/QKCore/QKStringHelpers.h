@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
+
+#include <optional>
 
 // Text helpers the modules share.
 
 // The integer at the start of `text` after leading white space (an optional sign, then
-// digits): "00012" gives 12, "12abc" 12, "abc" 0. Values beyond int clamp to its range.
-int integerValue(const QString &text);
+// digits): "00012" gives 12, "12abc" 12, "abc" 0. Digits beyond the 64-bit range are
+// refused (nullopt), never clamped to a number the text does not hold.
+std::optional<qint64> integerValue(const QString &text);
 
 // The number at the start of `text` after leading white space, with "." as the decimal
 // separator whatever the locale and an optional exponent: "12.5 %" gives 12.5, "abc" 0.

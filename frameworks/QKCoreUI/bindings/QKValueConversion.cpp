@@ -10,6 +10,8 @@
 #include <QMetaProperty>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -28,6 +30,43 @@ bool isIntegral(const QMetaType &type)
     default:
         return false;
     }
+}
+
+// `number` as a whole number that a property of integral type `target` can hold; a fraction
+// or a number beyond the type's range is refused rather than cut.
+std::optional<qlonglong> integerIn(const QKDecimal &number, const QMetaType &target)
+{
+    if (number.rounded(0, QKDecimal::RoundingMode::Plain) != number)
+        return std::nullopt;
+    QKDecimal minimum(std::numeric_limits<qlonglong>::min());
+    QKDecimal maximum(std::numeric_limits<qlonglong>::max());
+    switch (target.id()) {
+    case QMetaType::Int:
+        minimum = QKDecimal(std::numeric_limits<int>::min());
+        maximum = QKDecimal(std::numeric_limits<int>::max());
+        break;
+    case QMetaType::UInt:
+        minimum = QKDecimal::zero();
+        maximum = QKDecimal(std::numeric_limits<unsigned int>::max());
+        break;
+    case QMetaType::Short:
+        minimum = QKDecimal(std::numeric_limits<short>::min());
+        maximum = QKDecimal(std::numeric_limits<short>::max());
+        break;
+    case QMetaType::UShort:
+        minimum = QKDecimal::zero();
+        maximum = QKDecimal(std::numeric_limits<unsigned short>::max());
+        break;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        minimum = QKDecimal::zero();
+        break;
+    default:
+        break;
+    }
+    if (number < minimum || number > maximum)
+        return std::nullopt;
+    return number.toLongLong();
 }
 
 } // namespace
@@ -52,7 +91,11 @@ QVariant QKValueConversion::valueForProperty(
     const QVariant &value, const QMetaType &target, QKError *error, int doubleDecimals)
 {
     const QMetaType decimalType = QMetaType::fromType<QKDecimal>();
-    if (target == decimalType && value.isValid() && value.metaType() != decimalType) {
+    // Nothing (a transformer's nil, the null object) for a decimal is NaN, its unset value:
+    // written as it is, a property would take a default QKDecimal, which is zero.
+    if (target == decimalType && (!value.isValid() || QKValueTransformer::isNullObject(value)))
+        return QVariant::fromValue(QKDecimal::notANumber());
+    if (target == decimalType && value.metaType() != decimalType) {
         const int type = value.metaType().id();
         if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt)
             return QVariant::fromValue(QKDecimal(value.toLongLong()));
@@ -66,32 +109,27 @@ QVariant QKValueConversion::valueForProperty(
     const QString text = value.toString().trimmed();
     if (text.isEmpty())
         return {};
-    const QLocale locale;
     const auto fail = [&] {
         if (error)
             *error
                 = QKError(QKValueTransformer::errorDomain(), 1, Localized("“%@” is not a number.", value.toString()));
         return QVariant();
     };
-    if (target == decimalType) {
-        QKDecimal decimal = QKDecimal::fromLocaleString(text, locale);
-        if (decimal.isNaN())
-            decimal = QKDecimal::fromString(text);
-        return decimal.isNaN() ? fail() : QVariant::fromValue(decimal);
+    const bool integral = isIntegral(target);
+    const bool real = target.id() == QMetaType::Double || target.id() == QMetaType::Float;
+    if (target != decimalType && !integral && !real)
+        return value;
+    // One reading of typed numbers for every numeric type, strict in the locale.
+    const QKDecimal number = QKDecimal::fromLocaleString(text, QLocale());
+    if (number.isNaN())
+        return fail();
+    if (target == decimalType)
+        return QVariant::fromValue(number);
+    if (integral) {
+        const std::optional<qlonglong> whole = integerIn(number, target);
+        return whole ? QVariant(*whole) : fail();
     }
-    if (isIntegral(target)) {
-        bool ok = false;
-        const qlonglong number = locale.toLongLong(text, &ok);
-        return ok ? QVariant(number) : fail();
-    }
-    if (target.id() == QMetaType::Double || target.id() == QMetaType::Float) {
-        bool ok = false;
-        double number = locale.toDouble(text, &ok);
-        if (!ok)
-            number = QLocale::c().toDouble(text, &ok);
-        return ok ? QVariant(number) : fail();
-    }
-    return value;
+    return QVariant(number.toDouble());
 }
 
 QMetaType QKValueConversion::propertyType(const QObject *object, const QString &keyPath)

@@ -19,10 +19,12 @@ public:
     // with exactly `decimals` places when it is >= 0; empty for null values and NaN.
     static QString displayText(const QVariant &value, int decimals = -1);
 
-    // `value` made fit for a property of type `target`. Text is read in the current locale
-    // (also with "." for decimals); empty text becomes null for any type but QString. A double
-    // for a QKDecimal is taken at `doubleDecimals` places. Text that is not a number for a
-    // numeric type sets *error and gives an invalid value. Other values pass unchanged.
+    // `value` made fit for a property of type `target`. Text for a numeric type is read as
+    // QKDecimal::fromLocaleString reads it, strictly in the current locale; empty text becomes
+    // null for any type but QString. A double for a QKDecimal is taken at `doubleDecimals`
+    // places; nothing for a QKDecimal is NaN, a decimal's unset value. Text that is no number, a fraction for an
+    // integer or a number beyond the integer type's range sets *error and gives an invalid value. Other values pass
+    // unchanged.
     static QVariant valueForProperty(
         const QVariant &value, const QMetaType &target, QKError *error, int doubleDecimals = 8);
 

@@ -8,9 +8,32 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Escape and the window's close button reject a dialog; here they cancel as the Cancel
+// button does, so the delegate always hears how the sheet ended.
+class SelectionDialog : public QDialog
+{
+public:
+    explicit SelectionDialog(std::function<void()> cancel)
+        : m_cancel(std::move(cancel))
+    { }
+
+    void reject() override { m_cancel(); }
+
+private:
+    std::function<void()> m_cancel;
+};
+
+} // namespace
 
 _QKMultipleValueSelectionItem::_QKMultipleValueSelectionItem(
     const QString &title, const QVariant &representedObject, QObject *parent)
@@ -46,7 +69,11 @@ QKMultipleValueSelectionWindowController::selectionControllerWithAllowedValues(
 
 QWidget *QKMultipleValueSelectionWindowController::loadWindow()
 {
-    auto *window = new QDialog;
+    QPointer<QKMultipleValueSelectionWindowController> self(this);
+    auto *window = new SelectionDialog([self] {
+        if (self)
+            self->cancel();
+    });
     auto *layout = new QVBoxLayout(window);
     layout->addWidget(new QLabel(QStringLiteral("Choose the items to include:"), window));
     auto *table = new QTableView(window);
@@ -62,7 +89,7 @@ QWidget *QKMultipleValueSelectionWindowController::loadWindow()
     done->setObjectName(QStringLiteral("doneButton"));
     done->setDefault(true);
     layout->addWidget(buttons);
-    // The buttons decide; the dialog's own accept and reject would end it without a report.
+    // The buttons decide; the dialog's own accept would end it without a report.
     connect(done, &QPushButton::clicked, this, [this] { this->done(); });
     connect(cancel, &QPushButton::clicked, this, [this] { this->cancel(); });
     window->resize(420, 320);

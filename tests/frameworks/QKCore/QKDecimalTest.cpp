@@ -206,37 +206,101 @@ TEST(QKDecimal, ParsesFileTextAndRejectsEverythingElse)
     EXPECT_EQ(QKDecimal::fromString(u"1e-99999999"), QKDecimal());
 }
 
-TEST(QKDecimal, ParsesWhatTheUserTypesInTheirLocale)
+TEST(QKDecimal, ParsesWhatTheUserTypesInTheirLocaleStrictly)
 {
+    // A misplaced group separator is refused, never read as a decimal separator or dropped:
+    // "1,5" typed in English must not become 15, nor "12,34" 1234.
     const QLocale czech(QLocale::Czech, QLocale::Czechia);
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    struct Case {
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale indian(QLocale::Hindi, QLocale::India);
+    struct Case
+    {
         const QLocale &locale;
         QString text;
-        const char *expected;
+        const char *expected; // null: refused
     };
     const Case cases[] = {
-        {czech, QStringLiteral("1 234,50"), "1234.5"},
+        {english, QStringLiteral("1.5"), "1.5"},
+        {english, QStringLiteral("1,234.5"), "1234.5"},
+        {english, QStringLiteral("12,345"), "12345"},
+        {english, QStringLiteral("1,234,567.25"), "1234567.25"},
+        {english, QStringLiteral(" -1,234.50 "), "-1234.5"},
+        {english, QStringLiteral("\u22125"), "-5"},
+        {english, QStringLiteral("+7"), "7"},
+        {english, QStringLiteral(".5"), "0.5"},
+        {english, QStringLiteral("1,5"), nullptr},
+        {english, QStringLiteral("12,34"), nullptr},
+        {english, QStringLiteral("1234,50"), nullptr},
+        {english, QStringLiteral("1234,567"), nullptr},
+        {english, QStringLiteral("1,2345"), nullptr},
+        {english, QStringLiteral("01,234"), nullptr},
+        {english, QStringLiteral(",5"), nullptr},
+        {english, QStringLiteral("1,"), nullptr},
+        {english, QStringLiteral("1,,234"), nullptr},
+        {english, QStringLiteral("1.234,50"), nullptr},
+        {english, QStringLiteral("1.2.3"), nullptr},
+        {english, QStringLiteral("1 234"), nullptr},
+        {english, QStringLiteral("1e3"), nullptr},
+        {english, QStringLiteral("12 USD"), nullptr},
+        {english, QStringLiteral("-"), nullptr},
+        {english, QStringLiteral("."), nullptr},
+
+        {czech, QStringLiteral("1,5"), "1.5"},
+        {czech, QStringLiteral("12,345"), "12.345"},
+        {czech, QStringLiteral("1.5"), "1.5"},
+        {czech, QStringLiteral("1 234,5"), "1234.5"},
         {czech, QStringLiteral("1\u00A0234,50"), "1234.5"},
         {czech, QStringLiteral("1\u202F234\u202F567,5"), "1234567.5"},
+        {czech, QStringLiteral("1 234.5"), "1234.5"},
         {czech, QStringLiteral("-0,01"), "-0.01"},
-        {czech, QStringLiteral("12"), "12"},
-        {czech, QStringLiteral("1,2,3"), nullptr},
-        {czech, QStringLiteral("1 234.50"), nullptr},
         {czech, QStringLiteral("12 "), "12"},
+        {czech, QStringLiteral("1,2,3"), nullptr},
+        {czech, QStringLiteral("1 23,5"), nullptr},
         {czech, QStringLiteral("1  234"), nullptr},
+        {czech, QStringLiteral("12 34"), nullptr},
+        {czech, QStringLiteral("1,234.5"), nullptr},
+        {czech, QStringLiteral("1.234,5"), nullptr},
         {czech, QStringLiteral("1,5e3"), nullptr},
-        {english, QStringLiteral("1,234.50"), "1234.5"},
-        {english, QStringLiteral("1234,50"), "123450"},
-        {english, QStringLiteral("1.234,50"), nullptr},
-        {english, QStringLiteral("abc"), nullptr},
+        {czech, QStringLiteral("1,5 Kč"), nullptr},
+
+        // Where "." groups, several dots or a comma beside it settle what it is; a single
+        // "1.234" reads both ways and is refused.
+        {german, QStringLiteral("1.234,5"), "1234.5"},
+        {german, QStringLiteral("1.234.567"), "1234567"},
+        {german, QStringLiteral("1,5"), "1.5"},
+        {german, QStringLiteral("1.5"), "1.5"},
+        {german, QStringLiteral("1234.5678"), "1234.5678"},
+        {german, QStringLiteral("1.234"), nullptr},
+        {german, QStringLiteral("12.345"), nullptr},
+        {german, QStringLiteral("1.23,5"), nullptr},
+        {german, QStringLiteral("1,234,5"), nullptr},
+
+        // Groups stand where the locale puts them, also when they are not all of three, or
+        // where amounts are shown, in threes.
+        {indian, QStringLiteral("12,34,567.5"), "1234567.5"},
+        {indian, QStringLiteral("1,234,567"), "1234567"},
+        {indian, QStringLiteral("1,23,4567"), nullptr},
+        {indian, QStringLiteral("123,4567"), nullptr},
     };
     for (const Case &c : cases) {
         const QKDecimal value = QKDecimal::fromLocaleString(c.text, c.locale);
+        SCOPED_TRACE(c.locale.name().toStdString() + " \"" + c.text.toStdString() + "\"");
         if (c.expected)
-            EXPECT_EQ(value.toString(), QString::fromLatin1(c.expected)) << c.text.toStdString();
+            EXPECT_EQ(value.toString(), QString::fromLatin1(c.expected));
         else
-            EXPECT_TRUE(value.isNaN()) << c.text.toStdString();
+            EXPECT_TRUE(value.isNaN()) << value.toString().toStdString();
+    }
+
+    // What is shown as money reads back as the same value, whatever the locale groups with.
+    for (const char *name : {"en_US", "cs_CZ", "de_DE", "es_ES", "fr_FR", "de_CH", "hi_IN", "pl_PL"}) {
+        const QLocale locale(QString::fromLatin1(name));
+        for (const char *amount : {"1234567.89", "-1234.5", "1000", "0.05"}) {
+            const QKDecimal value = dec(amount);
+            const QString shown = value.toLocaleString(2, locale);
+            EXPECT_EQ(QKDecimal::fromLocaleString(shown, locale), value)
+                << name << " \"" << shown.toStdString() << "\"";
+        }
     }
 }
 

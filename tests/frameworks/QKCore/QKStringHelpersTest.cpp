@@ -4,17 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <clocale>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 
-TEST(QKStringHelpers, IntegerValueReadsTheNumberAtTheStart)
+TEST(QKStringHelpers, IntegerValueReadsTheNumberAtTheStartIn64Bits)
 {
     struct Case
     {
         QString text;
-        int expected;
+        std::optional<qint64> expected;
     };
     const Case cases[] = {
         {QStringLiteral("00012"), 12},
@@ -26,10 +27,15 @@ TEST(QKStringHelpers, IntegerValueReadsTheNumberAtTheStart)
         {QStringLiteral("12.9"), 12},
         {QStringLiteral("- 3"), 0},
         {QStringLiteral("a12"), 0},
-        {QStringLiteral("99999999999999999999"), INT_MAX},
-        {QStringLiteral("-99999999999999999999"), INT_MIN},
-        {QStringLiteral("-2147483648"), INT_MIN},
-        {QStringLiteral("2147483647"), INT_MAX},
+        // Item numbers of eleven digits and more are read whole, not stopped at 32 bits.
+        {QStringLiteral("20240000001"), Q_INT64_C(20240000001)},
+        {QStringLiteral("2147483648"), Q_INT64_C(2147483648)},
+        {QStringLiteral("9223372036854775807"), std::numeric_limits<qint64>::max()},
+        {QStringLiteral("-9223372036854775808"), std::numeric_limits<qint64>::min()},
+        // What does not fit is refused rather than clamped to a number the text does not hold.
+        {QStringLiteral("9223372036854775808"), std::nullopt},
+        {QStringLiteral("-9223372036854775809"), std::nullopt},
+        {QStringLiteral("99999999999999999999/2024"), std::nullopt},
     };
     for (const Case &c : cases)
         EXPECT_EQ(integerValue(c.text), c.expected) << c.text.toStdString();

@@ -7,13 +7,14 @@
 #include "FimboCore/money/QKMoneyRounding.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/QKToday.h"
 
 #include <QLocale>
 
 QKBankStatement::QKBankStatement(QKManagedObjectContext *context)
     : QKYearBasedObject(context)
     , m_itemID(QStringLiteral(""))
-    , m_date(QDate::currentDate())
+    , m_date(QKToday::date())
 { }
 
 QKBankStatement::QKBankStatement(QKAccount *account)
@@ -37,7 +38,7 @@ void QKBankStatement::describeEntity(QKEntityDescription &entity)
 void QKBankStatement::awakeFromInsert()
 {
     QKYearBasedObject::awakeFromInsert();
-    setDate(QDate::currentDate());
+    setDate(QKToday::date());
     if (!m_documentType)
         setDocumentType(QKDocumentType::documentTypeWithAbbreviation(QStringLiteral("BV"), managedObjectContext()));
 }

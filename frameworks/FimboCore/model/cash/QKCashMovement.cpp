@@ -2,6 +2,7 @@
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/store/QKEntityDescription.h"
+#include "QKCore/QKToday.h"
 
 #include <QLocale>
 
@@ -9,7 +10,7 @@
 
 QKCashMovement::QKCashMovement(QKManagedObjectContext *context)
     : QKObject(context)
-    , m_date(QDate::currentDate())
+    , m_date(QKToday::date())
 { }
 
 QKCashMovement::QKCashMovement(QKAccount *account)
@@ -22,7 +23,7 @@ void QKCashMovement::describeEntity(QKEntityDescription &entity)
 {
     entity.attribute("date", &QKCashMovement::m_date);
     entity.attribute("amount", &QKCashMovement::m_amount);
-    entity.attribute("direction", &QKCashMovement::m_direction).setDefaultValue(0);
+    entity.attribute("direction", &QKCashMovement::m_direction).setDefaultValue(0).setAllowedValues({0, 1});
     entity.attribute("text", &QKCashMovement::m_text).setOptional();
     entity.toOne("bankAccount", &QKCashMovement::m_bankAccount);
     entity.setSearchableKeys({QStringLiteral("text")});

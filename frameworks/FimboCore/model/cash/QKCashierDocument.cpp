@@ -9,6 +9,7 @@
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCore/Localized.h"
+#include "QKCore/QKToday.h"
 
 #include "FimboCore/model/preferences/QKCashflowSubtype.h"
 #include "FimboCore/model/preferences/QKDocumentType.h"
@@ -16,7 +17,7 @@
 QKCashierDocument::QKCashierDocument(QKManagedObjectContext *context)
     : QKYearBasedObject(context)
     , m_itemID(QStringLiteral(""))
-    , m_date(QDate::currentDate())
+    , m_date(QKToday::date())
 { }
 
 QKCashierDocument::QKCashierDocument(QKAccount *account)
@@ -176,7 +177,7 @@ void QKCashierDocument::valueDidChange(const QByteArray &key)
         emit titleChanged();
     } else if (key == "items" || key == "date") {
         for (QKCashierDocumentItem *item : m_items)
-            item->m_amountsValid = false;
+            item->m_amounts.invalidate();
         emit totalsChanged();
         emit subtitleChanged();
     } else if (key == "referent") {

@@ -38,18 +38,14 @@ const QKLineAmounts &QKCashierDocumentItem::amounts() const
     const QDate date = m_document ? m_document->date() : QDate();
     QKAccount *owner = account();
     const bool payer = owner ? owner->paysVAT() : true;
-    if (m_amountsValid && m_amountsDate == date && m_amountsPaidVAT == payer)
-        return m_amounts;
-    m_amounts = QKLineAmounts::fromVATInclusivePrice(m_price, m_VATPercentage, date, payer);
-    m_amountsValid = true;
-    m_amountsDate = date;
-    m_amountsPaidVAT = payer;
-    return m_amounts;
+    if (const QKLineAmounts *kept = m_amounts.find(date, payer))
+        return *kept;
+    return m_amounts.store(QKLineAmounts::fromVATInclusivePrice(m_price, m_VATPercentage, date, payer), date, payer);
 }
 
 void QKCashierDocumentItem::invalidateAmounts()
 {
-    m_amountsValid = false;
+    m_amounts.invalidate();
     emit amountsChanged();
     if (m_document)
         m_document->itemAmountsDidChange();

@@ -3,6 +3,7 @@
 #include "FimboCore/model/QKObject.h"
 #include "FimboCore/model/investments/QKPotentialInvestmentItem.h"
 #include "FimboCore/money/QKLineAmounts.h"
+#include "FimboCore/money/QKLineAmountsCache.h"
 #include "QKCore/QKDecimal.h"
 
 #include <QDate>
@@ -84,8 +85,5 @@ private:
     bool m_isInvestment = false;
     QKCashierDocument *m_document = nullptr;
 
-    mutable QKLineAmounts m_amounts;
-    mutable bool m_amountsValid = false;
-    mutable QDate m_amountsDate;
-    mutable bool m_amountsPaidVAT = true;
+    mutable QKLineAmountsCache m_amounts;
 };

@@ -4,13 +4,14 @@
 #include "FimboCore/model/drivebook/QKCar.h"
 #include "FimboCore/model/drivebook/QKDriveBook.h"
 #include "FimboCore/store/QKEntityDescription.h"
+#include "QKCore/QKToday.h"
 
 #include <QLocale>
 
 QKCarItem::QKCarItem(QKManagedObjectContext *context)
     : QKYearBasedObject(context)
     , m_itemID(QStringLiteral(""))
-    , m_date(QDate::currentDate())
+    , m_date(QKToday::date())
 { }
 
 QKCarItem::QKCarItem(QKAccount *account)

@@ -4,6 +4,7 @@
 #include "FimboCore/model/investments/QKInvestments.h"
 #include "FimboCore/money/QKMoneyRounding.h"
 #include "FimboCore/store/QKEntityDescription.h"
+#include "QKCore/QKToday.h"
 
 #include <algorithm>
 
@@ -23,7 +24,7 @@ QKInvestmentItem::QKInvestmentItem(QKManagedObjectContext *context)
     : QKObject(context)
     , m_itemID(QStringLiteral(""))
     , m_text(QStringLiteral(""))
-    , m_date(QDate::currentDate())
+    , m_date(QKToday::date())
 { }
 
 QKInvestmentItem::QKInvestmentItem(QKAccount *account)

@@ -37,7 +37,7 @@ void QKInvoice::describeEntity(QKEntityDescription &entity)
     entity.attribute("dateOfTaxableSupply", &QKInvoice::m_dateOfTaxableSupply).setOptional();
     entity.attribute("paidDate", &QKInvoice::m_paidDate).setOptional();
     entity.attribute("payDueDate", &QKInvoice::m_payDueDate).setOptional();
-    entity.attribute("paymentType", &QKInvoice::m_paymentType).setDefaultValue(0);
+    entity.attribute("paymentType", &QKInvoice::m_paymentType).setDefaultValue(0).setAllowedValues({0, 1});
     entity.attribute("cancelDate", &QKInvoice::m_cancelDate).setOptional();
     entity.attribute("cancelAmount", &QKInvoice::m_cancelAmount).setDefaultValue(zero);
     entity.attribute("cancelVAT", &QKInvoice::m_cancelVAT).setDefaultValue(zero);
@@ -88,7 +88,7 @@ int QKInvoice::stateOnDate(const QDate &today) const
         return QKObjectState::Paid;
     const bool someBillPaid = std::any_of(
         m_advanceBills.cbegin(), m_advanceBills.cend(), [](const QKAdvanceBill *bill) { return bill->isPaid(); });
-    return QKObjectState::invoiceStateWithPaidBill(m_paidDate, m_payDueDate, today, someBillPaid);
+    return QKObjectState::invoiceState(m_paidDate, m_payDueDate, today, someBillPaid);
 }
 
 bool QKInvoice::isPaidOrNotOverdue() const
@@ -219,15 +219,12 @@ QKRoundingRule QKInvoice::roundedSumRule(const QKAccount *owner) const
 
 const QKDocumentTotals &QKInvoice::totals() const
 {
-    // Every read checks the rule and payer setting (neither tells the invoice when it changes);
-    // the account is looked up once for both.
+    // Every read checks the rule and payer setting; the account is looked up once for both.
     const QKAccount *owner = account();
     const QKRoundingRule rule = roundedSumRule(owner);
     const bool payer = owner ? owner->paysVAT() : true;
-    if (m_totalsValid && m_totalsRule == rule && m_totalsPaidVAT == payer)
-        return m_totals;
-    // The lines' cached amounts are summed where they are, into the cached totals: a list
-    // recomputes thousands of invoices at once.
+    if (const QKDocumentTotals *kept = m_totalsCache.find(rule, payer))
+        return *kept;
     QVarLengthArray<const QKLineAmounts *, 16> lines;
     lines.reserve(m_items.size());
     const QDate date = baseDate();
@@ -235,11 +232,7 @@ const QKDocumentTotals &QKInvoice::totals() const
         item->prefetchAmounts();
     for (const QKInvoiceItem *item : m_items)
         lines.append(&item->amounts(date, payer));
-    m_totals.recomputeOverLines(lines.constData(), lines.size(), rule);
-    m_totalsValid = true;
-    m_totalsRule = rule;
-    m_totalsPaidVAT = payer;
-    return m_totals;
+    return m_totalsCache.store(lines, rule, payer);
 }
 
 QKDecimal QKInvoice::roundedSum() const
@@ -293,7 +286,7 @@ bool QKInvoice::containsString(const QString &text) const
 
 void QKInvoice::invalidateTotals()
 {
-    m_totalsValid = false;
+    m_totalsCache.invalidate();
     emit totalsChanged();
     emit subtitleChanged();
 }

@@ -5,6 +5,7 @@
 #include "FimboCore/model/invoicing/QKEntityWithCustomFieldValues.h"
 #include "FimboCore/model/invoicing/QKObjectWithCurrency.h"
 #include "FimboCore/money/QKDocumentTotals.h"
+#include "FimboCore/money/QKDocumentTotalsCache.h"
 #include "QKCore/QKDecimal.h"
 
 #include <QDate>
@@ -228,8 +229,5 @@ private:
     QList<QKInvoiceItem *> m_items;
     QList<QKAdvanceBill *> m_advanceBills;
 
-    mutable QKDocumentTotals m_totals;
-    mutable bool m_totalsValid = false;
-    mutable QKRoundingRule m_totalsRule;
-    mutable bool m_totalsPaidVAT = true;
+    mutable QKDocumentTotalsCache m_totalsCache;
 };

@@ -24,7 +24,7 @@ void QKInvoiceItem::describeEntity(QKEntityDescription &entity)
     entity.attribute("text", &QKInvoiceItem::m_text).setOptional();
     entity.attribute("unitCount", &QKInvoiceItem::m_unitCount);
     entity.attribute("unitPrice", &QKInvoiceItem::m_unitPrice);
-    entity.attribute("unitPriceType", &QKInvoiceItem::m_unitPriceType).setDefaultValue(0);
+    entity.attribute("unitPriceType", &QKInvoiceItem::m_unitPriceType).setDefaultValue(0).setAllowedValues({0, 1});
     entity.attribute("VATPercentage", &QKInvoiceItem::m_VATPercentage)
         .setDefaultValue(QVariant::fromValue(QKDecimal()));
     entity.attribute("index", &QKInvoiceItem::m_index).setDefaultValue(0);
@@ -151,8 +151,8 @@ const QKLineAmounts &QKInvoiceItem::amounts() const
 const QKLineAmounts &QKInvoiceItem::amounts(const QDate &date, bool payer) const
 {
     observeSale();
-    if (m_amountsValid && m_amountsBaseDate == date && m_amountsPaidVAT == payer)
-        return m_amounts;
+    if (const QKLineAmounts *kept = m_amounts.find(date, payer))
+        return *kept;
     QKLineInput input;
     input.unitCount = m_unitCount;
     input.unitPrice = m_unitPrice;
@@ -162,11 +162,7 @@ const QKLineAmounts &QKInvoiceItem::amounts(const QDate &date, bool payer) const
     input.paysVAT = payer;
     if (m_sale)
         input.discount = m_sale->lineDiscount();
-    m_amounts = QKLineAmounts::compute(input);
-    m_amountsValid = true;
-    m_amountsBaseDate = date;
-    m_amountsPaidVAT = payer;
-    return m_amounts;
+    return m_amounts.store(QKLineAmounts::compute(input), date, payer);
 }
 
 void QKInvoiceItem::prefetchAmounts() const
@@ -198,7 +194,7 @@ void QKInvoiceItem::observeSale() const
 
 void QKInvoiceItem::invalidateAmounts()
 {
-    m_amountsValid = false;
+    m_amounts.invalidate();
     emit amountsChanged();
     emit subtitleChanged();
     if (m_invoice)

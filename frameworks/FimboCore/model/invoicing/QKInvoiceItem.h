@@ -3,6 +3,7 @@
 #include "FimboCore/model/QKObject.h"
 #include "FimboCore/model/investments/QKPotentialInvestmentItem.h"
 #include "FimboCore/money/QKLineAmounts.h"
+#include "FimboCore/money/QKLineAmountsCache.h"
 #include "FimboCore/money/QKPrice.h"
 #include "QKCore/QKDecimal.h"
 
@@ -155,12 +156,9 @@ private:
     // Compared by address only; cleared when the sale is destroyed.
     mutable const QKSale *m_observedSale = nullptr;
     QKSale *m_sale = nullptr;
-    mutable bool m_amountsValid = false;
-    mutable bool m_amountsPaidVAT = true;
     qint16 m_unitPriceType = 0;
-    mutable QDate m_amountsBaseDate;
     QKDecimal m_unitCount = QKDecimal(1);
     QKDecimal m_unitPrice;
     QKDecimal m_VATPercentage;
-    mutable QKLineAmounts m_amounts;
+    mutable QKLineAmountsCache m_amounts;
 };

@@ -8,11 +8,12 @@
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/QKToday.h"
 
 QKJobOffer::QKJobOffer(QKManagedObjectContext *context)
     : QKYearBasedObject(context)
     , m_itemID(QStringLiteral(""))
-    , m_initialDate(QDate::currentDate())
+    , m_initialDate(QKToday::date())
 { }
 
 QKJobOffer::QKJobOffer(QKAccount *account)

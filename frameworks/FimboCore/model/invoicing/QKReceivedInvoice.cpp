@@ -3,6 +3,7 @@
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKInvoices.h"
 #include "FimboCore/store/QKEntityDescription.h"
+#include "QKCore/QKToday.h"
 
 QKReceivedInvoice::QKReceivedInvoice(QKManagedObjectContext *context)
     : QKInvoice(context)
@@ -12,7 +13,7 @@ QKReceivedInvoice::QKReceivedInvoice(QKAccount *account)
     : QKReceivedInvoice(account->managedObjectContext())
 {
     awakeFromInsert();
-    setReceivedDate(QDate::currentDate());
+    setReceivedDate(QKToday::date());
 }
 
 void QKReceivedInvoice::describeEntity(QKEntityDescription &entity)

@@ -11,6 +11,7 @@
 #include "FimboCore/store/QKChangeGuard.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCore/Localized.h"
+#include "QKCore/QKToday.h"
 
 #include "FimboCore/store/QKEntityDescription.h"
 #include <QDateTime>
@@ -27,7 +28,7 @@ QKSentInvoice::QKSentInvoice(QKAccount *account)
     : QKSentInvoice(account->managedObjectContext())
 {
     awakeFromInsert();
-    setSentDate(QDate::currentDate());
+    setSentDate(QKToday::date());
 }
 
 void QKSentInvoice::describeEntity(QKEntityDescription &entity)
@@ -96,7 +97,7 @@ void QKSentInvoice::updateDatesAndVariableSymbolFromSentDate(bool updateDates)
     }
     const QString format = owner ? owner->variableSymbolFormat() : QKVariableSymbol::defaultFormat();
     setVariableSymbol(
-        variableSymbolWithFormat(format, itemID(), m_sentDate.isValid() ? m_sentDate : QDate::currentDate(), year()));
+        variableSymbolWithFormat(format, itemID(), m_sentDate.isValid() ? m_sentDate : QKToday::date(), year()));
 }
 
 QString QKSentInvoice::variableSymbolWithFormat(
@@ -199,7 +200,7 @@ QKResult<QKSentInvoice *> QKSentInvoice::invoiceWithEshopRychleOrderXMLElement(
     const QString number = childText(order, "number");
     if (number.isEmpty())
         return orderError(number, Localized("The element \"%@\" is missing.", QStringLiteral("number")));
-    QDate sentDate = QDate::currentDate();
+    QDate sentDate = QKToday::date();
     const QString dateText = childText(order, "date");
     if (!dateText.isEmpty()) {
         sentDate = QDate::fromString(dateText.left(10), Qt::ISODate);

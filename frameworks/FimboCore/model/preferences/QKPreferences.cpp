@@ -19,6 +19,7 @@
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboCore/store/QKManagedObjectModel.h"
 #include "QKCore/QKNotificationCenter.h"
+#include "QKCore/QKToday.h"
 
 const QString QKCustomFieldsDidChange = QStringLiteral("QKCustomFieldsDidChange");
 const QString QKDocumentTypesDidChange = QStringLiteral("QKDocumentTypesDidChange");
@@ -231,7 +232,7 @@ void QKPreferences::prepopulate(const QString &language)
 {
     const bool czech = language.startsWith(QStringLiteral("cs"));
     setPaysVAT(true);
-    const std::optional<QKDecimal> basic = QKVATRate::percentage(QKVATRate::Level::Basic, QDate::currentDate());
+    const std::optional<QKDecimal> basic = QKVATRate::percentage(QKVATRate::Level::Basic, QKToday::date());
     setVatPercentage(basic.value_or(QKDecimal(21)));
     if (!localeSpecificData()) {
         QKCzechLocaleSpecificPreferencesData czechData;

@@ -7,6 +7,7 @@
 #include "FimboCore/model/storage/QKStorageItemChange.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/QKToday.h"
 
 QKStorageItem::QKStorageItem(QKManagedObjectContext *context)
     : QKObject(context)
@@ -68,7 +69,7 @@ void QKStorageItem::setContact(QKContact *contact)
 
 QKPrice QKStorageItem::purchasePriceObject() const
 {
-    return QKPrice::fromVATInclusive(m_purchasePrice, m_purchaseVATPercentage, QDate::currentDate());
+    return QKPrice::fromVATInclusive(m_purchasePrice, m_purchaseVATPercentage, QKToday::date());
 }
 
 void QKStorageItem::setPurchasePriceObject(const QKPrice &price)
@@ -79,7 +80,7 @@ void QKStorageItem::setPurchasePriceObject(const QKPrice &price)
 
 QKPrice QKStorageItem::sellPriceObject() const
 {
-    return QKPrice::fromVATInclusive(m_sellPrice, m_sellVATPercentage, QDate::currentDate());
+    return QKPrice::fromVATInclusive(m_sellPrice, m_sellVATPercentage, QKToday::date());
 }
 
 void QKStorageItem::setSellPriceObject(const QKPrice &price)

@@ -4,6 +4,7 @@
 #include "FimboCore/model/storage/QKStorageItem.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/QKToday.h"
 
 QKStorageItemChange::QKStorageItemChange(QKManagedObjectContext *context)
     : QKObject(context)
@@ -29,7 +30,7 @@ void QKStorageItemChange::awakeFromInsert()
 {
     QKObject::awakeFromInsert();
     if (!m_date.isValid())
-        setDate(QDateTime::currentDateTime());
+        setDate(QKToday::now());
 }
 
 QKObject *QKStorageItemChange::relatedObject() const

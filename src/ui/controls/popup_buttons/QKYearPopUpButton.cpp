@@ -1,6 +1,7 @@
 #include "ui/controls/popup_buttons/QKYearPopUpButton.h"
 
 #include "QKCore/Localized.h"
+#include "QKCore/QKToday.h"
 
 #include <QAction>
 #include <QDate>
@@ -22,7 +23,7 @@ int QKYearPopUpButton::selectedYear() const
 
 void QKYearPopUpButton::awakeFromNib()
 {
-    buildMenu(QDate::currentDate().year());
+    buildMenu(QKToday::date().year());
 }
 
 void QKYearPopUpButton::buildMenu(int currentYear)

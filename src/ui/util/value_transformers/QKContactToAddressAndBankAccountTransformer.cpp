@@ -8,8 +8,8 @@ QVariant QKContactToAddressAndBankAccountTransformer::transformedValue(const QVa
 {
     const auto *contact = qobject_cast<const QKContact *>(QKKeyValueCoding::objectFromValue(value));
     if (!contact)
-        return QString();
-    QString text = contact->addressText();
+        return QKValueTransformerValues::emptyString();
+    QString text = contact->addressText().isNull() ? QKValueTransformerValues::emptyString() : contact->addressText();
     if (!contact->bankAccountNumber().isEmpty() && !contact->bankID().isEmpty())
         text += QStringLiteral("\n\n") + contact->bankAccountNumber() + QLatin1Char('/') + contact->bankID();
     return text;

@@ -5,8 +5,8 @@
 
 QVariant QKIncomeExpenseFromIntegerTransformer::transformedValue(const QVariant &value) const
 {
-    if (!QKValueTransformerValues::isNumber(value))
-        return QString();
+    if (!QKValueTransformerValues::isNumber(value) || QKValueTransformerValues::isAbsent(value))
+        return QKValueTransformerValues::emptyString();
     return QKValueTransformerValues::int32Value(value) == 0 ? Localized("Income") : Localized("Expense");
 }
 

@@ -1,18 +1,17 @@
 #include "ui/util/value_transformers/QKNonNilDateTransformer.h"
 
+#include "QKCore/QKToday.h"
 #include "ui/util/value_transformers/QKValueTransformerValues.h"
-
-#include <QDateTime>
 
 QVariant QKNonNilDateTransformer::transformedValue(const QVariant &value) const
 {
-    return QVariant(value.isValid());
+    return QVariant(!QKValueTransformerValues::isAbsent(value));
 }
 
 QVariant QKNonNilDateTransformer::reverseTransformedValue(const QVariant &value, QKError *) const
 {
     if (QKValueTransformerValues::isNumber(value) && QKValueTransformerValues::boolValue(value))
-        return QDateTime::currentDateTime();
+        return QKToday::now();
     return QVariant();
 }
 

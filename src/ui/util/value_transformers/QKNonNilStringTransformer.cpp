@@ -4,7 +4,9 @@
 
 QVariant QKNonNilStringTransformer::transformedValue(const QVariant &value) const
 {
-    return value.typeId() == QMetaType::QString ? value : QVariant(QString());
+    if (value.typeId() == QMetaType::QString && !QKValueTransformerValues::isAbsent(value))
+        return value;
+    return QKValueTransformerValues::emptyString();
 }
 
 QVariant QKNonNilStringTransformer::reverseTransformedValue(const QVariant &value, QKError *) const

@@ -6,7 +6,7 @@
 
 QVariant QKNonZeroDecimalValueTransformer::transformedValue(const QVariant &value) const
 {
-    return QVariant(value.isValid());
+    return QVariant(!QKValueTransformerValues::isAbsent(value));
 }
 
 QVariant QKNonZeroDecimalValueTransformer::reverseTransformedValue(const QVariant &value, QKError *) const

@@ -4,7 +4,7 @@
 
 QVariant QKObjectNSNullTransformer::transformedValue(const QVariant &value) const
 {
-    return value.isValid() ? value : nullObject();
+    return QKValueTransformerValues::isAbsent(value) ? nullObject() : value;
 }
 
 QVariant QKObjectNSNullTransformer::reverseTransformedValue(const QVariant &value, QKError *) const

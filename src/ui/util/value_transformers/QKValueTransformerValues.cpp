@@ -2,11 +2,43 @@
 
 #include "QKCore/QKDecimal.h"
 #include "QKCore/keyvalue/QKKeyValueCoding.h"
+#include "QKCoreUI/bindings/QKValueTransformer.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
 
 #include <QSequentialIterable>
 
 #include <cmath>
 #include <limits>
+
+bool QKValueTransformerValues::isAbsent(const QVariant &value)
+{
+    if (!value.isValid())
+        return true;
+    if (QKValueTransformer::isNullObject(value))
+        return false;
+    if (QKKeyValueCoding::isNull(value))
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().isNull();
+    case QMetaType::QTime:
+        return value.toTime().isNull();
+    case QMetaType::QDateTime:
+        return value.toDateTime().isNull();
+    case QMetaType::QString:
+        return value.toString().isNull();
+    default:
+        return value.metaType() == QMetaType::fromType<QKDecimal>() && value.value<QKDecimal>().isNaN();
+    }
+}
+
+QString QKValueTransformerValues::emptyString()
+{
+    return QStringLiteral("");
+}
 
 bool QKValueTransformerValues::isNumber(const QVariant &value)
 {
@@ -45,6 +77,8 @@ int QKValueTransformerValues::int32Value(const QVariant &value)
     if (value.metaType() == QMetaType::fromType<QKDecimal>())
         return value.value<QKDecimal>().toInt();
     const double number = std::trunc(value.toDouble());
+    if (std::isnan(number))
+        return 0;
     if (number >= double(std::numeric_limits<int>::max()))
         return std::numeric_limits<int>::max();
     if (number <= double(std::numeric_limits<int>::min()))

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -117,5 +119,41 @@ TEST(QKMultipleValueSelectionWindowController, EmptyAnswersAndCancellation)
         EXPECT_FALSE(recorder.selected.has_value());
         EXPECT_EQ(recorder.cancelled, 1);
         EXPECT_FALSE(recorder.wasVisible);
+    }
+}
+
+TEST(QKMultipleValueSelectionWindowController, EscapeAndClosingTheWindowCancelAndTellTheDelegate)
+{
+    QWidget parent;
+    parent.resize(500, 400);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    const auto escape
+        = [](QKMultipleValueSelectionWindowController *sheet) { QTest::keyClick(sheet->tableView(), Qt::Key_Escape); };
+    const auto closeWindow = [](QKMultipleValueSelectionWindowController *sheet) { sheet->window()->close(); };
+    for (const bool asSheet : {true, false}) {
+        for (const auto &end : {std::function<void(QKMultipleValueSelectionWindowController *)>(escape),
+                 std::function<void(QKMultipleValueSelectionWindowController *)>(closeWindow)}) {
+            SCOPED_TRACE(asSheet ? "sheet" : "window");
+            std::unique_ptr<QKMultipleValueSelectionWindowController> sheet(
+                QKMultipleValueSelectionWindowController::selectionControllerWithAllowedValues(
+                    {{QStringLiteral("A"), 1}, {QStringLiteral("B"), 2}}));
+            Recorder recorder;
+            sheet->setDelegate(&recorder);
+            if (asSheet)
+                sheet->beginSheet(&parent);
+            else
+                sheet->showWindow();
+            QApplication::processEvents();
+            ASSERT_TRUE(sheet->window()->isVisible());
+            untick(sheet.get(), 0);
+            end(sheet.get());
+            QApplication::processEvents();
+            EXPECT_EQ(recorder.cancelled, 1);
+            EXPECT_FALSE(recorder.selected.has_value());
+            EXPECT_FALSE(recorder.wasVisible);
+            EXPECT_FALSE(sheet->window()->isVisible());
+            EXPECT_EQ(QKWindowController::attachedSheet(&parent), nullptr);
+        }
     }
 }

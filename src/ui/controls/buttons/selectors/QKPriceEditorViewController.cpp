@@ -145,11 +145,7 @@ std::optional<QKDecimal> QKPriceEditorViewController::numberInField(QLineEdit *f
     if (!field)
         return std::nullopt;
     const QString text = field->text().trimmed();
-    QKDecimal number = QKDecimal::fromLocaleString(text);
-    if (number.isNaN())
-        number = QKDecimal::fromString(text);
-    if (text.isEmpty())
-        number = QKDecimal::zero();
+    const QKDecimal number = text.isEmpty() ? QKDecimal::zero() : QKDecimal::fromLocaleString(text);
     const bool invalid = number.isNaN();
     markInvalid(field, invalid);
     if (invalid)
@@ -181,9 +177,4 @@ void QKPriceEditorViewController::markInvalid(QLineEdit *field, bool invalid)
     field->setProperty(InvalidProperty, invalid);
     field->setStyleSheet(invalid ? QStringLiteral("QLineEdit { border: 1px solid #d0021b; }") : QString());
     field->setToolTip(invalid ? Localized("Not a number: the price keeps its earlier value.") : QString());
-}
-
-bool QKPriceEditorViewController::hasInvalidValue(const QLineEdit *field)
-{
-    return field && field->property(InvalidProperty).toBool();
 }

@@ -76,11 +76,11 @@ TEST_F(QKInvoiceCachedTotalsTest, TotalsEqualTheSumOverTheLinesAmounts)
     lines.at(4)->sale()->setPercentage(QKDecimal(15));
 
     auto expected = [&] {
-        QList<QKLineAmounts> amounts;
+        QList<const QKLineAmounts *> amounts;
         for (const QKInvoiceItem *line : lines)
-            amounts.append(line->amounts());
-        const QKRoundingRule rule
-            = QKMoneyRounding::roundedSumRule(account->roundedSumRounding(), QKCurrencyConversion::homeCurrencyAbbreviation());
+            amounts.append(&line->amounts());
+        const QKRoundingRule rule = QKMoneyRounding::roundedSumRule(
+            account->roundedSumRounding(), QKCurrencyConversion::homeCurrencyAbbreviation());
         return QKDocumentTotals::compute(amounts, rule);
     };
     auto check = [&](const char *when) {

@@ -11,6 +11,7 @@
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
 #include "FimboCore/money/QKObjectState.h"
+#include "QKCore/QKToday.h"
 
 #include <QSignalSpy>
 
@@ -186,6 +187,24 @@ TEST_F(QKInvoiceTest, DatesAndVariableSymbolFromTheSentDate)
     invoice->updateDatesAndVariableSymbolFromSentDate(false);
     EXPECT_EQ(invoice->variableSymbol(), QStringLiteral("202400013"));
     EXPECT_EQ(invoice->payDueDate(), QDate(2024, 4, 8));
+}
+
+TEST_F(QKInvoiceTest, ANewInvoiceAndItsStateReadTheDayOnTheClock)
+{
+    QKSentInvoice *invoice = nullptr;
+    {
+        const QKToday::Fixed day(QDate(2023, 12, 31));
+        invoice = new QKSentInvoice(account);
+        EXPECT_EQ(invoice->sentDate(), QDate(2023, 12, 31));
+        EXPECT_EQ(invoice->year(), 2023);
+        invoice->setPayDueDate(QDate(2024, 1, 1));
+        EXPECT_EQ(invoice->state(), QKObjectState::Unpaid);
+    }
+    {
+        const QKToday::Fixed later(QDate(2024, 1, 2));
+        EXPECT_EQ(invoice->state(), QKObjectState::Unpaid | QKObjectState::Overdue);
+    }
+    account->invoices()->addSentInvoice(invoice);
 }
 
 TEST_F(QKInvoiceTest, DuplicateIsANewUnpaidCopyWithItsOwnLines)
