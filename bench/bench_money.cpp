@@ -47,11 +47,12 @@ QDate randomBaseDate(std::mt19937 &random)
     return QDate(2018, 1, 1).addDays(random() % (7 * 365));
 }
 
-struct Document {
+struct Document
+{
     QList<QKLineInput> lines;
     QDate paidDate;
     QDate payDueDate;
-    QList<bool> advanceBillsPaid;
+    bool someAdvanceBillPaid = false;
 };
 
 QList<Document> makeAccount(int documents)
@@ -69,10 +70,18 @@ QList<Document> makeAccount(int documents)
         if (random() % 3)
             document.paidDate = baseDate.addDays(random() % 30);
         if (random() % 5 == 0)
-            document.advanceBillsPaid = {bool(random() % 2), false};
+            document.someAdvanceBillPaid = bool(random() % 2);
         account.append(document);
     }
     return account;
+}
+
+QList<const QKLineAmounts *> pointersTo(const QList<QKLineAmounts> &amounts)
+{
+    QList<const QKLineAmounts *> pointers;
+    for (const QKLineAmounts &line : amounts)
+        pointers.append(&line);
+    return pointers;
 }
 
 const QKRoundingRule crowns = QKMoneyRounding::roundedSumRule(QKRoundedSumRounding::Automatic, u"CZK");
@@ -87,13 +96,14 @@ void BM_DocumentTotalsAfterOneLineChange(benchmark::State &state)
         inputs.append(randomLine(random, baseDate));
         amounts.append(QKLineAmounts::compute(inputs.last()));
     }
+    const QList<const QKLineAmounts *> lines = pointersTo(amounts);
     int edited = 0;
     for (auto _ : state) {
         // The entity keeps each line's amounts; an edit recomputes that line and the totals.
         QKLineInput &line = inputs[edited];
         line.unitPrice = line.unitPrice.adding(QKDecimal(1, 2), QKMoneyRounding::exact());
         amounts[edited] = QKLineAmounts::compute(line);
-        const QKDocumentTotals totals = QKDocumentTotals::compute(amounts, crowns);
+        const QKDocumentTotals totals = QKDocumentTotals::compute(lines, crowns);
         benchmark::DoNotOptimize(totals.roundedSum);
         edited = (edited + 1) % int(inputs.size());
     }
@@ -108,10 +118,11 @@ void BM_DocumentTotalsFromScratch(benchmark::State &state)
     for (int i = 0; i < state.range(0); ++i)
         inputs.append(randomLine(random, QDate(2024, 3, 15)));
     QList<QKLineAmounts> amounts(inputs.size());
+    const QList<const QKLineAmounts *> lines = pointersTo(amounts);
     for (auto _ : state) {
         for (qsizetype i = 0; i < inputs.size(); ++i)
             amounts[i] = QKLineAmounts::compute(inputs.at(i));
-        benchmark::DoNotOptimize(QKDocumentTotals::compute(amounts, crowns).roundedSum);
+        benchmark::DoNotOptimize(QKDocumentTotals::compute(lines, crowns).roundedSum);
     }
     state.SetLabel("every line recomputed");
 }
@@ -125,17 +136,22 @@ void BM_StatesAndTotalsOfAnAccount(benchmark::State &state)
         lines += document.lines.size();
     const QDate today(2024, 6, 1);
     QList<QKLineAmounts> amounts;
+    QList<const QKLineAmounts *> kept;
     for (auto _ : state) {
         int overdue = 0;
         QKDecimal grandTotal;
         for (const Document &document : account) {
-            amounts.clear();
-            for (const QKLineInput &line : document.lines)
-                amounts.append(QKLineAmounts::compute(line));
-            const QKDocumentTotals totals = QKDocumentTotals::compute(amounts, crowns);
+            // Each line keeps its amounts; the totals sum them where they lie.
+            amounts.resize(document.lines.size());
+            kept.resize(document.lines.size());
+            for (qsizetype i = 0; i < document.lines.size(); ++i) {
+                amounts[i] = QKLineAmounts::compute(document.lines.at(i));
+                kept[i] = &amounts.at(i);
+            }
+            const QKDocumentTotals totals = QKDocumentTotals::compute(kept, crowns);
             grandTotal = grandTotal.adding(*totals.roundedSum, QKMoneyRounding::exact());
-            const int documentState = QKObjectState::invoiceState(document.paidDate, document.payDueDate, today,
-                                                                  document.advanceBillsPaid);
+            const int documentState = QKObjectState::invoiceState(
+                document.paidDate, document.payDueDate, today, document.someAdvanceBillPaid);
             overdue += (documentState & QKObjectState::Overdue) ? 1 : 0;
         }
         benchmark::DoNotOptimize(grandTotal);

@@ -5,8 +5,7 @@
 QKBalanceFigures::QKBalanceFigures(Ledger ledger, const QKDecimal &openingBalance)
     : ledger(ledger)
     , openingBalance(openingBalance)
-{
-}
+{ }
 
 void QKBalanceFigures::addIncome(const QKDecimal &amount)
 {
@@ -46,13 +45,8 @@ QKDecimal QKBalanceFigures::closingBalance() const
         .subtracting(cashMovementsOut, exact);
 }
 
-QKDecimal QKBalanceFigures::signedAmount(const QKDecimal &amount, bool isExpense)
-{
-    return isExpense ? amount.negated() : amount;
-}
-
-QKDecimal QKBalanceFigures::cashMovementEffect(const QKDecimal &amount, QKCashMovementDirection direction,
-                                               Ledger ledger)
+QKDecimal QKBalanceFigures::cashMovementEffect(
+    const QKDecimal &amount, QKCashMovementDirection direction, Ledger ledger)
 {
     const bool intoCash = direction == QKCashMovementDirection::BankToCash;
     const bool intoLedger = ledger == Ledger::CashRegister ? intoCash : !intoCash;

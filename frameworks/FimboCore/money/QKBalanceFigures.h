@@ -13,7 +13,8 @@ enum class QKCashMovementDirection : int {
 // The figures of a balance over a year: the opening balance, income and expense (amounts as
 // the documents give them), cash movements in and out, and the closing balance. All sums are
 // exact.
-struct QKBalanceFigures {
+struct QKBalanceFigures
+{
     enum class Ledger {
         CashRegister,
         BankAccount,
@@ -37,8 +38,6 @@ struct QKBalanceFigures {
     // opening + income − expense + movements in − movements out.
     QKDecimal closingBalance() const;
 
-    // +amount for income, −amount for an expense.
-    static QKDecimal signedAmount(const QKDecimal &amount, bool isExpense);
     // What a cash movement adds to `ledger` (negative when money leaves it).
     static QKDecimal cashMovementEffect(const QKDecimal &amount, QKCashMovementDirection direction, Ledger ledger);
     // The stored direction, or nothing for a value that is neither 0 nor 1.

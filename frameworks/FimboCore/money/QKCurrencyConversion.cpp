@@ -13,10 +13,3 @@ QKDecimal QKCurrencyConversion::toHomeCurrency(const QKDecimal &value) const
         return QKDecimal::notANumber();
     return value.multiplying(exchangeRate, QKMoneyRounding::exact()).dividing(amount, QKMoneyRounding::exact());
 }
-
-QKDecimal QKCurrencyConversion::fromHomeCurrency(const QKDecimal &value) const
-{
-    if (!isValid() || exchangeRate.isZero())
-        return QKDecimal::notANumber();
-    return value.multiplying(amount, QKMoneyRounding::exact()).dividing(exchangeRate, QKMoneyRounding::exact());
-}

@@ -7,7 +7,8 @@
 // The rate of a foreign currency: `exchangeRate` units of the account's currency for `amount`
 // units of the foreign one (100 HUF = 6.50 CZK: rate 6.50, amount 100). Conversions are exact;
 // whoever shows or stores the result rounds it (QKMoneyRounding::total).
-struct QKCurrencyConversion {
+struct QKCurrencyConversion
+{
     QKDecimal exchangeRate = QKDecimal(1);
     QKDecimal amount = QKDecimal(1);
 
@@ -19,12 +20,4 @@ struct QKCurrencyConversion {
 
     // `value` in the foreign currency, in the account's currency; NaN for an invalid rate.
     QKDecimal toHomeCurrency(const QKDecimal &value) const;
-    // `value` in the account's currency, in the foreign one; NaN for an invalid or zero rate.
-    QKDecimal fromHomeCurrency(const QKDecimal &value) const;
-
-    static QKDecimal toHomeCurrency(const QKDecimal &value, const QKDecimal &exchangeRate,
-                                    const QKDecimal &amount = QKDecimal(1))
-    {
-        return QKCurrencyConversion{exchangeRate, amount}.toHomeCurrency(value);
-    }
 };

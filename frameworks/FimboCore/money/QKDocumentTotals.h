@@ -8,9 +8,11 @@
 #include <QList>
 
 #include <optional>
+#include <span>
 
 // The bases and VAT of one rate in a document.
-struct QKVATRateSummary {
+struct QKVATRateSummary
+{
     QKDecimal vatPercentage;
     QKDecimal VATExclusive;
     QKDecimal VAT;
@@ -19,7 +21,8 @@ struct QKVATRateSummary {
 };
 
 // An advance bill as the totals see it.
-struct QKAdvanceBillAmount {
+struct QKAdvanceBillAmount
+{
     QKDecimal value;
     bool isPaid = false;
 };
@@ -31,7 +34,8 @@ struct QKAdvanceBillAmount {
 // add up to the printed totals and the VAT summary. Rounding the base of each rate once per
 // document instead can differ by a few hundredths (QKMoneyRounding::vatPerRate gives that
 // figure for summaries over whole periods).
-struct QKDocumentTotals {
+struct QKDocumentTotals
+{
     QKDecimal VATExclusive;
     QKDecimal VAT;
     QKDecimal VATInclusive;
@@ -44,27 +48,20 @@ struct QKDocumentTotals {
     QKDecimal roundingDifference;
     int lineCount = 0;
 
-    static QKDocumentTotals compute(const QList<QKLineAmounts> &lines, const QKRoundingRule &roundedSumRule);
-    // The same over lines held elsewhere (a document's cached line amounts), without copying them.
-    static QKDocumentTotals computeOverLines(const QList<const QKLineAmounts *> &lines,
-                                             const QKRoundingRule &roundedSumRule);
-    // The same into these totals, reusing their summary list's buffer: a document recomputing
-    // its cached totals allocates nothing for them.
-    void recomputeOverLines(const QList<const QKLineAmounts *> &lines, const QKRoundingRule &roundedSumRule);
-    // The same over `count` lines at `lines` (a caller's stack buffer: no list to allocate).
-    void recomputeOverLines(const QKLineAmounts *const *lines, qsizetype count, const QKRoundingRule &roundedSumRule);
-
-    // The entry of `vatPercentage`, or nullptr.
-    const QKVATRateSummary *summaryForRate(const QKDecimal &vatPercentage) const;
+    // The totals over the lines' amounts, each held where it is (a document's cached ones).
+    static QKDocumentTotals compute(std::span<const QKLineAmounts *const> lines, const QKRoundingRule &roundedSumRule);
 
     // Σ value of all bills, paid or not.
     static QKDecimal combinedValue(const QList<QKAdvanceBillAmount> &bills);
-    // Σ value of the paid bills.
-    static QKDecimal paidValue(const QList<QKAdvanceBillAmount> &bills);
     // What is left to pay of `roundedSum` after the paid advance bills (negative when they
     // paid more than the document's amount).
     static QKDecimal remainingToPay(const QKDecimal &roundedSum, const QList<QKAdvanceBillAmount> &bills);
     // The value proposed for a new advance bill: half the rounded sum for the first bill,
     // then what the bills do not cover yet.
     static QKDecimal proposedAdvanceBillValue(const QKDecimal &roundedSum, const QKDecimal &combinedValue);
+
+private:
+    friend class QKDocumentTotalsCache;
+    // compute() into these totals, reusing their summary list's buffer.
+    void recompute(std::span<const QKLineAmounts *const> lines, const QKRoundingRule &roundedSumRule);
 };

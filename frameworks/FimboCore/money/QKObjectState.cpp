@@ -1,7 +1,5 @@
 #include "FimboCore/money/QKObjectState.h"
 
-#include <algorithm>
-
 namespace {
 
 int overdueBit(const QDate &payDueDate, const QDate &today)
@@ -11,15 +9,8 @@ int overdueBit(const QDate &payDueDate, const QDate &today)
 
 } // namespace
 
-int QKObjectState::invoiceState(const QDate &paidDate, const QDate &payDueDate, const QDate &today,
-                                const QList<bool> &advanceBillsPaid)
-{
-    const bool someBillPaid = std::any_of(advanceBillsPaid.begin(), advanceBillsPaid.end(), [](bool paid) { return paid; });
-    return invoiceStateWithPaidBill(paidDate, payDueDate, today, someBillPaid);
-}
-
-int QKObjectState::invoiceStateWithPaidBill(const QDate &paidDate, const QDate &payDueDate, const QDate &today,
-                                            bool someAdvanceBillPaid)
+int QKObjectState::invoiceState(
+    const QDate &paidDate, const QDate &payDueDate, const QDate &today, bool someAdvanceBillPaid)
 {
     if (!paidDate.isNull())
         return Paid;

@@ -1,12 +1,12 @@
 #include "FimboCore/money/QKPrice.h"
 
 #include "FimboCore/money/QKMoneyRounding.h"
+#include "QKCore/QKToday.h"
 
 QKPrice::QKPrice(const QKDecimal &vatPercentage, const QDate &baseDate)
     : m_vatPercentage(vatPercentage)
     , m_baseDate(baseDate)
-{
-}
+{ }
 
 QKPrice QKPrice::fromVATExclusive(const QKDecimal &amount, const QKDecimal &vatPercentage, const QDate &baseDate)
 {
@@ -25,12 +25,6 @@ QKPrice QKPrice::fromVATInclusive(const QKDecimal &amount, const QKDecimal &vatP
 void QKPrice::setVatPercentage(const QKDecimal &percentage)
 {
     m_vatPercentage = percentage;
-    derive();
-}
-
-void QKPrice::setBaseDate(const QDate &date)
-{
-    m_baseDate = date;
     derive();
 }
 
@@ -72,18 +66,18 @@ QDate QKPrice::exactFractionStartDate()
     return start;
 }
 
-QKDecimal QKPrice::vatFromVATExclusive(const QKDecimal &vatExclusive, const QKDecimal &percentage,
-                                       const QKRoundingRule &rule)
+QKDecimal QKPrice::vatFromVATExclusive(
+    const QKDecimal &vatExclusive, const QKDecimal &percentage, const QKRoundingRule &rule)
 {
     const QKDecimal vat = vatExclusive.multiplying(percentage, QKMoneyRounding::exact()).multiplyingByPowerOf10(-2);
     return QKMoneyRounding::rounded(vat, rule);
 }
 
-QKDecimal QKPrice::vatFromVATInclusive(const QKDecimal &vatInclusive, const QKDecimal &percentage,
-                                       const QDate &baseDate, const QKRoundingRule &rule)
+QKDecimal QKPrice::vatFromVATInclusive(
+    const QKDecimal &vatInclusive, const QKDecimal &percentage, const QDate &baseDate, const QKRoundingRule &rule)
 {
     const QKDecimal divisor = QKDecimal(100).adding(percentage, QKMoneyRounding::exact());
-    const QDate day = baseDate.isNull() ? QDate::currentDate() : baseDate;
+    const QDate day = baseDate.isNull() ? QKToday::date() : baseDate;
     if (day < exactFractionStartDate()) {
         const QKDecimal coefficient = percentage.dividing(divisor, QKMoneyRounding::vatCoefficientRule().behavior());
         return QKMoneyRounding::rounded(vatInclusive.multiplying(coefficient, QKMoneyRounding::exact()), rule);

@@ -26,7 +26,6 @@ public:
     // The date whose rules apply (for an invoice line its invoice's `baseDate`). A null date
     // is taken as today.
     const QDate &baseDate() const { return m_baseDate; }
-    void setBaseDate(const QDate &date);
 
     // True after the VAT-inclusive amount was set last.
     bool isHeldVATInclusive() const { return m_heldVATInclusive; }
@@ -48,11 +47,10 @@ public:
 
     // VAT of a VAT-exclusive amount: rate % of it, rounded by `rule`.
     static QKDecimal vatFromVATExclusive(const QKDecimal &vatExclusive, const QKDecimal &percentage,
-                                         const QKRoundingRule &rule = QKMoneyRounding::priceAmountRule());
+        const QKRoundingRule &rule = QKMoneyRounding::priceAmountRule());
     // VAT contained in a VAT-inclusive amount under the rules of `baseDate`, rounded by `rule`.
     static QKDecimal vatFromVATInclusive(const QKDecimal &vatInclusive, const QKDecimal &percentage,
-                                         const QDate &baseDate,
-                                         const QKRoundingRule &rule = QKMoneyRounding::priceAmountRule());
+        const QDate &baseDate, const QKRoundingRule &rule = QKMoneyRounding::priceAmountRule());
 
     friend bool operator==(const QKPrice &a, const QKPrice &b);
 

@@ -1,6 +1,6 @@
 #include "FimboCore/money/QKVATRate.h"
 
-#include <algorithm>
+#include "QKCore/QKToday.h"
 
 const QList<QKVATRate::Period> &QKVATRate::table()
 {
@@ -16,7 +16,7 @@ const QList<QKVATRate::Period> &QKVATRate::table()
 
 std::optional<QKDecimal> QKVATRate::percentage(Level level, const QDate &date)
 {
-    const QDate day = date.isNull() ? QDate::currentDate() : date;
+    const QDate day = date.isNull() ? QKToday::date() : date;
     for (const Period &period : table()) {
         if (period.level == level && period.isInForce(day))
             return period.percentage;
@@ -28,22 +28,10 @@ std::optional<QKVATRate::Level> QKVATRate::level(const QKDecimal &percentage, co
 {
     if (percentage.isNaN())
         return std::nullopt;
-    const QDate day = dateOfTaxableSupply.isNull() ? QDate::currentDate() : dateOfTaxableSupply;
+    const QDate day = dateOfTaxableSupply.isNull() ? QKToday::date() : dateOfTaxableSupply;
     for (const Period &period : table()) {
         if (period.percentage == percentage && period.isInForce(day))
             return period.level;
     }
     return std::nullopt;
-}
-
-QList<QKDecimal> QKVATRate::percentagesInForce(const QDate &date)
-{
-    const QDate day = date.isNull() ? QDate::currentDate() : date;
-    QList<QKDecimal> rates;
-    for (const Period &period : table()) {
-        if (period.isInForce(day))
-            rates.append(period.percentage);
-    }
-    std::sort(rates.begin(), rates.end(), [](const QKDecimal &a, const QKDecimal &b) { return a > b; });
-    return rates;
 }

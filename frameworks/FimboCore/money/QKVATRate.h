@@ -13,15 +13,16 @@ class QKVATRate
 {
 public:
     enum class Level {
-        Basic,         // 21 %
-        FirstReduced,  // 15 % until 2023, 12 % from 2024
+        Basic, // 21 %
+        FirstReduced, // 15 % until 2023, 12 % from 2024
         SecondReduced, // 10 % until 2023; merged into the first reduced rate from 2024
-        Zero,          // 0 %: exempt or outside the tax
+        Zero, // 0 %: exempt or outside the tax
     };
 
     // One rate of the table: its level, percentage and the days it is in force (a null date
     // means open-ended).
-    struct Period {
+    struct Period
+    {
         Level level;
         QKDecimal percentage;
         QDate validFrom;
@@ -42,6 +43,4 @@ public:
     // of that percentage is in force that day (10 % in 2024, a typing error like 19 %).
     // A null date is taken as today.
     static std::optional<Level> level(const QKDecimal &percentage, const QDate &dateOfTaxableSupply);
-    // The rates in force on `date`, highest first.
-    static QList<QKDecimal> percentagesInForce(const QDate &date);
 };

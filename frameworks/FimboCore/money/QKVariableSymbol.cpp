@@ -1,5 +1,7 @@
 #include "FimboCore/money/QKVariableSymbol.h"
 
+#include "QKCore/QKToday.h"
+
 #include <limits>
 
 namespace {
@@ -43,7 +45,7 @@ QString QKVariableSymbol::variableSymbolWithFormat(const QString &format, const 
                                                    const QDate &date, int year)
 {
     const QString pattern = format.trimmed().isEmpty() ? defaultFormat() : format;
-    const QDate day = date.isValid() ? date : QDate::currentDate();
+    const QDate day = date.isValid() ? date : QKToday::date();
     const int documentYear = year > 0 ? year : day.year();
     // A negative ID keeps its digits; the sign is no digit and would be dropped anyway.
     long long number = invoiceID.trimmed().isEmpty() ? 1 : integerValue(invoiceID);

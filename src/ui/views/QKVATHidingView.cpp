@@ -1,7 +1,7 @@
 #include "ui/views/QKVATHidingView.h"
 
 #include "FimboCore/model/preferences/QKPreferences.h"
-#include "QKCore/QKFatalError.h"
+#include "QKCore/QKSoftAssert.h"
 #include "ui/views/QKVATHidingViewDelegate.h"
 
 QKVATHidingView::QKVATHidingView(QWidget *parent)
@@ -32,13 +32,13 @@ void QKVATHidingView::setDelegate(QKVATHidingViewDelegate *delegate)
             connect(preferences, &FimboCore::QKPreferences::vatPercentageChanged, this, &QKVATHidingView::evaluate),
         };
     }
-    setVisible(false);
+    evaluate();
 }
 
 void QKVATHidingView::awakeFromNib()
 {
     takeHeightLimit();
-    setVisible(false);
+    evaluate();
 }
 
 void QKVATHidingView::takeHeightLimit()
@@ -53,7 +53,9 @@ void QKVATHidingView::takeHeightLimit()
 
 void QKVATHidingView::setVisible(bool visible)
 {
-    if (!m_configured) {
+    // Without its delegate (a wiring error, logged) the view shows and hides as asked, so the
+    // form around it stays usable.
+    if (!m_configured || !QK_SOFT_ASSERT(delegate())) {
         QWidget::setVisible(visible);
         return;
     }
@@ -63,8 +65,9 @@ void QKVATHidingView::setVisible(bool visible)
 void QKVATHidingView::evaluate()
 {
     QKVATHidingViewDelegate *d = delegate();
-    if (!d)
-        QK_FATAL(QStringLiteral("A VAT-hiding view needs its delegate"));
+    // No delegate to ask (never connected, cleared or gone): the view stays as it is.
+    if (!QK_SOFT_ASSERT(d))
+        return;
     const bool paysVAT = d->VATHidingViewUserPaysVAT(this);
     setMaximumHeight(paysVAT ? (m_originalHeight > 0 ? qRound(m_originalHeight) : QWIDGETSIZE_MAX) : 0);
     QWidget::setVisible(paysVAT);

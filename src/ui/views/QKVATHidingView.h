@@ -21,10 +21,11 @@ public:
     // Takes the height limit given to the view (none: any height) as the one to restore, then
     // evaluates.
     void awakeFromNib();
-    qreal originalHeight() const { return m_originalHeight; }
 
     // Until its delegate is set or it woke, the view shows and hides as any widget: layouts
-    // show their children before the code that made them had a chance to connect it.
+    // show their children before the code that made them had a chance to connect it. A view
+    // whose delegate is missing after that (a wiring error, logged) is left as it is when it
+    // would evaluate, and shows and hides as asked.
 
     void setVisible(bool visible) override;
 

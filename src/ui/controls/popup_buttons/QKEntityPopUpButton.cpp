@@ -3,7 +3,6 @@
 #include "FimboCore/model/QKObject.h"
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
-#include "QKCore/QKFatalError.h"
 #include "QKCore/QKNotificationCenter.h"
 #include "QKCore/keyvalue/QKKeyPathObserver.h"
 #include "QKCore/keyvalue/QKKeyValueCoding.h"
@@ -45,11 +44,6 @@ void QKEntityPopUpButton::awakeFromNib()
     if (!name.isEmpty())
         QKNotificationCenter::defaultCenter().addObserver(
             this, name, [this](const QKNotification &) { _reloadItems(); });
-}
-
-void QKEntityPopUpButton::reloadItems()
-{
-    QK_ABSTRACT();
 }
 
 QKObject *QKEntityPopUpButton::entityOfItem(const QAction *item)

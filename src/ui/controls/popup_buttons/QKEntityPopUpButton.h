@@ -39,7 +39,8 @@ public:
     virtual void awakeFromNib();
 
     void _reloadItems();
-    virtual void reloadItems();
+    // Adds the subclass's items to the menu the base has just cleared.
+    virtual void reloadItems() = 0;
     virtual QString reloadNotificationName() const { return QString(); }
     virtual QKObject *selectedItemRepresentedObject() const { return nullptr; }
 

@@ -22,10 +22,11 @@ public:
     // The selected year; 0 for "Any Year" and no selection.
     int selectedYear() const;
 
+    // Builds the menu as of today.
     void awakeFromNib();
-    // The menu as of `currentYear`.
-    void buildMenu(int currentYear);
 
 private:
+    void buildMenu(int currentYear);
+
     bool m_allowsEmptySelection = false;
 };

@@ -2,7 +2,7 @@
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
-#include "QKCore/QKFatalError.h"
+#include "QKCore/QKSoftAssert.h"
 #include "ui/modules/abstract/QKModule.h"
 #include "ui/tableview/QKModuleConnectableTableViewSubclass.h"
 
@@ -32,8 +32,9 @@ FimboCore::QKPreferences *QKVATPreferencesObservingColumn::currentPreferences() 
 
 void QKVATPreferencesObservingColumn::awakeFromNib()
 {
-    if (!dynamic_cast<QKModuleConnectableTableViewSubclass *>(m_tableView.data()))
-        QK_FATAL(QStringLiteral("A VAT column needs a module table or outline"));
+    // A VAT column needs a module table or outline to find its account.
+    if (!QK_SOFT_ASSERT(dynamic_cast<QKModuleConnectableTableViewSubclass *>(m_tableView.data())))
+        return;
     FimboCore::QKPreferences *preferences = currentPreferences();
     if (!preferences)
         return;
@@ -52,11 +53,6 @@ void QKVATPreferencesObservingColumn::preferencesChanged()
 {
     if (FimboCore::QKPreferences *preferences = currentPreferences())
         vatPreferencesDidChange(preferences);
-}
-
-void QKVATPreferencesObservingColumn::vatPreferencesDidChange(FimboCore::QKPreferences *)
-{
-    ::QKFatalError(QString(), __FILE__, __LINE__, "vatPreferencesDidChange(_:)");
 }
 
 void QKVATPreferencesObservingColumn::setHeaderTitle(const QString &title)

@@ -26,11 +26,13 @@ public:
     int column() const { return m_column; }
 
     // Applies the preferences once and starts following them; a table without a module or an
-    // account without preferences leaves the column as it is.
+    // account without preferences leaves the column as it is, and so does a table that is no
+    // module table or outline (a wiring error, logged).
     void awakeFromNib();
 
 protected:
-    virtual void vatPreferencesDidChange(FimboCore::QKPreferences *preferences);
+    // Applies the preferences to the column; each concrete column says how.
+    virtual void vatPreferencesDidChange(FimboCore::QKPreferences *preferences) = 0;
     void setHeaderTitle(const QString &title);
     void setColumnHidden(bool hidden);
 

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "FimboCore/money/QKDocumentTotals.h"
+#include "FimboCore/money/QKLineAmounts.h"
+#include "FimboCore/money/QKMoneyRounding.h"
+
 #include "QKCore/QKDecimal.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <string>
@@ -25,6 +30,15 @@ inline std::string txt(const QKDecimal &value)
 inline QDate day(const char *isoDate)
 {
     return QDate::fromString(QString::fromLatin1(isoDate), Qt::ISODate);
+}
+
+// The totals of lines held in a list, summed where they lie as a document sums its lines.
+inline QKDocumentTotals totalsOf(const QList<QKLineAmounts> &lines, const QKRoundingRule &rule)
+{
+    QList<const QKLineAmounts *> pointers;
+    for (const QKLineAmounts &line : lines)
+        pointers.append(&line);
+    return QKDocumentTotals::compute(pointers, rule);
 }
 
 } // namespace MoneyTest

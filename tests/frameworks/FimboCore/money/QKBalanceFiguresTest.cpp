@@ -29,8 +29,6 @@ TEST(QKBalanceFigures, SignsIncomeExpenseAndMovementsPerLedger)
     EXPECT_EQ(txt(bank.cashMovementsOut), "2000");
     EXPECT_EQ(txt(bank.closingBalance()), "49950.59");
 
-    EXPECT_EQ(txt(QKBalanceFigures::signedAmount(dec("12.5"), true)), "-12.5");
-    EXPECT_EQ(txt(QKBalanceFigures::signedAmount(dec("12.5"), false)), "12.5");
     EXPECT_EQ(QKBalanceFigures::cashMovementDirectionFromInt(1), QKCashMovementDirection::CashToBank);
     EXPECT_FALSE(QKBalanceFigures::cashMovementDirectionFromInt(2).has_value());
 }

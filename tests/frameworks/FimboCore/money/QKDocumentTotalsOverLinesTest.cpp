@@ -1,4 +1,5 @@
 #include "FimboCore/money/QKDocumentTotals.h"
+#include "FimboCore/money/QKDocumentTotalsCache.h"
 #include "FimboCore/money/QKMoneyRounding.h"
 
 #include "MoneyTestSupport.h"
@@ -32,11 +33,9 @@ void expectSameTotals(const QKDocumentTotals &a, const QKDocumentTotals &b)
     }
 }
 
-} // namespace
-
-// A document's cached lines summed in place give what the copied list gives, also past the
-// handful of rates summed on the stack, and in rate order.
-TEST(QKDocumentTotals, LinesSummedInPlaceMatchTheCopiedList)
+// Lines over seven rates and both unit price types, some discounted, on both sides of the 2019
+// change of how VAT is taken out of a VAT-inclusive price.
+QList<QKLineAmounts> randomLines()
 {
     const QKDecimal rates[] = {dec("21"), dec("15"), dec("12"), dec("10"), dec("0"), dec("5"), dec("19.5")};
     std::mt19937 random(3);
@@ -52,46 +51,79 @@ TEST(QKDocumentTotals, LinesSummedInPlaceMatchTheCopiedList)
             input.discount = QKLineDiscount::byPercentage(QKDecimal(1 + int(random() % 40)));
         lines.append(QKLineAmounts::compute(input));
     }
+    return lines;
+}
+
+} // namespace
+
+// More rates than the sums kept on the stack, in rate order, each total the exact sum of the
+// lines' amounts.
+TEST(QKDocumentTotals, ManyRatesInRateOrder)
+{
+    const QList<QKLineAmounts> lines = randomLines();
+    const QKDocumentTotals totals = totalsOf(lines, QKMoneyRounding::wholeUnits());
+    ASSERT_EQ(totals.vatSummary.size(), 7);
+    for (qsizetype i = 1; i < totals.vatSummary.size(); ++i)
+        EXPECT_GT(totals.vatSummary[i - 1].vatPercentage, totals.vatSummary[i].vatPercentage);
+    QKDecimal base;
+    for (const QKLineAmounts &line : lines)
+        base = base.adding(line.VATExclusive, QKMoneyRounding::exact());
+    EXPECT_EQ(txt(totals.VATExclusive), txt(base));
+}
+
+// Kept totals are answered only under the rule and payer setting they were computed under; a
+// recompute over fewer lines and rates, then over none, leaves nothing of the earlier figures,
+// and a copy handed out before keeps what it had.
+TEST(QKDocumentTotalsCache, RecomputesInPlaceWithoutStaleFigures)
+{
+    const QList<QKLineAmounts> lines = randomLines();
     QList<const QKLineAmounts *> pointers;
-    for (const QKLineAmounts &line : std::as_const(lines))
+    for (const QKLineAmounts &line : lines)
         pointers.append(&line);
     const QKRoundingRule crowns = QKMoneyRounding::wholeUnits();
-    const QKDocumentTotals copied = QKDocumentTotals::compute(lines, crowns);
-    expectSameTotals(QKDocumentTotals::computeOverLines(pointers, crowns), copied);
+    const QKRoundingRule cents = QKMoneyRounding::hundredths();
 
-    ASSERT_EQ(copied.vatSummary.size(), 7);
-    for (qsizetype i = 1; i < copied.vatSummary.size(); ++i)
-        EXPECT_GT(copied.vatSummary[i - 1].vatPercentage, copied.vatSummary[i].vatPercentage);
-    QKDecimal base;
-    for (const QKLineAmounts &line : std::as_const(lines))
-        base = base.adding(line.VATExclusive, QKMoneyRounding::exact());
-    EXPECT_EQ(txt(copied.VATExclusive), txt(base));
+    QKDocumentTotalsCache cache;
+    EXPECT_EQ(cache.find(crowns, true), nullptr);
+    const QKDocumentTotals handedOut = cache.store(pointers, crowns, true);
+    expectSameTotals(handedOut, QKDocumentTotals::compute(pointers, crowns));
+    ASSERT_NE(cache.find(crowns, true), nullptr);
+    EXPECT_EQ(cache.find(cents, true), nullptr);
+    EXPECT_EQ(cache.find(crowns, false), nullptr);
 
-    expectSameTotals(QKDocumentTotals::computeOverLines({}, crowns), QKDocumentTotals::compute({}, crowns));
-
-    // Recomputed in place over fewer lines and rates, then over none: nothing of the earlier
-    // figures stays behind, and a copy handed out before keeps what it had.
-    QKDocumentTotals cached = copied;
-    const QKDocumentTotals handedOut = cached;
     const QList<const QKLineAmounts *> firstTwo = pointers.mid(0, 2);
-    cached.recomputeOverLines(firstTwo, QKMoneyRounding::hundredths());
-    expectSameTotals(cached, QKDocumentTotals::compute(lines.mid(0, 2), QKMoneyRounding::hundredths()));
-    expectSameTotals(handedOut, copied);
-    cached.recomputeOverLines({}, crowns);
-    expectSameTotals(cached, QKDocumentTotals::compute({}, crowns));
+    expectSameTotals(cache.store(firstTwo, cents, false), QKDocumentTotals::compute(firstTwo, cents));
+    EXPECT_EQ(cache.find(crowns, true), nullptr);
+    expectSameTotals(handedOut, QKDocumentTotals::compute(pointers, crowns));
+
+    cache.invalidate();
+    EXPECT_EQ(cache.find(cents, false), nullptr);
+    expectSameTotals(cache.store({}, crowns, true), totalsOf({}, crowns));
+    EXPECT_FALSE(cache.find(crowns, true)->roundedSum.has_value());
 }
 
 // Every spelling of the crown's code, with and without surrounding space, and what is not it.
 TEST(QKMoneyRounding, AutomaticRoundingKnowsTheCrownInAnySpelling)
 {
-    struct Case {
+    struct Case
+    {
         const char16_t *abbreviation;
         bool crowns;
     };
     const Case cases[] = {
-        {u"CZK", true},        {u"czk", true},   {u"cZk", true},  {u" CZK", true},   {u"CZK\t", true},
-        {u"  czk  ", true},    {u"CZk ", true},  {u"CZ", false},  {u"CZKK", false},  {u"EUR", false},
-        {u"", false},          {u"C K", false},  {u"\u010CZK", false},
+        {u"CZK", true},
+        {u"czk", true},
+        {u"cZk", true},
+        {u" CZK", true},
+        {u"CZK\t", true},
+        {u"  czk  ", true},
+        {u"CZk ", true},
+        {u"CZ", false},
+        {u"CZKK", false},
+        {u"EUR", false},
+        {u"", false},
+        {u"C K", false},
+        {u"\u010CZK", false},
         // The Kelvin sign folds to "k", as the case-insensitive comparison has always had it.
         {u"CZ\u212A", true},
     };

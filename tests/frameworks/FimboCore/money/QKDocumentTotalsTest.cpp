@@ -9,7 +9,7 @@ using namespace MoneyTest;
 namespace {
 
 QKLineAmounts line(const char *count, const char *price, QKUnitPriceType type, const char *percentage,
-                   const char *baseDate = "2023-06-01", bool paysVAT = true)
+    const char *baseDate = "2023-06-01", bool paysVAT = true)
 {
     QKLineInput input;
     input.unitCount = dec(count);
@@ -35,7 +35,7 @@ TEST(QKDocumentTotals, SumRoundedLinesNotTheRoundedBase)
     QList<QKLineAmounts> lines;
     for (int i = 0; i < 10; ++i)
         lines.append(line("1", "0.10", Excl, "21"));
-    const QKDocumentTotals totals = QKDocumentTotals::compute(lines, crowns);
+    const QKDocumentTotals totals = totalsOf(lines, crowns);
     EXPECT_EQ(txt(totals.VATExclusive), "1");
     EXPECT_EQ(txt(totals.VAT), "0.2");
     EXPECT_EQ(txt(totals.VATInclusive), "1.2");
@@ -49,14 +49,14 @@ TEST(QKDocumentTotals, SumRoundedLinesNotTheRoundedBase)
 TEST(QKDocumentTotals, SummariseEveryRateAndRoundTheSumToPay)
 {
     const QList<QKLineAmounts> lines = {
-        line("1", "1000", Excl, "21"),   // 1000 + 210
-        line("2", "12.50", Excl, "21"),  // 25 + 5.25
-        line("1", "100", Incl, "15"),    // 86.96 + 13.04
-        line("1", "0.05", Excl, "10"),   // 0.05 + 0.01
-        line("1", "99.99", Excl, "0"),   // 99.99
-        line("1", "-100", Incl, "15"),   // credit: -86.96 - 13.04
+        line("1", "1000", Excl, "21"), // 1000 + 210
+        line("2", "12.50", Excl, "21"), // 25 + 5.25
+        line("1", "100", Incl, "15"), // 86.96 + 13.04
+        line("1", "0.05", Excl, "10"), // 0.05 + 0.01
+        line("1", "99.99", Excl, "0"), // 99.99
+        line("1", "-100", Incl, "15"), // credit: -86.96 - 13.04
     };
-    const QKDocumentTotals totals = QKDocumentTotals::compute(lines, crowns);
+    const QKDocumentTotals totals = totalsOf(lines, crowns);
     EXPECT_EQ(totals.lineCount, 6);
     EXPECT_EQ(txt(totals.VATExclusive), "1125.04");
     EXPECT_EQ(txt(totals.VAT), "215.26");
@@ -81,12 +81,10 @@ TEST(QKDocumentTotals, SummariseEveryRateAndRoundTheSumToPay)
         EXPECT_EQ(txt(s.VATInclusive), expected[i][3]);
     }
     EXPECT_EQ(totals.vatSummary.at(1).lineCount, 2);
-    ASSERT_NE(totals.summaryForRate(dec("10.0")), nullptr);
-    EXPECT_EQ(totals.summaryForRate(dec("12")), nullptr);
 
     // The same lines in euros keep their cents.
-    const QKDocumentTotals euros = QKDocumentTotals::compute(
-        lines, QKMoneyRounding::roundedSumRule(QKRoundedSumRounding::Automatic, u"EUR"));
+    const QKDocumentTotals euros
+        = totalsOf(lines, QKMoneyRounding::roundedSumRule(QKRoundedSumRounding::Automatic, u"EUR"));
     EXPECT_EQ(txt(*euros.roundedSum), "1340.3");
 }
 
@@ -96,7 +94,7 @@ TEST(QKDocumentTotals, NonPayerAndEmptyDocuments)
         line("1", "1000", Excl, "21", "2024-02-01", false),
         line("1", "500.50", Incl, "12", "2024-02-01", false),
     };
-    const QKDocumentTotals totals = QKDocumentTotals::compute(lines, crowns);
+    const QKDocumentTotals totals = totalsOf(lines, crowns);
     EXPECT_EQ(txt(totals.VAT), "0");
     EXPECT_EQ(txt(totals.VATInclusive), "1500.5");
     EXPECT_EQ(txt(*totals.roundedSum), "1501");
@@ -104,7 +102,7 @@ TEST(QKDocumentTotals, NonPayerAndEmptyDocuments)
     EXPECT_EQ(txt(totals.vatSummary.at(0).vatPercentage), "0");
 
     // A document without lines has no amount to pay, so bank matching never pairs it.
-    const QKDocumentTotals empty = QKDocumentTotals::compute({}, crowns);
+    const QKDocumentTotals empty = totalsOf({}, crowns);
     EXPECT_FALSE(empty.roundedSum.has_value());
     EXPECT_TRUE(empty.vatSummary.isEmpty());
     EXPECT_TRUE(empty.VATInclusive.isZero());
@@ -121,7 +119,6 @@ TEST(QKDocumentTotals, AdvanceBillsAndWhatRemainsToPay)
 
     const QList<QKAdvanceBillAmount> bills = {{dec("3000"), true}, {dec("4000"), false}, {dec("500.50"), true}};
     EXPECT_EQ(txt(QKDocumentTotals::combinedValue(bills)), "7500.5");
-    EXPECT_EQ(txt(QKDocumentTotals::paidValue(bills)), "3500.5");
     EXPECT_EQ(txt(QKDocumentTotals::remainingToPay(sum, bills)), "6499.5");
     EXPECT_EQ(txt(QKDocumentTotals::remainingToPay(dec("3000"), bills)), "-500.5");
     EXPECT_EQ(txt(QKDocumentTotals::remainingToPay(sum, {})), "10000");

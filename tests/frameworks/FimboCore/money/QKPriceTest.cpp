@@ -1,6 +1,7 @@
 #include "FimboCore/money/QKPrice.h"
 
 #include "MoneyTestSupport.h"
+#include "QKCore/QKToday.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,8 @@ using namespace MoneyTest;
 
 TEST(QKPrice, DerivesTheOtherAmountAndAlwaysAddsUp)
 {
-    struct Case {
+    struct Case
+    {
         bool inclusive;
         const char *amount;
         const char *percentage;
@@ -30,8 +32,9 @@ TEST(QKPrice, DerivesTheOtherAmountAndAlwaysAddsUp)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.amount) + " at " + c.percentage + " on " + c.baseDate);
-        const QKPrice price = c.inclusive ? QKPrice::fromVATInclusive(dec(c.amount), dec(c.percentage), day(c.baseDate))
-                                          : QKPrice::fromVATExclusive(dec(c.amount), dec(c.percentage), day(c.baseDate));
+        const QKPrice price = c.inclusive
+            ? QKPrice::fromVATInclusive(dec(c.amount), dec(c.percentage), day(c.baseDate))
+            : QKPrice::fromVATExclusive(dec(c.amount), dec(c.percentage), day(c.baseDate));
         EXPECT_EQ(price.isHeldVATInclusive(), c.inclusive);
         EXPECT_EQ(txt(price.VATExclusive()), txt(dec(c.VATExclusive)));
         EXPECT_EQ(txt(price.VATInclusive()), txt(dec(c.VATInclusive)));
@@ -57,12 +60,11 @@ TEST(QKPrice, FollowsTheEditorsOrderOfWrites)
     EXPECT_EQ(txt(price.VATInclusive()), "100");
     EXPECT_EQ(txt(price.VATExclusive()), "89.29");
 
-    // Moving the base date before April 2019 switches the VAT to the coefficient.
+    // A base date before April 2019 takes the VAT out by the coefficient.
     price.setVATInclusive(dec("1000"));
     price.setVatPercentage(dec("21"));
     EXPECT_EQ(txt(price.VATExclusive()), "826.45");
-    price.setBaseDate(day("2019-01-15"));
-    EXPECT_EQ(txt(price.VATExclusive()), "826.4");
+    EXPECT_EQ(txt(QKPrice::fromVATInclusive(dec("1000"), dec("21"), day("2019-01-15")).VATExclusive()), "826.4");
 
     price.setSecondDecimalValue(dec("15"));
     price.setVATExclusive(dec("10"));
@@ -74,4 +76,18 @@ TEST(QKPrice, PropagatesInvalidAmounts)
     const QKPrice price = QKPrice::fromVATInclusive(QKDecimal::notANumber(), dec("21"), day("2024-01-01"));
     EXPECT_TRUE(price.VATExclusive().isNaN());
     EXPECT_TRUE(QKPrice::fromVATInclusive(dec("100"), dec("-100"), day("2024-01-01")).VATExclusive().isNaN());
+}
+
+TEST(QKPrice, AnUndatedPriceTakesTheVATRuleOfTodayOnTheClock)
+{
+    // The coefficient rule ends on 31 March 2019: a price without a base date follows the day
+    // the clock gives, so a test can pin either side of the change.
+    {
+        const QKToday::Fixed lastDayOfCoefficients(QDate(2019, 3, 31));
+        EXPECT_EQ(txt(QKPrice::fromVATInclusive(dec("1000"), dec("21"), QDate()).VATExclusive()), "826.4");
+    }
+    {
+        const QKToday::Fixed firstDayOfFractions(QDate(2019, 4, 1));
+        EXPECT_EQ(txt(QKPrice::fromVATInclusive(dec("1000"), dec("21"), QDate()).VATExclusive()), "826.45");
+    }
 }

@@ -17,7 +17,9 @@
 #include "ui/controls/buttons/selectors/_QKShippingTypesEditorViewController.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -52,6 +54,14 @@ template <typename Controller> Controller *open(QKSelectorButton *button)
         EXPECT_TRUE(QTest::qWaitForWindowExposed(button->popover()->window()));
     }
     return controller;
+}
+
+// A control of an editor, found as the user sees it.
+template <typename Widget> Widget *child(QKViewController *controller, const char *name)
+{
+    auto *widget = controller->view()->findChild<Widget *>(QString::fromLatin1(name));
+    EXPECT_TRUE(widget) << name;
+    return widget;
 }
 
 void typeInto(QLineEdit *field, const QString &text)
@@ -158,23 +168,23 @@ TEST(QKEntityEditorButtons, CurrencyEditorWritesOnlyTheUsersEdits)
 
     auto *editor = open<_QKCurrencyEditorViewController>(button);
     ASSERT_TRUE(editor);
-    EXPECT_FALSE(editor->foreignCurrencyCheckBox()->isChecked());
-    EXPECT_FALSE(editor->abbreviationField()->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>(editor, "foreignCurrencyCheckBox")->isChecked());
+    EXPECT_FALSE(child<QLineEdit>(editor, "abbreviationField")->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(invoice->currency(), nullptr) << "a look changes nothing";
 
     editor = open<_QKCurrencyEditorViewController>(button);
     ASSERT_TRUE(editor);
-    editor->foreignCurrencyCheckBox()->click();
+    child<QCheckBox>(editor, "foreignCurrencyCheckBox")->click();
     ASSERT_TRUE(invoice->currency());
-    typeInto(editor->abbreviationField(), QStringLiteral("EUR"));
-    typeInto(editor->exchangeRateField(), QKDecimal(25125, 3).toLocaleString(3));
+    typeInto(child<QLineEdit>(editor, "abbreviationField"), QStringLiteral("EUR"));
+    typeInto(child<QLineEdit>(editor, "exchangeRateField"), QKDecimal(25125, 3).toLocaleString(3));
     EXPECT_EQ(invoice->currency()->abbreviation(), QStringLiteral("EUR"));
     EXPECT_EQ(invoice->currency()->exchangeRate(), QKDecimal(25125, 3));
 
-    typeInto(editor->exchangeRateField(), QStringLiteral("abc"));
+    typeInto(child<QLineEdit>(editor, "exchangeRateField"), QStringLiteral("abc"));
     EXPECT_EQ(invoice->currency()->exchangeRate(), QKDecimal(25125, 3));
-    EXPECT_TRUE(editor->exchangeRateField()->property("qkInvalidValue").toBool());
+    EXPECT_TRUE(child<QLineEdit>(editor, "exchangeRateField")->property("qkInvalidValue").toBool());
 
     // Without a document there is nothing to edit, and nothing opens.
     controller.setContent(nullptr);

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
@@ -156,17 +157,24 @@ void doubleClickRow(_QKSimpleListSelectorViewController *list, int row)
     QApplication::processEvents();
 }
 
+QLineEdit *searchField(_QKSimpleListSelectorViewController *list)
+{
+    auto *field = list->view()->findChild<QLineEdit *>(QStringLiteral("searchField"));
+    EXPECT_TRUE(field);
+    return field;
+}
+
 void search(_QKSimpleListSelectorViewController *list, const QString &text)
 {
-    list->searchField()->clear();
+    searchField(list)->clear();
     bool ascii = true;
     for (QChar c : text)
         ascii = ascii && c.unicode() < 128;
     // QTest types only ASCII keys; other letters arrive as a paste would.
     if (ascii)
-        QTest::keyClicks(list->searchField(), text);
+        QTest::keyClicks(searchField(list), text);
     else
-        list->searchField()->insert(text);
+        searchField(list)->insert(text);
 }
 
 } // namespace
@@ -265,7 +273,7 @@ TEST(QKListSelectorButtons, SearchMatchesTitleOrValueIgnoringCaseAndChoosesTheVi
     EXPECT_EQ(arrangedValues(list).size(), 4) << "a new popover starts unfiltered";
     search(list, QStringLiteral("zzz"));
     EXPECT_TRUE(arrangedValues(list).isEmpty());
-    list->searchField()->clear();
+    searchField(list)->clear();
     EXPECT_EQ(arrangedValues(list), (QStringList {"1", "xAB", "3", "4"}));
 }
 

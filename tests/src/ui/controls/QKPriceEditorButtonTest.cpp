@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTest>
 #include <QVBoxLayout>
@@ -71,6 +73,27 @@ QString localeText(const char *amount, int decimals)
     return dec(amount).toLocaleString(decimals, QLocale());
 }
 
+// The editor's fields and labels, found as the user sees them.
+QLineEdit *lineEdit(QKPriceEditorViewController *editor, const char *name)
+{
+    auto *field = editor->view()->findChild<QLineEdit *>(QString::fromLatin1(name));
+    EXPECT_TRUE(field) << name;
+    return field;
+}
+
+QLabel *label(QKPriceEditorViewController *editor, const char *name)
+{
+    auto *label = editor->view()->findChild<QLabel *>(QString::fromLatin1(name));
+    EXPECT_TRUE(label) << name;
+    return label;
+}
+
+// A field holding text that is no number says so in its tool tip.
+bool isMarkedInvalid(const QLineEdit *field)
+{
+    return !field->toolTip().isEmpty();
+}
+
 // Types into a field as the user does and leaves it with Return.
 void typeInto(QLineEdit *field, const QString &text)
 {
@@ -87,28 +110,28 @@ TEST(QKPriceEditorButton, RoundTripAt21PercentBothWaysWithExactDecimals)
     PriceDelegate delegate;
     delegate.original = QKPrice::fromVATExclusive(dec("100"), dec("21"), QDate(2024, 5, 1));
     Host host;
-    host.button->setPriceEditorDelegate(&delegate);
+    host.button->setDelegate(&delegate);
 
     QKPriceEditorViewController *editor = host.open();
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->view()->objectName(), QStringLiteral("QKPriceEditorViewController"));
     EXPECT_EQ(editor->selectedSegment(), 0);
-    EXPECT_EQ(editor->inputPriceLabel()->text(), QStringLiteral("VAT Exclusive"));
-    EXPECT_EQ(editor->outputPriceField()->text(), localeText("121", 2));
+    EXPECT_EQ(label(editor, "inputPriceLabel")->text(), QStringLiteral("VAT Exclusive"));
+    EXPECT_EQ(lineEdit(editor, "outputPriceField")->text(), localeText("121", 2));
 
-    typeInto(editor->inputPriceField(), localeText("1234.5", 2));
+    typeInto(lineEdit(editor, "inputPriceField"), localeText("1234.5", 2));
     EXPECT_EQ(editor->price().VATInclusive(), dec("1493.75"));
-    EXPECT_EQ(editor->outputPriceField()->text(), localeText("1493.75", 2));
+    EXPECT_EQ(lineEdit(editor, "outputPriceField")->text(), localeText("1493.75", 2));
 
     // The typed number stays and is read as VAT-inclusive.
     QTest::mouseClick(editor->segmentButton(1), Qt::LeftButton);
-    EXPECT_EQ(editor->inputPriceLabel()->text(), QStringLiteral("VAT Inclusive"));
-    EXPECT_EQ(editor->outputPriceLabel()->text(), QStringLiteral("VAT Exclusive"));
+    EXPECT_EQ(label(editor, "inputPriceLabel")->text(), QStringLiteral("VAT Inclusive"));
+    EXPECT_EQ(label(editor, "outputPriceLabel")->text(), QStringLiteral("VAT Exclusive"));
     EXPECT_TRUE(editor->price().isHeldVATInclusive());
     EXPECT_EQ(editor->price().VATInclusive(), dec("1234.5"));
     // 1234.50 × 21/121 = 214.25 VAT (exact fraction since 2019).
     EXPECT_EQ(editor->price().VATExclusive(), dec("1020.25"));
-    EXPECT_EQ(editor->outputPriceField()->text(), localeText("1020.25", 2));
+    EXPECT_EQ(lineEdit(editor, "outputPriceField")->text(), localeText("1020.25", 2));
 
     host.close();
     ASSERT_EQ(delegate.reported.size(), 1);
@@ -124,15 +147,15 @@ TEST(QKPriceEditorButton, AVATInclusivePriceOpensAsSuchAndAPercentageChangeIsRep
     PriceDelegate delegate;
     delegate.original = QKPrice::fromVATInclusive(dec("121"), dec("21"), QDate(2024, 5, 1));
     Host host;
-    host.button->setPriceEditorDelegate(&delegate);
+    host.button->setDelegate(&delegate);
     QKPriceEditorViewController *editor = host.open();
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->selectedSegment(), 1);
-    EXPECT_EQ(editor->inputPriceLabel()->text(), QStringLiteral("VAT Inclusive"));
-    EXPECT_EQ(editor->inputPriceField()->text(), localeText("121", 2));
-    EXPECT_EQ(editor->outputPriceField()->text(), localeText("100", 2));
+    EXPECT_EQ(label(editor, "inputPriceLabel")->text(), QStringLiteral("VAT Inclusive"));
+    EXPECT_EQ(lineEdit(editor, "inputPriceField")->text(), localeText("121", 2));
+    EXPECT_EQ(lineEdit(editor, "outputPriceField")->text(), localeText("100", 2));
 
-    typeInto(editor->VATPercentageField(), QStringLiteral("12"));
+    typeInto(lineEdit(editor, "VATPercentageField"), QStringLiteral("12"));
     host.close();
     ASSERT_EQ(delegate.reported.size(), 1);
     EXPECT_EQ(delegate.reported[0].vatPercentage(), dec("12"));
@@ -151,7 +174,7 @@ TEST(QKPriceEditorButton, OpeningAndClosingWithoutAnEditChangesNothing)
         PriceDelegate delegate;
         delegate.original = original;
         Host host;
-        host.button->setPriceEditorDelegate(&delegate);
+        host.button->setDelegate(&delegate);
         ASSERT_TRUE(host.open());
         host.close();
         EXPECT_EQ(delegate.asked, 1);
@@ -167,15 +190,14 @@ TEST(QKPriceEditorButton, TextThatIsNoNumberLeavesThePriceAndSaysSo)
     PriceDelegate delegate;
     delegate.original = QKPrice::fromVATExclusive(dec("100"), dec("21"), QDate(2024, 5, 1));
     Host host;
-    host.button->setPriceEditorDelegate(&delegate);
+    host.button->setDelegate(&delegate);
     QKPriceEditorViewController *editor = host.open();
     ASSERT_TRUE(editor);
-    typeInto(editor->inputPriceField(), QStringLiteral("abc"));
-    typeInto(editor->VATPercentageField(), QStringLiteral("x1"));
-    EXPECT_TRUE(QKPriceEditorViewController::hasInvalidValue(editor->inputPriceField()));
-    EXPECT_TRUE(QKPriceEditorViewController::hasInvalidValue(editor->VATPercentageField()));
-    EXPECT_FALSE(editor->inputPriceField()->toolTip().isEmpty());
-    EXPECT_EQ(editor->inputPriceField()->text(), QStringLiteral("abc"));
+    typeInto(lineEdit(editor, "inputPriceField"), QStringLiteral("abc"));
+    typeInto(lineEdit(editor, "VATPercentageField"), QStringLiteral("x1"));
+    EXPECT_TRUE(isMarkedInvalid(lineEdit(editor, "inputPriceField")));
+    EXPECT_TRUE(isMarkedInvalid(lineEdit(editor, "VATPercentageField")));
+    EXPECT_EQ(lineEdit(editor, "inputPriceField")->text(), QStringLiteral("abc"));
     host.close();
     ASSERT_EQ(delegate.reported.size(), 1);
     EXPECT_TRUE(delegate.reported[0] == delegate.original);
@@ -183,10 +205,50 @@ TEST(QKPriceEditorButton, TextThatIsNoNumberLeavesThePriceAndSaysSo)
     // A corrected entry is taken and the mark goes.
     editor = host.open();
     ASSERT_TRUE(editor);
-    typeInto(editor->inputPriceField(), QStringLiteral("abc"));
-    typeInto(editor->inputPriceField(), QStringLiteral("200"));
-    EXPECT_FALSE(QKPriceEditorViewController::hasInvalidValue(editor->inputPriceField()));
+    typeInto(lineEdit(editor, "inputPriceField"), QStringLiteral("abc"));
+    typeInto(lineEdit(editor, "inputPriceField"), QStringLiteral("200"));
+    EXPECT_FALSE(isMarkedInvalid(lineEdit(editor, "inputPriceField")));
     EXPECT_EQ(editor->price().VATInclusive(), dec("242"));
+}
+
+TEST(QKPriceEditorButton, TypedAmountsFollowTheLocaleStrictly)
+{
+    // "1,5" in English is no number: it must neither become 15 nor be guessed as 1.5.
+    const QLocale saved;
+    struct Case
+    {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        QString typed;
+        const char *VATExclusive; // null: refused, the price keeps 100
+    };
+    const Case cases[] = {
+        {QLocale::English, QLocale::UnitedStates, QStringLiteral("1,5"), nullptr},
+        {QLocale::English, QLocale::UnitedStates, QStringLiteral("12,34"), nullptr},
+        {QLocale::English, QLocale::UnitedStates, QStringLiteral("1,234.5"), "1234.5"},
+        {QLocale::English, QLocale::UnitedStates, QStringLiteral("1.5"), "1.5"},
+        {QLocale::Czech, QLocale::Czechia, QStringLiteral("1,5"), "1.5"},
+        {QLocale::Czech, QLocale::Czechia, QStringLiteral("1.5"), "1.5"},
+        {QLocale::Czech, QLocale::Czechia, QStringLiteral("1 234,5"), "1234.5"},
+        {QLocale::Czech, QLocale::Czechia, QStringLiteral("1 23,5"), nullptr},
+    };
+    for (const Case &c : cases) {
+        QLocale::setDefault(QLocale(c.language, c.territory));
+        SCOPED_TRACE(QLocale().name().toStdString() + " \"" + c.typed.toStdString() + "\"");
+        PriceDelegate delegate;
+        delegate.original = QKPrice::fromVATExclusive(dec("100"), dec("21"), QDate(2024, 5, 1));
+        Host host;
+        host.button->setDelegate(&delegate);
+        QKPriceEditorViewController *editor = host.open();
+        ASSERT_TRUE(editor);
+        typeInto(lineEdit(editor, "inputPriceField"), c.typed);
+        EXPECT_EQ(isMarkedInvalid(lineEdit(editor, "inputPriceField")), c.VATExclusive == nullptr);
+        EXPECT_EQ(editor->price().VATExclusive(), dec(c.VATExclusive ? c.VATExclusive : "100"));
+        host.close();
+        ASSERT_EQ(delegate.reported.size(), 1);
+        EXPECT_EQ(delegate.reported[0].VATExclusive(), dec(c.VATExclusive ? c.VATExclusive : "100"));
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST(QKPriceEditorButton, WithoutADelegateNothingOpens)
@@ -201,7 +263,7 @@ TEST(QKPriceEditorButton, ScreenshotOfTheEditor)
     PriceDelegate delegate;
     delegate.original = QKPrice::fromVATExclusive(dec("1250"), dec("21"), QDate(2024, 5, 1));
     Host host;
-    host.button->setPriceEditorDelegate(&delegate);
+    host.button->setDelegate(&delegate);
     ASSERT_TRUE(host.open());
     QApplication::processEvents();
     QDir().mkpath(FimboTest::screenshotDirectory());

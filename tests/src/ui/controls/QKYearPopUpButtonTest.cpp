@@ -1,5 +1,7 @@
 #include "ui/controls/popup_buttons/QKYearPopUpButton.h"
 
+#include "QKCore/QKToday.h"
+
 #include <QAction>
 #include <QDate>
 
@@ -19,7 +21,8 @@ TEST(QKYearPopUpButton, OffersTheYearsFrom2010ToTwoYearsAhead)
         SCOPED_TRACE(c.currentYear);
         QKYearPopUpButton button;
         button.setAllowsEmptySelection(c.allowsEmptySelection);
-        button.buildMenu(c.currentYear);
+        const QKToday::Fixed today(QDate(c.currentYear, 6, 1));
+        button.awakeFromNib();
         const QList<QAction *> items = button.itemArray();
         ASSERT_EQ(items.size(), c.itemCount);
         EXPECT_EQ(button.selectedItem(), nullptr);

@@ -3,6 +3,7 @@
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
 #include "QKCore/QKDecimal.h"
+#include "QKCore/QKSoftAssert.h"
 #include "QKCoreUI/bindings/QKArrayController.h"
 #include "QKCoreUI/bindings/QKArrayControllerModel.h"
 #include "ui/tableview/QKModuleOutlineView.h"
@@ -16,9 +17,30 @@
 #include <QApplication>
 #include <QLabel>
 #include <QStandardItemModel>
+#include <QStringList>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// Records the wiring errors reported while it lives, in place of failing the test.
+class RecordedSoftAsserts
+{
+public:
+    RecordedSoftAsserts()
+    {
+        QKSetSoftAssertHandler([this](const QString &message) { messages.append(message); });
+    }
+    ~RecordedSoftAsserts() { QKSetSoftAssertHandler({}); }
+    RecordedSoftAsserts(const RecordedSoftAsserts &) = delete;
+    RecordedSoftAsserts &operator=(const RecordedSoftAsserts &) = delete;
+
+    QStringList messages;
+};
+
+} // namespace
 
 TEST(QKVATColumns, FollowBothPaysVATAndTheVATPercentage)
 {
@@ -67,6 +89,26 @@ TEST(QKVATColumns, FollowBothPaysVATAndTheVATPercentage)
     EXPECT_TRUE(orphan.isColumnHidden(0));
 }
 
+TEST(QKVATColumns, AColumnOfATableThatIsNoModuleTableIsReportedAndLeftAsItIs)
+{
+    ModuleTestAccount fixture;
+    fixture.account()->preferences()->setPaysVAT(false);
+    QTableView plain;
+    QStandardItemModel model(0, 2);
+    model.setHeaderData(1, Qt::Horizontal, QStringLiteral("Amount"));
+    plain.setModel(&model);
+    QKVATDependingColumn depending(&plain, 0);
+    QKVATExclusiveColumn exclusive(&plain, 1);
+
+    RecordedSoftAsserts recorded;
+    depending.awakeFromNib();
+    exclusive.awakeFromNib();
+
+    EXPECT_EQ(recorded.messages.size(), 2);
+    EXPECT_FALSE(plain.isColumnHidden(0));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Amount"));
+}
+
 TEST(QKVATColumns, RenameTheHeadersOfAnArrayControllerOutline)
 {
     ModuleTestAccount fixture;
@@ -109,7 +151,7 @@ TEST(QKVATHidingView, CollapsesForANonPayerWhateverVisibilityIsAsked)
     view->setDelegate(&module);
     view->awakeFromNib();
     form.show();
-    EXPECT_EQ(view->originalHeight(), 40);
+    EXPECT_EQ(view->maximumHeight(), 40);
     EXPECT_TRUE(view->isVisible());
 
     view->setVisible(false);
@@ -152,6 +194,27 @@ TEST(QKVATHidingView, APayerGetsTheLaidOutHeightBackWhenNoHeightWasGiven)
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(view->maximumHeight(), QWIDGETSIZE_MAX);
     EXPECT_GE(view->height(), view->sizeHint().height());
+}
+
+TEST(QKVATHidingView, WithoutItsDelegateIsReportedAndKeepsItsFormUsable)
+{
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *view = new QKVATHidingView(&form);
+    view->setFixedHeight(40);
+    layout->addWidget(view);
+    form.show();
+
+    RecordedSoftAsserts recorded;
+    view->awakeFromNib();
+    EXPECT_EQ(recorded.messages.size(), 1);
+    EXPECT_TRUE(view->isVisible()) << "left as its form laid it out";
+    EXPECT_EQ(view->maximumHeight(), 40);
+    view->setVisible(false);
+    EXPECT_FALSE(view->isVisible()) << "then shown and hidden as asked";
+    view->setVisible(true);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->maximumHeight(), 40);
 }
 
 TEST(QKVATInclusiveTextField, ReadsVATInclOrTotalAndFollowsTheSettings)

@@ -23,7 +23,6 @@ public:
     explicit QKPriceEditorButton(QWidget *parent = nullptr);
 
     QKPriceEditorButtonDelegate *priceEditorDelegate() const;
-    void setPriceEditorDelegate(QKPriceEditorButtonDelegate *delegate) { setDelegate(delegate); }
 
     QKViewController *createViewController() override;
     // With a QKPrice, tells the delegate.

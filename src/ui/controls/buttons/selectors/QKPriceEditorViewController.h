@@ -34,15 +34,7 @@ public:
     // Takes over what the fields hold; also called before the price is read.
     void updatePrice(QObject *sender = nullptr);
 
-    QLineEdit *inputPriceField() const { return _inputPriceField; }
-    QLineEdit *VATPercentageField() const { return _VATPercentageField; }
-    QLineEdit *outputPriceField() const { return _outputPriceField; }
-    QLabel *inputPriceLabel() const { return _inputPriceLabel; }
-    QLabel *outputPriceLabel() const { return _outputPriceLabel; }
     QAbstractButton *segmentButton(int segment) const;
-
-    // Whether a field holds text that is not a number (and so was not taken over).
-    static bool hasInvalidValue(const QLineEdit *field);
 
 protected:
     QWidget *loadView() override;

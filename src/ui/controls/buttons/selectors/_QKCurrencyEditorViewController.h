@@ -22,11 +22,6 @@ public:
     QKObjectWithCurrency *currencyOwner() const;
     QObject *currencyOwnerObject() const { return m_currencyOwner; }
 
-    QCheckBox *foreignCurrencyCheckBox() const { return m_foreign; }
-    QLineEdit *abbreviationField() const { return m_abbreviation; }
-    QLineEdit *exchangeRateField() const { return m_exchangeRate; }
-    QLineEdit *amountField() const { return m_amount; }
-
 protected:
     QWidget *loadView() override;
 

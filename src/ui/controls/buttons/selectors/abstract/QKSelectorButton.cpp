@@ -1,6 +1,5 @@
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButton.h"
 
-#include "QKCore/QKFatalError.h"
 #include "QKCore/QKLog.h"
 #include "QKCoreUI/QKViewController.h"
 
@@ -66,16 +65,6 @@ void QKSelectorButton::_togglePopover(QObject *)
     popover->setContentViewController(controller);
     _popover = popover;
     popover->show(rect(), this, QKRectEdge::MaxY);
-}
-
-void QKSelectorButton::callDelegateSelectingItem(const QVariant &)
-{
-    QK_ABSTRACT();
-}
-
-QKViewController *QKSelectorButton::createViewController()
-{
-    QK_ABSTRACT();
 }
 
 void QKSelectorButton::didSelectItem(const QVariant &item)

@@ -33,9 +33,11 @@ public:
 
     // Opens a new popover, or closes the one shown (without asking anyone).
     virtual void _togglePopover(QObject *sender = nullptr);
-    virtual void callDelegateSelectingItem(const QVariant &item);
+    // Tells the button's own delegate about a chosen item; editors with nothing to report
+    // override it with an empty body.
+    virtual void callDelegateSelectingItem(const QVariant &item) = 0;
     // A fresh content controller for a new popover; none leaves the popover closed.
-    virtual QKViewController *createViewController();
+    virtual QKViewController *createViewController() = 0;
     virtual void didSelectItem(const QVariant &item);
 
     void popoverDidClose(QKPopover *popover) override;

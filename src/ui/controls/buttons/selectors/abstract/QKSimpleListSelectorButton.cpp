@@ -7,7 +7,6 @@
 #include "FimboCore/model/preferences/QKIncomeType.h"
 #include "FimboCore/model/preferences/QKIncomeTypeEnum.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
-#include "QKCore/QKFatalError.h"
 #include "QKCore/QKLog.h"
 #include "QKCore/QKPropertyList.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
@@ -18,11 +17,6 @@ QKSimpleListSelectorButton::QKSimpleListSelectorButton(QWidget *parent)
 { }
 
 void QKSimpleListSelectorButton::customizeViewController(_QKSimpleListSelectorViewController *) { }
-
-QList<QObject *> QKSimpleListSelectorButton::items()
-{
-    QK_ABSTRACT();
-}
 
 QKViewController *QKSimpleListSelectorButton::createViewController()
 {

@@ -20,7 +20,7 @@ public:
 
     virtual void customizeViewController(_QKSimpleListSelectorViewController *controller);
     // New entries; those without a parent become the popover's.
-    virtual QList<QObject *> items();
+    virtual QList<QObject *> items() = 0;
     virtual bool requiresModuleConnection() const { return false; }
     // The value column's width; 0 keeps the list's own widths.
     virtual double suggestedValueColumnWidth() const { return 0.0; }

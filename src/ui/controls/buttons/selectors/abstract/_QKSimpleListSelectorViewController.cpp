@@ -88,7 +88,6 @@ QWidget *_QKSimpleListSelectorViewController::loadView()
     empty->setVisible(m_items.isEmpty());
     table->setVisible(!m_items.isEmpty());
     m_tableView = table;
-    m_searchField = search;
     m_emptyLabel = empty;
     return view;
 }

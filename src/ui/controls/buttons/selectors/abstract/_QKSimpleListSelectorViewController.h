@@ -37,7 +37,6 @@ public:
     SearchPredicate customSearchPredicate() const { return m_customSearchPredicate; }
     void setCustomSearchPredicate(SearchPredicate predicate) { m_customSearchPredicate = std::move(predicate); }
     QTableView *tableView() const { return m_tableView; }
-    QLineEdit *searchField() const { return m_searchField; }
 
     // The table's double action; -1 is a click outside the rows.
     virtual void _chooseItem(int clickedRow);
@@ -55,7 +54,6 @@ private:
     QPointer<QKSimpleListSelectorButton> m_selectorButton;
     SearchPredicate m_customSearchPredicate;
     QPointer<QTableView> m_tableView;
-    QPointer<QLineEdit> m_searchField;
     QPointer<QLabel> m_emptyLabel;
     QKArrayControllerModel *m_model = nullptr;
 };
