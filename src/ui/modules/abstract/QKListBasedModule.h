@@ -17,6 +17,7 @@
 
 class QKListBasedModuleTableViewDataSource;
 class QKObject;
+struct QKChangeSet;
 class QKPotentialInvestmentItem;
 
 class QSplitter;
@@ -106,7 +107,7 @@ protected:
 private:
     void createListItemWithItemID(const QString &itemID);
     void duplicateListItemWithItemID(QKObject *original, const QString &itemID);
-    void managedObjectContextDidChangeObjects(const QVariantMap &userInfo);
+    void managedObjectContextDidChangeObjects(const QKChangeSet &changes);
     void synchronizationChangesWereApplied();
     int yearOf(const QKObject *entity) const;
     QString askForItemFile(bool save, const QString &proposedName);
