@@ -8,7 +8,7 @@
 // An error as operations of every layer report it: a domain and code for the program, a
 // description (and optional failure reason) for the user, and the error that caused it.
 // A default-constructed QKError means "no error".
-class QKError
+class [[nodiscard]] QKError
 {
 public:
     QKError() {}

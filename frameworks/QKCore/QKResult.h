@@ -7,7 +7,7 @@
 
 // The value of an operation that can fail, or the error that says why it did not.
 template <typename T>
-class QKResult
+class [[nodiscard]] QKResult
 {
 public:
     QKResult(T value) : m_value(std::move(value)) {}

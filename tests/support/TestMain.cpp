@@ -1,3 +1,5 @@
+#include "QKCore/QKSoftAssert.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -31,6 +33,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fimbo"));
     QApplication::setOrganizationName(QStringLiteral("Fimbo"));
+
+    // A soft assertion recovers in the program, but in a test it is a fault to be seen.
+    QKSetSoftAssertHandler([](const QString &message) { ADD_FAILURE() << message.toStdString(); });
 
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

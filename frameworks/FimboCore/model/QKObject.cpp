@@ -6,6 +6,7 @@
 #include "FimboCore/store/QKTextMatcher.h"
 #include "QKCore/Localized.h"
 #include "QKCore/QKLog.h"
+#include "QKCore/QKSoftAssert.h"
 #include "QKCore/keyvalue/QKKeyValueCoding.h"
 
 #include <QMetaMethod>
@@ -345,7 +346,7 @@ QKObject *createFromDictionary(QKManagedObjectContext *context, const QKEntityDe
                                                : QList<QKObject *>{relationship->toOne().target(object)};
         for (QKObject *child : existing) {
             if (child)
-                context->deleteObject(child);
+                QK_SOFT_CHECK(context->deleteObject(child));
         }
         const QVariantList children = relationship->isToMany() ? it.value().toList() : QVariantList{it.value()};
         for (const QVariant &childValue : children) {

@@ -32,15 +32,6 @@ QList<QKObject *> sortedByID(const QSet<QKObject *> &objects)
     return list;
 }
 
-QVariantList variantList(const QList<QKObject *> &objects)
-{
-    QVariantList list;
-    list.reserve(objects.size());
-    for (QKObject *object : objects)
-        list.append(QVariant::fromValue<QObject *>(object));
-    return list;
-}
-
 } // namespace
 
 QKManagedObjectContext::QKManagedObjectContext(const QKManagedObjectModel *model, QObject *parent)
@@ -799,7 +790,7 @@ QKError QKManagedObjectContext::save()
 
 void QKManagedObjectContext::finishSave()
 {
-    const QVariantMap userInfo = userInfoFor(m_inserted, m_updated, m_deleted);
+    const QKChangeSet changes = changeSetFor(m_inserted, m_updated, m_deleted);
     for (QKObject *object : std::as_const(m_inserted)) {
         object->m_lifecycle = QKObject::Lifecycle::Registered;
         object->m_dirtyAttributes.clear();
@@ -819,17 +810,16 @@ void QKManagedObjectContext::finishSave()
     m_log.clear();
     for (size_t &mark : m_groupMarks)
         mark = 0;
-    emit didSave(userInfo);
-    QKNotificationCenter::defaultCenter().post(DidSaveNotification, this, userInfo);
+    emit didSave(changes);
+    QKNotificationCenter::defaultCenter().post(DidSaveNotification, this, changes.userInfo());
 }
 
 // --- Notifications ---
 
-QVariantMap QKManagedObjectContext::userInfoFor(
-    const QSet<QKObject *> &inserted, const QSet<QKObject *> &updated, const QSet<QKObject *> &deleted) const
+QKChangeSet QKManagedObjectContext::changeSetFor(
+    const QSet<QKObject *> &inserted, const QSet<QKObject *> &updated, const QSet<QKObject *> &deleted)
 {
-    return {{InsertedObjectsKey, variantList(sortedByID(inserted))},
-        {UpdatedObjectsKey, variantList(sortedByID(updated))}, {DeletedObjectsKey, variantList(sortedByID(deleted))}};
+    return {sortedByID(inserted), sortedByID(updated), sortedByID(deleted)};
 }
 
 void QKManagedObjectContext::processPendingChanges()
@@ -837,12 +827,12 @@ void QKManagedObjectContext::processPendingChanges()
     m_processingScheduled = false;
     classifyNewObjects();
     if (!m_pendingInserted.isEmpty() || !m_pendingUpdated.isEmpty() || !m_pendingDeleted.isEmpty()) {
-        const QVariantMap userInfo = userInfoFor(m_pendingInserted, m_pendingUpdated, m_pendingDeleted);
+        const QKChangeSet changes = changeSetFor(m_pendingInserted, m_pendingUpdated, m_pendingDeleted);
         m_pendingInserted.clear();
         m_pendingUpdated.clear();
         m_pendingDeleted.clear();
-        emit objectsDidChange(userInfo);
-        QKNotificationCenter::defaultCenter().post(ObjectsDidChangeNotification, this, userInfo);
+        emit objectsDidChange(changes);
+        QKNotificationCenter::defaultCenter().post(ObjectsDidChangeNotification, this, changes.userInfo());
     }
     flushGraveyard();
 }

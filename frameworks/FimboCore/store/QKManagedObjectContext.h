@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FimboCore/store/QKChangeSet.h"
 #include "FimboCore/store/QKPredicate.h"
 #include "QKCore/QKError.h"
 
@@ -134,8 +135,8 @@ public:
     const QKEntityDescription *entityForClass(const QMetaObject *metaObject) const;
 
 signals:
-    void objectsDidChange(const QVariantMap &userInfo);
-    void didSave(const QVariantMap &userInfo);
+    void objectsDidChange(const QKChangeSet &changes);
+    void didSave(const QKChangeSet &changes);
 
 private:
     friend class QKObject;
@@ -197,8 +198,8 @@ private:
 
     QKError validateForSave() const;
     void finishSave();
-    QVariantMap userInfoFor(
-        const QSet<QKObject *> &inserted, const QSet<QKObject *> &updated, const QSet<QKObject *> &deleted) const;
+    static QKChangeSet changeSetFor(
+        const QSet<QKObject *> &inserted, const QSet<QKObject *> &updated, const QSet<QKObject *> &deleted);
 
     const QKManagedObjectModel *m_model;
     std::unique_ptr<QKSQLiteStore> m_store;

@@ -8,6 +8,7 @@
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboCore/store/QKManagedObjectModel.h"
 #include "QKCore/QKNotificationCenter.h"
+#include "QKCore/QKSoftAssert.h"
 
 const QString QKBankAccountsDidChange = QStringLiteral("QKBankAccountsDidChange");
 
@@ -67,7 +68,7 @@ void QKBank::removeBankAccount(QKBankAccount *bankAccount, const QString &notifi
     removeFromToMany("bankAccounts", bankAccount);
     if (m_defaultBankAccount == bankAccount)
         setDefaultBankAccount(m_bankAccounts.isEmpty() ? nullptr : m_bankAccounts.first());
-    managedObjectContext()->deleteObject(bankAccount);
+    QK_SOFT_CHECK(managedObjectContext()->deleteObject(bankAccount));
     QKNotificationCenter::defaultCenter().post(notificationName, this);
 }
 

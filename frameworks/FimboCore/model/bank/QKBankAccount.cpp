@@ -6,6 +6,7 @@
 #include "FimboCore/model/cash/QKCashMovement.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/QKSoftAssert.h"
 
 QKBankAccount::QKBankAccount(QKManagedObjectContext *context)
     : QKObject(context)
@@ -49,7 +50,7 @@ void QKBankAccount::removeBankStatement(QKBankStatement *statement)
     if (!statement || !m_bankStatements.contains(statement))
         return;
     removeFromToMany("bankStatements", statement);
-    managedObjectContext()->deleteObject(statement);
+    QK_SOFT_CHECK(managedObjectContext()->deleteObject(statement));
 }
 
 QKBankStatement *QKBankAccount::bankStatementWithNumber(const QString &number, int year) const

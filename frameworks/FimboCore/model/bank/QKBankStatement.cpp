@@ -7,6 +7,7 @@
 #include "FimboCore/money/QKMoneyRounding.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/QKSoftAssert.h"
 #include "QKCore/QKToday.h"
 
 #include <QLocale>
@@ -71,7 +72,7 @@ void QKBankStatement::removeItem(QKBankStatementItem *item)
     if (!item || !m_items.contains(item))
         return;
     removeFromToMany("items", item);
-    managedObjectContext()->deleteObject(item);
+    QK_SOFT_CHECK(managedObjectContext()->deleteObject(item));
 }
 
 QKDecimal QKBankStatement::income() const

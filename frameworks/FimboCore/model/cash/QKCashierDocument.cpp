@@ -13,6 +13,7 @@
 
 #include "FimboCore/model/preferences/QKCashflowSubtype.h"
 #include "FimboCore/model/preferences/QKDocumentType.h"
+#include "QKCore/QKSoftAssert.h"
 
 QKCashierDocument::QKCashierDocument(QKManagedObjectContext *context)
     : QKYearBasedObject(context)
@@ -127,7 +128,7 @@ void QKCashierDocument::removeCashierDocumentItem(QKCashierDocumentItem *item)
         return;
     removeFromToMany("items", item);
     if (managedObjectContext())
-        managedObjectContext()->deleteObject(item);
+        QK_SOFT_CHECK(managedObjectContext()->deleteObject(item));
     for (qsizetype i = 0; i < m_items.size(); ++i)
         m_items.at(i)->setIndex(int(i));
 }

@@ -5,6 +5,7 @@
 #include "FimboCore/model/drivebook/QKDriveBook.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/QKSoftAssert.h"
 
 QKCar::QKCar(QKManagedObjectContext *context)
     : QKObject(context)
@@ -39,7 +40,7 @@ void QKCar::removeJourney(QKCarItem *journey)
     if (!journey || !m_journeys.contains(journey))
         return;
     removeFromToMany("journeys", journey);
-    managedObjectContext()->deleteObject(journey);
+    QK_SOFT_CHECK(managedObjectContext()->deleteObject(journey));
 }
 
 qint32 QKCar::currentMileage() const

@@ -7,6 +7,7 @@
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboCore/store/QKManagedObjectModel.h"
 #include "QKCore/QKNotificationCenter.h"
+#include "QKCore/QKSoftAssert.h"
 
 const QString QKDriveBookCarsDidChange = QStringLiteral("QKDriveBookCarsDidChange");
 
@@ -43,7 +44,7 @@ void QKDriveBook::removeCar(QKCar *car)
     if (!car || !m_cars.contains(car))
         return;
     removeFromToMany("cars", car);
-    managedObjectContext()->deleteObject(car);
+    QK_SOFT_CHECK(managedObjectContext()->deleteObject(car));
 }
 
 void QKDriveBook::postCarsDidChange()

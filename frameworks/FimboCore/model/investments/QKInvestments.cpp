@@ -6,6 +6,7 @@
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboCore/store/QKManagedObjectModel.h"
+#include "QKCore/QKSoftAssert.h"
 
 #include <algorithm>
 
@@ -48,5 +49,5 @@ void QKInvestments::removeItem(QKInvestmentItem *item)
     if (!item || !m_items.contains(item))
         return;
     removeFromToMany("items", item);
-    managedObjectContext()->deleteObject(item);
+    QK_SOFT_CHECK(managedObjectContext()->deleteObject(item));
 }

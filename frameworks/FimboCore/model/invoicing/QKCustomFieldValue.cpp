@@ -8,6 +8,7 @@
 #include "FimboCore/model/preferences/QKPreferences.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/QKSoftAssert.h"
 
 QKCustomFieldValue::QKCustomFieldValue(QKManagedObjectContext *context)
     : QKObject(context)
@@ -62,7 +63,7 @@ QList<QKCustomField *> QKCustomFieldValue::accountFields(QKAccount *account)
 void QKCustomFieldValue::deleteValue(QKCustomFieldValue *value)
 {
     if (value->managedObjectContext())
-        value->managedObjectContext()->deleteObject(value);
+        QK_SOFT_CHECK(value->managedObjectContext()->deleteObject(value));
 }
 
 QKCustomFieldValue *QKCustomFieldValue::newValue(QKAccount *account, QKCustomField *field)

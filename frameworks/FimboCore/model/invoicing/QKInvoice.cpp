@@ -12,6 +12,7 @@
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboCore/store/QKTextMatcher.h"
+#include "QKCore/QKSoftAssert.h"
 #include "QKCore/QKToday.h"
 
 #include <QVarLengthArray>
@@ -125,7 +126,7 @@ void QKInvoice::setCurrency(QKCurrency *currency)
         return;
     setToOne("currency", currency);
     if (previous && managedObjectContext())
-        managedObjectContext()->deleteObject(previous);
+        QK_SOFT_CHECK(managedObjectContext()->deleteObject(previous));
 }
 
 void QKInvoice::setSubtype(QKCashflowSubtype *subtype)
@@ -148,7 +149,7 @@ void QKInvoice::removeInvoiceItem(QKInvoiceItem *item)
         return;
     removeFromToMany("items", item);
     if (managedObjectContext())
-        managedObjectContext()->deleteObject(item);
+        QK_SOFT_CHECK(managedObjectContext()->deleteObject(item));
     renumberItems();
     linesWereEdited();
 }
@@ -174,7 +175,7 @@ void QKInvoice::removeAdvanceBill(QKAdvanceBill *bill)
         return;
     removeFromToMany("advanceBills", bill);
     if (managedObjectContext())
-        managedObjectContext()->deleteObject(bill);
+        QK_SOFT_CHECK(managedObjectContext()->deleteObject(bill));
 }
 
 QKDecimal QKInvoice::combinedValueOfAdvanceBills() const

@@ -8,6 +8,7 @@
 #include "FimboCore/store/QKManagedObjectContext.h"
 
 #include "FimboCore/model/storage/QKStorageItem.h"
+#include "QKCore/QKSoftAssert.h"
 
 QKInvoiceItem::QKInvoiceItem(QKManagedObjectContext *context)
     : QKObject(context)
@@ -87,7 +88,7 @@ void QKInvoiceItem::setSale(QKSale *sale)
         return;
     setToOne("sale", sale);
     if (previous && managedObjectContext())
-        managedObjectContext()->deleteObject(previous);
+        QK_SOFT_CHECK(managedObjectContext()->deleteObject(previous));
     userEdited();
 }
 

@@ -8,6 +8,7 @@
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/QKSoftAssert.h"
 #include "QKCore/QKToday.h"
 
 QKJobOffer::QKJobOffer(QKManagedObjectContext *context)
@@ -76,7 +77,7 @@ void QKJobOffer::setCurrency(QKCurrency *currency)
         return;
     setToOne("currency", currency);
     if (previous && managedObjectContext())
-        managedObjectContext()->deleteObject(previous);
+        QK_SOFT_CHECK(managedObjectContext()->deleteObject(previous));
 }
 
 void QKJobOffer::valueDidChange(const QByteArray &key)

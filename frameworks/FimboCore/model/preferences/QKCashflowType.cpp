@@ -4,6 +4,7 @@
 #include "FimboCore/model/preferences/QKPreferences.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/QKSoftAssert.h"
 
 QKCashflowType::QKCashflowType(QKManagedObjectContext *context)
     : QKObject(context)
@@ -67,7 +68,7 @@ bool QKCashflowType::removeSubtype(QKCashflowSubtype *subtype)
         return false;
     removeFromToMany("subtypes", subtype);
     if (QKManagedObjectContext *context = managedObjectContext())
-        context->deleteObject(subtype);
+        QK_SOFT_CHECK(context->deleteObject(subtype));
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboCore/store/QKManagedObjectModel.h"
 #include "QKCore/QKNotificationCenter.h"
+#include "QKCore/QKSoftAssert.h"
 #include "QKCore/QKToday.h"
 
 const QString QKCustomFieldsDidChange = QStringLiteral("QKCustomFieldsDidChange");
@@ -400,7 +401,7 @@ void QKPreferences::removeDocumentType(QKDocumentType *documentType)
     if (!documentType || !m_documentTypes.contains(documentType))
         return;
     removeFromToMany("documentTypes", documentType);
-    managedObjectContext()->deleteObject(documentType);
+    QK_SOFT_CHECK(managedObjectContext()->deleteObject(documentType));
 }
 
 QKDocumentType *QKPreferences::documentTypeWithAbbreviation(const QString &abbreviation) const
@@ -423,7 +424,7 @@ void QKPreferences::removeTaxDefinition(QKTaxDefinition *definition)
     if (!definition || !m_taxDefinitions.contains(definition))
         return;
     removeFromToMany("taxDefinitions", definition);
-    managedObjectContext()->deleteObject(definition);
+    QK_SOFT_CHECK(managedObjectContext()->deleteObject(definition));
 }
 
 void QKPreferences::addCustomField(QKCustomField *field)
@@ -437,7 +438,7 @@ void QKPreferences::removeCustomField(QKCustomField *field)
     if (!field || !m_customFields.contains(field))
         return;
     removeFromToMany("customFields", field);
-    managedObjectContext()->deleteObject(field);
+    QK_SOFT_CHECK(managedObjectContext()->deleteObject(field));
 }
 
 // --- Shipping ---
@@ -471,7 +472,7 @@ bool QKPreferences::removeCustomShipping(QKShipping *shipping)
         }
         setDefaultShipping(fallback);
     }
-    managedObjectContext()->deleteObject(shipping);
+    QK_SOFT_CHECK(managedObjectContext()->deleteObject(shipping));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboCore/store/QKManagedObjectModel.h"
+#include "QKCore/QKSoftAssert.h"
 
 QKStorage::QKStorage(QKManagedObjectContext *context)
     : QKObject(context)
@@ -40,5 +41,5 @@ void QKStorage::removeItem(QKStorageItem *item)
     if (!item || !m_items.contains(item))
         return;
     removeFromToMany("items", item);
-    managedObjectContext()->deleteObject(item);
+    QK_SOFT_CHECK(managedObjectContext()->deleteObject(item));
 }

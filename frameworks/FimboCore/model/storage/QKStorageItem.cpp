@@ -7,6 +7,7 @@
 #include "FimboCore/model/storage/QKStorageItemChange.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/QKSoftAssert.h"
 #include "QKCore/QKToday.h"
 
 QKStorageItem::QKStorageItem(QKManagedObjectContext *context)
@@ -56,7 +57,7 @@ QKObject *QKStorageItem::copy(bool forDuplication) const
         const QList<QKStorageItemChange *> changes = duplicate->m_changes;
         for (QKStorageItemChange *change : changes) {
             duplicate->removeFromToMany("changes", change);
-            duplicate->managedObjectContext()->deleteObject(change);
+            QK_SOFT_CHECK(duplicate->managedObjectContext()->deleteObject(change));
         }
     }
     return duplicate;

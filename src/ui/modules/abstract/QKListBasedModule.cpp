@@ -395,33 +395,17 @@ QKObject *QKListBasedModule::selectedItem() const
     return static_cast<QKObject *>(content);
 }
 
-void QKListBasedModule::managedObjectContextDidChangeObjects(const QVariantMap &userInfo)
+void QKListBasedModule::managedObjectContextDidChangeObjects(const QKChangeSet &changes)
 {
     if (!m_tableViewDataSource)
         return;
-    // A missing or differently typed entry counts as no insertions.
-    const QVariant inserted = userInfo.value(QKManagedObjectContext::InsertedObjectsKey);
-    const QVariant updated = userInfo.value(QKManagedObjectContext::UpdatedObjectsKey);
     // Rows show more than their own entity (a contact's name, what is paid): other objects'
     // changes count too. Deleted ones are only pointers now, never read.
-    QList<QKObject *> changed;
-    for (const QVariant &list : {updated, inserted}) {
-        if (list.typeId() != QMetaType::QVariantList)
-            continue;
-        for (const QVariant &value : list.toList()) {
-            if (auto *entity = qobject_cast<QKObject *>(value.value<QObject *>()))
-                changed.append(entity);
-        }
-    }
-    m_tableViewDataSource->entitiesDidChange(changed);
-    if (userInfo.value(QKManagedObjectContext::DeletedObjectsKey).toList().size() > 0)
+    m_tableViewDataSource->entitiesDidChange(changes.updated + changes.inserted);
+    if (!changes.deleted.isEmpty())
         m_tableViewDataSource->repaintVisibleRows();
-    if (inserted.typeId() != QMetaType::QVariantList)
-        return;
-    const QVariantList objects = inserted.toList();
     QList<QKObject *> unlisted;
-    for (const QVariant &value : objects) {
-        auto *entity = qobject_cast<QKObject *>(value.value<QObject *>());
+    for (QKObject *entity : changes.inserted) {
         if (entity && entity->metaObject()->inherits(entityClass())
             && !m_tableViewDataSource->containsCachedEntity(entity))
             unlisted.append(entity);

@@ -16,6 +16,7 @@
 
 class QKListBasedModuleTableViewDataSource;
 class QKObject;
+struct QKChangeSet;
 class QKPotentialInvestmentItem;
 
 class QSplitter;
@@ -89,7 +90,7 @@ protected:
 private:
     void createListItemWithItemID(const QString &itemID);
     void duplicateListItemWithItemID(QKObject *original, const QString &itemID);
-    void managedObjectContextDidChangeObjects(const QVariantMap &userInfo);
+    void managedObjectContextDidChangeObjects(const QKChangeSet &changes);
     void synchronizationChangesWereApplied();
     int yearOf(const QKObject *entity) const;
     // Whether `candidate` may be the identifier of an item of `year` (the current year for a new

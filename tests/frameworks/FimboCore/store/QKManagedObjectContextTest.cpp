@@ -182,12 +182,15 @@ TEST_F(QKManagedObjectContextTest, ObjectsDidChangeIsPostedOncePerTurn)
     QCoreApplication::processEvents();
     ASSERT_EQ(spy.count(), 1);
     ASSERT_EQ(posted.size(), 1);
-    const QVariantMap userInfo = spy.at(0).at(0).toMap();
-    EXPECT_EQ(objectsIn(userInfo, QStringLiteral("inserted")), (QList<QKObject *>{line}));
-    EXPECT_EQ(objectsIn(userInfo, QStringLiteral("updated")), (QList<QKObject *>{invoice}));
-    EXPECT_EQ(objectsIn(userInfo, QStringLiteral("deleted")), (QList<QKObject *>{gone}));
+    const auto changes = spy.at(0).at(0).value<QKChangeSet>();
+    EXPECT_EQ(changes.inserted, (QList<QKObject *>{line}));
+    EXPECT_EQ(changes.updated, (QList<QKObject *>{invoice}));
+    EXPECT_EQ(changes.deleted, (QList<QKObject *>{gone}));
     EXPECT_EQ(line->invoice(), invoice);
-    EXPECT_EQ(posted.first(), userInfo);
+    // The named notification carries the same objects under its keys.
+    EXPECT_EQ(objectsIn(posted.first(), QStringLiteral("inserted")), changes.inserted);
+    EXPECT_EQ(objectsIn(posted.first(), QStringLiteral("updated")), changes.updated);
+    EXPECT_EQ(objectsIn(posted.first(), QStringLiteral("deleted")), changes.deleted);
 
     // An explicit call posts at once; nothing pending posts nothing.
     invoice->setText(QStringLiteral("y"));
@@ -200,7 +203,7 @@ TEST_F(QKManagedObjectContextTest, ObjectsDidChangeIsPostedOncePerTurn)
     QSignalSpy saved(context.get(), &QKManagedObjectContext::didSave);
     ASSERT_FALSE(context->save());
     ASSERT_EQ(saved.count(), 1);
-    EXPECT_EQ(objectsIn(saved.at(0).at(0).toMap(), QStringLiteral("deleted")), (QList<QKObject *>{gone}));
+    EXPECT_EQ(saved.at(0).at(0).value<QKChangeSet>().deleted, (QList<QKObject *>{gone}));
 }
 
 TEST_F(QKManagedObjectContextTest, NotifySignalsFollowStoredValues)

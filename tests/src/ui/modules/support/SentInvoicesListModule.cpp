@@ -6,6 +6,8 @@
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 
+#include <gtest/gtest.h>
+
 SentInvoicesListModule::SentInvoicesListModule(QKAccount *account, bool yearBased)
     : QKListBasedModule(account, nullptr, QStringLiteral("QKSentInvoicesModule"))
     , m_yearBased(yearBased)
@@ -41,13 +43,15 @@ void SentInvoicesListModule::insertImportedEntity(QKObject *entity)
 
 void SentInvoicesListModule::removeEntity(QKObject *entity)
 {
-    account()->managedObjectContext()->deleteObject(entity);
+    const QKError error = account()->managedObjectContext()->deleteObject(entity);
+    EXPECT_TRUE(error.isNull()) << error.debugDescription().toStdString();
 }
 
 ModuleTestAccount::ModuleTestAccount()
     : m_context(std::make_unique<QKManagedObjectContext>(&QKAccountStore::model()))
 {
-    m_context->openStore(m_folder.filePath(QStringLiteral("Document.sqlite")));
+    const QKError error = m_context->openStore(m_folder.filePath(QStringLiteral("Document.sqlite")));
+    EXPECT_TRUE(error.isNull()) << error.debugDescription().toStdString();
     m_account = QKAccountStore::insertNewAccount(m_context.get(), QStringLiteral("en"));
 }
 

@@ -1,0 +1,24 @@
+#include "FimboCore/store/QKChangeSet.h"
+
+#include "FimboCore/model/QKObject.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
+
+namespace {
+
+QVariantList variantList(const QList<QKObject *> &objects)
+{
+    QVariantList result;
+    result.reserve(objects.size());
+    for (QKObject *object : objects)
+        result.append(QVariant::fromValue(static_cast<QObject *>(object)));
+    return result;
+}
+
+} // namespace
+
+QVariantMap QKChangeSet::userInfo() const
+{
+    return {{QKManagedObjectContext::InsertedObjectsKey, variantList(inserted)},
+        {QKManagedObjectContext::UpdatedObjectsKey, variantList(updated)},
+        {QKManagedObjectContext::DeletedObjectsKey, variantList(deleted)}};
+}
