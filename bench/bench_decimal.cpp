@@ -44,8 +44,7 @@ const Data &data()
 }
 
 // Times `body` over `iterations` passes of the arrays, in nanoseconds per operation.
-template <typename Body>
-double nanosecondsPerOperation(std::int64_t iterations, Body body)
+template <typename Body> double nanosecondsPerOperation(std::int64_t iterations, Body body)
 {
     const auto start = std::chrono::steady_clock::now();
     for (std::int64_t i = 0; i < iterations; ++i)
@@ -65,8 +64,7 @@ void compare(benchmark::State &state, DecimalBody decimal, IntegerBody integer)
         i = (i + 1) & (Count - 1);
     }
     const auto end = std::chrono::steady_clock::now();
-    const double decimalNs =
-        std::chrono::duration<double, std::nano>(end - start).count() / double(state.iterations());
+    const double decimalNs = std::chrono::duration<double, std::nano>(end - start).count() / double(state.iterations());
     const double integerNs = nanosecondsPerOperation(std::int64_t(state.iterations()), integer);
     state.counters["decimal_ns"] = decimalNs;
     state.counters["int64_ns"] = integerNs;

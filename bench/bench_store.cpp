@@ -33,7 +33,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Figures {
+struct Figures
+{
     double openSeconds = 0;
     double rawReadSeconds = 0;
     double quickCheckSeconds = 0;
@@ -48,8 +49,8 @@ Figures figures;
 
 const QString &benchFolder()
 {
-    static QTemporaryDir folder(qEnvironmentVariable("FIMBO_BENCH_DIR", QDir::tempPath())
-                                + QStringLiteral("/fimbo-bench-store-XXXXXX"));
+    static QTemporaryDir folder(
+        qEnvironmentVariable("FIMBO_BENCH_DIR", QDir::tempPath()) + QStringLiteral("/fimbo-bench-store-XXXXXX"));
     static const QString path = folder.path();
     return path;
 }
@@ -85,7 +86,7 @@ long statusKilobytes(const char *field)
     return -1;
 }
 
-const StoreBenchGenerator::Size fullAccount{5000, 20000, 5};
+const StoreBenchGenerator::Size fullAccount {5000, 20000, 5};
 
 double percentile(std::vector<double> values, double fraction)
 {
@@ -126,7 +127,7 @@ void BM_OpenAccount(benchmark::State &state)
         total += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
         objects = context->fetchObjects<BenchInvoice>().size() + context->fetchObjects<BenchInvoiceLine>().size()
-                  + context->fetchObjects(QStringLiteral("BenchContact")).size();
+            + context->fetchObjects(QStringLiteral("BenchContact")).size();
         figures.loadedKilobytes = statusKilobytes("VmRSS");
         context.reset();
         state.ResumeTiming();
@@ -372,9 +373,9 @@ void printSummary()
     const double ratio = figures.rawReadSeconds > 0 ? figures.openSeconds / figures.rawReadSeconds : 0;
     std::printf("\nStore figures (5,000 contacts, 20,000 invoices, 100,000 lines):\n");
     std::printf("  open with every object loaded: %.3f s (target <= 1.0 s: %s)\n", figures.openSeconds,
-                verdict(figures.openSeconds <= 1.0));
+        verdict(figures.openSeconds <= 1.0));
     std::printf("  same rows with the SQLite C API alone: %.3f s; ratio %.2fx (target <= 4x: %s)\n",
-                figures.rawReadSeconds, ratio, verdict(ratio <= 4.0));
+        figures.rawReadSeconds, ratio, verdict(ratio <= 4.0));
     std::printf("  SQLite's quick check, which the open runs: %.3f s (%.0f%% of the open)\n", figures.quickCheckSeconds,
         figures.openSeconds > 0 ? 100 * figures.quickCheckSeconds / figures.openSeconds : 0.0);
     const double close20 = figures.closeSeconds.count(20000) ? figures.closeSeconds[20000] : -1;
@@ -394,10 +395,10 @@ void printSummary()
             verdict(saveMedian > 0 && floorMedian > 0 && saveMedian <= 2 * floorMedian));
     }
     std::printf("  insert and save 10,000 new objects: %.3f s (target <= 0.5 s: %s)\n", figures.insertSeconds,
-                verdict(figures.insertSeconds <= 0.5));
+        verdict(figures.insertSeconds <= 0.5));
     std::printf("  memory of the loaded account: %.1f MB resident, peak %.1f MB (target <= 300 MB: %s)\n",
-                double(figures.loadedKilobytes) / 1024, double(figures.peakKilobytes) / 1024,
-                verdict(figures.peakKilobytes > 0 && figures.peakKilobytes <= 300 * 1024));
+        double(figures.loadedKilobytes) / 1024, double(figures.peakKilobytes) / 1024,
+        verdict(figures.peakKilobytes > 0 && figures.peakKilobytes <= 300 * 1024));
 }
 
 } // namespace

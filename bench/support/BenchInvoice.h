@@ -27,7 +27,8 @@ class BenchInvoice : public QKYearBasedObject
     Q_PROPERTY(bool isCanceled READ isCanceled WRITE setIsCanceled NOTIFY isCanceledChanged)
     Q_PROPERTY(QDate sentDate READ sentDate WRITE setSentDate NOTIFY sentDateChanged)
     Q_PROPERTY(QDate payDueDate READ payDueDate WRITE setPayDueDate NOTIFY payDueDateChanged)
-    Q_PROPERTY(QDate dateOfTaxableSupply READ dateOfTaxableSupply WRITE setDateOfTaxableSupply NOTIFY dateOfTaxableSupplyChanged)
+    Q_PROPERTY(QDate dateOfTaxableSupply READ dateOfTaxableSupply WRITE setDateOfTaxableSupply NOTIFY
+            dateOfTaxableSupplyChanged)
     Q_PROPERTY(QDate paidDate READ paidDate WRITE setPaidDate NOTIFY paidDateChanged)
     Q_PROPERTY(QKDecimal VATExclusive READ VATExclusive WRITE setVATExclusive NOTIFY VATExclusiveChanged)
     Q_PROPERTY(QKDecimal VAT READ VAT WRITE setVAT NOTIFY VATChanged)

@@ -27,8 +27,8 @@ void StoreBenchGenerator::fill(QKManagedObjectContext &context, const Size &size
 {
     std::mt19937 random(seed);
     static const char *const cities[] = {"Praha", "Brno", "Ostrava", "Plzeň", "Liberec", "Olomouc", "České Budějovice"};
-    static const char *const words[] = {"Konzultace", "Programování", "Licence", "Školení", "Podpora", "Hosting",
-                                        "Návrh", "Doprava"};
+    static const char *const words[]
+        = {"Konzultace", "Programování", "Licence", "Školení", "Podpora", "Hosting", "Návrh", "Doprava"};
     QList<BenchContact *> contacts;
     contacts.reserve(size.contacts);
     for (int i = 0; i < size.contacts; ++i) {

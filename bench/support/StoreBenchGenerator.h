@@ -12,7 +12,8 @@ class QKManagedObjectModel;
 class StoreBenchGenerator
 {
 public:
-    struct Size {
+    struct Size
+    {
         int contacts = 5000;
         int invoices = 20000;
         int linesPerInvoice = 5;

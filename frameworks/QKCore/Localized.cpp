@@ -79,7 +79,8 @@ QString fixedText(const QVariant &value, int decimals)
     return QKDecimal(value.toLongLong()).toString(decimals);
 }
 
-struct Spec {
+struct Spec
+{
     bool leftAlign = false;
     bool zeroPad = false;
     bool plusSign = false;
@@ -104,10 +105,10 @@ QString padded(QString text, const Spec &spec, bool numeric)
     if (spec.leftAlign)
         return text + QString(missing, QLatin1Char(' '));
     if (spec.zeroPad && numeric) {
-        const qsizetype signLength =
-            (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char(' ')))
-                ? 1
-                : 0;
+        const qsizetype signLength = (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+'))
+                                         || text.startsWith(QLatin1Char(' ')))
+            ? 1
+            : 0;
         return text.left(signLength) + QString(missing, QLatin1Char('0')) + text.mid(signLength);
     }
     return QString(missing, QLatin1Char(' ')) + text;
@@ -127,7 +128,7 @@ QString converted(QChar conversion, const QVariant &value, const Spec &spec)
         const long long v = integerValue(value);
         return padded(spec.wide ? QString::number(static_cast<unsigned long long>(v))
                                 : QString::number(static_cast<unsigned int>(v)),
-                      spec, true);
+            spec, true);
     }
     case 'x':
     case 'X': {

@@ -11,10 +11,9 @@
 QString Localized(const char *key);
 QString LocalizedWithArguments(const char *key, const QVariantList &arguments);
 
-template <typename... Args>
-QString Localized(const char *key, const Args &...arguments)
+template <typename... Args> QString Localized(const char *key, const Args &...arguments)
 {
-    return LocalizedWithArguments(key, QVariantList{QVariant::fromValue(arguments)...});
+    return LocalizedWithArguments(key, QVariantList {QVariant::fromValue(arguments)...});
 }
 
 // Fills Cocoa-style placeholders of `format` from `arguments` (no lookup).

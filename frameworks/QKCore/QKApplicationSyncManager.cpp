@@ -18,14 +18,16 @@ constexpr int MaximumScanDepth = 8;
 QKError syncError(int code, const QString &reason)
 {
     return QKError(QStringLiteral("QKApplicationSyncManagerErrorDomain"), code,
-                   Localized("The synchronization folder cannot be changed."), reason);
+        Localized("The synchronization folder cannot be changed."), reason);
 }
 
 } // namespace
 
-QKApplicationSyncManager::QKApplicationSyncManager(const QString &name, const QUrl &rootFolder,
-                                                   QKApplicationSyncManagerDelegate *delegate, QObject *parent)
-    : QObject(parent), m_name(name), m_rootFolder(rootFolder)
+QKApplicationSyncManager::QKApplicationSyncManager(
+    const QString &name, const QUrl &rootFolder, QKApplicationSyncManagerDelegate *delegate, QObject *parent)
+    : QObject(parent)
+    , m_name(name)
+    , m_rootFolder(rootFolder)
 {
     setDelegate(delegate);
 }
@@ -86,7 +88,8 @@ QUrl QKApplicationSyncManager::urlForRelativePath(const QString &path) const
         return {};
     QString current = root;
     for (const QString &component : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (component.startsWith(QLatin1Char('.')) || component.contains(QChar(0)) || component.contains(QLatin1Char('\\')))
+        if (component.startsWith(QLatin1Char('.')) || component.contains(QChar(0))
+            || component.contains(QLatin1Char('\\')))
             return {};
         current += QLatin1Char('/') + component;
         if (QFileInfo(current).isSymLink())
@@ -151,7 +154,8 @@ void QKApplicationSyncManager::scanForNewDocuments()
     if (!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread())
         report(appeared, gone);
     else
-        QMetaObject::invokeMethod(this, [this, appeared, gone] { report(appeared, gone); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, appeared, gone] { report(appeared, gone); }, Qt::QueuedConnection);
 }
 
 void QKApplicationSyncManager::report(const QList<QUrl> &found, const QList<QUrl> &lost)
@@ -168,8 +172,9 @@ void QKApplicationSyncManager::report(const QList<QUrl> &found, const QList<QUrl
 QKError QKApplicationSyncManager::createDirectory(const QUrl &url)
 {
     if (!containsURL(url))
-        return syncError(1, QStringLiteral("%1 is not inside the synchronization folder %2.")
-                                .arg(url.toString(), m_rootFolder.toString()));
+        return syncError(1,
+            QStringLiteral("%1 is not inside the synchronization folder %2.")
+                .arg(url.toString(), m_rootFolder.toString()));
     const QString path = url.toLocalFile();
     if (QFileInfo(path).isDir())
         return {};
@@ -191,8 +196,9 @@ bool QKApplicationSyncManager::isDownloadingData() const
 QKError QKApplicationSyncManager::startDownloading(const QUrl &url)
 {
     if (!containsURL(url))
-        return syncError(1, QStringLiteral("%1 is not inside the synchronization folder %2.")
-                                .arg(url.toString(), m_rootFolder.toString()));
+        return syncError(1,
+            QStringLiteral("%1 is not inside the synchronization folder %2.")
+                .arg(url.toString(), m_rootFolder.toString()));
     if (!QFileInfo::exists(url.toLocalFile()))
         return syncError(3, QStringLiteral("%1 is not in the synchronization folder.").arg(url.toLocalFile()));
     return {};

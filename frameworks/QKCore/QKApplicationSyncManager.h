@@ -21,11 +21,12 @@ public:
     virtual ~QKApplicationSyncManagerDelegate() = default;
 
     // Documents that appeared in the root folder since the previous scan.
-    virtual void applicationSyncManagerDidFindNewDocuments(QKApplicationSyncManager *manager,
-                                                           const QList<QUrl> &documentURLs) = 0;
+    virtual void applicationSyncManagerDidFindNewDocuments(
+        QKApplicationSyncManager *manager, const QList<QUrl> &documentURLs)
+        = 0;
     // Documents that are no longer there.
-    virtual void applicationSyncManagerDidLoseDocuments(QKApplicationSyncManager *manager,
-                                                        const QList<QUrl> &documentURLs)
+    virtual void applicationSyncManagerDidLoseDocuments(
+        QKApplicationSyncManager *manager, const QList<QUrl> &documentURLs)
     {
         Q_UNUSED(manager)
         Q_UNUSED(documentURLs)
@@ -42,7 +43,7 @@ class QKApplicationSyncManager : public QObject
 
 public:
     QKApplicationSyncManager(const QString &name, const QUrl &rootFolder, QKApplicationSyncManagerDelegate *delegate,
-                             QObject *parent = nullptr);
+        QObject *parent = nullptr);
     ~QKApplicationSyncManager() override;
 
     QString name() const { return m_name; }

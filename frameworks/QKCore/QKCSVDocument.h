@@ -31,11 +31,10 @@ public:
     // Reads a file. `headerless` keys the cells by column index ("0", "1", ...) and makes
     // every line a row. An unreadable file or a quote left open is an error naming the file
     // (and line); nothing is read then.
-    static QKResult<QKCSVDocument> fromFile(const QString &path, bool headerless = false,
-                                            QChar columnSeparator = u',');
+    static QKResult<QKCSVDocument> fromFile(const QString &path, bool headerless = false, QChar columnSeparator = u',');
     // The same for bytes already in memory; `fileName` names them in errors.
     static QKResult<QKCSVDocument> fromData(const QByteArray &data, bool headerless = false,
-                                            QChar columnSeparator = u',', const QString &fileName = QString());
+        QChar columnSeparator = u',', const QString &fileName = QString());
 
     QChar columnSeparator() const { return m_separator; }
     // A quote or a line break cannot separate columns; such a separator is refused.

@@ -23,7 +23,7 @@ constexpr int MaxScale = 76;
 
 constexpr std::array<u64, 20> makePow10U64()
 {
-    std::array<u64, 20> table{};
+    std::array<u64, 20> table {};
     u64 value = 1;
     for (auto &entry : table) {
         entry = value;
@@ -35,7 +35,7 @@ constexpr std::array<u64, 20> Pow10U64 = makePow10U64();
 
 constexpr std::array<u128, 39> makePow10U128()
 {
-    std::array<u128, 39> table{};
+    std::array<u128, 39> table {};
     u128 value = 1;
     for (auto &entry : table) {
         entry = value;
@@ -265,7 +265,7 @@ bool roundsUp(QKDecimal::RoundingMode mode, bool negative, int top, bool rest, b
     return false;
 }
 
-std::atomic<u64> g_defaultBehavior{(u64(QKDecimal::RoundingMode::Plain) << 32) | u64(u32(QKDecimal::NoScale))};
+std::atomic<u64> g_defaultBehavior {(u64(QKDecimal::RoundingMode::Plain) << 32) | u64(u32(QKDecimal::NoScale))};
 
 } // namespace
 
@@ -340,8 +340,8 @@ public:
     }
 
     // The common case: a magnitude within 64 bits and at most 19 digits to drop.
-    static QKDecimal makeSmall(bool negative, u64 mag, int scale, int target, QKDecimal::RoundingMode mode,
-                               bool sticky = false)
+    static QKDecimal makeSmall(
+        bool negative, u64 mag, int scale, int target, QKDecimal::RoundingMode mode, bool sticky = false)
     {
         target = effectiveScale(target);
         if (scale < 0 || target < 0 || (long long)scale - target > 19 || (sticky && scale <= target))
@@ -394,8 +394,8 @@ public:
 
     static i128 mantissa(const QKDecimal &d) { return d.m_mantissa; }
 
-    static QKDecimal parse(QStringView text, QChar decimalPoint, QStringView groupSeparators, bool allowExponent,
-                           QStringView extraMinus);
+    static QKDecimal parse(
+        QStringView text, QChar decimalPoint, QStringView groupSeparators, bool allowExponent, QStringView extraMinus);
 };
 
 namespace {
@@ -420,8 +420,8 @@ QString decimalDigits(u128 value)
 
 } // namespace
 
-QKDecimal QKDecimalBuilder::parse(QStringView text, QChar decimalPoint, QStringView groupSeparators,
-                                  bool allowExponent, QStringView extraMinus)
+QKDecimal QKDecimalBuilder::parse(
+    QStringView text, QChar decimalPoint, QStringView groupSeparators, bool allowExponent, QStringView extraMinus)
 {
     text = text.trimmed();
     qsizetype i = 0;
@@ -432,9 +432,9 @@ QKDecimal QKDecimalBuilder::parse(QStringView text, QChar decimalPoint, QStringV
         ++i;
     }
     Wide mag;
-    int kept = 0;            // significant digits held in mag
-    long long scale = 0;     // of mag
-    bool sticky = false;     // a non-zero digit beyond those held
+    int kept = 0; // significant digits held in mag
+    long long scale = 0; // of mag
+    bool sticky = false; // a non-zero digit beyond those held
     bool sawDigit = false;
     bool inFraction = false;
     for (; i < n; ++i) {
@@ -498,10 +498,18 @@ QKDecimal QKDecimalBuilder::parse(QStringView text, QChar decimalPoint, QStringV
     return make(negative, mag, int(scale), sticky, QKDecimal::NoScale, QKDecimal::RoundingMode::Plain);
 }
 
-QKDecimal::QKDecimal(int value) : m_mantissa(value) {}
-QKDecimal::QKDecimal(long value) : m_mantissa(value) {}
-QKDecimal::QKDecimal(long long value) : m_mantissa(value) {}
-QKDecimal::QKDecimal(unsigned int value) : m_mantissa(value) {}
+QKDecimal::QKDecimal(int value)
+    : m_mantissa(value)
+{ }
+QKDecimal::QKDecimal(long value)
+    : m_mantissa(value)
+{ }
+QKDecimal::QKDecimal(long long value)
+    : m_mantissa(value)
+{ }
+QKDecimal::QKDecimal(unsigned int value)
+    : m_mantissa(value)
+{ }
 
 QKDecimal::QKDecimal(long long mantissa, int scale)
 {
@@ -647,7 +655,7 @@ QKDecimal QKDecimal::fromLocaleString(QStringView text, const QLocale &locale)
 QKDecimal::Behavior QKDecimal::defaultBehavior()
 {
     const u64 packed = g_defaultBehavior.load(std::memory_order_acquire);
-    return Behavior{RoundingMode(int(packed >> 32)), int(std::int32_t(u32(packed)))};
+    return Behavior {RoundingMode(int(packed >> 32)), int(std::int32_t(u32(packed)))};
 }
 
 void QKDecimal::setDefaultBehavior(Behavior behavior)
@@ -729,8 +737,8 @@ QKDecimal QKDecimal::dividing(const QKDecimal &other, Behavior behavior) const
     auto narrowQuotient = [&](u128 n, u64 d) {
         if (n <= UINT64_MAX) {
             const u64 small = u64(n);
-            return QKDecimalBuilder::makeSmall(negative, small / d, quotientScale, target, behavior.mode,
-                                               small % d != 0);
+            return QKDecimalBuilder::makeSmall(
+                negative, small / d, quotientScale, target, behavior.mode, small % d != 0);
         }
         const u128 q = n / d;
         const bool inexact = n % d != 0;
@@ -770,8 +778,8 @@ QKDecimal QKDecimal::multiplyingByPowerOf10Slow(int power) const
     const u128 mag = magnitude(m_mantissa);
     if (mag <= UINT64_MAX)
         return QKDecimalBuilder::makeSmall(m_mantissa < 0, u64(mag), int(scale), NoScale, RoundingMode::Plain);
-    return QKDecimalBuilder::make(m_mantissa < 0, Wide::from(magnitude(m_mantissa)), int(scale), false, NoScale,
-                                  RoundingMode::Plain);
+    return QKDecimalBuilder::make(
+        m_mantissa < 0, Wide::from(magnitude(m_mantissa)), int(scale), false, NoScale, RoundingMode::Plain);
 }
 
 QKDecimal QKDecimal::roundedSlow(int scale, RoundingMode mode) const

@@ -16,15 +16,16 @@ class QKDecimal
 {
 public:
     enum class RoundingMode {
-        Plain,   // half away from zero (NSRoundPlain)
-        Down,    // toward negative infinity (NSRoundDown)
-        Up,      // toward positive infinity (NSRoundUp)
+        Plain, // half away from zero (NSRoundPlain)
+        Down, // toward negative infinity (NSRoundDown)
+        Up, // toward positive infinity (NSRoundUp)
         Bankers, // half to even (NSRoundBankers)
     };
 
     // How an operation rounds its result: to `scale` decimal places with `mode`.
     // A scale of NoScale keeps every digit the result has (up to the 38-digit precision).
-    struct Behavior {
+    struct Behavior
+    {
         RoundingMode mode = RoundingMode::Plain;
         int scale = NoScale;
     };

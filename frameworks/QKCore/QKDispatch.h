@@ -15,8 +15,7 @@ public:
     // Runs `work` on the main thread and returns its result, waiting for it. On the main
     // thread it runs at once. An exception thrown by `work` is rethrown to the caller.
     // The main thread must be running its event loop (or be the caller).
-    template <typename Work>
-    static auto onMain(Work &&work) -> std::invoke_result_t<Work &>
+    template <typename Work> static auto onMain(Work &&work) -> std::invoke_result_t<Work &>
     {
         using Result = std::invoke_result_t<Work &>;
         if constexpr (std::is_void_v<Result>) {

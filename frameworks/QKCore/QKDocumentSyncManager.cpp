@@ -17,14 +17,14 @@ namespace {
 
 QKError syncError(QKDocumentSyncManager::ErrorCode code, const QString &reason)
 {
-    return QKError(QKDocumentSyncManager::errorDomain(), code, Localized("The account cannot be synchronized."), reason);
+    return QKError(
+        QKDocumentSyncManager::errorDomain(), code, Localized("The account cannot be synchronized."), reason);
 }
 
 } // namespace
 
-QKResult<std::unique_ptr<QKDocumentSyncManager>>
-QKDocumentSyncManager::create(QKDocumentSyncContext context, QKApplicationSyncManager *applicationSyncManager,
-                              const QString &documentID)
+QKResult<std::unique_ptr<QKDocumentSyncManager>> QKDocumentSyncManager::create(
+    QKDocumentSyncContext context, QKApplicationSyncManager *applicationSyncManager, const QString &documentID)
 {
     if (!applicationSyncManager || applicationSyncManager->syncRootFolderURL().isEmpty())
         return syncError(CannotSynchronize, QStringLiteral("There is no synchronization service with a folder."));
@@ -34,21 +34,23 @@ QKDocumentSyncManager::create(QKDocumentSyncContext context, QKApplicationSyncMa
         return syncError(CannotSynchronize, QStringLiteral("The account's context cannot be synchronized."));
     const QString relative = applicationSyncManager->relativePathForURL(context.documentURL);
     if (relative.isEmpty())
-        return syncError(OutsideRootFolder, QStringLiteral("%1 is not inside the synchronization folder %2.")
-                                                .arg(context.documentURL.toString(),
-                                                     applicationSyncManager->syncRootFolderURL().toString()));
+        return syncError(OutsideRootFolder,
+            QStringLiteral("%1 is not inside the synchronization folder %2.")
+                .arg(context.documentURL.toString(), applicationSyncManager->syncRootFolderURL().toString()));
     return std::unique_ptr<QKDocumentSyncManager>(
         new QKDocumentSyncManager(std::move(context), applicationSyncManager, documentID));
 }
 
-QKDocumentSyncManager::QKDocumentSyncManager(QKDocumentSyncContext context,
-                                             QKApplicationSyncManager *applicationSyncManager,
-                                             const QString &documentID)
-    : m_context(std::move(context)), m_contextObject(m_context.context),
-      m_applicationSyncManager(applicationSyncManager), m_documentID(documentID)
+QKDocumentSyncManager::QKDocumentSyncManager(
+    QKDocumentSyncContext context, QKApplicationSyncManager *applicationSyncManager, const QString &documentID)
+    : m_context(std::move(context))
+    , m_contextObject(m_context.context)
+    , m_applicationSyncManager(applicationSyncManager)
+    , m_documentID(documentID)
 {
     m_handedOverStamp = currentStamp();
-    connect(applicationSyncManager, &QKApplicationSyncManager::didDownloadFile, this, &QKDocumentSyncManager::noticeDownload);
+    connect(applicationSyncManager, &QKApplicationSyncManager::didDownloadFile, this,
+        &QKDocumentSyncManager::noticeDownload);
 }
 
 QKDocumentSyncManager::~QKDocumentSyncManager() = default;
@@ -135,8 +137,8 @@ void QKDocumentSyncManager::startSynchronization(const Completion &completion)
             return finish(false, error);
         m_serverChangesPending = false;
         m_handedOverStamp = currentStamp();
-        QKNotificationCenter::defaultCenter().post(didApplySynchronizationChangesNotification, this,
-                                                   {{QStringLiteral("documentID"), m_documentID}});
+        QKNotificationCenter::defaultCenter().post(
+            didApplySynchronizationChangesNotification, this, {{QStringLiteral("documentID"), m_documentID}});
         return finish(true, {});
     }
 
@@ -155,8 +157,9 @@ void QKDocumentSyncManager::uploadWholeStore(const QUrl &fileURL, const Completi
     }
     if (!m_applicationSyncManager->containsURL(fileURL)) {
         if (completion)
-            completion(false, syncError(OutsideRootFolder, QStringLiteral("%1 is not inside the synchronization folder.")
-                                                               .arg(fileURL.toString())));
+            completion(false,
+                syncError(OutsideRootFolder,
+                    QStringLiteral("%1 is not inside the synchronization folder.").arg(fileURL.toString())));
         return;
     }
     m_applicationSyncManager->didUpdateFile(fileURL);

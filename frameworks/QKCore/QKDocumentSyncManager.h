@@ -20,13 +20,15 @@ class QKDocumentSyncManagerDelegate
 {
 public:
     virtual ~QKDocumentSyncManagerDelegate() = default;
-    virtual void documentSyncManagerDidFailToSaveSynchronizationContextWithError(QKDocumentSyncManager *manager,
-                                                                                 const QKError &error) = 0;
+    virtual void documentSyncManagerDidFailToSaveSynchronizationContextWithError(
+        QKDocumentSyncManager *manager, const QKError &error)
+        = 0;
 };
 
 // The account's context as synchronisation sees it. The account document fills it in; this
 // layer knows nothing of the store.
-struct QKDocumentSyncContext {
+struct QKDocumentSyncContext
+{
     // The context object; synchronisation stops when it is destroyed.
     QObject *context = nullptr;
     // The account file (folder) inside the service's root folder.
@@ -49,8 +51,8 @@ class QKDocumentSyncManager : public QObject
     Q_OBJECT
 
 public:
-    static inline const QString didApplySynchronizationChangesNotification =
-        QStringLiteral("QKDocumentSyncManagerDidApplySynchronizationChangesNotification");
+    static inline const QString didApplySynchronizationChangesNotification
+        = QStringLiteral("QKDocumentSyncManagerDidApplySynchronizationChangesNotification");
 
     enum ErrorCode {
         CannotSynchronize = 1, // the manager cannot be made for this account
@@ -63,8 +65,8 @@ public:
 
     // Fails when the service has no root folder, the document is not inside it, the
     // identifier is empty or the context lacks an object or a hook.
-    static QKResult<std::unique_ptr<QKDocumentSyncManager>>
-    create(QKDocumentSyncContext context, QKApplicationSyncManager *applicationSyncManager, const QString &documentID);
+    static QKResult<std::unique_ptr<QKDocumentSyncManager>> create(
+        QKDocumentSyncContext context, QKApplicationSyncManager *applicationSyncManager, const QString &documentID);
 
     ~QKDocumentSyncManager() override;
 
@@ -87,8 +89,8 @@ public:
     bool hasPendingServerChanges() const { return m_serverChangesPending; }
 
 private:
-    QKDocumentSyncManager(QKDocumentSyncContext context, QKApplicationSyncManager *applicationSyncManager,
-                          const QString &documentID);
+    QKDocumentSyncManager(
+        QKDocumentSyncContext context, QKApplicationSyncManager *applicationSyncManager, const QString &documentID);
     QByteArray currentStamp() const;
     void handOverToService();
     void noticeDownload(const QUrl &url);

@@ -18,19 +18,21 @@
 
 namespace {
 
-QKError downloadError(QKDownloadCenter::ErrorCode code, const QUrl &url, const QString &reason, QVariantMap userInfo = {})
+QKError downloadError(
+    QKDownloadCenter::ErrorCode code, const QUrl &url, const QString &reason, QVariantMap userInfo = {})
 {
     userInfo.insert(QStringLiteral("url"), url.toString(QUrl::RemoveUserInfo));
-    return QKError(QKDownloadCenter::errorDomain(), code, Localized("The download failed."), reason, QKError(),
-                   userInfo);
+    return QKError(
+        QKDownloadCenter::errorDomain(), code, Localized("The download failed."), reason, QKError(), userInfo);
 }
 
 } // namespace
 
 QKDownloadCenter::QKDownloadCenter(const QString &identifier, QNetworkAccessManager *session, QObject *parent)
-    : QObject(parent), m_identifier(identifier), m_session(session)
-{
-}
+    : QObject(parent)
+    , m_identifier(identifier)
+    , m_session(session)
+{ }
 
 QKDownloadCenter::~QKDownloadCenter() = default;
 
@@ -55,7 +57,8 @@ void QKDownloadCenter::invalidate()
 QKResult<QByteArray> QKDownloadCenter::downloadData(const QUrl &url)
 {
     if (m_invalidated)
-        return downloadError(Invalidated, url, QStringLiteral("The download center %1 is no longer in use.").arg(m_identifier));
+        return downloadError(
+            Invalidated, url, QStringLiteral("The download center %1 is no longer in use.").arg(m_identifier));
     if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
         return downloadError(InvalidURL, url, QStringLiteral("The address is not valid."));
 
@@ -88,14 +91,14 @@ QKResult<QByteArray> QKDownloadCenter::downloadData(const QUrl &url)
 
     if (timedOut)
         return downloadError(TimedOut, url,
-                             QStringLiteral("The server did not answer within %1 seconds.").arg(timeoutMilliseconds() / 1000.0));
+            QStringLiteral("The server did not answer within %1 seconds.").arg(timeoutMilliseconds() / 1000.0));
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 400)
         return downloadError(HTTPError, url, QStringLiteral("The server answered with status %1.").arg(status),
-                             {{QStringLiteral("statusCode"), status}});
+            {{QStringLiteral("statusCode"), status}});
     if (reply->error() != QNetworkReply::NoError)
-        return downloadError(NetworkError, url, reply->errorString(),
-                             {{QStringLiteral("networkError"), int(reply->error())}});
+        return downloadError(
+            NetworkError, url, reply->errorString(), {{QStringLiteral("networkError"), int(reply->error())}});
     return reply->readAll();
 }
 
@@ -108,9 +111,9 @@ QKResult<QVariantMap> QKDownloadCenter::downloadJSON(const QUrl &url)
     const QJsonDocument document = QJsonDocument::fromJson(*data, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return downloadError(BadJSON, url,
-                             QStringLiteral("The answer is not JSON (%1 at offset %2).")
-                                 .arg(parseError.errorString())
-                                 .arg(parseError.offset));
+            QStringLiteral("The answer is not JSON (%1 at offset %2).")
+                .arg(parseError.errorString())
+                .arg(parseError.offset));
     if (!document.isObject())
         return downloadError(NotAnObject, url, QStringLiteral("The answer is not a JSON object."));
     return document.object().toVariantMap();

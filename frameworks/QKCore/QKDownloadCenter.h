@@ -35,8 +35,8 @@ public:
 
     // `session` is used when it lives on the calling thread; otherwise each download makes
     // a network manager of its own there (Qt's managers serve their own thread only).
-    explicit QKDownloadCenter(const QString &identifier, QNetworkAccessManager *session = nullptr,
-                              QObject *parent = nullptr);
+    explicit QKDownloadCenter(
+        const QString &identifier, QNetworkAccessManager *session = nullptr, QObject *parent = nullptr);
     ~QKDownloadCenter() override;
 
     QString identifier() const { return m_identifier; }

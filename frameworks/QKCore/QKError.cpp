@@ -1,7 +1,7 @@
 #include "QKCore/QKError.h"
 
 QKError::QKError(QString domain, int code, QString localizedDescription, QString localizedFailureReason,
-                 const QKError &underlyingError, QVariantMap userInfo)
+    const QKError &underlyingError, QVariantMap userInfo)
     : m_domain(std::move(domain))
     , m_code(code)
     , m_description(std::move(localizedDescription))

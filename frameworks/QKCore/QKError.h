@@ -11,9 +11,9 @@
 class [[nodiscard]] QKError
 {
 public:
-    QKError() {}
+    QKError() { }
     QKError(QString domain, int code, QString localizedDescription, QString localizedFailureReason = {},
-            const QKError &underlyingError = QKError(), QVariantMap userInfo = {});
+        const QKError &underlyingError = QKError(), QVariantMap userInfo = {});
 
     bool isNull() const { return m_domain.isEmpty(); }
     explicit operator bool() const { return !isNull(); }

@@ -11,6 +11,6 @@ class QKExceptionCatcher
 public:
     // True when the block finished normally; otherwise `catchHandler` got the exception's
     // description ("std::runtime_error: disk full") and the answer is false.
-    static bool performBlock(const std::function<void()> &block,
-                             const std::function<void(const QString &description)> &catchHandler);
+    static bool performBlock(
+        const std::function<void()> &block, const std::function<void(const QString &description)> &catchHandler);
 };

@@ -15,9 +15,9 @@ QKLocalizationCenter &QKLocalizationCenter::shared()
 }
 
 QKLocalizationCenter::QKLocalizationCenter(QKPreferences *preferences, QObject *parent)
-    : QObject(parent), m_preferences(preferences ? preferences : &QKPreferences::shared())
-{
-}
+    : QObject(parent)
+    , m_preferences(preferences ? preferences : &QKPreferences::shared())
+{ }
 
 QKLocalizationCenter::~QKLocalizationCenter()
 {
@@ -39,7 +39,7 @@ QStringList QKLocalizationCenter::availableLocalizationIdentifiers()
 QString QKLocalizationCenter::normalizedIdentifier(const QString &identifier)
 {
     return identifier.trimmed().startsWith(QLatin1String("cs"), Qt::CaseInsensitive) ? QStringLiteral("cs")
-                                                                                      : QStringLiteral("en");
+                                                                                     : QStringLiteral("en");
 }
 
 QString QKLocalizationCenter::systemLocalizationIdentifier()
@@ -70,8 +70,7 @@ void QKLocalizationCenter::setCurrentLocalizationIdentifier(const QString &ident
 {
     // Fix this launch's language first, so that the new choice cannot change it.
     localizationIdentifier();
-    m_preferences->perform([&] { m_preferences->setValue(normalizedIdentifier(identifier), preferenceKey()); },
-                           true);
+    m_preferences->perform([&] { m_preferences->setValue(normalizedIdentifier(identifier), preferenceKey()); }, true);
 }
 
 bool QKLocalizationCenter::installTranslator()
@@ -103,8 +102,8 @@ bool QKLocalizationCenter::installTranslator()
 
     // Qt's own texts (standard buttons, file dialogs) when the system has them.
     auto *qtTranslator = new QTranslator;
-    if (qtTranslator->load(QStringLiteral("qtbase_%1").arg(identifier),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (qtTranslator->load(
+            QStringLiteral("qtbase_%1").arg(identifier), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(qtTranslator);
         m_qtTranslator = qtTranslator;
     } else {

@@ -53,15 +53,15 @@ QString QKLogFilePath()
     return dir + QStringLiteral("/fimbo.log");
 }
 
-void QKLog(const QString &message, const char *method, const char *file, int line, int wrappedToWidth,
-           int indentationLevel)
+void QKLog(
+    const QString &message, const char *method, const char *file, int line, int wrappedToWidth, int indentationLevel)
 {
-    const QString line_ = QStringLiteral("%1 %2 (%3:%4) %5")
-                              .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
-                                   QString::fromUtf8(method ? method : "?"),
-                                   QFileInfo(QString::fromUtf8(file ? file : "?")).fileName())
-                              .arg(line)
-                              .arg(wrapped(message, wrappedToWidth, indentationLevel));
+    const QString line_
+        = QStringLiteral("%1 %2 (%3:%4) %5")
+              .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs), QString::fromUtf8(method ? method : "?"),
+                  QFileInfo(QString::fromUtf8(file ? file : "?")).fileName())
+              .arg(line)
+              .arg(wrapped(message, wrappedToWidth, indentationLevel));
     const QByteArray bytes = line_.toUtf8() + '\n';
     QMutexLocker locker(&logMutex());
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);

@@ -11,7 +11,9 @@ class QKMonth
 public:
     constexpr QKMonth() = default;
     // Bits above December are dropped.
-    constexpr explicit QKMonth(std::uint16_t rawValue) : m_raw(rawValue & AllBits) {}
+    constexpr explicit QKMonth(std::uint16_t rawValue)
+        : m_raw(rawValue & AllBits)
+    { }
 
     static constexpr QKMonth allMonths() { return QKMonth(AllBits); }
     // The set of the given month numbers (1-12); other numbers are ignored.

@@ -29,12 +29,13 @@ QKNotificationCenter::~QKNotificationCenter()
 
 void QKNotificationCenter::post(const QString &name, QObject *object, const QVariantMap &userInfo)
 {
-    QKNotification notification{name, object, userInfo};
+    QKNotification notification {name, object, userInfo};
     if (QThread::currentThread() == thread()) {
         deliver(notification);
         return;
     }
-    QMetaObject::invokeMethod(this, [this, notification] { deliver(notification); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, notification] { deliver(notification); }, Qt::QueuedConnection);
 }
 
 void QKNotificationCenter::deliver(const QKNotification &notification)
@@ -59,8 +60,8 @@ void QKNotificationCenter::deliver(const QKNotification &notification)
     }
 }
 
-QKNotificationCenter::ObserverToken QKNotificationCenter::addObserver(QObject *receiver, const QString &name,
-                                                                      Block block, const QObject *sender)
+QKNotificationCenter::ObserverToken QKNotificationCenter::addObserver(
+    QObject *receiver, const QString &name, Block block, const QObject *sender)
 {
     auto observer = std::make_shared<Observer>();
     observer->hasReceiver = receiver != nullptr;
@@ -76,13 +77,17 @@ QKNotificationCenter::ObserverToken QKNotificationCenter::addObserver(QObject *r
     m_observers.append(observer);
     if (receiver && !m_watchedReceivers.contains(receiver)) {
         const QObject *key = receiver;
-        m_watchedReceivers.insert(key, connect(receiver, &QObject::destroyed, this, [this, key] {
-            {
-                QMutexLocker locker(&m_mutex);
-                m_watchedReceivers.remove(key);
-            }
-            removeWhere([key](const Observer &o) { return o.hasReceiver && o.rawReceiver == key; });
-        }, Qt::DirectConnection));
+        m_watchedReceivers.insert(key,
+            connect(
+                receiver, &QObject::destroyed, this,
+                [this, key] {
+                    {
+                        QMutexLocker locker(&m_mutex);
+                        m_watchedReceivers.remove(key);
+                    }
+                    removeWhere([key](const Observer &o) { return o.hasReceiver && o.rawReceiver == key; });
+                },
+                Qt::DirectConnection));
     }
     return observer->token;
 }
@@ -114,9 +119,8 @@ void QKNotificationCenter::removeObserver(QObject *receiver, const QString &name
 {
     if (!receiver)
         return;
-    removeWhere([receiver, &name](const Observer &o) {
-        return o.hasReceiver && o.rawReceiver == receiver && o.name == name;
-    });
+    removeWhere(
+        [receiver, &name](const Observer &o) { return o.hasReceiver && o.rawReceiver == receiver && o.name == name; });
 }
 
 int QKNotificationCenter::observerCount() const

@@ -14,7 +14,8 @@
 
 // One posted notification: its name, the object that posted it (cleared if that object
 // has gone by the time a queued notification is delivered) and its details.
-struct QKNotification {
+struct QKNotification
+{
     QString name;
     QPointer<QObject> object;
     QVariantMap userInfo;
@@ -50,7 +51,8 @@ public:
     int observerCount() const;
 
 private:
-    struct Observer {
+    struct Observer
+    {
         ObserverToken token = 0;
         bool hasReceiver = false;
         QPointer<QObject> receiver;

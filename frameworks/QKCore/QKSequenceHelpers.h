@@ -17,8 +17,11 @@
 namespace QKSequenceHelpersDetail {
 
 template <typename T>
-concept Hashable = requires(const T &value) {
-    { qHash(value) } -> std::convertible_to<size_t>;
+concept Hashable = requires(const T &value)
+{
+    {
+        qHash(value)
+        } -> std::convertible_to<size_t>;
 };
 
 template <typename Sequence>
@@ -30,8 +33,7 @@ using KeyValue = std::remove_cvref_t<std::invoke_result_t<Key &, const Element<S
 } // namespace QKSequenceHelpersDetail
 
 // The list without repeated values, each kept at its first occurrence.
-template <typename List>
-List distinct(const List &list)
+template <typename List> List distinct(const List &list)
 {
     using T = QKSequenceHelpersDetail::Element<List>;
     List result;
@@ -57,16 +59,15 @@ List distinct(const List &list)
 template <typename Sequence, typename Key>
 auto sum(const Sequence &sequence, Key key) -> QKSequenceHelpersDetail::KeyValue<Sequence, Key>
 {
-    QKSequenceHelpersDetail::KeyValue<Sequence, Key> total{};
+    QKSequenceHelpersDetail::KeyValue<Sequence, Key> total {};
     for (const auto &element : sequence)
         total = total + std::invoke(key, element);
     return total;
 }
 
-template <typename Sequence>
-auto sum(const Sequence &sequence) -> QKSequenceHelpersDetail::Element<Sequence>
+template <typename Sequence> auto sum(const Sequence &sequence) -> QKSequenceHelpersDetail::Element<Sequence>
 {
-    QKSequenceHelpersDetail::Element<Sequence> total{};
+    QKSequenceHelpersDetail::Element<Sequence> total {};
     for (const auto &element : sequence)
         total = total + element;
     return total;

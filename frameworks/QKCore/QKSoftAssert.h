@@ -13,17 +13,15 @@ bool QKSoftAssertFailed(const QString &message, const char *file, int line, cons
 void QKSetSoftAssertHandler(std::function<void(const QString &message)> handler);
 
 // Evaluates to the condition, so callers can recover in place: `if (!QK_SOFT_ASSERT(x)) return;`.
-#define QK_SOFT_ASSERT(condition)                                                                        \
-    (static_cast<bool>(condition)                                                                        \
-         ? true                                                                                          \
-         : ::QKSoftAssertFailed(QStringLiteral("Assertion failed: " #condition), __FILE__, __LINE__,     \
-                                static_cast<const char *>(__func__)))
+#define QK_SOFT_ASSERT(condition)                                                                                      \
+    (static_cast<bool>(condition) ? true                                                                               \
+                                  : ::QKSoftAssertFailed(QStringLiteral("Assertion failed: " #condition), __FILE__,    \
+                                      __LINE__, static_cast<const char *>(__func__)))
 
 // For an operation whose error has nowhere to go but the log: evaluates to true when it succeeded.
-#define QK_SOFT_CHECK(error)                                                                             \
-    [&](const auto &qkError) {                                                                           \
-        return qkError.isNull()                                                                          \
-                   ? true                                                                                \
-                   : ::QKSoftAssertFailed(QStringLiteral(#error ": ") + qkError.debugDescription(),       \
-                                          __FILE__, __LINE__, static_cast<const char *>(__func__));      \
+#define QK_SOFT_CHECK(error)                                                                                           \
+    [&](const auto &qkError) {                                                                                         \
+        return qkError.isNull() ? true                                                                                 \
+                                : ::QKSoftAssertFailed(QStringLiteral(#error ": ") + qkError.debugDescription(),       \
+                                    __FILE__, __LINE__, static_cast<const char *>(__func__));                          \
     }(error)

@@ -11,22 +11,38 @@ namespace {
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 409: return "Conflict";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 304:
+        return "Not Modified";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 409:
+        return "Conflict";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -75,7 +91,10 @@ LocalHttpServer::Response &LocalHttpServer::Response::withDelay(int milliseconds
 class LocalHttpServer::Connection : public QObject
 {
 public:
-    Connection(LocalHttpServer *owner, QTcpSocket *socket) : QObject(socket), m_owner(owner), m_socket(socket)
+    Connection(LocalHttpServer *owner, QTcpSocket *socket)
+        : QObject(socket)
+        , m_owner(owner)
+        , m_socket(socket)
     {
         connect(socket, &QTcpSocket::readyRead, this, &Connection::readAvailable);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -103,7 +122,8 @@ private:
         request.method = requestLine.at(0);
         request.target = requestLine.at(1);
         const qsizetype queryStart = request.target.indexOf('?');
-        request.path = QByteArray::fromPercentEncoding(queryStart < 0 ? request.target : request.target.left(queryStart));
+        request.path
+            = QByteArray::fromPercentEncoding(queryStart < 0 ? request.target : request.target.left(queryStart));
         request.query = queryStart < 0 ? QByteArray() : request.target.mid(queryStart + 1);
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const QByteArray line = lines.at(i).trimmed();
@@ -144,7 +164,8 @@ private:
             m_socket->abort();
             return;
         }
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+        QByteArray head
+            = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
         bool hasLength = false;
         for (const auto &[name, value] : response.headers) {
             hasLength = hasLength || name.compare("content-length", Qt::CaseInsensitive) == 0;
@@ -167,7 +188,8 @@ private:
 };
 
 LocalHttpServer::LocalHttpServer(Mode mode, QObject *parent)
-    : QObject(parent), m_mode(mode)
+    : QObject(parent)
+    , m_mode(mode)
 {
     m_fallback = [](const Request &) { return Response::text("not found", 404); };
 }
@@ -177,7 +199,8 @@ LocalHttpServer::~LocalHttpServer()
     if (!m_server)
         return;
     if (m_thread) {
-        QMetaObject::invokeMethod(m_server, [server = m_server] { delete server; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_server, [server = m_server] { delete server; }, Qt::BlockingQueuedConnection);
         m_thread->quit();
         m_thread->wait();
         delete m_thread;

@@ -26,7 +26,8 @@ class LocalHttpServer : public QObject
     Q_OBJECT
 
 public:
-    struct Request {
+    struct Request
+    {
         QByteArray method;
         QByteArray path; // percent-decoded, without the query
         QByteArray query; // as sent
@@ -37,7 +38,8 @@ public:
         QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
     };
 
-    struct Response {
+    struct Response
+    {
         int status = 200;
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;

@@ -25,7 +25,8 @@ int main(int argc, char **argv)
     point("XDG_STATE_HOME", "home/.local/state");
     point("XDG_CACHE_HOME", "home/.cache");
     point("XDG_RUNTIME_DIR", "runtime");
-    QFile::setPermissions(base + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(
+        base + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("FIMBO_TEST_ROOT", base.toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

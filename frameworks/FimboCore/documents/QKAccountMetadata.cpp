@@ -24,7 +24,7 @@ constexpr qint64 MaximumFileSize = 64 * 1024;
 QKError metadataError(QKAccountMetadata::ErrorCode code, const QString &path, const QString &reason)
 {
     return QKError(QKAccountMetadata::ErrorDomain, code,
-                   Localized("The account information in “%@” cannot be used.", path), reason);
+        Localized("The account information in “%@” cannot be used.", path), reason);
 }
 
 } // namespace
@@ -88,11 +88,11 @@ QKError QKAccountMetadata::write(const QString &folderPath) const
     const QString path = filePathInFolder(folderPath);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return QKError(ErrorDomain, WriteError, Localized("The account information could not be saved."),
-                       file.errorString());
+        return QKError(
+            ErrorDomain, WriteError, Localized("The account information could not be saved."), file.errorString());
     file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
     if (!file.commit())
-        return QKError(ErrorDomain, WriteError, Localized("The account information could not be saved."),
-                       file.errorString());
+        return QKError(
+            ErrorDomain, WriteError, Localized("The account information could not be saved."), file.errorString());
     return QKError();
 }

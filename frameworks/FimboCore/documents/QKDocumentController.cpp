@@ -30,8 +30,7 @@ QKDocumentController *QKDocumentController::shared()
 
 QKDocumentController::QKDocumentController(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 QKDocumentController::~QKDocumentController() = default;
 
@@ -80,20 +79,20 @@ QKResult<QKDocument *> QKDocumentController::openDocumentAtURL(const QUrl &url)
     const QString path = normalizedPath(url);
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         return QKError(ErrorDomain, MissingFileError,
-                       Localized("The document “%@” could not be opened.", QFileInfo(path).fileName()),
-                       Localized("The file does not exist."));
+            Localized("The document “%@” could not be opened.", QFileInfo(path).fileName()),
+            Localized("The file does not exist."));
     }
     if (!m_documentClass) {
         return QKError(ErrorDomain, NoDocumentClassError,
-                       Localized("The document “%@” could not be opened.", QFileInfo(path).fileName()),
-                       Localized("No document type is registered."));
+            Localized("The document “%@” could not be opened.", QFileInfo(path).fileName()),
+            Localized("No document type is registered."));
     }
 
     QKDocument *document = m_documentClass();
     if (!document) {
         return QKError(ErrorDomain, NoDocumentClassError,
-                       Localized("The document “%@” could not be opened.", QFileInfo(path).fileName()),
-                       Localized("No document type is registered."));
+            Localized("The document “%@” could not be opened.", QFileInfo(path).fileName()),
+            Localized("No document type is registered."));
     }
     document->setParent(this);
     document->setFileURL(QUrl::fromLocalFile(path));

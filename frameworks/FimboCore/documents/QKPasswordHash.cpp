@@ -28,8 +28,8 @@ QByteArray passwordBytes(const QString &password)
 bool deriveKey(const QByteArray &password, const QByteArray &salt, int iterations, QByteArray &key)
 {
     return PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
-                             reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()), iterations,
-                             EVP_sha256(), int(key.size()), reinterpret_cast<unsigned char *>(key.data()))
+               reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()), iterations, EVP_sha256(),
+               int(key.size()), reinterpret_cast<unsigned char *>(key.data()))
         == 1;
 }
 
@@ -49,7 +49,7 @@ QKResult<QString> QKPasswordHash::hashPassword(const QString &password)
     QByteArray salt(SaltLength, Qt::Uninitialized);
     if (RAND_bytes(reinterpret_cast<unsigned char *>(salt.data()), SaltLength) != 1)
         return QKError(ErrorDomain, 1, Localized("The password could not be stored."),
-                       Localized("The system has no source of random numbers."));
+            Localized("The system has no source of random numbers."));
 
     QByteArray bytes = passwordBytes(password);
     QByteArray key(HashLength, Qt::Uninitialized);
@@ -58,8 +58,8 @@ QKResult<QString> QKPasswordHash::hashPassword(const QString &password)
     if (!derived)
         return QKError(ErrorDomain, 2, Localized("The password could not be stored."));
 
-    return QStringList {Scheme, QString::number(Iterations), QString::fromLatin1(salt.toBase64()),
-                        QString::fromLatin1(key.toBase64())}
+    return QStringList {
+        Scheme, QString::number(Iterations), QString::fromLatin1(salt.toBase64()), QString::fromLatin1(key.toBase64())}
         .join(QLatin1Char('$'));
 }
 

@@ -7,8 +7,7 @@
 QKSupportedLanguage::QKSupportedLanguage(QString displayName, QString localizationIdentifier)
     : m_displayName(std::move(displayName))
     , m_localizationIdentifier(std::move(localizationIdentifier))
-{
-}
+{ }
 
 QList<QKSupportedLanguage> QKSupportedLanguage::supportedLanguages()
 {

@@ -95,12 +95,18 @@ QVariantMap dictionaryOf(const QKObject *object, bool withRelationships)
 QVariant nothingValue(QKAttributeType type)
 {
     switch (type) {
-    case QKAttributeType::String: return QVariant(QString());
-    case QKAttributeType::Decimal: return QVariant::fromValue(QKDecimal::notANumber());
-    case QKAttributeType::Date: return QVariant::fromValue(QDate());
-    case QKAttributeType::DateTime: return QVariant::fromValue(QDateTime());
-    case QKAttributeType::Data: return QVariant(QByteArray());
-    default: return QKAttributeDescription::emptyValue(type);
+    case QKAttributeType::String:
+        return QVariant(QString());
+    case QKAttributeType::Decimal:
+        return QVariant::fromValue(QKDecimal::notANumber());
+    case QKAttributeType::Date:
+        return QVariant::fromValue(QDate());
+    case QKAttributeType::DateTime:
+        return QVariant::fromValue(QDateTime());
+    case QKAttributeType::Data:
+        return QVariant(QByteArray());
+    default:
+        return QKAttributeDescription::emptyValue(type);
     }
 }
 
@@ -130,19 +136,20 @@ QKResult<QVariant> attributeValueFromPlist(
         if (attribute->isOptional())
             return nothingValue(attribute->type());
         return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError,
-                       Localized("A value is missing."));
+            Localized("A value is missing."));
     }
     const int id = value.metaType().id();
     auto integerIn = [&](qint64 minimum, qint64 maximum) -> QKResult<QVariant> {
         if (!isIntegerType(value))
-            return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError, wrongType);
+            return QKError(
+                QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError, wrongType);
         if (id == QMetaType::ULongLong && value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
             return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError,
-                           Localized("The number is out of range."));
+                Localized("The number is out of range."));
         const qint64 number = value.toLongLong();
         if (number < minimum || number > maximum)
             return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError,
-                           Localized("The number is out of range."));
+                Localized("The number is out of range."));
         if (checkDomain && !attribute->isInDomain(number))
             return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError,
                 Localized("The value %@ is not one of %@.", QString::number(number), attribute->domainDescription()));
@@ -187,7 +194,7 @@ QKResult<QVariant> attributeValueFromPlist(
             break;
         if (decimal.isNaN())
             return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError,
-                           Localized("The text is not a decimal number."));
+                Localized("The text is not a decimal number."));
         return QVariant::fromValue(decimal);
     }
     case QKAttributeType::Date:
@@ -211,29 +218,28 @@ QKResult<QVariant> attributeValueFromPlist(
 QKError dictionaryError(const QString &path, const QKError &reason)
 {
     return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError,
-                   Localized("The item cannot be read."),
-                   path.isEmpty() ? reason.localizedDescription()
-                                  : QStringLiteral("%1: %2").arg(path, reason.localizedDescription()),
-                   reason);
+        Localized("The item cannot be read."),
+        path.isEmpty() ? reason.localizedDescription()
+                       : QStringLiteral("%1: %2").arg(path, reason.localizedDescription()),
+        reason);
 }
 
 // The entity a nested dictionary describes: the relationship's destination, or a sub-entity
 // of it named by the "entity" key.
-QKResult<const QKEntityDescription *> nestedEntity(const QKManagedObjectModel *model,
-                                                   const QKRelationshipDescription *relationship,
-                                                   const QVariantMap &dictionary)
+QKResult<const QKEntityDescription *> nestedEntity(
+    const QKManagedObjectModel *model, const QKRelationshipDescription *relationship, const QVariantMap &dictionary)
 {
     const QKEntityDescription *entity = relationship->destination();
     if (dictionary.contains(entityKey)) {
         const QKEntityDescription *named = model->entity(dictionary.value(entityKey).toString());
         if (!named || !named->isKindOf(relationship->destination()))
             return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError,
-                           Localized("Unknown kind of item \"%@\".", dictionary.value(entityKey).toString()));
+                Localized("Unknown kind of item \"%@\".", dictionary.value(entityKey).toString()));
         entity = named;
     }
     if (entity->isAbstract())
         return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError,
-                       Localized("The kind of item is missing."));
+            Localized("The kind of item is missing."));
     return entity;
 }
 
@@ -270,9 +276,9 @@ QKError validateDictionary(const QKManagedObjectModel *model, const QKEntityDesc
         }
         if (it == dictionary.constEnd()) {
             if (attribute->isRequired())
-                return dictionaryError(at(key), QKError(QKManagedObjectContext::ErrorDomain,
-                                                        QKManagedObjectContext::InvalidDictionaryError,
-                                                        Localized("The key is missing.")));
+                return dictionaryError(at(key),
+                    QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError,
+                        Localized("The key is missing.")));
             continue;
         }
         QKResult<QVariant> value = attributeValueFromPlist(attribute, it.value());
@@ -292,9 +298,9 @@ QKError validateDictionary(const QKManagedObjectModel *model, const QKEntityDesc
         QVariantList children;
         if (relationship->isToMany()) {
             if (it.value().metaType().id() != QMetaType::QVariantList)
-                return dictionaryError(at(key), QKError(QKManagedObjectContext::ErrorDomain,
-                                                        QKManagedObjectContext::InvalidDictionaryError,
-                                                        Localized("The value is not a list.")));
+                return dictionaryError(at(key),
+                    QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError,
+                        Localized("The value is not a list.")));
             children = it.value().toList();
         } else {
             children.append(it.value());
@@ -302,9 +308,9 @@ QKError validateDictionary(const QKManagedObjectModel *model, const QKEntityDesc
         for (qsizetype i = 0; i < children.size(); ++i) {
             const QString childPath = relationship->isToMany() ? QStringLiteral("%1[%2]").arg(at(key)).arg(i) : at(key);
             if (children.at(i).metaType().id() != QMetaType::QVariantMap)
-                return dictionaryError(childPath, QKError(QKManagedObjectContext::ErrorDomain,
-                                                          QKManagedObjectContext::InvalidDictionaryError,
-                                                          Localized("The value is not a dictionary.")));
+                return dictionaryError(childPath,
+                    QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError,
+                        Localized("The value is not a dictionary.")));
             const QVariantMap child = children.at(i).toMap();
             if (!relationship->isOwning()) {
                 QKResult<const QKEntityDescription *> target = referencedEntity(model, relationship, child);
@@ -324,8 +330,8 @@ QKError validateDictionary(const QKManagedObjectModel *model, const QKEntityDesc
     return {};
 }
 
-QKObject *createFromDictionary(QKManagedObjectContext *context, const QKEntityDescription *entity,
-                               const QVariantMap &dictionary)
+QKObject *createFromDictionary(
+    QKManagedObjectContext *context, const QKEntityDescription *entity, const QVariantMap &dictionary)
 {
     QKObject *object = entity->newObject(context);
     object->awakeFromInsert();
@@ -342,17 +348,17 @@ QKObject *createFromDictionary(QKManagedObjectContext *context, const QKEntityDe
             continue;
         // Children the new object started with give way to those of the dictionary.
         const QList<QKObject *> existing = relationship->isToMany()
-                                               ? relationship->toMany().objects(object)
-                                               : QList<QKObject *>{relationship->toOne().target(object)};
+            ? relationship->toMany().objects(object)
+            : QList<QKObject *> {relationship->toOne().target(object)};
         for (QKObject *child : existing) {
             if (child)
                 QK_SOFT_CHECK(context->deleteObject(child));
         }
-        const QVariantList children = relationship->isToMany() ? it.value().toList() : QVariantList{it.value()};
+        const QVariantList children = relationship->isToMany() ? it.value().toList() : QVariantList {it.value()};
         for (const QVariant &childValue : children) {
             const QVariantMap childDictionary = childValue.toMap();
-            const QKEntityDescription *childEntity =
-                nestedEntity(context->model(), relationship, childDictionary).value();
+            const QKEntityDescription *childEntity
+                = nestedEntity(context->model(), relationship, childDictionary).value();
             QKObject *child = createFromDictionary(context, childEntity, childDictionary);
             const QKRelationshipDescription *inverse = relationship->inverse();
             if (relationship->isToMany()) {
@@ -378,7 +384,8 @@ quint64 nextChangeStamp()
 class SearchKeyPath
 {
 public:
-    explicit SearchKeyPath(const QString &keyPath) : m_keyPath(keyPath)
+    explicit SearchKeyPath(const QString &keyPath)
+        : m_keyPath(keyPath)
     {
         const QStringList keys = keyPath.split(QLatin1Char('.'));
         for (qsizetype i = 0; i < keys.size(); ++i) {
@@ -436,7 +443,8 @@ private:
 // stamps along it hold: it must cross to-one relationships only and end on a stored text.
 struct SearchablePath
 {
-    explicit SearchablePath(const QKEntityDescription *entity, const QString &keyPath) : reader(keyPath)
+    explicit SearchablePath(const QKEntityDescription *entity, const QString &keyPath)
+        : reader(keyPath)
     {
         const QStringList keys = keyPath.split(QLatin1Char('.'));
         const QKEntityDescription *current = entity;
@@ -482,7 +490,9 @@ void collectSearchTexts(const QVariant &value, QStringList &texts)
 } // namespace
 
 QKObject::QKObject(QKManagedObjectContext *context)
-    : QObject(nullptr), m_context(context), m_changeStamp(nextChangeStamp())
+    : QObject(nullptr)
+    , m_context(context)
+    , m_changeStamp(nextChangeStamp())
 {
     if (m_context)
         m_context->objectConstructed(this);
@@ -508,7 +518,8 @@ const QKEntityDescription *QKObject::entity() const
 
 bool QKObject::isUpdated() const
 {
-    return m_context && m_lifecycle == Lifecycle::Registered && m_context->m_updated.contains(const_cast<QKObject *>(this));
+    return m_context && m_lifecycle == Lifecycle::Registered
+        && m_context->m_updated.contains(const_cast<QKObject *>(this));
 }
 
 QString QKObject::itemID() const
@@ -516,7 +527,7 @@ QString QKObject::itemID() const
     return {};
 }
 
-void QKObject::setItemID(const QString &) {}
+void QKObject::setItemID(const QString &) { }
 
 QString QKObject::title() const
 {
@@ -533,7 +544,7 @@ int QKObject::state() const
     return 0;
 }
 
-void QKObject::awakeFromInsert() {}
+void QKObject::awakeFromInsert() { }
 
 void QKObject::valueDidChange(const QByteArray &key)
 {
@@ -601,8 +612,8 @@ void QKObject::setToOne(const char *key, QKObject *target)
     const QKEntityDescription *description = entity();
     const QKRelationshipDescription *relationship = description ? description->relationship(key) : nullptr;
     if (!relationship || relationship->isToMany()) {
-        QK_LOG(QStringLiteral("%1 has no to-one relationship \"%2\"").arg(QString::fromLatin1(metaObject()->className()),
-                                                                          QString::fromLatin1(key)));
+        QK_LOG(QStringLiteral("%1 has no to-one relationship \"%2\"")
+                   .arg(QString::fromLatin1(metaObject()->className()), QString::fromLatin1(key)));
         return;
     }
     m_context->setToOne(this, relationship, target);
@@ -615,8 +626,8 @@ void QKObject::insertIntoToMany(const char *key, QKObject *element, int index)
     const QKEntityDescription *description = entity();
     const QKRelationshipDescription *relationship = description ? description->relationship(key) : nullptr;
     if (!relationship || !relationship->isToMany()) {
-        QK_LOG(QStringLiteral("%1 has no to-many relationship \"%2\"").arg(QString::fromLatin1(metaObject()->className()),
-                                                                           QString::fromLatin1(key)));
+        QK_LOG(QStringLiteral("%1 has no to-many relationship \"%2\"")
+                   .arg(QString::fromLatin1(metaObject()->className()), QString::fromLatin1(key)));
         return;
     }
     m_context->insertIntoToMany(this, relationship, element, index);
@@ -663,7 +674,8 @@ QKObject *QKObject::copy(bool forDuplication) const
                     QKObjectGraphAccess::append(copy, relationship, childCopy);
             }
         } else if (QKObject *target = relationship->toOne().target(this)) {
-            QKObjectGraphAccess::setToOne(copy, relationship, relationship->isOwning() ? target->copy(forDuplication) : target);
+            QKObjectGraphAccess::setToOne(
+                copy, relationship, relationship->isOwning() ? target->copy(forDuplication) : target);
         }
     }
     return copy;
@@ -680,7 +692,7 @@ QKError QKObject::validateDictionary(
     const QKEntityDescription *entity = model ? model->entity(entityName) : nullptr;
     if (!entity || entity->isAbstract())
         return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError,
-                       Localized("The item cannot be read."), Localized("Unknown kind of item \"%@\".", entityName));
+            Localized("The item cannot be read."), Localized("Unknown kind of item \"%@\".", entityName));
     return ::validateDictionary(model, entity, dictionary, QString());
 }
 
@@ -725,7 +737,7 @@ QKPredicate QKObject::predicate(const QString &text, QKManagedObjectContext *)
     // Whether the property walk went through the stored relationships and read the stored text
     // itself, so that the stamps speak for its value.
     auto readStoredText = [](const QKObject *object, const SearchablePath &path,
-                             const std::vector<const QObject *> &passed, const QVariant &value) {
+                              const std::vector<const QObject *> &passed, const QVariant &value) {
         const QKObject *current = object;
         for (size_t i = 0; i < path.hops.size(); ++i) {
             current = path.hops[i]->toOne().target(current);

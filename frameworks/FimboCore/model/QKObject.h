@@ -23,8 +23,7 @@ class QKManagedObjectContext;
 class QKManagedObjectModel;
 
 namespace QKObjectDetail {
-template <typename T>
-bool sameStoredValue(const T &a, const T &b)
+template <typename T> bool sameStoredValue(const T &a, const T &b)
 {
     return a == b;
 }
@@ -68,9 +67,9 @@ public:
     // `init(account:)`: a new object in the account's context. A template so that this header
     // needs no QKAccount; it is instantiated where QKAccount is complete.
     template <typename Account, std::enable_if_t<std::is_same_v<Account, QKAccount>, int> = 0>
-    explicit QKObject(Account *account) : QKObject(account ? account->managedObjectContext() : nullptr)
-    {
-    }
+    explicit QKObject(Account *account)
+        : QKObject(account ? account->managedObjectContext() : nullptr)
+    { }
     ~QKObject() override;
 
     QKManagedObjectContext *managedObjectContext() const { return m_context; }
@@ -99,8 +98,7 @@ public:
     // `forDuplication` is the list module's duplicate command; overrides clear what a
     // duplicate must not inherit.
     virtual QKObject *copy(bool forDuplication = false) const;
-    template <typename T>
-    T *copyAs(bool forDuplication = false) const
+    template <typename T> T *copyAs(bool forDuplication = false) const
     {
         return qobject_cast<T *>(copy(forDuplication));
     }
@@ -117,8 +115,8 @@ public:
     // Builds a new object of `entityName` from a dictionary. Every key is checked first (as
     // validateDictionary); on any fault the answer is the error and nothing is inserted.
     // References are left unset: the caller matches them.
-    static QKResult<QKObject *> objectWithDictionary(QKManagedObjectContext *context, const QString &entityName,
-                                                     const QVariantMap &dictionary);
+    static QKResult<QKObject *> objectWithDictionary(
+        QKManagedObjectContext *context, const QString &entityName, const QVariantMap &dictionary);
     template <typename T, typename Account, std::enable_if_t<std::is_same_v<Account, QKAccount>, int> = 0>
     static QKResult<T *> objectWithDictionary(Account *account, const QVariantMap &dictionary)
     {
@@ -127,8 +125,8 @@ public:
     template <typename T>
     static QKResult<T *> objectWithDictionary(QKManagedObjectContext *context, const QVariantMap &dictionary)
     {
-        QKResult<QKObject *> result =
-            objectWithDictionary(context, QString::fromLatin1(T::staticMetaObject.className()), dictionary);
+        QKResult<QKObject *> result
+            = objectWithDictionary(context, QString::fromLatin1(T::staticMetaObject.className()), dictionary);
         if (!result)
             return result.error();
         return static_cast<T *>(result.value());
@@ -154,8 +152,7 @@ signals:
     void stateChanged();
 
 protected:
-    template <typename T>
-    void setAttribute(T &member, const T &value, const char *key)
+    template <typename T> void setAttribute(T &member, const T &value, const char *key)
     {
         if (QKObjectDetail::sameStoredValue(member, value))
             return;

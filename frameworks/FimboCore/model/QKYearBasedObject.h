@@ -16,8 +16,7 @@ public:
     int year() const { return m_year; }
     void setYear(int year) { setAttribute(m_year, year, "year"); }
 
-    template <typename Entity>
-    static void describeYear(Entity &entity)
+    template <typename Entity> static void describeYear(Entity &entity)
     {
         // The four-digit years the lists and documents show.
         entity.attribute("year", &QKYearBasedObject::m_year).setRange(1000, 9999);

@@ -21,16 +21,16 @@ QKLineAmounts QKLineAmounts::compute(const QKLineInput &input)
         return {net, QKDecimal(), net, QKDecimal(), gross, discountAmount};
 
     if (input.unitPriceType == QKUnitPriceType::VATInclusive) {
-        const QKDecimal vat = QKPrice::vatFromVATInclusive(net, input.vatPercentage, input.baseDate,
-                                                           QKMoneyRounding::lineAmountRule());
+        const QKDecimal vat
+            = QKPrice::vatFromVATInclusive(net, input.vatPercentage, input.baseDate, QKMoneyRounding::lineAmountRule());
         return {net.subtracting(vat, exact), vat, net, input.vatPercentage, gross, discountAmount};
     }
     const QKDecimal vat = QKPrice::vatFromVATExclusive(net, input.vatPercentage, QKMoneyRounding::lineAmountRule());
     return {net, vat, net.adding(vat, exact), input.vatPercentage, gross, discountAmount};
 }
 
-QKLineAmounts QKLineAmounts::fromVATInclusivePrice(const QKDecimal &price, const QKDecimal &vatPercentage,
-                                                   const QDate &baseDate, bool paysVAT)
+QKLineAmounts QKLineAmounts::fromVATInclusivePrice(
+    const QKDecimal &price, const QKDecimal &vatPercentage, const QDate &baseDate, bool paysVAT)
 {
     QKLineInput input;
     input.unitPrice = price;

@@ -15,7 +15,8 @@ enum class QKUnitPriceType : int {
 };
 
 // What a line's amounts are computed from.
-struct QKLineInput {
+struct QKLineInput
+{
     QKDecimal unitCount = QKDecimal(1);
     QKDecimal unitPrice;
     QKUnitPriceType unitPriceType = QKUnitPriceType::VATExclusive;
@@ -33,7 +34,8 @@ struct QKLineInput {
 // The line is unitCount × unitPrice less its discount, taken exactly. A VAT-exclusive line rounds
 // that to its VAT-exclusive amount and adds rate % of it; a VAT-inclusive line rounds it to its
 // VAT-inclusive amount and takes the VAT out of it by the rules of the base date (QKPrice).
-struct QKLineAmounts {
+struct QKLineAmounts
+{
     QKDecimal VATExclusive;
     QKDecimal VAT;
     QKDecimal VATInclusive;
@@ -46,8 +48,8 @@ struct QKLineAmounts {
 
     static QKLineAmounts compute(const QKLineInput &input);
     // A line whose price is one VAT-inclusive amount (cash-register and bank-statement lines).
-    static QKLineAmounts fromVATInclusivePrice(const QKDecimal &price, const QKDecimal &vatPercentage,
-                                               const QDate &baseDate, bool paysVAT = true);
+    static QKLineAmounts fromVATInclusivePrice(
+        const QKDecimal &price, const QKDecimal &vatPercentage, const QDate &baseDate, bool paysVAT = true);
 
     // The stored `unitPriceType`, or nothing for a value that is neither 0 nor 1.
     static std::optional<QKUnitPriceType> unitPriceTypeFromInt(int value);

@@ -5,7 +5,8 @@
 // The discount of one line (the values of its `QKSale`): a percentage of the line, or an
 // amount off the whole line. The amount is on the same footing as the line's unit price:
 // VAT-exclusive on a VAT-exclusive line, VAT-inclusive on a VAT-inclusive one.
-struct QKLineDiscount {
+struct QKLineDiscount
+{
     // The stored values of `QKSale.kind`.
     enum class Kind : int {
         Percentage = 0,

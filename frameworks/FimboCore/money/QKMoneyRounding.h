@@ -7,13 +7,14 @@
 // How a document's `roundedSum` (the amount to pay) is rounded: the account's rounding setting.
 // The numbers are the stored values of the setting.
 enum class QKRoundedSumRounding : int {
-    Automatic = 0,  // whole units for CZK (whole crowns), hundredths for any other currency
+    Automatic = 0, // whole units for CZK (whole crowns), hundredths for any other currency
     WholeUnits = 1, // whole units in every currency
     Hundredths = 2, // 0.01 in every currency
 };
 
 // A rounding rule: the number of decimal places and the rounding mode.
-struct QKRoundingRule {
+struct QKRoundingRule
+{
     int scale = 2;
     QKDecimal::RoundingMode mode = QKDecimal::RoundingMode::Plain;
 
@@ -77,8 +78,7 @@ public:
         return rounded(value, rule);
     }
     static QKDecimal roundedSum(const QKDecimal &total, const QKRoundingRule &rule) { return rounded(total, rule); }
-    static QKDecimal roundedSum(const QKDecimal &total, QKRoundedSumRounding setting,
-                                QStringView currencyAbbreviation)
+    static QKDecimal roundedSum(const QKDecimal &total, QKRoundedSumRounding setting, QStringView currencyAbbreviation)
     {
         return rounded(total, roundedSumRule(setting, currencyAbbreviation));
     }

@@ -41,8 +41,8 @@ long long QKVariableSymbol::integerValue(QStringView text)
     return negative ? -value : value;
 }
 
-QString QKVariableSymbol::variableSymbolWithFormat(const QString &format, const QString &invoiceID,
-                                                   const QDate &date, int year)
+QString QKVariableSymbol::variableSymbolWithFormat(
+    const QString &format, const QString &invoiceID, const QDate &date, int year)
 {
     const QString pattern = format.trimmed().isEmpty() ? defaultFormat() : format;
     const QDate day = date.isValid() ? date : QKToday::date();

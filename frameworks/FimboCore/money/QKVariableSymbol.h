@@ -19,8 +19,8 @@ public:
 
     // `year` is the document's year (the date's year when 0); `date` gives the month. An empty
     // format means the default one; an invoice without an ID counts as number 1.
-    static QString variableSymbolWithFormat(const QString &format, const QString &invoiceID, const QDate &date,
-                                            int year);
+    static QString variableSymbolWithFormat(
+        const QString &format, const QString &invoiceID, const QDate &date, int year);
 
     // The integer an ID starts with, as a number reads it: white space, an optional sign, then
     // digits; "00012" is 12, "12/2024" is 12, "A12" is 0.

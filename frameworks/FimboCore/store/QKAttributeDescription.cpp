@@ -3,12 +3,13 @@
 #include <QStringList>
 
 QKAttributeDescription::QKAttributeDescription(QByteArray name, QKAttributeType type,
-                                               std::shared_ptr<const QKAttributeAccessor> accessor, int propertyIndex,
-                                               int notifySignalIndex)
-    : m_name(std::move(name)), m_type(type), m_accessor(std::move(accessor)), m_propertyIndex(propertyIndex),
-      m_notifySignalIndex(notifySignalIndex)
-{
-}
+    std::shared_ptr<const QKAttributeAccessor> accessor, int propertyIndex, int notifySignalIndex)
+    : m_name(std::move(name))
+    , m_type(type)
+    , m_accessor(std::move(accessor))
+    , m_propertyIndex(propertyIndex)
+    , m_notifySignalIndex(notifySignalIndex)
+{ }
 
 QKAttributeDescription &QKAttributeDescription::setOptional(bool optional)
 {
@@ -88,15 +89,24 @@ bool QKAttributeDescription::isNothing(const QVariant &value) const
 QString QKAttributeDescription::typeName(QKAttributeType type)
 {
     switch (type) {
-    case QKAttributeType::String: return QStringLiteral("string");
-    case QKAttributeType::Bool: return QStringLiteral("boolean");
-    case QKAttributeType::Int16: return QStringLiteral("16-bit integer");
-    case QKAttributeType::Int32: return QStringLiteral("32-bit integer");
-    case QKAttributeType::Int64: return QStringLiteral("64-bit integer");
-    case QKAttributeType::Decimal: return QStringLiteral("decimal number");
-    case QKAttributeType::Date: return QStringLiteral("date");
-    case QKAttributeType::DateTime: return QStringLiteral("date and time");
-    case QKAttributeType::Data: return QStringLiteral("data");
+    case QKAttributeType::String:
+        return QStringLiteral("string");
+    case QKAttributeType::Bool:
+        return QStringLiteral("boolean");
+    case QKAttributeType::Int16:
+        return QStringLiteral("16-bit integer");
+    case QKAttributeType::Int32:
+        return QStringLiteral("32-bit integer");
+    case QKAttributeType::Int64:
+        return QStringLiteral("64-bit integer");
+    case QKAttributeType::Decimal:
+        return QStringLiteral("decimal number");
+    case QKAttributeType::Date:
+        return QStringLiteral("date");
+    case QKAttributeType::DateTime:
+        return QStringLiteral("date and time");
+    case QKAttributeType::Data:
+        return QStringLiteral("data");
     }
     return {};
 }
@@ -104,15 +114,24 @@ QString QKAttributeDescription::typeName(QKAttributeType type)
 QVariant QKAttributeDescription::emptyValue(QKAttributeType type)
 {
     switch (type) {
-    case QKAttributeType::String: return QVariant(QStringLiteral(""));
-    case QKAttributeType::Bool: return QVariant(false);
-    case QKAttributeType::Int16: return QVariant::fromValue<qint16>(0);
-    case QKAttributeType::Int32: return QVariant::fromValue<qint32>(0);
-    case QKAttributeType::Int64: return QVariant::fromValue<qint64>(0);
-    case QKAttributeType::Decimal: return QVariant::fromValue(QKDecimal());
-    case QKAttributeType::Date: return QVariant::fromValue(QDate());
-    case QKAttributeType::DateTime: return QVariant::fromValue(QDateTime());
-    case QKAttributeType::Data: return QVariant(QByteArray(""));
+    case QKAttributeType::String:
+        return QVariant(QStringLiteral(""));
+    case QKAttributeType::Bool:
+        return QVariant(false);
+    case QKAttributeType::Int16:
+        return QVariant::fromValue<qint16>(0);
+    case QKAttributeType::Int32:
+        return QVariant::fromValue<qint32>(0);
+    case QKAttributeType::Int64:
+        return QVariant::fromValue<qint64>(0);
+    case QKAttributeType::Decimal:
+        return QVariant::fromValue(QKDecimal());
+    case QKAttributeType::Date:
+        return QVariant::fromValue(QDate());
+    case QKAttributeType::DateTime:
+        return QVariant::fromValue(QDateTime());
+    case QKAttributeType::Data:
+        return QVariant(QByteArray(""));
     }
     return {};
 }

@@ -20,8 +20,7 @@ class QKObject;
 // instant (QDateTime, stored in UTC).
 enum class QKAttributeType { String, Bool, Int16, Int32, Int64, Decimal, Date, DateTime, Data };
 
-template <typename T>
-constexpr QKAttributeType qkAttributeTypeOf()
+template <typename T> constexpr QKAttributeType qkAttributeTypeOf()
 {
     if constexpr (std::is_same_v<T, QString>)
         return QKAttributeType::String;
@@ -55,11 +54,12 @@ public:
     virtual void setValue(QKObject *object, const QVariant &value) const = 0;
 };
 
-template <typename C, typename T>
-class QKAttributeMemberAccessor final : public QKAttributeAccessor
+template <typename C, typename T> class QKAttributeMemberAccessor final : public QKAttributeAccessor
 {
 public:
-    explicit QKAttributeMemberAccessor(T C::*member) : m_member(member) {}
+    explicit QKAttributeMemberAccessor(T C::*member)
+        : m_member(member)
+    { }
     QVariant value(const QKObject *object) const override
     {
         return QVariant::fromValue(static_cast<const C *>(object)->*m_member);
@@ -79,7 +79,7 @@ class QKAttributeDescription
 {
 public:
     QKAttributeDescription(QByteArray name, QKAttributeType type, std::shared_ptr<const QKAttributeAccessor> accessor,
-                           int propertyIndex, int notifySignalIndex);
+        int propertyIndex, int notifySignalIndex);
 
     const QByteArray &name() const { return m_name; }
     QString nameString() const { return QString::fromLatin1(m_name); }

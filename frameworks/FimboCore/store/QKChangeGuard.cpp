@@ -3,9 +3,9 @@
 #include "FimboCore/store/QKManagedObjectContext.h"
 
 QKChangeGuard::QKChangeGuard(QKManagedObjectContext *context)
-    : m_context(context), m_mark(context->beginChangeGroup())
-{
-}
+    : m_context(context)
+    , m_mark(context->beginChangeGroup())
+{ }
 
 QKChangeGuard::~QKChangeGuard()
 {

@@ -29,9 +29,10 @@ void collectTexts(const QVariant &value, QStringList &texts)
 } // namespace
 
 QKEntityDescription::QKEntityDescription(const QMetaObject *metaObject, Factory factory)
-    : m_name(QString::fromLatin1(metaObject->className())), m_metaObject(metaObject), m_factory(factory)
-{
-}
+    : m_name(QString::fromLatin1(metaObject->className()))
+    , m_metaObject(metaObject)
+    , m_factory(factory)
+{ }
 
 const QKEntityDescription *QKEntityDescription::rootEntity() const
 {
@@ -130,21 +131,18 @@ int QKEntityDescription::notifySignalFor(int propertyIndex) const
     return m_metaObject->property(propertyIndex).notifySignalIndex();
 }
 
-QKAttributeDescription &QKEntityDescription::addAttribute(const char *name, QKAttributeType type,
-                                                          std::shared_ptr<const QKAttributeAccessor> accessor,
-                                                          int property)
+QKAttributeDescription &QKEntityDescription::addAttribute(
+    const char *name, QKAttributeType type, std::shared_ptr<const QKAttributeAccessor> accessor, int property)
 {
     m_ownAttributes.emplace_back(QByteArray(name), type, std::move(accessor), property, notifySignalFor(property));
     return m_ownAttributes.back();
 }
 
 QKRelationshipDescription &QKEntityDescription::addRelationship(const char *name, const QMetaObject *destination,
-                                                                std::shared_ptr<const QKToOneAccessor> toOne,
-                                                                std::shared_ptr<const QKToManyAccessor> toMany,
-                                                                int property)
+    std::shared_ptr<const QKToOneAccessor> toOne, std::shared_ptr<const QKToManyAccessor> toMany, int property)
 {
-    m_ownRelationships.emplace_back(QByteArray(name), destination, std::move(toOne), std::move(toMany), property,
-                                    notifySignalFor(property));
+    m_ownRelationships.emplace_back(
+        QByteArray(name), destination, std::move(toOne), std::move(toMany), property, notifySignalFor(property));
     m_ownRelationships.back().m_entity = this;
     return m_ownRelationships.back();
 }

@@ -73,30 +73,31 @@ public:
     // --- Describing (inside describeEntity) ---
 
     void setName(const QString &name) { m_name = name; }
-    void setSearchableKeys(const QStringList &keys) { m_searchableKeys = keys; m_hasSearchableKeys = true; }
-
-    template <typename C, typename T>
-    QKAttributeDescription &attribute(const char *name, T C::*member)
+    void setSearchableKeys(const QStringList &keys)
     {
-        const int property = propertyIndexFor(&C::staticMetaObject, name, true);
-        return addAttribute(name, qkAttributeTypeOf<T>(),
-                            std::make_shared<QKAttributeMemberAccessor<C, T>>(member), property);
+        m_searchableKeys = keys;
+        m_hasSearchableKeys = true;
     }
 
-    template <typename C, typename T>
-    QKRelationshipDescription &toOne(const char *name, T *C::*member)
+    template <typename C, typename T> QKAttributeDescription &attribute(const char *name, T C::*member)
     {
         const int property = propertyIndexFor(&C::staticMetaObject, name, true);
-        return addRelationship(name, &T::staticMetaObject, std::make_shared<QKToOneMemberAccessor<C, T>>(member),
-                               nullptr, property);
+        return addAttribute(
+            name, qkAttributeTypeOf<T>(), std::make_shared<QKAttributeMemberAccessor<C, T>>(member), property);
     }
 
-    template <typename C, typename T>
-    QKRelationshipDescription &toMany(const char *name, QList<T *> C::*member)
+    template <typename C, typename T> QKRelationshipDescription &toOne(const char *name, T *C::*member)
+    {
+        const int property = propertyIndexFor(&C::staticMetaObject, name, true);
+        return addRelationship(
+            name, &T::staticMetaObject, std::make_shared<QKToOneMemberAccessor<C, T>>(member), nullptr, property);
+    }
+
+    template <typename C, typename T> QKRelationshipDescription &toMany(const char *name, QList<T *> C::*member)
     {
         const int property = propertyIndexFor(&C::staticMetaObject, name, false);
-        return addRelationship(name, &T::staticMetaObject, nullptr,
-                               std::make_shared<QKToManyMemberAccessor<C, T>>(member), property);
+        return addRelationship(
+            name, &T::staticMetaObject, nullptr, std::make_shared<QKToManyMemberAccessor<C, T>>(member), property);
     }
 
 private:
@@ -104,11 +105,10 @@ private:
 
     static int propertyIndexFor(const QMetaObject *metaObject, const char *name, bool required);
     int notifySignalFor(int propertyIndex) const;
-    QKAttributeDescription &addAttribute(const char *name, QKAttributeType type,
-                                         std::shared_ptr<const QKAttributeAccessor> accessor, int property);
+    QKAttributeDescription &addAttribute(
+        const char *name, QKAttributeType type, std::shared_ptr<const QKAttributeAccessor> accessor, int property);
     QKRelationshipDescription &addRelationship(const char *name, const QMetaObject *destination,
-                                               std::shared_ptr<const QKToOneAccessor> toOne,
-                                               std::shared_ptr<const QKToManyAccessor> toMany, int property);
+        std::shared_ptr<const QKToOneAccessor> toOne, std::shared_ptr<const QKToManyAccessor> toMany, int property);
     void finish();
 
     QString m_name;

@@ -8,14 +8,17 @@ const QByteArray reservedNames[] = {"id", "entity"};
 
 } // namespace
 
-QKManagedObjectModel::QKManagedObjectModel(int version) : m_version(version) {}
+QKManagedObjectModel::QKManagedObjectModel(int version)
+    : m_version(version)
+{ }
 
 QKManagedObjectModel::~QKManagedObjectModel() = default;
 
 QKEntityDescription &QKManagedObjectModel::add(const QMetaObject *metaObject, QKEntityDescription::Factory factory)
 {
     if (m_finished)
-        QK_FATAL(QStringLiteral("The model is finished; %1 comes too late").arg(QString::fromLatin1(metaObject->className())));
+        QK_FATAL(QStringLiteral("The model is finished; %1 comes too late")
+                     .arg(QString::fromLatin1(metaObject->className())));
     if (!metaObject->inherits(&QKObject::staticMetaObject))
         QK_FATAL(QStringLiteral("%1 is not a QKObject").arg(QString::fromLatin1(metaObject->className())));
     if (m_byClass.contains(metaObject))
@@ -45,7 +48,8 @@ void QKManagedObjectModel::finish()
         for (const QKAttributeDescription &attribute : entity->m_ownAttributes) {
             for (const QByteArray &reserved : reservedNames) {
                 if (attribute.name() == reserved)
-                    QK_FATAL(QStringLiteral("%1: \"%2\" is reserved").arg(entity->name(), QString::fromLatin1(reserved)));
+                    QK_FATAL(
+                        QStringLiteral("%1: \"%2\" is reserved").arg(entity->name(), QString::fromLatin1(reserved)));
             }
         }
         entity->finish();
@@ -57,18 +61,20 @@ void QKManagedObjectModel::finish()
             if (!destination)
                 QK_FATAL(QStringLiteral("%1.%2: the destination %3 is not an entity of the model")
                              .arg(entity->name(), relationship.nameString(),
-                                  QString::fromLatin1(relationship.m_destinationClass->className())));
+                                 QString::fromLatin1(relationship.m_destinationClass->className())));
             relationship.m_destination = destination;
             if (!relationship.m_inverseName.isEmpty()) {
                 const QKRelationshipDescription *inverse = destination->relationship(relationship.m_inverseName);
                 if (!inverse)
                     QK_FATAL(QStringLiteral("%1.%2: the inverse %3.%4 does not exist")
                                  .arg(entity->name(), relationship.nameString(), destination->name(),
-                                      QString::fromLatin1(relationship.m_inverseName)));
-                if (inverse->inverseName() != relationship.name() || !entity->isKindOf(inverse->destination() ? inverse->destination() : entityOfClass(inverse->destinationClass())))
+                                     QString::fromLatin1(relationship.m_inverseName)));
+                if (inverse->inverseName() != relationship.name()
+                    || !entity->isKindOf(
+                        inverse->destination() ? inverse->destination() : entityOfClass(inverse->destinationClass())))
                     QK_FATAL(QStringLiteral("%1.%2 and %3.%4 are not each other's inverse")
                                  .arg(entity->name(), relationship.nameString(), destination->name(),
-                                      inverse->nameString()));
+                                     inverse->nameString()));
                 relationship.m_inverse = inverse;
             }
             if (relationship.isToMany() && (!relationship.m_inverse || relationship.m_inverse->isToMany()))

@@ -35,8 +35,7 @@ public:
     int version() const { return m_version; }
 
     // Register base classes before their sub-classes.
-    template <typename T>
-    QKEntityDescription &addEntity()
+    template <typename T> QKEntityDescription &addEntity()
     {
         QKEntityDescription::Factory factory = nullptr;
         if constexpr (!std::is_abstract_v<T>)

@@ -1,14 +1,16 @@
 #include "FimboCore/store/QKRelationshipDescription.h"
 
 QKRelationshipDescription::QKRelationshipDescription(QByteArray name, const QMetaObject *destinationClass,
-                                                     std::shared_ptr<const QKToOneAccessor> toOne,
-                                                     std::shared_ptr<const QKToManyAccessor> toMany,
-                                                     int propertyIndex, int notifySignalIndex)
-    : m_name(std::move(name)), m_toMany(toMany != nullptr), m_destinationClass(destinationClass),
-      m_toOneAccessor(std::move(toOne)), m_toManyAccessor(std::move(toMany)), m_propertyIndex(propertyIndex),
-      m_notifySignalIndex(notifySignalIndex)
-{
-}
+    std::shared_ptr<const QKToOneAccessor> toOne, std::shared_ptr<const QKToManyAccessor> toMany, int propertyIndex,
+    int notifySignalIndex)
+    : m_name(std::move(name))
+    , m_toMany(toMany != nullptr)
+    , m_destinationClass(destinationClass)
+    , m_toOneAccessor(std::move(toOne))
+    , m_toManyAccessor(std::move(toMany))
+    , m_propertyIndex(propertyIndex)
+    , m_notifySignalIndex(notifySignalIndex)
+{ }
 
 QKRelationshipDescription &QKRelationshipDescription::setInverse(const char *inverseName)
 {

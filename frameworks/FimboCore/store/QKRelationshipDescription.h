@@ -14,7 +14,7 @@ struct QMetaObject;
 enum class QKDeleteRule {
     Nullify, // they stay; their inverse no longer points back
     Cascade, // they are deleted too (owned children)
-    Deny,    // the delete is refused while the relationship reaches any object
+    Deny, // the delete is refused while the relationship reaches any object
 };
 
 // Raw access to the member holding a to-one or an ordered to-many relationship. The context
@@ -39,11 +39,12 @@ public:
     virtual QList<QKObject *> objects(const QKObject *object) const = 0;
 };
 
-template <typename C, typename T>
-class QKToOneMemberAccessor final : public QKToOneAccessor
+template <typename C, typename T> class QKToOneMemberAccessor final : public QKToOneAccessor
 {
 public:
-    explicit QKToOneMemberAccessor(T *C::*member) : m_member(member) {}
+    explicit QKToOneMemberAccessor(T *C::*member)
+        : m_member(member)
+    { }
     QKObject *target(const QKObject *object) const override { return static_cast<const C *>(object)->*m_member; }
     void setTarget(QKObject *object, QKObject *target) const override
     {
@@ -54,11 +55,12 @@ private:
     T *C::*m_member;
 };
 
-template <typename C, typename T>
-class QKToManyMemberAccessor final : public QKToManyAccessor
+template <typename C, typename T> class QKToManyMemberAccessor final : public QKToManyAccessor
 {
 public:
-    explicit QKToManyMemberAccessor(QList<T *> C::*member) : m_member(member) {}
+    explicit QKToManyMemberAccessor(QList<T *> C::*member)
+        : m_member(member)
+    { }
     int count(const QKObject *object) const override { return int(list(object).size()); }
     QKObject *at(const QKObject *object, int index) const override { return list(object).at(index); }
     int indexOf(const QKObject *object, const QKObject *element) const override
@@ -96,9 +98,8 @@ class QKRelationshipDescription
 {
 public:
     QKRelationshipDescription(QByteArray name, const QMetaObject *destinationClass,
-                              std::shared_ptr<const QKToOneAccessor> toOne,
-                              std::shared_ptr<const QKToManyAccessor> toMany, int propertyIndex,
-                              int notifySignalIndex);
+        std::shared_ptr<const QKToOneAccessor> toOne, std::shared_ptr<const QKToManyAccessor> toMany, int propertyIndex,
+        int notifySignalIndex);
 
     const QByteArray &name() const { return m_name; }
     QString nameString() const { return QString::fromLatin1(m_name); }

@@ -152,10 +152,14 @@ QVariant readAttribute(sqlite3_stmt *statement, int column, const QKAttributeDes
         if (!attribute->isOptional())
             return attribute->defaultValue();
         switch (attribute->type()) {
-        case QKAttributeType::String: return QVariant(QString());
-        case QKAttributeType::Decimal: return QVariant::fromValue(QKDecimal::notANumber());
-        case QKAttributeType::Data: return QVariant(QByteArray());
-        default: return QKAttributeDescription::emptyValue(attribute->type());
+        case QKAttributeType::String:
+            return QVariant(QString());
+        case QKAttributeType::Decimal:
+            return QVariant::fromValue(QKDecimal::notANumber());
+        case QKAttributeType::Data:
+            return QVariant(QByteArray());
+        default:
+            return QKAttributeDescription::emptyValue(attribute->type());
         }
     }
     switch (attribute->type()) {
@@ -173,14 +177,16 @@ QVariant readAttribute(sqlite3_stmt *statement, int column, const QKAttributeDes
         return QVariant::fromValue(qint64(sqlite3_column_int64(statement, column)));
     case QKAttributeType::Decimal: {
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-        return QVariant::fromValue(QKDecimal::fromString(QString::fromLatin1(text, sqlite3_column_bytes(statement, column))));
+        return QVariant::fromValue(
+            QKDecimal::fromString(QString::fromLatin1(text, sqlite3_column_bytes(statement, column))));
     }
     case QKAttributeType::Date:
-        return QVariant::fromValue(parseDate(sqlite3_column_text(statement, column), sqlite3_column_bytes(statement, column)));
+        return QVariant::fromValue(
+            parseDate(sqlite3_column_text(statement, column), sqlite3_column_bytes(statement, column)));
     case QKAttributeType::DateTime: {
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-        QDateTime dateTime =
-            QDateTime::fromString(QString::fromLatin1(text, sqlite3_column_bytes(statement, column)), Qt::ISODateWithMs);
+        QDateTime dateTime = QDateTime::fromString(
+            QString::fromLatin1(text, sqlite3_column_bytes(statement, column)), Qt::ISODateWithMs);
         return QVariant::fromValue(dateTime);
     }
     case QKAttributeType::Data: {
@@ -195,7 +201,7 @@ QVariant readAttribute(sqlite3_stmt *statement, int column, const QKAttributeDes
 quint32 bigEndian32(const QByteArray &bytes, int offset)
 {
     return (quint32(uchar(bytes[offset])) << 24) | (quint32(uchar(bytes[offset + 1])) << 16)
-           | (quint32(uchar(bytes[offset + 2])) << 8) | quint32(uchar(bytes[offset + 3]));
+        | (quint32(uchar(bytes[offset + 2])) << 8) | quint32(uchar(bytes[offset + 3]));
 }
 
 bool isIdentifier(const QByteArray &name)
@@ -246,7 +252,9 @@ qint64 storedPosition(const QKObject *object, int slot, const std::vector<std::p
 
 } // namespace
 
-QKSQLiteStore::QKSQLiteStore(const QString &path, const QKManagedObjectModel *model) : m_path(path), m_model(model)
+QKSQLiteStore::QKSQLiteStore(const QString &path, const QKManagedObjectModel *model)
+    : m_path(path)
+    , m_model(model)
 {
     buildTables();
 }
@@ -276,7 +284,7 @@ QKResult<std::unique_ptr<QKSQLiteStore>> QKSQLiteStore::open(
                 openDescription(), Localized("The file %@ cannot be read.", path));
         if (!info.dir().exists())
             return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::CannotOpenStoreError,
-                           openDescription(), Localized("The folder %@ does not exist.", info.absolutePath()));
+                openDescription(), Localized("The folder %@ does not exist.", info.absolutePath()));
         if (QKError error = store->openFile(true)) {
             store.reset();
             QFile::remove(path);
@@ -296,13 +304,13 @@ QKResult<std::unique_ptr<QKSQLiteStore>> QKSQLiteStore::open(
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::CannotOpenStoreError,
-                       openDescription(), Localized("The file %@ cannot be read.", path));
+            openDescription(), Localized("The file %@ cannot be read.", path));
     const QByteArray header = file.read(100);
     const qint64 size = file.size();
     file.close();
     if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
         return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::NotAStoreError, openDescription(),
-                       Localized("The file %@ is not an account store.", path));
+            Localized("The file %@ is not an account store.", path));
     quint32 pageSize = (quint32(uchar(header[16])) << 8) | quint32(uchar(header[17]));
     if (pageSize == 1)
         pageSize = 65536;
@@ -312,7 +320,7 @@ QKResult<std::unique_ptr<QKSQLiteStore>> QKSQLiteStore::open(
     // wrongly refuse that store.
     if (!hasHotJournal(path) && (pageSize < 512 || (sizeIsValid && qint64(pages) * pageSize > size)))
         return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::DamagedStoreError,
-                       openDescription(), Localized("The account file %@ is damaged (truncated).", path));
+            openDescription(), Localized("The account file %@ is damaged (truncated).", path));
 
     if (QKError error = store->openFile(false))
         return error;
@@ -389,18 +397,17 @@ void QKSQLiteStore::buildTables()
         Table table;
         table.root = root;
         table.name = root->name().toLatin1();
-        QList<const QKEntityDescription *> hierarchy{root};
+        QList<const QKEntityDescription *> hierarchy {root};
         for (qsizetype i = 0; i < hierarchy.size(); ++i)
             hierarchy.append(hierarchy.at(i)->subentities());
 
-        auto columnFor = [&table](const QByteArray &name, Column::Kind kind, QKAttributeType type,
-                                  const QKAttributeDescription *attribute,
-                                  const QKRelationshipDescription *relationship) -> int {
+        auto columnFor
+            = [&table](const QByteArray &name, Column::Kind kind, QKAttributeType type,
+                  const QKAttributeDescription *attribute, const QKRelationshipDescription *relationship) -> int {
             auto it = table.columnIndex.constFind(name);
             if (it != table.columnIndex.constEnd()) {
                 const Column &existing = table.columns[size_t(it.value())];
-                const bool sameDestination =
-                    kind != Column::ToOne
+                const bool sameDestination = kind != Column::ToOne
                     || existing.relationship->destination()->rootEntity() == relationship->destination()->rootEntity();
                 if (existing.kind != kind || existing.type != type || !sameDestination)
                     QK_FATAL(QStringLiteral("Two entities of %1 store \"%2\" differently")
@@ -423,7 +430,8 @@ void QKSQLiteStore::buildTables()
             EntityColumns columns;
             const auto &attributes = entity->attributes();
             for (const QKAttributeDescription *attribute : attributes) {
-                const int index = columnFor(attribute->name(), Column::Attribute, attribute->type(), attribute, nullptr);
+                const int index
+                    = columnFor(attribute->name(), Column::Attribute, attribute->type(), attribute, nullptr);
                 columns.attributeColumns.push_back(index);
                 columns.insertColumns.push_back(index);
             }
@@ -433,13 +441,13 @@ void QKSQLiteStore::buildTables()
                     columns.positionColumns.push_back(-1);
                     continue;
                 }
-                const int index =
-                    columnFor(relationship->name() + "_id", Column::ToOne, QKAttributeType::Int64, nullptr, relationship);
+                const int index = columnFor(
+                    relationship->name() + "_id", Column::ToOne, QKAttributeType::Int64, nullptr, relationship);
                 columns.toOneColumns.push_back(index);
                 columns.insertColumns.push_back(index);
                 if (relationship->inverse() && relationship->inverse()->isToMany()) {
                     const int position = columnFor(relationship->name() + "_index", Column::Position,
-                                                   QKAttributeType::Int64, nullptr, relationship);
+                        QKAttributeType::Int64, nullptr, relationship);
                     columns.positionColumns.push_back(position);
                     columns.insertColumns.push_back(position);
                 } else {
@@ -463,8 +471,7 @@ QKError QKSQLiteStore::sqliteError(int code, int errorCode, const QString &descr
 {
     const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code));
     const int primary = code & 0xff;
-    if (errorCode != QKManagedObjectContext::SaveFailedError
-        && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB))
+    if (errorCode != QKManagedObjectContext::SaveFailedError && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB))
         errorCode = QKManagedObjectContext::DamagedStoreError;
     QString reason;
     switch (primary) {
@@ -489,7 +496,7 @@ QKError QKSQLiteStore::sqliteError(int code, int errorCode, const QString &descr
         break;
     }
     return QKError(QKManagedObjectContext::ErrorDomain, errorCode, description, reason,
-                   QKError(QStringLiteral("SQLite"), code, message), {{QStringLiteral("path"), m_path}});
+        QKError(QStringLiteral("SQLite"), code, message), {{QStringLiteral("path"), m_path}});
 }
 
 QKError QKSQLiteStore::openFile(bool create)
@@ -524,8 +531,8 @@ QKError QKSQLiteStore::execute(const char *sql)
 QKResult<sqlite3_stmt *> QKSQLiteStore::prepare(const QByteArray &sql)
 {
     sqlite3_stmt *statement = nullptr;
-    const int rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
-                                      nullptr);
+    const int rc
+        = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(statement);
         return sqliteError(rc, QKManagedObjectContext::CannotOpenStoreError, openDescription());
@@ -565,8 +572,9 @@ QString QKSQLiteStore::columnDefinition(const Table &, const Column &column) con
         definition += ' ' + QByteArray(sqlType(column.type)) + " DEFAULT " + defaultLiteral(column.attribute);
         break;
     case Column::ToOne:
-        definition += " INTEGER REFERENCES " + quoted(column.relationship->destination()->rootEntity()->name().toLatin1())
-                      + "(\"id\") DEFERRABLE INITIALLY DEFERRED";
+        definition += " INTEGER REFERENCES "
+            + quoted(column.relationship->destination()->rootEntity()->name().toLatin1())
+            + "(\"id\") DEFERRABLE INITIALLY DEFERRED";
         break;
     case Column::Position:
         definition += " INTEGER";
@@ -582,18 +590,19 @@ QStringList QKSQLiteStore::indexStatements(const Table &table) const
         if (column.kind != Column::ToOne)
             continue;
         statements.append(QString::fromUtf8("CREATE INDEX IF NOT EXISTS " + quoted(table.name + '_' + column.name)
-                                            + " ON " + quoted(table.name) + '(' + quoted(column.name) + ')'));
+            + " ON " + quoted(table.name) + '(' + quoted(column.name) + ')'));
     }
     return statements;
 }
 
 QKError QKSQLiteStore::createSchema()
 {
-    QStringList statements{QStringLiteral("BEGIN IMMEDIATE"),
-                           QStringLiteral("CREATE TABLE \"%1\" (\"key\" TEXT PRIMARY KEY, \"value\" TEXT)")
-                               .arg(QString::fromLatin1(metadataTable))};
+    QStringList statements {QStringLiteral("BEGIN IMMEDIATE"),
+        QStringLiteral("CREATE TABLE \"%1\" (\"key\" TEXT PRIMARY KEY, \"value\" TEXT)")
+            .arg(QString::fromLatin1(metadataTable))};
     for (Table &table : m_tables) {
-        QStringList definitions{QStringLiteral("\"id\" INTEGER PRIMARY KEY"), QStringLiteral("\"entity\" TEXT NOT NULL")};
+        QStringList definitions {
+            QStringLiteral("\"id\" INTEGER PRIMARY KEY"), QStringLiteral("\"entity\" TEXT NOT NULL")};
         for (Column &column : table.columns) {
             definitions.append(columnDefinition(table, column));
             column.exists = true;
@@ -621,14 +630,13 @@ QKError QKSQLiteStore::createSchema()
 
 QKError QKSQLiteStore::readSchema()
 {
-    QKResult<sqlite3_stmt *> metadata =
-        prepare(QByteArray("SELECT \"key\", \"value\" FROM ") + quoted(metadataTable));
+    QKResult<sqlite3_stmt *> metadata = prepare(QByteArray("SELECT \"key\", \"value\" FROM ") + quoted(metadataTable));
     if (!metadata) {
         const int code = metadata.error().underlyingError().code() & 0xff;
         if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
             return metadata.error();
         return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::NotAStoreError, openDescription(),
-                       Localized("The file %@ is not an account store.", m_path));
+            Localized("The file %@ is not an account store.", m_path));
     }
     int storedFormat = 0;
     qint64 nextObjectID = 1;
@@ -648,10 +656,10 @@ QKError QKSQLiteStore::readSchema()
         return sqliteError(rc, QKManagedObjectContext::DamagedStoreError, openDescription());
     if (storedFormat == 0)
         return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::NotAStoreError, openDescription(),
-                       Localized("The file %@ is not an account store.", m_path));
+            Localized("The file %@ is not an account store.", m_path));
     if (storedFormat > storeFormat || m_storedModelVersion > m_model->version())
         return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::NewerStoreError, openDescription(),
-                       Localized("The account was saved by a newer version of the program."));
+            Localized("The account was saved by a newer version of the program."));
     m_nextObjectID = std::max<qint64>(nextObjectID, 1);
 
     for (Table &table : m_tables) {
@@ -674,7 +682,8 @@ QKError QKSQLiteStore::readSchema()
 
 QKError QKSQLiteStore::load(QKManagedObjectContext *context)
 {
-    struct Reference {
+    struct Reference
+    {
         QKObject *object;
         const QKRelationshipDescription *relationship;
         int slot;
@@ -705,11 +714,12 @@ QKError QKSQLiteStore::load(QKManagedObjectContext *context)
         sqlite3_stmt *statement = prepared.value();
 
         // Per entity: for each selected column, the attribute or relationship slot it fills.
-        struct Plan {
+        struct Plan
+        {
             std::vector<std::pair<int, const QKAttributeDescription *>> attributes; // result column, attribute
-            std::vector<std::pair<int, int>> toOnes;                                 // result column, slot
-            std::vector<std::pair<int, int>> positions;                              // result column, slot
-            std::vector<const QKAttributeDescription *> missing;                     // columns still to add
+            std::vector<std::pair<int, int>> toOnes; // result column, slot
+            std::vector<std::pair<int, int>> positions; // result column, slot
+            std::vector<const QKAttributeDescription *> missing; // columns still to add
         };
         QHash<QByteArray, const QKEntityDescription *> entitiesByName;
         QHash<const QKEntityDescription *, Plan> plans;
@@ -730,8 +740,8 @@ QKError QKSQLiteStore::load(QKManagedObjectContext *context)
                 plan.attributes.emplace_back(int(position - selected.begin()) + 2, entity->attributes()[slot]);
             }
             for (size_t slot = 0; slot < columns.toOneColumns.size(); ++slot) {
-                for (const auto &[list, columnIndex] : {std::pair{&plan.toOnes, columns.toOneColumns[slot]},
-                                                        std::pair{&plan.positions, columns.positionColumns[slot]}}) {
+                for (const auto &[list, columnIndex] : {std::pair {&plan.toOnes, columns.toOneColumns[slot]},
+                         std::pair {&plan.positions, columns.positionColumns[slot]}}) {
                     if (columnIndex < 0 || !table.columns[size_t(columnIndex)].exists)
                         continue;
                     const auto position = std::find(selected.begin(), selected.end(), columnIndex);
@@ -824,7 +834,7 @@ QKError QKSQLiteStore::load(QKManagedObjectContext *context)
                                        .arg(id));
                 }
                 references.push_back({object, lastEntity->relationships()[size_t(slot)], slot,
-                                      sqlite3_column_int64(statement, column), position});
+                    sqlite3_column_int64(statement, column), position});
             }
         }
         sqlite3_finalize(statement);
@@ -832,7 +842,8 @@ QKError QKSQLiteStore::load(QKManagedObjectContext *context)
             return sqliteError(rc, QKManagedObjectContext::DamagedStoreError, openDescription());
     }
 
-    struct Owned {
+    struct Owned
+    {
         QKObject *owner;
         const QKRelationshipDescription *list;
         qint64 position;
@@ -905,8 +916,8 @@ QKError QKSQLiteStore::migrateIfNeeded()
     QStringList statements {QStringLiteral("BEGIN IMMEDIATE")};
     for (const Table &table : m_tables) {
         if (!table.exists) {
-            QStringList definitions{QStringLiteral("\"id\" INTEGER PRIMARY KEY"),
-                                    QStringLiteral("\"entity\" TEXT NOT NULL")};
+            QStringList definitions {
+                QStringLiteral("\"id\" INTEGER PRIMARY KEY"), QStringLiteral("\"entity\" TEXT NOT NULL")};
             for (const Column &column : table.columns)
                 definitions.append(columnDefinition(table, column));
             statements.append(QStringLiteral("CREATE TABLE %1 (%2)")
@@ -920,16 +931,17 @@ QKError QKSQLiteStore::migrateIfNeeded()
         }
         statements.append(indexStatements(table));
     }
-    statements.append(QStringLiteral("INSERT OR REPLACE INTO \"%1\" VALUES ('modelVersion', '%2'), ('storeFormat', '%3')")
-                          .arg(QString::fromLatin1(metadataTable))
-                          .arg(m_model->version())
-                          .arg(storeFormat));
+    statements.append(
+        QStringLiteral("INSERT OR REPLACE INTO \"%1\" VALUES ('modelVersion', '%2'), ('storeFormat', '%3')")
+            .arg(QString::fromLatin1(metadataTable))
+            .arg(m_model->version())
+            .arg(storeFormat));
     statements.append(QStringLiteral("COMMIT"));
     for (const QString &statement : std::as_const(statements)) {
         if (QKError error = execute(statement.toUtf8())) {
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
             return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::CannotOpenStoreError,
-                           openDescription(), Localized("The account could not be updated for this version."), error);
+                openDescription(), Localized("The account could not be updated for this version."), error);
         }
     }
     for (Table &table : m_tables) {
@@ -942,8 +954,7 @@ QKError QKSQLiteStore::migrateIfNeeded()
 }
 
 QKError QKSQLiteStore::writeObject(QKObject *object, bool insert,
-                                   const QHash<QKObject *, QList<std::pair<int, qint64>>> &positions,
-                                   const QList<int> &)
+    const QHash<QKObject *, QList<std::pair<int, qint64>>> &positions, const QList<int> &)
 {
     const QKEntityDescription *entity = object->m_entity;
     Table &table = tableOf(entity);
@@ -1048,7 +1059,8 @@ QKError QKSQLiteStore::writeObject(QKObject *object, bool insert,
             const int slot = entity->relationshipSlot(column.relationship->name());
             bool known = false;
             const qint64 position = positionFor(slot, &known);
-            rc = known ? sqlite3_bind_int64(statement, parameter++, position) : sqlite3_bind_null(statement, parameter++);
+            rc = known ? sqlite3_bind_int64(statement, parameter++, position)
+                       : sqlite3_bind_null(statement, parameter++);
             break;
         }
         }
@@ -1132,8 +1144,8 @@ QKError QKSQLiteStore::save(QKManagedObjectContext *context)
     }
     const qint64 nextObjectID = context->m_nextObjectID;
     if (!error) {
-        QKResult<sqlite3_stmt *> metadata = cachedStatement(
-            QByteArray("INSERT OR REPLACE INTO ") + quoted(metadataTable) + " (\"key\", \"value\") VALUES ('nextObjectID', ?)");
+        QKResult<sqlite3_stmt *> metadata = cachedStatement(QByteArray("INSERT OR REPLACE INTO ")
+            + quoted(metadataTable) + " (\"key\", \"value\") VALUES ('nextObjectID', ?)");
         if (!metadata) {
             error = metadata.error();
         } else {
@@ -1156,7 +1168,8 @@ QKError QKSQLiteStore::save(QKManagedObjectContext *context)
     for (auto it = positions.cbegin(); it != positions.cend(); ++it) {
         auto &stored = it.key()->m_storedPositions;
         for (const auto &[slot, position] : it.value()) {
-            auto existing = std::find_if(stored.begin(), stored.end(), [slot = slot](const auto &e) { return e.first == slot; });
+            auto existing
+                = std::find_if(stored.begin(), stored.end(), [slot = slot](const auto &e) { return e.first == slot; });
             if (existing != stored.end())
                 existing->second = position;
             else
@@ -1169,8 +1182,9 @@ QKError QKSQLiteStore::save(QKManagedObjectContext *context)
             const QKRelationshipDescription *relationship = object->m_entity->relationships()[size_t(slot)];
             if (!relationship->isToMany() && !relationship->toOne().target(object)) {
                 auto &stored = object->m_storedPositions;
-                stored.erase(std::remove_if(stored.begin(), stored.end(), [slot](const auto &e) { return e.first == slot; }),
-                             stored.end());
+                stored.erase(
+                    std::remove_if(stored.begin(), stored.end(), [slot](const auto &e) { return e.first == slot; }),
+                    stored.end());
             }
         }
     }

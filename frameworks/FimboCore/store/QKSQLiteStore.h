@@ -69,7 +69,8 @@ public:
     static const int storeFormat = 1;
 
 private:
-    struct Column {
+    struct Column
+    {
         enum Kind { Attribute, ToOne, Position };
         QByteArray name;
         Kind kind;
@@ -78,14 +79,16 @@ private:
         const QKRelationshipDescription *relationship = nullptr;
         bool exists = false;
     };
-    struct EntityColumns {
-        std::vector<int> attributeColumns;    // by attribute slot
-        std::vector<int> toOneColumns;        // by relationship slot, -1 for to-many
-        std::vector<int> positionColumns;     // by relationship slot, -1 when none
+    struct EntityColumns
+    {
+        std::vector<int> attributeColumns; // by attribute slot
+        std::vector<int> toOneColumns; // by relationship slot, -1 for to-many
+        std::vector<int> positionColumns; // by relationship slot, -1 when none
         std::vector<int> insertColumns;
         sqlite3_stmt *insert = nullptr;
     };
-    struct Table {
+    struct Table
+    {
         const QKEntityDescription *root = nullptr;
         QByteArray name;
         bool exists = false;
@@ -114,8 +117,8 @@ private:
     QKError stepToEnd(sqlite3_stmt *statement, int errorCode, const QString &description);
 
     Table &tableOf(const QKEntityDescription *entity);
-    QKError writeObject(QKObject *object, bool insert, const QHash<QKObject *, QList<std::pair<int, qint64>>> &positions,
-                        const QList<int> &positionSlots);
+    QKError writeObject(QKObject *object, bool insert,
+        const QHash<QKObject *, QList<std::pair<int, qint64>>> &positions, const QList<int> &positionSlots);
 
     QString m_path;
     const QKManagedObjectModel *m_model;

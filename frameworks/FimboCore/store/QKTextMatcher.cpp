@@ -17,8 +17,7 @@ QString QKTextMatcher::folded(const QString &text)
 
 QKTextMatcher::QKTextMatcher(const QString &searchText)
     : m_words(folded(searchText).split(QChar(u' '), Qt::SkipEmptyParts))
-{
-}
+{ }
 
 bool QKTextMatcher::matches(const QStringList &texts) const
 {

@@ -16,7 +16,7 @@ public:
     bool isEmpty() const { return m_words.isEmpty(); }
     // Whether every word occurs in one of `texts` (each word may occur in a different one).
     bool matches(const QStringList &texts) const;
-    bool matches(const QString &text) const { return matches(QStringList{text}); }
+    bool matches(const QString &text) const { return matches(QStringList {text}); }
 
 private:
     QStringList m_words;

@@ -11,7 +11,8 @@
 
 namespace {
 
-struct Answer {
+struct Answer
+{
     int status = 0;
     QByteArray body;
     QByteArray header;
@@ -27,7 +28,7 @@ Answer send(QNetworkAccessManager &manager, const QByteArray &method, const QUrl
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
     return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
-            reply->rawHeader("X-Answer")};
+        reply->rawHeader("X-Answer")};
 }
 
 } // namespace
@@ -44,8 +45,8 @@ TEST(LocalHttpServer, RoutesRecordsAndAnswersOnBothThreadModes)
         server.route("GET", "/a b", LocalHttpServer::Response::text("spaced"));
 
         QNetworkAccessManager manager; // one manager: the second request reuses the connection
-        const Answer upload = send(manager, "POST", server.url(QStringLiteral("/2/files/upload?mode=overwrite")),
-                                   QByteArray(100000, 'x'));
+        const Answer upload = send(
+            manager, "POST", server.url(QStringLiteral("/2/files/upload?mode=overwrite")), QByteArray(100000, 'x'));
         EXPECT_EQ(upload.status, 200);
         EXPECT_EQ(upload.body, QByteArray("{\"size\":100000}"));
         EXPECT_EQ(upload.header, QByteArray(R"({"path":"/Firma.fimbo"})"));

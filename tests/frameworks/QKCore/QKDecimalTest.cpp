@@ -29,20 +29,23 @@ QKDecimal dec(const char *text)
 class DefaultBehaviorGuard
 {
 public:
-    DefaultBehaviorGuard() : m_saved(QKDecimal::defaultBehavior()) {}
+    DefaultBehaviorGuard()
+        : m_saved(QKDecimal::defaultBehavior())
+    { }
     ~DefaultBehaviorGuard() { QKDecimal::setDefaultBehavior(m_saved); }
 
 private:
     QKDecimal::Behavior m_saved;
 };
 
-constexpr QKDecimal::Behavior exact{Mode::Plain, QKDecimal::NoScale};
+constexpr QKDecimal::Behavior exact {Mode::Plain, QKDecimal::NoScale};
 
 } // namespace
 
 TEST(QKDecimal, RoundsEachModeAtTheHalfAndAroundIt)
 {
-    struct Case {
+    struct Case
+    {
         const char *value;
         int scale;
         Mode mode;
@@ -97,10 +100,9 @@ TEST(QKDecimal, ArithmeticIsExactAndFollowsTheGivenBehavior)
 
     // Without a scale a quotient keeps 38 significant digits.
     EXPECT_EQ(dec("1").dividing(3, exact).toString(), QStringLiteral("0.") + QString(38, u'3'));
-    EXPECT_EQ(dec("200").dividing(3, exact).toString(),
-              QStringLiteral("66.") + QString(35, u'6') + QStringLiteral("7"));
-    EXPECT_EQ(dec("1").dividing(300, exact).toString(),
-              QStringLiteral("0.00") + QString(38, u'3'));
+    EXPECT_EQ(
+        dec("200").dividing(3, exact).toString(), QStringLiteral("66.") + QString(35, u'6') + QStringLiteral("7"));
+    EXPECT_EQ(dec("1").dividing(300, exact).toString(), QStringLiteral("0.00") + QString(38, u'3'));
 }
 
 TEST(QKDecimal, KeepsThirtyEightDigitsAndOverflowsToNaN)
@@ -121,14 +123,14 @@ TEST(QKDecimal, KeepsThirtyEightDigitsAndOverflowsToNaN)
     EXPECT_EQ(product.toString(), QStringLiteral("1524157875323883675049535156256668194.3"));
     EXPECT_EQ(a.multiplying(a, {Mode::Plain, 2}).toString(), QStringLiteral("1524157875323883675049535156256668194.3"));
     EXPECT_EQ(dec("0.1").multiplying(QKDecimal::fromString(QStringLiteral("0.") + nines), exact).toString(),
-              QStringLiteral("0.0") + nines);
+        QStringLiteral("0.0") + nines);
 
     // Fractions round to 38 significant digits; a carry into the 39th digit stays exact.
     EXPECT_EQ(QKDecimal::fromString(QStringLiteral("0.") + QString(40, u'9')).toString(), QStringLiteral("1"));
     EXPECT_EQ(QKDecimal::fromString(QStringLiteral("1.") + QString(40, u'1')).toString(),
-              QStringLiteral("1.") + QString(37, u'1'));
+        QStringLiteral("1.") + QString(37, u'1'));
     EXPECT_EQ(QKDecimal::fromString(QString(37, u'9') + QStringLiteral(".96")).toString(),
-              QStringLiteral("1") + QString(37, u'0'));
+        QStringLiteral("1") + QString(37, u'0'));
 }
 
 TEST(QKDecimal, InvalidOperationsGiveNaN)
@@ -165,7 +167,7 @@ TEST(QKDecimal, OperatorsUseTheProcessDefault)
 
     // Readers on other threads see a whole behaviour, never a torn one.
     std::vector<std::thread> readers;
-    std::atomic<bool> torn{false};
+    std::atomic<bool> torn {false};
     for (int t = 0; t < 4; ++t)
         readers.emplace_back([&] {
             for (int i = 0; i < 20000; ++i) {
@@ -175,8 +177,8 @@ TEST(QKDecimal, OperatorsUseTheProcessDefault)
             }
         });
     for (int i = 0; i < 20000; ++i)
-        QKDecimal::setDefaultBehavior(i % 2 ? QKDecimal::Behavior{Mode::Plain, 2}
-                                            : QKDecimal::Behavior{Mode::Bankers, 8});
+        QKDecimal::setDefaultBehavior(
+            i % 2 ? QKDecimal::Behavior {Mode::Plain, 2} : QKDecimal::Behavior {Mode::Bankers, 8});
     for (auto &reader : readers)
         reader.join();
     EXPECT_FALSE(torn);
@@ -184,16 +186,32 @@ TEST(QKDecimal, OperatorsUseTheProcessDefault)
 
 TEST(QKDecimal, ParsesFileTextAndRejectsEverythingElse)
 {
-    struct Case {
+    struct Case
+    {
         const char *text;
         const char *expected; // nullptr: NaN
     };
     const Case cases[] = {
-        {"1234.50", "1234.5"}, {"-12.50", "-12.5"}, {"+7", "7"},     {"  42\t", "42"},
-        {"00012", "12"},       {"1e3", "1000"},     {"2.5E-2", "0.025"}, {".5", "0.5"},
-        {"0.000", "0"},        {"-0", "0"},         {"12a", nullptr},  {"", nullptr},
-        {"1.2.3", nullptr},    {"--1", nullptr},    {".", nullptr},    {"1e", nullptr},
-        {"1 234", nullptr},    {"1,5", nullptr},    {"NaN", nullptr},  {"-", nullptr},
+        {"1234.50", "1234.5"},
+        {"-12.50", "-12.5"},
+        {"+7", "7"},
+        {"  42\t", "42"},
+        {"00012", "12"},
+        {"1e3", "1000"},
+        {"2.5E-2", "0.025"},
+        {".5", "0.5"},
+        {"0.000", "0"},
+        {"-0", "0"},
+        {"12a", nullptr},
+        {"", nullptr},
+        {"1.2.3", nullptr},
+        {"--1", nullptr},
+        {".", nullptr},
+        {"1e", nullptr},
+        {"1 234", nullptr},
+        {"1,5", nullptr},
+        {"NaN", nullptr},
+        {"-", nullptr},
         {"1e99999999999", nullptr},
     };
     for (const Case &c : cases) {
@@ -319,8 +337,7 @@ TEST(QKDecimal, FormatsWithFixedDecimals)
     ASSERT_TRUE(group == u" " || group == u"\u00A0" || group == u"\u202F");
     EXPECT_EQ(dec("1234.5").toLocaleString(2, czech), QStringLiteral("1") + group + QStringLiteral("234,50"));
     EXPECT_EQ(dec("-1234567.891").toLocaleString(2, czech),
-              czech.negativeSign() + QStringLiteral("1") + group + QStringLiteral("234") + group
-                  + QStringLiteral("567,89"));
+        czech.negativeSign() + QStringLiteral("1") + group + QStringLiteral("234") + group + QStringLiteral("567,89"));
     EXPECT_EQ(dec("123").toLocaleString(0, czech), QStringLiteral("123"));
     EXPECT_EQ(dec("1234.5").toLocaleString(1, QLocale::c()), QStringLiteral("1234.5"));
     // What is shown reads back as the same value.
@@ -341,7 +358,7 @@ TEST(QKDecimal, ComparesHashesAndConvertsByValue)
     EXPECT_EQ(dec("1.5").multiplyingByPowerOf10(3), dec("1500"));
     EXPECT_EQ(dec("1.5").multiplyingByPowerOf10(-3), dec("0.0015"));
 
-    QSet<QKDecimal> set{dec("1.10"), dec("1.1"), dec("2")};
+    QSet<QKDecimal> set {dec("1.10"), dec("1.1"), dec("2")};
     EXPECT_EQ(set.size(), 2);
 
     EXPECT_EQ(dec("12.99").toLongLong(), 12);
@@ -369,7 +386,7 @@ TEST(QKDecimal, ExtremeScalesNeitherOverflowNorCrash)
     EXPECT_EQ(dec("1").multiplyingByPowerOf10(INT_MIN), QKDecimal());
     EXPECT_TRUE(dec("1").multiplyingByPowerOf10(INT_MAX).isNaN());
     EXPECT_EQ(dec("0.5").dividing(dec("1e30"), {Mode::Up, QKDecimal::NoScale}).toString(),
-              QStringLiteral("0.0000000000000000000000000000005"));
+        QStringLiteral("0.0000000000000000000000000000005"));
     // The finest scale held is far below money's needs; beyond it a value rounds away.
     EXPECT_EQ(QKDecimal::fromString(u"1e-200"), QKDecimal());
 }
@@ -404,7 +421,8 @@ void expectStoredAsParsed(const QKDecimal &result, const QString &expected, cons
 // normalise, scale differences beyond what one 64-bit alignment covers.
 TEST(QKDecimal, SixtyFourBitShortcutsAgreeWithExactResults)
 {
-    struct Case {
+    struct Case
+    {
         const char *op;
         const char *a;
         const char *b;
@@ -446,10 +464,10 @@ TEST(QKDecimal, SixtyFourBitShortcutsAgreeWithExactResults)
         {"mul", "0.1", "0.1", Mode::Plain, 2, "0.01"},
         {"mul", "0.1", "0.1", Mode::Plain, 1, "0"},
         // Scales adding up beyond the finest one held.
-        {"mul", "0.0000000000000000000000000000000000000001", "0.0000000000000000000000000000000000000005",
-         Mode::Plain, All, "0"},
-        {"mul", "0.000000000000000000000000000000000000001", "0.0000000000000000000000000000000000005",
-         Mode::Bankers, All, "0.0000000000000000000000000000000000000000000000000000000000000000000000000005"},
+        {"mul", "0.0000000000000000000000000000000000000001", "0.0000000000000000000000000000000000000005", Mode::Plain,
+            All, "0"},
+        {"mul", "0.000000000000000000000000000000000000001", "0.0000000000000000000000000000000000005", Mode::Bankers,
+            All, "0.0000000000000000000000000000000000000000000000000000000000000000000000000005"},
         {"div", "254.1", "121", Mode::Plain, 2, "2.1"},
         {"div", "-254.1", "121", Mode::Plain, 2, "-2.1"},
         {"div", "1", "3", Mode::Bankers, 18, "0.333333333333333333"},
@@ -468,11 +486,12 @@ TEST(QKDecimal, SixtyFourBitShortcutsAgreeWithExactResults)
                                  .arg(QLatin1String(c.op), QLatin1String(c.a), QLatin1String(c.b))
                                  .arg(c.scale)
                                  .arg(int(c.mode));
-        expectStoredAsParsed(apply(QLatin1String(c.op), dec(c.a), dec(c.b), {c.mode, c.scale}),
-                             QLatin1String(c.expected), what);
+        expectStoredAsParsed(
+            apply(QLatin1String(c.op), dec(c.a), dec(c.b), {c.mode, c.scale}), QLatin1String(c.expected), what);
     }
 
-    struct Shift {
+    struct Shift
+    {
         const char *value;
         int power;
         const char *expected;
@@ -489,7 +508,7 @@ TEST(QKDecimal, SixtyFourBitShortcutsAgreeWithExactResults)
     };
     for (const Shift &c : shifts) {
         expectStoredAsParsed(dec(c.value).multiplyingByPowerOf10(c.power), QLatin1String(c.expected),
-                             QStringLiteral("%1 shifted by %2").arg(QLatin1String(c.value)).arg(c.power));
+            QStringLiteral("%1 shifted by %2").arg(QLatin1String(c.value)).arg(c.power));
     }
 }
 
@@ -500,7 +519,7 @@ TEST(QKDecimal, RandomOperationsMatchExactRationalResults)
 {
     QFile file(FimboTest::testDataDirectory() + QStringLiteral("/decimal/operations.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << qPrintable(file.fileName());
-    const std::map<QString, Mode> modes{
+    const std::map<QString, Mode> modes {
         {QStringLiteral("plain"), Mode::Plain},
         {QStringLiteral("bankers"), Mode::Bankers},
         {QStringLiteral("up"), Mode::Up},
@@ -515,7 +534,7 @@ TEST(QKDecimal, RandomOperationsMatchExactRationalResults)
         ASSERT_EQ(f.size(), 6) << qPrintable(line);
         const QKDecimal a = QKDecimal::fromString(f[1]);
         ASSERT_EQ(a.toString(), f[1]) << qPrintable(line);
-        const QKDecimal::Behavior behavior{modes.at(f[3]), f[4].toInt()};
+        const QKDecimal::Behavior behavior {modes.at(f[3]), f[4].toInt()};
         QKDecimal result;
         if (f[0] == u"pow10") {
             result = a.multiplyingByPowerOf10(f[2].toInt());

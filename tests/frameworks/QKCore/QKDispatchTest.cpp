@@ -48,8 +48,8 @@ TEST(QKDispatch, OnMainAsyncQueuesEvenOnTheMainThread)
 TEST(QKExceptionCatcher, HandsTheExceptionToTheHandler)
 {
     QString description;
-    EXPECT_FALSE(QKExceptionCatcher::performBlock([] { throw std::out_of_range("index 7"); },
-                                                  [&](const QString &text) { description = text; }));
+    EXPECT_FALSE(QKExceptionCatcher::performBlock(
+        [] { throw std::out_of_range("index 7"); }, [&](const QString &text) { description = text; }));
     EXPECT_EQ(description, QStringLiteral("std::out_of_range: index 7"));
 
     EXPECT_FALSE(QKExceptionCatcher::performBlock([] { throw 5; }, [&](const QString &text) { description = text; }));

@@ -24,16 +24,16 @@ TEST(QKDownloadCenter, AnswersTheJsonObject)
     LocalHttpServer server;
     ASSERT_TRUE(server.listen());
     server.route("GET", "/ekonomicke-subjekty-v-be/rest/ekonomicke-subjekty/27074358",
-                 LocalHttpServer::Response::json(aresAnswer));
+        LocalHttpServer::Response::json(aresAnswer));
     QNetworkAccessManager session;
     QKDownloadCenter center(QStringLiteral("ares.import"), &session);
 
-    const QKResult<QVariantMap> answer =
-        center.downloadJSON(server.url(QStringLiteral("/ekonomicke-subjekty-v-be/rest/ekonomicke-subjekty/27074358")));
+    const QKResult<QVariantMap> answer = center.downloadJSON(
+        server.url(QStringLiteral("/ekonomicke-subjekty-v-be/rest/ekonomicke-subjekty/27074358")));
     ASSERT_TRUE(answer.ok()) << answer.error().debugDescription().toStdString();
     EXPECT_EQ(answer->value(QStringLiteral("obchodniJmeno")).toString(), QStringLiteral("Asseco Central Europe, a.s."));
     EXPECT_EQ(answer->value(QStringLiteral("sidlo")).toMap().value(QStringLiteral("textovaAdresa")).toString(),
-              QStringLiteral("Budějovická 778/3a, Michle, 14000 Praha 4"));
+        QStringLiteral("Budějovická 778/3a, Michle, 14000 Praha 4"));
     ASSERT_EQ(server.requestCount(), 1);
     EXPECT_EQ(server.requests().first().header("accept"), QByteArray("application/json"));
 }
@@ -51,12 +51,15 @@ TEST(QKDownloadCenter, ReportsEachKindOfFailure)
         return response;
     });
     QKDownloadCenter center(QStringLiteral("test"));
-    const struct {
+    const struct
+    {
         const char *path;
         QKDownloadCenter::ErrorCode code;
     } cases[] = {
-        {"/missing", QKDownloadCenter::HTTPError}, {"/error", QKDownloadCenter::HTTPError},
-        {"/bad", QKDownloadCenter::BadJSON},       {"/array", QKDownloadCenter::NotAnObject},
+        {"/missing", QKDownloadCenter::HTTPError},
+        {"/error", QKDownloadCenter::HTTPError},
+        {"/bad", QKDownloadCenter::BadJSON},
+        {"/array", QKDownloadCenter::NotAnObject},
         {"/dropped", QKDownloadCenter::NetworkError},
     };
     for (const auto &c : cases) {
@@ -65,8 +68,11 @@ TEST(QKDownloadCenter, ReportsEachKindOfFailure)
         EXPECT_EQ(answer.error().domain(), QKDownloadCenter::errorDomain());
         EXPECT_EQ(answer.error().code(), c.code) << c.path;
     }
-    EXPECT_EQ(center.downloadJSON(server.url(QStringLiteral("/missing"))).error().userInfo().value(QStringLiteral("statusCode")),
-              QVariant(404));
+    EXPECT_EQ(center.downloadJSON(server.url(QStringLiteral("/missing")))
+                  .error()
+                  .userInfo()
+                  .value(QStringLiteral("statusCode")),
+        QVariant(404));
 
     // Nobody listening any more.
     QUrl closed;

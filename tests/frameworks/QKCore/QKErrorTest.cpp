@@ -11,7 +11,7 @@ TEST(QKError, CarriesItsChainAndTellsNullFromError)
 
     const QKError cause(QStringLiteral("SQLite"), 13, QStringLiteral("disk full"));
     const QKError error(QStringLiteral("FimboErrorDomain"), 2, QStringLiteral("The account could not be saved."),
-                        QStringLiteral("Free some space."), cause);
+        QStringLiteral("Free some space."), cause);
     EXPECT_TRUE(bool(error));
     EXPECT_EQ(error.domain(), QStringLiteral("FimboErrorDomain"));
     EXPECT_EQ(error.code(), 2);

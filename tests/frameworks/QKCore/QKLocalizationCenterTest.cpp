@@ -32,13 +32,14 @@ TEST(QKLocalizationCenter, DefaultsFromTheSystemLanguage)
     QTemporaryDir dir;
     QKPreferences preferences(dir.filePath(QStringLiteral("prefs.ini")));
     QKLocalizationCenter center(&preferences);
-    const QString expected = QLocale::system().language() == QLocale::Czech ? QStringLiteral("cs") : QStringLiteral("en");
+    const QString expected
+        = QLocale::system().language() == QLocale::Czech ? QStringLiteral("cs") : QStringLiteral("en");
     EXPECT_EQ(center.localizationIdentifier(), expected);
 }
 
 TEST(QKLocalizationCenter, ReducesIdentifiersToAvailableLanguages)
 {
-    EXPECT_EQ(QKLocalizationCenter::availableLocalizationIdentifiers(), (QStringList{"en", "cs"}));
+    EXPECT_EQ(QKLocalizationCenter::availableLocalizationIdentifiers(), (QStringList {"en", "cs"}));
     EXPECT_EQ(QKLocalizationCenter::normalizedIdentifier(QStringLiteral("cs_CZ")), QStringLiteral("cs"));
     EXPECT_EQ(QKLocalizationCenter::normalizedIdentifier(QStringLiteral("CS")), QStringLiteral("cs"));
     EXPECT_EQ(QKLocalizationCenter::normalizedIdentifier(QStringLiteral("de")), QStringLiteral("en"));

@@ -17,7 +17,7 @@ TEST(QKMonth, BitIHoldsMonthIPlusOne)
     EXPECT_EQ(set.count(), 2);
     set.remove(1);
     set.remove(5);
-    EXPECT_EQ(set.months(), QList<int>{12});
+    EXPECT_EQ(set.months(), QList<int> {12});
 
     // Numbers that are no month never enter the set.
     for (int wrong : {0, 13, -1, 100}) {
@@ -29,7 +29,7 @@ TEST(QKMonth, BitIHoldsMonthIPlusOne)
 
     EXPECT_EQ(QKMonth::allMonths().rawValue(), 0x0FFF);
     EXPECT_EQ(QKMonth::allMonths().count(), 12);
-    EXPECT_EQ(QKMonth::fromMonths({3, 1, 3, 14}).months(), (QList<int>{1, 3}));
+    EXPECT_EQ(QKMonth::fromMonths({3, 1, 3, 14}).months(), (QList<int> {1, 3}));
     EXPECT_EQ(QKMonth::fromMonths({1, 2}) | QKMonth::fromMonths({2, 3}), QKMonth::fromMonths({1, 2, 3}));
     EXPECT_EQ(QKMonth::fromMonths({1, 2}) & QKMonth::fromMonths({2, 3}), QKMonth::fromMonths({2}));
 

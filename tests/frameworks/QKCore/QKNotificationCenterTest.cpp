@@ -16,21 +16,24 @@ TEST(QKNotificationCenter, DeliversByNameAndSender)
     center.addObserver(&receiver, QStringLiteral("A"), [&](const QKNotification &n) {
         seen << QStringLiteral("A:") + n.userInfo.value(QStringLiteral("n")).toString();
     });
-    center.addObserver(&receiver, QStringLiteral("A"), [&](const QKNotification &n) {
-        EXPECT_EQ(n.object.data(), &sender);
-        seen << QStringLiteral("A from sender");
-    }, &sender);
+    center.addObserver(
+        &receiver, QStringLiteral("A"),
+        [&](const QKNotification &n) {
+            EXPECT_EQ(n.object.data(), &sender);
+            seen << QStringLiteral("A from sender");
+        },
+        &sender);
     center.addObserver(&receiver, QString(), [&](const QKNotification &n) { seen << QStringLiteral("any:") + n.name; });
 
     center.post(QStringLiteral("A"), &otherSender, {{QStringLiteral("n"), 1}});
     center.post(QStringLiteral("A"), &sender, {{QStringLiteral("n"), 2}});
     center.post(QStringLiteral("B"));
-    EXPECT_EQ(seen, (QStringList{"A:1", "any:A", "A:2", "A from sender", "any:A", "any:B"}));
+    EXPECT_EQ(seen, (QStringList {"A:1", "any:A", "A:2", "A from sender", "any:A", "any:B"}));
 
     seen.clear();
     center.removeObserver(&receiver, QStringLiteral("A"));
     center.post(QStringLiteral("A"));
-    EXPECT_EQ(seen, QStringList{"any:A"});
+    EXPECT_EQ(seen, QStringList {"any:A"});
     center.removeObserver(&receiver);
     EXPECT_EQ(center.observerCount(), 0);
 }
@@ -65,9 +68,10 @@ TEST(QKNotificationCenter, ReceiverDyingDuringAPostIsNotCalledAgain)
         delete first;
     });
     center.addObserver(second, QStringLiteral("N"), [&](const QKNotification &) { calls << QStringLiteral("second"); });
-    center.addObserver(first, QStringLiteral("N"), [&](const QKNotification &) { calls << QStringLiteral("first again"); });
+    center.addObserver(
+        first, QStringLiteral("N"), [&](const QKNotification &) { calls << QStringLiteral("first again"); });
     center.post(QStringLiteral("N"));
-    EXPECT_EQ(calls, QStringList{"first"});
+    EXPECT_EQ(calls, QStringList {"first"});
     EXPECT_EQ(center.observerCount(), 0);
 
     // An observer removing a later one in the same post stops it too.
@@ -78,9 +82,10 @@ TEST(QKNotificationCenter, ReceiverDyingDuringAPostIsNotCalledAgain)
         calls << QStringLiteral("remover");
         center.removeObserver(later);
     });
-    later = center.addObserver(&receiver, QStringLiteral("M"), [&](const QKNotification &) { calls << QStringLiteral("removed"); });
+    later = center.addObserver(
+        &receiver, QStringLiteral("M"), [&](const QKNotification &) { calls << QStringLiteral("removed"); });
     center.post(QStringLiteral("M"));
-    EXPECT_EQ(calls, QStringList{"remover"});
+    EXPECT_EQ(calls, QStringList {"remover"});
 }
 
 TEST(QKNotificationCenter, PostsFromOtherThreadsArriveOnTheMainThread)

@@ -18,19 +18,21 @@ TEST(QKPreferences, TypedReadsWithDefaultsSurviveTheFile)
         EXPECT_EQ(preferences.string(QStringLiteral("Missing"), QStringLiteral("x")), QStringLiteral("x"));
         EXPECT_FALSE(preferences.value(QStringLiteral("Missing")).isValid());
 
-        preferences.perform([&] {
-            preferences.setValue(true, QStringLiteral("QKDidShowPalvoroReleaseInfo"));
-            preferences.setValue(45, QStringLiteral("QKDownloadTimeoutSeconds"));
-            preferences.setValue(QStringLiteral("Účet 1"), QStringLiteral("Name"));
-            preferences.setValue(QVariantList{1, QStringLiteral("a")}, QStringLiteral("List"));
-        }, true);
+        preferences.perform(
+            [&] {
+                preferences.setValue(true, QStringLiteral("QKDidShowPalvoroReleaseInfo"));
+                preferences.setValue(45, QStringLiteral("QKDownloadTimeoutSeconds"));
+                preferences.setValue(QStringLiteral("Účet 1"), QStringLiteral("Name"));
+                preferences.setValue(QVariantList {1, QStringLiteral("a")}, QStringLiteral("List"));
+            },
+            true);
         EXPECT_TRUE(QFile::exists(file));
     }
     QKPreferences reread(file);
     EXPECT_TRUE(reread.boolean(QStringLiteral("QKDidShowPalvoroReleaseInfo")));
     EXPECT_EQ(reread.integer(QStringLiteral("QKDownloadTimeoutSeconds"), 30), 45);
     EXPECT_EQ(reread.string(QStringLiteral("Name")), QStringLiteral("Účet 1"));
-    EXPECT_EQ(reread.value(QStringLiteral("List")).toList(), (QVariantList{1, QStringLiteral("a")}));
+    EXPECT_EQ(reread.value(QStringLiteral("List")).toList(), (QVariantList {1, QStringLiteral("a")}));
     // Text that is no number falls back to the default.
     reread.setValue(QStringLiteral("soon"), QStringLiteral("QKDownloadTimeoutSeconds"));
     EXPECT_EQ(reread.integer(QStringLiteral("QKDownloadTimeoutSeconds"), 30), 30);

@@ -1,5 +1,5 @@
-#include "QKCore/QKDecimal.h"
 #include "QKCore/QKSequenceHelpers.h"
+#include "QKCore/QKDecimal.h"
 
 #include <QList>
 #include <QString>
@@ -28,19 +28,19 @@ struct Point
 
 TEST(QKSequenceHelpers, DistinctKeepsTheFirstOccurrenceInOrder)
 {
-    EXPECT_EQ(distinct(QList<int>{3, 1, 3, 2, 1}), (QList<int>{3, 1, 2}));
-    EXPECT_EQ(distinct(QStringList{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b")}),
-              (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
-    EXPECT_EQ(distinct(QList<int>{}), QList<int>{});
-    const std::vector<Point> points{{1, 2}, {0, 0}, {1, 2}};
-    EXPECT_EQ(distinct(points), (std::vector<Point>{{1, 2}, {0, 0}}));
+    EXPECT_EQ(distinct(QList<int> {3, 1, 3, 2, 1}), (QList<int> {3, 1, 2}));
+    EXPECT_EQ(distinct(QStringList {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b")}),
+        (QStringList {QStringLiteral("b"), QStringLiteral("a")}));
+    EXPECT_EQ(distinct(QList<int> {}), QList<int> {});
+    const std::vector<Point> points {{1, 2}, {0, 0}, {1, 2}};
+    EXPECT_EQ(distinct(points), (std::vector<Point> {{1, 2}, {0, 0}}));
     // Equal decimals written differently are one value.
-    EXPECT_EQ(distinct(QList<QKDecimal>{QKDecimal(150, 2), QKDecimal(15, 1), QKDecimal(2)}).size(), 2);
+    EXPECT_EQ(distinct(QList<QKDecimal> {QKDecimal(150, 2), QKDecimal(15, 1), QKDecimal(2)}).size(), 2);
 }
 
 TEST(QKSequenceHelpers, SumAndMaximaByKey)
 {
-    const QList<Journey> journeys{
+    const QList<Journey> journeys {
         {120, QStringLiteral("a"), QKDecimal(1050, 2)},
         {300, QStringLiteral("b"), QKDecimal(20)},
         {300, QStringLiteral("c"), QKDecimal(-5, 1)},
@@ -48,7 +48,7 @@ TEST(QKSequenceHelpers, SumAndMaximaByKey)
     };
     EXPECT_EQ(sum(journeys, &Journey::price), QKDecimal(3001, 2));
     EXPECT_EQ(sum(journeys, [](const Journey &j) { return j.mileageBefore; }), 800);
-    EXPECT_EQ(sum(QList<int>{1, 2, 3}), 6);
+    EXPECT_EQ(sum(QList<int> {1, 2, 3}), 6);
 
     const auto longest = findMax(journeys, &Journey::mileageBefore);
     ASSERT_TRUE(longest.has_value());

@@ -1,5 +1,5 @@
-#include "QKCore/QKError.h"
 #include "QKCore/QKSoftAssert.h"
+#include "QKCore/QKError.h"
 
 #include <gtest/gtest.h>
 

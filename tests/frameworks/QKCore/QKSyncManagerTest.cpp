@@ -23,7 +23,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-struct RecordingDelegate : QKApplicationSyncManagerDelegate {
+struct RecordingDelegate : QKApplicationSyncManagerDelegate
+{
     void applicationSyncManagerDidFindNewDocuments(QKApplicationSyncManager *, const QList<QUrl> &urls) override
     {
         thread = QThread::currentThread();
@@ -50,7 +51,8 @@ public:
     bool downloading = false;
 };
 
-struct FakeContext : QObject {
+struct FakeContext : QObject
+{
     QKDocumentSyncContext hooks(const QUrl &documentURL)
     {
         QKDocumentSyncContext context;
@@ -75,8 +77,10 @@ struct FakeContext : QObject {
     QKError saveError;
 };
 
-struct FailureDelegate : QKDocumentSyncManagerDelegate {
-    void documentSyncManagerDidFailToSaveSynchronizationContextWithError(QKDocumentSyncManager *, const QKError &e) override
+struct FailureDelegate : QKDocumentSyncManagerDelegate
+{
+    void documentSyncManagerDidFailToSaveSynchronizationContextWithError(
+        QKDocumentSyncManager *, const QKError &e) override
     {
         errors << e;
     }
@@ -101,7 +105,7 @@ TEST(QKApplicationSyncManager, ScansTheRootForAccountDocuments)
     QKApplicationSyncManager manager(QStringLiteral("Fimbo"), QUrl::fromLocalFile(root), &delegate);
     manager.setDocumentPathExtensions({QStringLiteral(".fimbo")});
     manager.scanForNewDocuments();
-    EXPECT_EQ(delegate.found, (QStringList{"Stará.fimbo", "Firma.fimbo", "Osobní.fimbo"}));
+    EXPECT_EQ(delegate.found, (QStringList {"Stará.fimbo", "Firma.fimbo", "Osobní.fimbo"}));
     EXPECT_EQ(manager.knownDocumentURLs().size(), 3);
 
     delegate.found.clear();
@@ -115,8 +119,8 @@ TEST(QKApplicationSyncManager, ScansTheRootForAccountDocuments)
     worker->start();
     worker->wait();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !delegate.found.isEmpty(); }, 2000));
-    EXPECT_EQ(delegate.found, QStringList{"Nová.fimbo"});
-    EXPECT_EQ(delegate.lost, QStringList{"Firma.fimbo"});
+    EXPECT_EQ(delegate.found, QStringList {"Nová.fimbo"});
+    EXPECT_EQ(delegate.lost, QStringList {"Firma.fimbo"});
     EXPECT_EQ(delegate.thread, QCoreApplication::instance()->thread());
 }
 
@@ -130,13 +134,13 @@ TEST(QKApplicationSyncManager, KeepsPathsInsideTheRoot)
     QKApplicationSyncManager manager(QStringLiteral("Fimbo"), QUrl::fromLocalFile(root), nullptr);
 
     EXPECT_EQ(manager.relativePathForURL(QUrl::fromLocalFile(root + QStringLiteral("/Firma.fimbo/Document.sqlite"))),
-              QStringLiteral("/Firma.fimbo/Document.sqlite"));
+        QStringLiteral("/Firma.fimbo/Document.sqlite"));
     EXPECT_EQ(manager.relativePathForURL(QUrl::fromLocalFile(root)), QStringLiteral(""));
     EXPECT_TRUE(manager.relativePathForURL(QUrl::fromLocalFile(root + QStringLiteral("X/a"))).isNull());
     EXPECT_TRUE(manager.relativePathForURL(QUrl::fromLocalFile(root + QStringLiteral("/../x"))).isNull());
 
     EXPECT_EQ(manager.urlForRelativePath(QStringLiteral("/Firma.fimbo/Document.sqlite")),
-              QUrl::fromLocalFile(root + QStringLiteral("/Firma.fimbo/Document.sqlite")));
+        QUrl::fromLocalFile(root + QStringLiteral("/Firma.fimbo/Document.sqlite")));
     for (const char *unsafe : {"/../outside", "/a/../../b", "/.config/x", "/a\\b", "/link/file"})
         EXPECT_TRUE(manager.urlForRelativePath(QString::fromUtf8(unsafe)).isEmpty()) << unsafe;
     EXPECT_TRUE(manager.urlForRelativePath(QStringLiteral("/a") + QChar(0) + QStringLiteral("b")).isEmpty());
@@ -162,7 +166,8 @@ TEST(QKDocumentSyncManager, RefusesAccountsItCannotSynchronize)
     EXPECT_TRUE(QKDocumentSyncManager::create(context.hooks(inside), &service, QStringLiteral("ID-1")).ok());
     QKDocumentSyncContext noSave = context.hooks(inside);
     noSave.save = nullptr;
-    const struct {
+    const struct
+    {
         const char *what;
         QKDocumentSyncContext hooks;
         QKApplicationSyncManager *service;
@@ -172,8 +177,8 @@ TEST(QKDocumentSyncManager, RefusesAccountsItCannotSynchronize)
         {"service without a folder", context.hooks(inside), &noRoot, QStringLiteral("ID-1")},
         {"no identifier", context.hooks(inside), &service, QStringLiteral(" ")},
         {"no save hook", noSave, &service, QStringLiteral("ID-1")},
-        {"outside the folder", context.hooks(QUrl::fromLocalFile(dir.filePath(QStringLiteral("Firma.fimbo")))), &service,
-         QStringLiteral("ID-1")},
+        {"outside the folder", context.hooks(QUrl::fromLocalFile(dir.filePath(QStringLiteral("Firma.fimbo")))),
+            &service, QStringLiteral("ID-1")},
     };
     for (const auto &c : cases)
         EXPECT_FALSE(QKDocumentSyncManager::create(c.hooks, c.service, c.id).ok()) << c.what;
@@ -207,7 +212,7 @@ TEST(QKDocumentSyncManager, SavesAndHandsLocalChangesToTheService)
     context.changes = true;
     EXPECT_TRUE(pass());
     EXPECT_EQ(context.saves, 1);
-    EXPECT_EQ(service.updated, QList<QUrl>{document});
+    EXPECT_EQ(service.updated, QList<QUrl> {document});
 
     // A failed save is told to the delegate and nothing reaches the service.
     context.changes = true;
@@ -230,7 +235,7 @@ TEST(QKDocumentSyncManager, SavesAndHandsLocalChangesToTheService)
     EXPECT_TRUE(uploaded);
     EXPECT_EQ(service.updated.size(), 3);
     manager->uploadWholeStore(QUrl::fromLocalFile(dir.filePath(QStringLiteral("x"))),
-                              [&](bool success, const QKError &) { uploaded = success; });
+        [&](bool success, const QKError &) { uploaded = success; });
     EXPECT_FALSE(uploaded);
 }
 
@@ -244,17 +249,19 @@ TEST(QKDocumentSyncManager, AppliesServerCopiesAndTellsObservers)
     RecordingService service(QStringLiteral("Fimbo"), QUrl::fromLocalFile(root), nullptr);
     auto context = std::make_unique<FakeContext>();
     const QUrl document = QUrl::fromLocalFile(root + QStringLiteral("/Firma.fimbo"));
-    std::unique_ptr<QKDocumentSyncManager> manager =
-        QKDocumentSyncManager::create(context->hooks(document), &service, QStringLiteral("ID-1")).value();
+    std::unique_ptr<QKDocumentSyncManager> manager
+        = QKDocumentSyncManager::create(context->hooks(document), &service, QStringLiteral("ID-1")).value();
 
     QObject observer;
     QStringList applied;
     QThread *deliveredOn = nullptr;
     QKNotificationCenter::defaultCenter().addObserver(
-        &observer, QKDocumentSyncManager::didApplySynchronizationChangesNotification, [&](const QKNotification &n) {
+        &observer, QKDocumentSyncManager::didApplySynchronizationChangesNotification,
+        [&](const QKNotification &n) {
             applied << n.userInfo.value(QStringLiteral("documentID")).toString();
             deliveredOn = QThread::currentThread();
-        }, manager.get());
+        },
+        manager.get());
 
     // Another account's download is not this document's business.
     service.noteDidDownloadFile(QUrl::fromLocalFile(root + QStringLiteral("/Jiná.fimbo/Document.sqlite")));
@@ -272,7 +279,7 @@ TEST(QKDocumentSyncManager, AppliesServerCopiesAndTellsObservers)
     service.downloading = false;
     manager->startSynchronization({});
     EXPECT_EQ(context->merges, 1);
-    EXPECT_EQ(applied, QStringList{"ID-1"});
+    EXPECT_EQ(applied, QStringList {"ID-1"});
     EXPECT_EQ(deliveredOn, QCoreApplication::instance()->thread());
     EXPECT_TRUE(service.updated.isEmpty()); // the server's copy is not sent back
 
@@ -281,7 +288,7 @@ TEST(QKDocumentSyncManager, AppliesServerCopiesAndTellsObservers)
     context->changes = true;
     manager->startSynchronization({});
     EXPECT_EQ(context->merges, 1);
-    EXPECT_EQ(service.updated, QList<QUrl>{document});
+    EXPECT_EQ(service.updated, QList<QUrl> {document});
     EXPECT_FALSE(manager->hasPendingServerChanges());
 
     // A closed account's context ends synchronisation.

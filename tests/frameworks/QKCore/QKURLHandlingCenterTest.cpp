@@ -1,5 +1,5 @@
-#include "QKCore/QKURLHandler.h"
 #include "QKCore/QKURLHandlingCenter.h"
+#include "QKCore/QKURLHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@ namespace {
 class RecordingHandler : public QKURLHandler
 {
 public:
-    explicit RecordingHandler(bool accepts = true) : m_accepts(accepts) {}
+    explicit RecordingHandler(bool accepts = true)
+        : m_accepts(accepts)
+    { }
     bool handleURL(const QUrl &url) override
     {
         urls << url;
@@ -38,7 +40,7 @@ TEST(QKURLHandlingCenter, RoutesByCaseInsensitiveScheme)
     ASSERT_EQ(integration.urls.size(), 1);
     EXPECT_EQ(integration.urls.first().host(), QStringLiteral("timeentry"));
     EXPECT_EQ(dropbox.urls.size(), 1);
-    EXPECT_EQ(center.registeredSchemes(), (QStringList{"db-abc123", "fimbo"}));
+    EXPECT_EQ(center.registeredSchemes(), (QStringList {"db-abc123", "fimbo"}));
 
     RecordingHandler declining(false);
     center.registerHandler(&declining, QStringLiteral("fimbo")); // replaces

@@ -6,8 +6,8 @@
 
 TEST(QKURLHelpers, QueryDictionaryDecodesNamesAndValues)
 {
-    const auto query =
-        queryDictionary(QUrl(QStringLiteral("fimbo://timeentry?time=1.5&note=Caf%C3%A9+%26%20co&price=800")));
+    const auto query
+        = queryDictionary(QUrl(QStringLiteral("fimbo://timeentry?time=1.5&note=Caf%C3%A9+%26%20co&price=800")));
     EXPECT_EQ(query.size(), 3);
     EXPECT_EQ(query.value(QStringLiteral("time")), QStringLiteral("1.5"));
     EXPECT_EQ(query.value(QStringLiteral("note")), QStringLiteral("Café+& co"));

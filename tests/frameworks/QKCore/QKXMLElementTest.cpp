@@ -1,5 +1,5 @@
-#include "QKCore/QKDecimal.h"
 #include "QKCore/QKXMLElement.h"
+#include "QKCore/QKDecimal.h"
 
 #include <QDateTime>
 #include <QDomDocument>
@@ -10,29 +10,30 @@
 TEST(QKXMLElement, BuildsNestedElementsInKeyOrder)
 {
     QDomDocument document;
-    const QVariantMap invoice{
+    const QVariantMap invoice {
         {QStringLiteral("itemID"), QStringLiteral("00012")},
         {QStringLiteral("year"), 2024},
         {QStringLiteral("total"), QVariant::fromValue(QKDecimal::fromString(u"1210.50"))},
         {QStringLiteral("paid"), false},
         {QStringLiteral("issued"), QDateTime(QDate(2024, 3, 15), QTime(9, 30), QTimeZone::utc())},
-        {QStringLiteral("contact"), QVariantMap{{QStringLiteral("name"), QStringLiteral("Novák & syn <s.r.o.>")}}},
-        {QStringLiteral("items"), QVariantList{QVariantMap{{QStringLiteral("text"), QStringLiteral("Konzultace")}},
-                                               QStringLiteral("volný text"), QVariant()}},
+        {QStringLiteral("contact"), QVariantMap {{QStringLiteral("name"), QStringLiteral("Novák & syn <s.r.o.>")}}},
+        {QStringLiteral("items"),
+            QVariantList {QVariantMap {{QStringLiteral("text"), QStringLiteral("Konzultace")}},
+                QStringLiteral("volný text"), QVariant()}},
     };
     document.appendChild(QKXMLElement::xmlElement(
-        QVariantMap{{QStringLiteral("QKSentInvoice"), invoice}}, QStringLiteral("QKSentInvoices"), document));
+        QVariantMap {{QStringLiteral("QKSentInvoice"), invoice}}, QStringLiteral("QKSentInvoices"), document));
 
-    const QString expected = QStringLiteral(
-        "<QKSentInvoices><QKSentInvoice>"
-        "<contact><name>Novák &amp; syn &lt;s.r.o.></name></contact>"
-        "<issued>2024-03-15T09:30:00Z</issued>"
-        "<itemID>00012</itemID>"
-        "<items><item><text>Konzultace</text></item><item>volný text</item><item/></items>"
-        "<paid>false</paid>"
-        "<total>1210.5</total>"
-        "<year>2024</year>"
-        "</QKSentInvoice></QKSentInvoices>");
+    const QString expected
+        = QStringLiteral("<QKSentInvoices><QKSentInvoice>"
+                         "<contact><name>Novák &amp; syn &lt;s.r.o.></name></contact>"
+                         "<issued>2024-03-15T09:30:00Z</issued>"
+                         "<itemID>00012</itemID>"
+                         "<items><item><text>Konzultace</text></item><item>volný text</item><item/></items>"
+                         "<paid>false</paid>"
+                         "<total>1210.5</total>"
+                         "<year>2024</year>"
+                         "</QKSentInvoice></QKSentInvoices>");
     EXPECT_EQ(document.toString(-1).toStdString(), expected.toStdString());
 
     // What it writes reads back as XML.
@@ -42,12 +43,17 @@ TEST(QKXMLElement, BuildsNestedElementsInKeyOrder)
 
 TEST(QKXMLElement, MakesKeysIntoValidNames)
 {
-    const struct {
+    const struct
+    {
         const char *key;
         const char *name;
     } cases[] = {
-        {"name", "name"},          {"2024 total", "_2024_total"}, {"a/b:c", "a_b_c"},
-        {"", "_"},                 {"xmlData", "_xmlData"},      {"-dash", "_-dash"},
+        {"name", "name"},
+        {"2024 total", "_2024_total"},
+        {"a/b:c", "a_b_c"},
+        {"", "_"},
+        {"xmlData", "_xmlData"},
+        {"-dash", "_-dash"},
         {"Účet č.", "Účet_č."},
     };
     for (const auto &c : cases)
@@ -55,7 +61,7 @@ TEST(QKXMLElement, MakesKeysIntoValidNames)
 
     QDomDocument document;
     const QDomElement element = QKXMLElement::xmlElement(
-        QVariantMap{{QStringLiteral("bell\a"), QStringLiteral("ring\a")}}, QStringLiteral("root"), document);
+        QVariantMap {{QStringLiteral("bell\a"), QStringLiteral("ring\a")}}, QStringLiteral("root"), document);
     document.appendChild(element);
     QDomDocument reread;
     EXPECT_TRUE(reread.setContent(document.toString()));

@@ -98,8 +98,9 @@ TEST_F(ListSearch, ScatteredChangesResetTheTableOnceAndKeepTheSelection)
     }
     ASSERT_TRUE(kept && module->selectItem(kept));
     for (QKObject *item : module->allItems()) {
-        if (item->itemID().toInt() > 3 && item->itemID().toInt() % 2 == 0)
+        if (item->itemID().toInt() > 3 && item->itemID().toInt() % 2 == 0) {
             ASSERT_FALSE(fixture.context()->deleteObject(item));
+        }
     }
     resets.clear();
     dataSource->reload();

@@ -117,8 +117,8 @@ QKResult<std::unique_ptr<QKManagedObjectContext>> QKAccountStore::openStore(cons
     if (QKError error = context->openStore(storePath, [](QKManagedObjectContext *opened) {
             return QKAccount::accountInManagedObjectContext(opened)
                 ? QKError()
-                : QKError(QKAccount::ErrorDomain, QKAccount::NoAccountError,
-                    Localized("The account cannot be opened."), Localized("The file holds no account."));
+                : QKError(QKAccount::ErrorDomain, QKAccount::NoAccountError, Localized("The account cannot be opened."),
+                    Localized("The file holds no account."));
         }))
         return error;
     return context;

@@ -24,8 +24,12 @@ TEST(QKSupportedLanguage, IdentifiersNameTheirLanguage)
 {
     const QKSupportedLanguage czech = QKSupportedLanguage::supportedLanguages().at(1);
     const QList<std::pair<QString, bool>> cases = {
-        {QStringLiteral("cs"), true}, {QStringLiteral("cs_CZ"), true}, {QStringLiteral("cs-CZ"), true},
-        {QStringLiteral("CS"), true}, {QStringLiteral("csb"), false},  {QStringLiteral("en"), false},
+        {QStringLiteral("cs"), true},
+        {QStringLiteral("cs_CZ"), true},
+        {QStringLiteral("cs-CZ"), true},
+        {QStringLiteral("CS"), true},
+        {QStringLiteral("csb"), false},
+        {QStringLiteral("en"), false},
         {QString(), false},
     };
     for (const auto &[identifier, expected] : cases)

@@ -10,7 +10,8 @@ using namespace MoneyTest;
 
 namespace {
 
-struct LineCase {
+struct LineCase
+{
     const char *name;
     const char *unitCount;
     const char *unitPrice;
@@ -50,13 +51,13 @@ const LineCase lineCases[] = {
     {"half cent of the line", "3", "0.335", Excl, "21", "2024-06-01", {}, true, "1.01", "0.21", "1.22"},
     {"zero rate", "2", "500", Excl, "0", "2024-06-01", {}, true, "1000", "0", "1000"},
     {"percentage discount", "2", "99.90", Excl, "15", "2023-06-01", QKLineDiscount::byPercentage(dec("10")), true,
-     "179.82", "26.97", "206.79"},
+        "179.82", "26.97", "206.79"},
     {"fractional percentage discount", "3", "33.33", Excl, "21", "2024-06-01",
-     QKLineDiscount::byPercentage(dec("12.5")), true, "87.49", "18.37", "105.86"},
+        QKLineDiscount::byPercentage(dec("12.5")), true, "87.49", "18.37", "105.86"},
     {"amount discount on inclusive line", "1", "1000", Incl, "21", "2024-06-01", QKLineDiscount::byAmount(dec("100")),
-     true, "743.80", "156.20", "900"},
+        true, "743.80", "156.20", "900"},
     {"half price at 12", "1", "250", Incl, "12", "2024-06-01", QKLineDiscount::byPercentage(dec("50")), true, "111.61",
-     "13.39", "125"},
+        "13.39", "125"},
     {"non-payer exclusive", "1", "1000", Excl, "21", "2024-06-01", {}, false, "1000", "0", "1000"},
     {"non-payer inclusive", "3", "0.335", Incl, "21", "2024-06-01", {}, false, "1.01", "0", "1.01"},
 };
@@ -81,8 +82,8 @@ void expectCase(const LineCase &c)
     EXPECT_EQ(txt(line.VATExclusive), txt(dec(c.VATExclusive)));
     EXPECT_EQ(txt(line.VAT), txt(dec(c.VAT)));
     EXPECT_EQ(txt(line.VATInclusive), txt(dec(c.VATInclusive)));
-    EXPECT_EQ(line.VATExclusive.adding(line.VAT, {QKDecimal::RoundingMode::Plain, QKDecimal::NoScale}),
-              line.VATInclusive);
+    EXPECT_EQ(
+        line.VATExclusive.adding(line.VAT, {QKDecimal::RoundingMode::Plain, QKDecimal::NoScale}), line.VATInclusive);
     EXPECT_EQ(line.vatPercentage, c.paysVAT ? dec(c.vatPercentage) : QKDecimal());
 }
 

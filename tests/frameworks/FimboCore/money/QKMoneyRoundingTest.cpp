@@ -8,12 +8,19 @@ using namespace MoneyTest;
 
 TEST(QKMoneyRounding, RoundsMoneyHalfAwayFromZero)
 {
-    const struct {
+    const struct
+    {
         const char *value;
         const char *rounded;
     } cases[] = {
-        {"0.005", "0.01"}, {"0.015", "0.02"}, {"0.025", "0.03"}, {"-0.005", "-0.01"},
-        {"2.625", "2.63"}, {"2.6249999", "2.62"}, {"1.999", "2"}, {"0", "0"},
+        {"0.005", "0.01"},
+        {"0.015", "0.02"},
+        {"0.025", "0.03"},
+        {"-0.005", "-0.01"},
+        {"2.625", "2.63"},
+        {"2.6249999", "2.62"},
+        {"1.999", "2"},
+        {"0", "0"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value);
@@ -27,7 +34,8 @@ TEST(QKMoneyRounding, RoundsMoneyHalfAwayFromZero)
 TEST(QKMoneyRounding, RoundsTheSumToPayByCurrencyAndSetting)
 {
     using R = QKRoundedSumRounding;
-    const struct {
+    const struct
+    {
         R setting;
         const char *currency;
         const char *total;
@@ -44,7 +52,7 @@ TEST(QKMoneyRounding, RoundsTheSumToPayByCurrencyAndSetting)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.currency) + " " + c.total);
         EXPECT_EQ(txt(QKMoneyRounding::roundedSum(dec(c.total), c.setting, QString::fromLatin1(c.currency))),
-                  txt(dec(c.roundedSum)));
+            txt(dec(c.roundedSum)));
     }
     EXPECT_EQ(QKMoneyRounding::roundedSumRoundingFromInt(1), R::WholeUnits);
     EXPECT_EQ(QKMoneyRounding::roundedSumRoundingFromInt(2), R::Hundredths);

@@ -8,7 +8,8 @@ using namespace MoneyTest;
 
 TEST(QKVariableSymbol, BuildsSymbolsFromFormats)
 {
-    const struct {
+    const struct
+    {
         const char *format;
         const char *invoiceID;
         const char *date;
@@ -37,10 +38,10 @@ TEST(QKVariableSymbol, BuildsSymbolsFromFormats)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.format) + " / " + c.invoiceID);
-        EXPECT_EQ(QKVariableSymbol::variableSymbolWithFormat(QString::fromLatin1(c.format),
-                                                             QString::fromLatin1(c.invoiceID), day(c.date), c.year)
+        EXPECT_EQ(QKVariableSymbol::variableSymbolWithFormat(
+                      QString::fromLatin1(c.format), QString::fromLatin1(c.invoiceID), day(c.date), c.year)
                       .toStdString(),
-                  c.symbol);
+            c.symbol);
     }
 }
 
@@ -52,9 +53,8 @@ TEST(QKVariableSymbol, ReadsTheIntegerValueOfAnID)
     EXPECT_EQ(QKVariableSymbol::integerValue(u"abc"), 0);
     EXPECT_EQ(QKVariableSymbol::integerValue(u"99999999999999999999999"), std::numeric_limits<long long>::max());
     // An ID too long for a number still gives a symbol of at most ten digits.
-    EXPECT_EQ(QKVariableSymbol::variableSymbolWithFormat(QStringLiteral("NNNNN"),
-                                                         QStringLiteral("99999999999999999999999"),
-                                                         day("2024-01-01"), 2024)
+    EXPECT_EQ(QKVariableSymbol::variableSymbolWithFormat(
+                  QStringLiteral("NNNNN"), QStringLiteral("99999999999999999999999"), day("2024-01-01"), 2024)
                   .size(),
-              10);
+        10);
 }

@@ -87,7 +87,7 @@ TEST_F(QKManagedObjectContextTest, BothSidesOfARelationshipStayInStep)
     auto *second = new TestReceivedInvoice(context.get());
     auto *line = new TestLine(context.get());
     line->setInvoice(first);
-    EXPECT_EQ(first->lines(), (QList<TestLine *>{line}));
+    EXPECT_EQ(first->lines(), (QList<TestLine *> {line}));
 
     second->addLine(line); // moves it
     EXPECT_TRUE(first->lines().isEmpty());
@@ -97,9 +97,9 @@ TEST_F(QKManagedObjectContextTest, BothSidesOfARelationshipStayInStep)
     buyer->setName(QStringLiteral("Buyer"));
     first->setContact(buyer);
     second->setContact(buyer);
-    EXPECT_EQ(buyer->invoices(), (QList<TestInvoice *>{first, second}));
+    EXPECT_EQ(buyer->invoices(), (QList<TestInvoice *> {first, second}));
     first->setContact(nullptr);
-    EXPECT_EQ(buyer->invoices(), (QList<TestInvoice *>{second}));
+    EXPECT_EQ(buyer->invoices(), (QList<TestInvoice *> {second}));
 
     // An owned to-one has one owner at a time.
     auto *sale = new TestSale(context.get());
@@ -110,7 +110,7 @@ TEST_F(QKManagedObjectContextTest, BothSidesOfARelationshipStayInStep)
 
     // Key paths reach through relationships, lists included.
     EXPECT_EQ(QKKeyValueCoding::valueForKeyPath(line, QStringLiteral("invoice.contact.name")).toString(),
-              QStringLiteral("Buyer"));
+        QStringLiteral("Buyer"));
     EXPECT_EQ(QKKeyValueCoding::valueForKeyPath(second, QStringLiteral("lines.@count")).toInt(), 1);
 
     // Sort descriptors follow the same key paths.
@@ -118,8 +118,8 @@ TEST_F(QKManagedObjectContextTest, BothSidesOfARelationshipStayInStep)
     other->setName(QStringLiteral("Another"));
     first->setContact(other);
     const QList<TestInvoice *> byContact = QKSortDescriptor::sorted(
-        QList<TestInvoice *>{second, first}, {QKSortDescriptor(QStringLiteral("contact.name"))});
-    EXPECT_EQ(byContact, (QList<TestInvoice *>{first, second}));
+        QList<TestInvoice *> {second, first}, {QKSortDescriptor(QStringLiteral("contact.name"))});
+    EXPECT_EQ(byContact, (QList<TestInvoice *> {first, second}));
 
     // Wrong destination types are refused.
     QKKeyValueCoding::setValueForKey(line, QStringLiteral("invoice"), QVariant::fromValue<QObject *>(buyer));
@@ -139,9 +139,9 @@ TEST_F(QKManagedObjectContextTest, TracksInsertedUpdatedAndDeletedObjects)
     ASSERT_FALSE(context->deleteObject(removed));
 
     EXPECT_TRUE(context->hasChanges());
-    EXPECT_EQ(context->insertedObjects(), (QList<QKObject *>{extra}));
-    EXPECT_EQ(context->updatedObjects(), (QList<QKObject *>{invoice}));
-    EXPECT_EQ(context->deletedObjects(), (QList<QKObject *>{removed}));
+    EXPECT_EQ(context->insertedObjects(), (QList<QKObject *> {extra}));
+    EXPECT_EQ(context->updatedObjects(), (QList<QKObject *> {invoice}));
+    EXPECT_EQ(context->deletedObjects(), (QList<QKObject *> {removed}));
     EXPECT_TRUE(invoice->isUpdated());
     EXPECT_FALSE(contact->isUpdated());
 
@@ -153,7 +153,7 @@ TEST_F(QKManagedObjectContextTest, TracksInsertedUpdatedAndDeletedObjects)
     auto other = reopened();
     auto *stored = other->fetchObjects<TestSentInvoice>().first();
     EXPECT_EQ(stored->text(), QStringLiteral("Changed"));
-    EXPECT_EQ(lineTexts(stored), (QStringList{"b", "c", ""}));
+    EXPECT_EQ(lineTexts(stored), (QStringList {"b", "c", ""}));
     EXPECT_EQ(other->fetchObjects<TestLine>().size(), 3);
 }
 
@@ -183,9 +183,9 @@ TEST_F(QKManagedObjectContextTest, ObjectsDidChangeIsPostedOncePerTurn)
     ASSERT_EQ(spy.count(), 1);
     ASSERT_EQ(posted.size(), 1);
     const auto changes = spy.at(0).at(0).value<QKChangeSet>();
-    EXPECT_EQ(changes.inserted, (QList<QKObject *>{line}));
-    EXPECT_EQ(changes.updated, (QList<QKObject *>{invoice}));
-    EXPECT_EQ(changes.deleted, (QList<QKObject *>{gone}));
+    EXPECT_EQ(changes.inserted, (QList<QKObject *> {line}));
+    EXPECT_EQ(changes.updated, (QList<QKObject *> {invoice}));
+    EXPECT_EQ(changes.deleted, (QList<QKObject *> {gone}));
     EXPECT_EQ(line->invoice(), invoice);
     // The named notification carries the same objects under its keys.
     EXPECT_EQ(objectsIn(posted.first(), QStringLiteral("inserted")), changes.inserted);
@@ -203,7 +203,7 @@ TEST_F(QKManagedObjectContextTest, ObjectsDidChangeIsPostedOncePerTurn)
     QSignalSpy saved(context.get(), &QKManagedObjectContext::didSave);
     ASSERT_FALSE(context->save());
     ASSERT_EQ(saved.count(), 1);
-    EXPECT_EQ(saved.at(0).at(0).value<QKChangeSet>().deleted, (QList<QKObject *>{gone}));
+    EXPECT_EQ(saved.at(0).at(0).value<QKChangeSet>().deleted, (QList<QKObject *> {gone}));
 }
 
 TEST_F(QKManagedObjectContextTest, NotifySignalsFollowStoredValues)
@@ -259,14 +259,14 @@ TEST_F(QKManagedObjectContextTest, NullifyClearsReferencesWithAndWithoutInverse)
     EXPECT_EQ(invoice->currency(), nullptr);
     TestLine *line = invoice->lines().at(1);
     ASSERT_FALSE(context->deleteObject(line));
-    EXPECT_EQ(lineTexts(invoice), (QStringList{"a", "c"}));
+    EXPECT_EQ(lineTexts(invoice), (QStringList {"a", "c"}));
     ASSERT_FALSE(context->save());
 
     auto other = reopened();
     auto *stored = other->fetchObjects<TestSentInvoice>().first();
     EXPECT_EQ(stored->currency(), nullptr);
     EXPECT_EQ(stored->contact()->group(), nullptr);
-    EXPECT_EQ(lineTexts(stored), (QStringList{"a", "c"}));
+    EXPECT_EQ(lineTexts(stored), (QStringList {"a", "c"}));
 }
 
 TEST_F(QKManagedObjectContextTest, DenyRefusesTheWholeDelete)
@@ -308,16 +308,16 @@ TEST_F(QKManagedObjectContextTest, RollbackRestoresTheLastSavedState)
     EXPECT_EQ(lines.at(1)->invoice(), invoice);
     EXPECT_FALSE(lines.at(1)->isDeleted());
     EXPECT_EQ(invoice->contact(), contact);
-    EXPECT_EQ(contact->invoices(), (QList<TestInvoice *>{invoice}));
+    EXPECT_EQ(contact->invoices(), (QList<TestInvoice *> {invoice}));
     EXPECT_EQ(invoice->currency(), currency);
-    EXPECT_EQ(context->fetchObjects<TestContact>(), (QList<TestContact *>{contact}));
+    EXPECT_EQ(context->fetchObjects<TestContact>(), (QList<TestContact *> {contact}));
     EXPECT_EQ(context->fetchObjects<TestLine>(), lines);
 
     // What rollback brought back saves like any other object.
     invoice->setText(QStringLiteral("after rollback"));
     ASSERT_FALSE(context->save());
     auto stored = reopened();
-    EXPECT_EQ(lineTexts(stored->fetchObjects<TestSentInvoice>().first()), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(lineTexts(stored->fetchObjects<TestSentInvoice>().first()), (QStringList {"a", "b", "c"}));
     EXPECT_EQ(stored->fetchObjects<TestCurrency>().size(), 1);
 }
 
@@ -338,10 +338,10 @@ TEST_F(QKManagedObjectContextTest, ChangeGuardUndoesOnlyItsOwnChanges)
     EXPECT_EQ(invoice->text(), QStringLiteral("before the guard"));
     EXPECT_EQ(kept->text(), QStringLiteral("kept"));
     EXPECT_EQ(kept->invoice(), nullptr);
-    EXPECT_EQ(lineTexts(invoice), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(lineTexts(invoice), (QStringList {"a", "b", "c"}));
     EXPECT_EQ(context->fetchObjects<TestContact>().size(), 1);
-    EXPECT_EQ(context->insertedObjects(), (QList<QKObject *>{kept}));
-    EXPECT_EQ(context->updatedObjects(), (QList<QKObject *>{invoice}));
+    EXPECT_EQ(context->insertedObjects(), (QList<QKObject *> {kept}));
+    EXPECT_EQ(context->updatedObjects(), (QList<QKObject *> {invoice}));
 
     {
         QKChangeGuard guard(context.get());
@@ -378,7 +378,7 @@ TEST_F(QKManagedObjectContextTest, CopyDuplicatesOwnedChildrenAndKeepsReferences
     EXPECT_EQ(copy->text(), invoice->text());
     EXPECT_EQ(copy->total(), invoice->total());
     EXPECT_EQ(copy->contact(), contact);
-    EXPECT_EQ(contact->invoices(), (QList<TestInvoice *>{invoice, copy}));
+    EXPECT_EQ(contact->invoices(), (QList<TestInvoice *> {invoice, copy}));
     EXPECT_EQ(copy->currency(), currency);
     ASSERT_TRUE(copy->sale());
     EXPECT_NE(copy->sale(), invoice->sale());
@@ -402,7 +402,8 @@ TEST_F(QKManagedObjectContextTest, SearchIgnoresCaseAndDiacritics)
     other->setName(QStringLiteral("Bedřich Smetana"));
     other->setNote(QStringLiteral("Má vlast"));
 
-    const struct {
+    const struct
+    {
         const char *search;
         QList<QKObject *> contacts;
     } cases[] = {
@@ -416,8 +417,7 @@ TEST_F(QKManagedObjectContextTest, SearchIgnoresCaseAndDiacritics)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.search);
-        const QKPredicate predicate =
-            TestContact::predicate(QString::fromUtf8(c.search), context.get());
+        const QKPredicate predicate = TestContact::predicate(QString::fromUtf8(c.search), context.get());
         QList<QKObject *> found;
         for (TestContact *candidate : context->fetchObjects<TestContact>(predicate))
             found.append(candidate);
@@ -442,7 +442,7 @@ TEST_F(QKManagedObjectContextTest, DictionaryRoundTrip)
     EXPECT_EQ(dictionary.value(QStringLiteral("sentDate")).metaType().id(), QMetaType::QDateTime);
     EXPECT_EQ(dictionary.value(QStringLiteral("lines")).toList().size(), 3);
     EXPECT_EQ(dictionary.value(QStringLiteral("contact")).toMap().value(QStringLiteral("name")).toString(),
-              QStringLiteral("Antonín Dvořák"));
+        QStringLiteral("Antonín Dvořák"));
     EXPECT_FALSE(dictionary.contains(QStringLiteral("contact.invoices")));
 
     QKResult<TestSentInvoice *> made = QKObject::objectWithDictionary<TestSentInvoice>(context.get(), dictionary);
@@ -453,13 +453,14 @@ TEST_F(QKManagedObjectContextTest, DictionaryRoundTrip)
     EXPECT_EQ(copy->sentDate(), QDate(2024, 3, 31));
     EXPECT_EQ(copy->paidDate(), QDate(2024, 4, 2));
     EXPECT_EQ(copy->year(), 2024);
-    EXPECT_EQ(lineTexts(copy), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(lineTexts(copy), (QStringList {"a", "b", "c"}));
     EXPECT_EQ(copy->lines().first()->invoice(), copy);
     ASSERT_TRUE(copy->sale());
     EXPECT_EQ(copy->sale()->percentage(), QKDecimal(5));
     EXPECT_EQ(copy->contact(), nullptr); // references are the caller's to match
     // Same dictionary again: nothing depends on the source object.
-    EXPECT_EQ(copy->dictionaryRepresentation().value(QStringLiteral("lines")), dictionary.value(QStringLiteral("lines")));
+    EXPECT_EQ(
+        copy->dictionaryRepresentation().value(QStringLiteral("lines")), dictionary.value(QStringLiteral("lines")));
 }
 
 TEST_F(QKManagedObjectContextTest, DictionaryWithAFaultInsertsNothing)
@@ -483,7 +484,8 @@ TEST_F(QKManagedObjectContextTest, DictionaryWithAFaultInsertsNothing)
             d.remove(key);
         return d;
     };
-    const struct {
+    const struct
+    {
         const char *fault;
         QVariantMap dictionary;
         const char *path;
@@ -494,16 +496,17 @@ TEST_F(QKManagedObjectContextTest, DictionaryWithAFaultInsertsNothing)
         {"decimal that is not a number", with(QStringLiteral("total"), QStringLiteral("12,5x")), "total"},
         {"decimal as floating point", with(QStringLiteral("total"), 12.5), "total"},
         {"lines not a list", with(QStringLiteral("lines"), QStringLiteral("abc")), "lines"},
-        {"bad value deep in a line", withLine(QStringLiteral("unitPrice"), QStringLiteral("ten")), "lines[2].unitPrice"},
-        {"line not a dictionary", with(QStringLiteral("lines"), QVariantList{QStringLiteral("x")}), "lines[0]"},
+        {"bad value deep in a line", withLine(QStringLiteral("unitPrice"), QStringLiteral("ten")),
+            "lines[2].unitPrice"},
+        {"line not a dictionary", with(QStringLiteral("lines"), QVariantList {QStringLiteral("x")}), "lines[0]"},
         {"unknown child kind", withLine(QStringLiteral("entity"), QStringLiteral("TestContact")), "lines[2]"},
     };
     const int objectsBefore = int(context->fetchObjects<TestInvoice>().size() + context->fetchObjects<TestLine>().size()
-                                  + context->fetchObjects<TestSale>().size());
+        + context->fetchObjects<TestSale>().size());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.fault);
-        QKResult<QKObject *> result = QKObject::objectWithDictionary(context.get(), QStringLiteral("TestSentInvoice"),
-                                                                     c.dictionary);
+        QKResult<QKObject *> result
+            = QKObject::objectWithDictionary(context.get(), QStringLiteral("TestSentInvoice"), c.dictionary);
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error().code(), QKManagedObjectContext::InvalidDictionaryError);
         EXPECT_TRUE(result.error().localizedFailureReason().startsWith(QString::fromLatin1(c.path)))
@@ -512,7 +515,7 @@ TEST_F(QKManagedObjectContextTest, DictionaryWithAFaultInsertsNothing)
     }
     EXPECT_EQ(int(context->fetchObjects<TestInvoice>().size() + context->fetchObjects<TestLine>().size()
                   + context->fetchObjects<TestSale>().size()),
-              objectsBefore);
+        objectsBefore);
     EXPECT_FALSE(QKObject::objectWithDictionary(context.get(), QStringLiteral("TestInvoice"), good));
     EXPECT_FALSE(QKObject::objectWithDictionary(context.get(), QStringLiteral("Nothing"), good));
 }

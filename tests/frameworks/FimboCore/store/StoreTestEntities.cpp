@@ -64,7 +64,7 @@ void TestInvoice::describeEntity(QKEntityDescription &entity)
     entity.toOne("sale", &TestInvoice::m_sale).setInverse("invoice").setDeleteRule(QKDeleteRule::Cascade);
     entity.toMany("lines", &TestInvoice::m_lines).setInverse("invoice").setDeleteRule(QKDeleteRule::Cascade);
     entity.setSearchableKeys({QStringLiteral("itemID"), QStringLiteral("text"), QStringLiteral("contact.name"),
-                              QStringLiteral("lines.text")});
+        QStringLiteral("lines.text")});
 }
 
 void TestInvoice::setSentDate(const QDate &v)
