@@ -37,10 +37,11 @@ public:
     // none), saves it and closes it. A file already there is refused.
     static QKError createStore(const QString &storePath, const QString &password, const QString &language);
 
-    // "cs" when the interface is Czech, else "en".
-    static QString newAccountLanguage();
-
     // Makes `manager` create the store of every new account (with the interface language) and
     // check, read-only, that what a backup, restore or import brings in opens as an account.
     static void installNewAccountInitializer(QKDocumentManager *manager);
+
+private:
+    // "cs" when the interface is Czech, else "en".
+    static QString newAccountLanguage();
 };

@@ -2,11 +2,8 @@
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/bank/QKBankAccount.h"
-#include "FimboCore/model/bank/QKBankStatement.h"
-#include "FimboCore/model/bank/QKBankStatementItem.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
-#include "FimboCore/store/QKManagedObjectModel.h"
 #include "QKCore/QKNotificationCenter.h"
 #include "QKCore/QKSoftAssert.h"
 
@@ -26,26 +23,6 @@ void QKBank::describeEntity(QKEntityDescription &entity)
 {
     entity.toMany("bankAccounts", &QKBank::m_bankAccounts).setInverse("bank").setDeleteRule(QKDeleteRule::Cascade);
     entity.toOne("defaultBankAccount", &QKBank::m_defaultBankAccount);
-}
-
-void QKBank::addEntities(QKManagedObjectModel &model)
-{
-    model.addEntity<QKBank>();
-    model.addEntity<QKBankAccount>();
-    model.addEntity<QKBankStatement>();
-    model.addEntity<QKBankStatementItem>();
-}
-
-void QKBank::prepopulate(const QString &language)
-{
-    QKManagedObjectContext *context = managedObjectContext();
-    if (!context || !m_bankAccounts.isEmpty())
-        return;
-    auto *bankAccount = context->insertNewObject<QKBankAccount>();
-    bankAccount->setName(
-        language.startsWith(QStringLiteral("cs")) ? QStringLiteral("Bankovní účet") : QStringLiteral("Bank account"));
-    addBankAccount(bankAccount);
-    setDefaultBankAccount(bankAccount);
 }
 
 void QKBank::setDefaultBankAccount(QKBankAccount *bankAccount)

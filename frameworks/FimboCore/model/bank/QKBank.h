@@ -8,7 +8,6 @@
 class QKAccount;
 class QKBankAccount;
 class QKEntityDescription;
-class QKManagedObjectModel;
 
 Q_MOC_INCLUDE("FimboCore/model/bank/QKBankAccount.h")
 
@@ -28,11 +27,6 @@ public:
     explicit QKBank(QKManagedObjectContext *context);
     explicit QKBank(QKAccount *account);
     static void describeEntity(QKEntityDescription &entity);
-    // Registers the bank container and everything it owns.
-    static void addEntities(QKManagedObjectModel &model);
-
-    // A new account starts with one bank account, its default ("cs" names it in Czech).
-    void prepopulate(const QString &language);
 
     const QList<QKBankAccount *> &bankAccounts() const { return m_bankAccounts; }
     // None when no account is the default.

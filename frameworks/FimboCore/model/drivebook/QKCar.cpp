@@ -52,16 +52,6 @@ qint32 QKCar::currentMileage() const
     return qint32(mileage);
 }
 
-qint32 QKCar::startMileageForNewJourney() const
-{
-    const QKCarItem *furthest = nullptr;
-    for (const QKCarItem *journey : m_journeys) {
-        if (!furthest || journey->mileageBefore() > furthest->mileageBefore())
-            furthest = journey;
-    }
-    return furthest ? furthest->mileageAfter() : m_initialMileage;
-}
-
 void QKCar::valueDidChange(const QByteArray &key)
 {
     if (key == "name") {

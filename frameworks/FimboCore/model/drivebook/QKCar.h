@@ -47,9 +47,6 @@ public:
     void removeJourney(QKCarItem *journey);
     // The initial mileage plus every journey's distance (32-bit arithmetic, as the log shows it).
     qint32 currentMileage() const;
-    // Where a new journey starts: the mileage after of the journey with the greatest mileage
-    // before, or the initial mileage without journeys.
-    qint32 startMileageForNewJourney() const;
 
     QKDriveBook *driveBook() const { return m_driveBook; }
 

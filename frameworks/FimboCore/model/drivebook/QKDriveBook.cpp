@@ -2,10 +2,8 @@
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/drivebook/QKCar.h"
-#include "FimboCore/model/drivebook/QKCarItem.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
-#include "FimboCore/store/QKManagedObjectModel.h"
 #include "QKCore/QKNotificationCenter.h"
 #include "QKCore/QKSoftAssert.h"
 
@@ -24,13 +22,6 @@ QKDriveBook::QKDriveBook(QKAccount *account)
 void QKDriveBook::describeEntity(QKEntityDescription &entity)
 {
     entity.toMany("cars", &QKDriveBook::m_cars).setInverse("driveBook").setDeleteRule(QKDeleteRule::Cascade);
-}
-
-void QKDriveBook::addEntities(QKManagedObjectModel &model)
-{
-    model.addEntity<QKDriveBook>();
-    model.addEntity<QKCar>();
-    model.addEntity<QKCarItem>();
 }
 
 void QKDriveBook::addCar(QKCar *car)

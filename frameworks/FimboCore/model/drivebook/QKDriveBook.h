@@ -8,7 +8,6 @@
 class QKAccount;
 class QKCar;
 class QKEntityDescription;
-class QKManagedObjectModel;
 
 Q_MOC_INCLUDE("FimboCore/model/drivebook/QKCar.h")
 
@@ -26,8 +25,6 @@ public:
     explicit QKDriveBook(QKManagedObjectContext *context);
     explicit QKDriveBook(QKAccount *account);
     static void describeEntity(QKEntityDescription &entity);
-    // Registers the drive book, cars and journeys.
-    static void addEntities(QKManagedObjectModel &model);
 
     const QList<QKCar *> &cars() const { return m_cars; }
     void addCar(QKCar *car);

@@ -63,8 +63,6 @@ public:
     // never more than the remaining value. Straight-line: price ÷ years. Accelerated: the first
     // year price ÷ years, each later year 2 × remaining ÷ (years + 1 − years written off).
     QKDecimal currentWriteOffAmount() const;
-    // The number of yearly write-offs that `writtenOff` covers.
-    int yearsWrittenOff() const;
     // Adds the current write-off amount to writtenOff and stamps `moment`.
     void writeOff(const QDateTime &moment);
 
@@ -85,6 +83,8 @@ protected:
     void valueDidChange(const QByteArray &key) override;
 
 private:
+    // The number of yearly write-offs that `writtenOff` covers.
+    int yearsWrittenOff() const;
     // The write-off of year `year` (0-based) when `remaining` is left before it.
     QKDecimal yearlyAmount(int year, const QKDecimal &remaining) const;
 

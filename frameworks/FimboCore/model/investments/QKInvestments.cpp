@@ -5,7 +5,6 @@
 #include "FimboCore/money/QKVariableSymbol.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
-#include "FimboCore/store/QKManagedObjectModel.h"
 #include "QKCore/QKSoftAssert.h"
 
 #include <algorithm>
@@ -23,12 +22,6 @@ QKInvestments::QKInvestments(QKAccount *account)
 void QKInvestments::describeEntity(QKEntityDescription &entity)
 {
     entity.toMany("items", &QKInvestments::m_items).setInverse("investments").setDeleteRule(QKDeleteRule::Cascade);
-}
-
-void QKInvestments::addEntities(QKManagedObjectModel &model)
-{
-    model.addEntity<QKInvestments>();
-    model.addEntity<QKInvestmentItem>();
 }
 
 void QKInvestments::addItem(QKInvestmentItem *item)

@@ -7,7 +7,6 @@
 class QKAccount;
 class QKEntityDescription;
 class QKInvestmentItem;
-class QKManagedObjectModel;
 
 Q_MOC_INCLUDE("FimboCore/model/investments/QKInvestmentItem.h")
 
@@ -21,8 +20,6 @@ public:
     explicit QKInvestments(QKManagedObjectContext *context);
     explicit QKInvestments(QKAccount *account);
     static void describeEntity(QKEntityDescription &entity);
-    // Registers the investments container and its items.
-    static void addEntities(QKManagedObjectModel &model);
 
     const QList<QKInvestmentItem *> &items() const { return m_items; }
     // Appends the investment; one without a number gets the next free one ("%05i").

@@ -249,29 +249,6 @@ void QKInvoice::setRoundedSum(const QKDecimal &roundedSum)
     setAttribute(m_roundedSum, roundedSum, "roundedSum");
 }
 
-QKDecimal QKInvoice::VATExclusiveInHomeCurrency() const
-{
-    return m_currency ? m_currency->convertToHomeCurrency(VATExclusive()) : VATExclusive();
-}
-
-QKDecimal QKInvoice::VATInHomeCurrency() const
-{
-    return m_currency ? m_currency->convertToHomeCurrency(VAT()) : VAT();
-}
-
-QKDecimal QKInvoice::VATInclusiveInHomeCurrency() const
-{
-    return m_currency ? m_currency->convertToHomeCurrency(VATInclusive()) : VATInclusive();
-}
-
-QKDecimal QKInvoice::roundedSumInHomeCurrency() const
-{
-    const QKDecimal sum = roundedSum();
-    if (sum.isNaN() || !m_currency)
-        return sum;
-    return m_currency->convertToHomeCurrency(sum);
-}
-
 bool QKInvoice::containsString(const QString &text) const
 {
     const QKTextMatcher matcher(text);

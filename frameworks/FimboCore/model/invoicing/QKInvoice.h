@@ -36,7 +36,7 @@ enum QKInvoiceTypeMask : int {
 
 // The common part of sent and received invoices: number, texts, dates, lines with their totals,
 // advance bills, payment and cancellation data. Amounts are in the invoice's currency (the
-// account's own without one); the *InHomeCurrency totals convert them.
+// account's own without one); the currency converts them.
 //
 // `roundedSum` is computed from the lines by the account's rounding setting; a value set
 // explicitly (an import) is kept until the lines are edited.
@@ -153,10 +153,6 @@ public:
     bool hasRoundedSum() const { return !roundedSum().isNaN(); }
     // Kept until the next edit of the lines; NaN goes back to the computed value.
     void setRoundedSum(const QKDecimal &roundedSum);
-    QKDecimal VATExclusiveInHomeCurrency() const;
-    QKDecimal VATInHomeCurrency() const;
-    QKDecimal VATInclusiveInHomeCurrency() const;
-    QKDecimal roundedSumInHomeCurrency() const;
 
     // The local calendar day, read at most once a second.
     static QDate today();

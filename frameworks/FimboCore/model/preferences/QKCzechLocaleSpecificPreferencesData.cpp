@@ -54,31 +54,6 @@ QByteArray derOf(X509 *certificate)
     return der;
 }
 
-QString commonNameOf(X509 *certificate)
-{
-    X509_NAME *subject = X509_get_subject_name(certificate);
-    const int index = X509_NAME_get_index_by_NID(subject, NID_commonName, -1);
-    if (index < 0)
-        return {};
-    ASN1_STRING *data = X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, index));
-    unsigned char *utf8 = nullptr;
-    const int length = ASN1_STRING_to_UTF8(&utf8, data);
-    if (length < 0)
-        return {};
-    const QString name = QString::fromUtf8(reinterpret_cast<const char *>(utf8), length);
-    OPENSSL_free(utf8);
-    return name;
-}
-
-QDateTime expiryOf(X509 *certificate)
-{
-    struct tm time = {};
-    if (ASN1_TIME_to_tm(X509_get0_notAfter(certificate), &time) != 1)
-        return {};
-    return QDateTime(QDate(time.tm_year + 1900, time.tm_mon + 1, time.tm_mday),
-        QTime(time.tm_hour, time.tm_min, time.tm_sec), Qt::UTC);
-}
-
 QKError certificateError(int code, const QString &reason)
 {
     return QKError(Certificate::ErrorDomain, code, QStringLiteral("Certifikát se nepodařilo načíst."), reason);
@@ -123,8 +98,6 @@ QKResult<Certificate> Certificate::fromRawData(const QByteArray &rawData, const 
     certificate.m_chain.append(derOf(own));
     for (int i = 0; authorities && i < sk_X509_num(authorities); ++i)
         certificate.m_chain.append(derOf(sk_X509_value(authorities, i)));
-    certificate.m_commonName = commonNameOf(own);
-    certificate.m_expiryDate = expiryOf(own);
     return certificate;
 }
 
@@ -144,8 +117,6 @@ QJsonObject Certificate::jsonObject() const
     return {
         {QStringLiteral("rawData"), QString::fromLatin1(m_rawData.toBase64())},
         {QStringLiteral("chain"), chain},
-        {QStringLiteral("commonName"), m_commonName},
-        {QStringLiteral("expiryDate"), m_expiryDate.toString(Qt::ISODate)},
     };
 }
 
@@ -158,9 +129,6 @@ std::optional<Certificate> Certificate::fromJsonObject(const QJsonObject &object
     certificate.m_rawData = rawData;
     for (const QJsonValue &der : object.value(QStringLiteral("chain")).toArray())
         certificate.m_chain.append(QByteArray::fromBase64(der.toString().toLatin1()));
-    certificate.m_commonName = object.value(QStringLiteral("commonName")).toString();
-    certificate.m_expiryDate
-        = QDateTime::fromString(object.value(QStringLiteral("expiryDate")).toString(), Qt::ISODate);
     return certificate;
 }
 

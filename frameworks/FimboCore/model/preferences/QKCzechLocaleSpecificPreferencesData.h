@@ -4,7 +4,6 @@
 #include "QKCore/QKResult.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QList>
 #include <QSslCertificate>
 #include <QString>
@@ -44,12 +43,8 @@ public:
             static QKResult<Certificate> fromRawData(const QByteArray &rawData, const QString &password);
 
             const QByteArray &rawData() const { return m_rawData; }
-            // DER of each certificate, the taxpayer's own first.
-            const QList<QByteArray> &certificateChainDER() const { return m_chain; }
+            // The taxpayer's own certificate first.
             QList<QSslCertificate> certificateChain() const;
-            // The common name of the taxpayer's certificate ("CZ00000019") and when it expires.
-            const QString &commonName() const { return m_commonName; }
-            const QDateTime &expiryDate() const { return m_expiryDate; }
 
             QJsonObject jsonObject() const;
             static std::optional<Certificate> fromJsonObject(const QJsonObject &object);
@@ -64,8 +59,6 @@ public:
 
             QByteArray m_rawData;
             QList<QByteArray> m_chain;
-            QString m_commonName;
-            QDateTime m_expiryDate;
         };
 
         std::optional<Certificate> certificate;

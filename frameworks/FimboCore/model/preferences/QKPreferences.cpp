@@ -12,12 +12,10 @@
 #include "FimboCore/model/preferences/QKLocalPreferences.h"
 #include "FimboCore/model/preferences/QKShipping.h"
 #include "FimboCore/model/preferences/QKTaxDefinition.h"
-#include "FimboCore/money/QKMoneyRounding.h"
 #include "FimboCore/money/QKVATRate.h"
 #include "FimboCore/money/QKVariableSymbol.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
-#include "FimboCore/store/QKManagedObjectModel.h"
 #include "QKCore/QKNotificationCenter.h"
 #include "QKCore/QKSoftAssert.h"
 #include "QKCore/QKToday.h"
@@ -191,22 +189,6 @@ void QKPreferences::describeEntity(QKEntityDescription &entity)
     entity.setSearchableKeys({QStringLiteral("name"), QStringLiteral("companyName")});
 }
 
-void QKPreferences::addEntities(QKManagedObjectModel &model)
-{
-    model.addEntity<QKPreferences>();
-    model.addEntity<QKLocalPreferences>();
-    model.addEntity<QKCashflowType>();
-    model.addEntity<QKIncomeType>();
-    model.addEntity<QKExpenseType>();
-    model.addEntity<QKCashflowSubtype>();
-    model.addEntity<QKIncomeSubtype>();
-    model.addEntity<QKExpenseSubtype>();
-    model.addEntity<QKDocumentType>();
-    model.addEntity<QKTaxDefinition>();
-    model.addEntity<QKCustomField>();
-    model.addEntity<QKShipping>();
-}
-
 QKPreferences *QKPreferences::preferencesInContext(const QKManagedObjectContext *context)
 {
     if (!context)
@@ -220,11 +202,6 @@ QKPreferences *QKPreferences::preferencesInContext(const QKManagedObjectContext 
 QString QKPreferences::title() const
 {
     return m_companyName.isEmpty() ? m_name : m_companyName;
-}
-
-QKRoundedSumRounding QKPreferences::roundedSumRoundingSetting() const
-{
-    return QKMoneyRounding::roundedSumRoundingFromInt(m_roundedSumRounding);
 }
 
 // --- Prepopulation ---

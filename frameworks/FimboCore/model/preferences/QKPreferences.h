@@ -18,10 +18,8 @@ class QKEntityDescription;
 class QKExpenseType;
 class QKIncomeType;
 class QKLocaleSpecificPreferencesData;
-class QKManagedObjectModel;
 class QKShipping;
 class QKTaxDefinition;
-enum class QKRoundedSumRounding : int;
 
 Q_MOC_INCLUDE("FimboCore/model/preferences/QKCashflowType.h")
 Q_MOC_INCLUDE("FimboCore/model/preferences/QKIncomeType.h")
@@ -92,9 +90,6 @@ public:
     ~QKPreferences() override;
     static void describeEntity(QKEntityDescription &entity);
 
-    // Registers the preferences and everything they own, and QKLocalPreferences.
-    static void addEntities(QKManagedObjectModel &model);
-
     // The preferences of the account that `context` holds (without an account, the first
     // preferences of the store), or none.
     static QKPreferences *preferencesInContext(const QKManagedObjectContext *context);
@@ -122,7 +117,6 @@ public:
     // The stored value of QKRoundedSumRounding: how documents round the amount to pay.
     qint16 roundedSumRounding() const { return m_roundedSumRounding; }
     void setRoundedSumRounding(qint16 v) { setAttribute(m_roundedSumRounding, v, "roundedSumRounding"); }
-    QKRoundedSumRounding roundedSumRoundingSetting() const;
     // The currency the account keeps its books in ("CZK").
     QString homeCurrencyAbbreviation() const { return m_homeCurrencyAbbreviation; }
     void setHomeCurrencyAbbreviation(const QString &v)
@@ -164,7 +158,6 @@ public:
     QList<QKExpenseType *> expenseTypes() const;
     QKIncomeType *incomeTypeForEnum(QKIncomeTypeEnum::Value value) const;
     QKExpenseType *expenseTypeForEnum(QKExpenseTypeEnum::Value value) const;
-    void addCashflowType(QKCashflowType *type);
 
     const QList<QKDocumentType *> &documentTypes() const { return m_documentTypes; }
     void addDocumentType(QKDocumentType *documentType);
@@ -228,6 +221,7 @@ private:
     void prepopulateDocumentTypes(bool czech);
     void prepopulateTaxTable(bool czech);
     void prepopulateShipping(bool czech);
+    void addCashflowType(QKCashflowType *type);
 
     bool m_paysVAT = true;
     QKDecimal m_vatPercentage;

@@ -2,10 +2,8 @@
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/storage/QKStorageItem.h"
-#include "FimboCore/model/storage/QKStorageItemChange.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
-#include "FimboCore/store/QKManagedObjectModel.h"
 #include "QKCore/QKSoftAssert.h"
 
 QKStorage::QKStorage(QKManagedObjectContext *context)
@@ -21,13 +19,6 @@ QKStorage::QKStorage(QKAccount *account)
 void QKStorage::describeEntity(QKEntityDescription &entity)
 {
     entity.toMany("items", &QKStorage::m_items).setInverse("storage").setDeleteRule(QKDeleteRule::Cascade);
-}
-
-void QKStorage::addEntities(QKManagedObjectModel &model)
-{
-    model.addEntity<QKStorage>();
-    model.addEntity<QKStorageItem>();
-    model.addEntity<QKStorageItemChange>();
 }
 
 void QKStorage::addItem(QKStorageItem *item)

@@ -6,7 +6,6 @@
 
 class QKAccount;
 class QKEntityDescription;
-class QKManagedObjectModel;
 class QKStorageItem;
 
 Q_MOC_INCLUDE("FimboCore/model/storage/QKStorageItem.h")
@@ -21,8 +20,6 @@ public:
     explicit QKStorage(QKManagedObjectContext *context);
     explicit QKStorage(QKAccount *account);
     static void describeEntity(QKEntityDescription &entity);
-    // Registers the storage container and everything it owns.
-    static void addEntities(QKManagedObjectModel &model);
 
     const QList<QKStorageItem *> &items() const { return m_items; }
     void addItem(QKStorageItem *item);

@@ -72,16 +72,6 @@ protected:
 
 } // namespace
 
-TEST_F(QKBankTest, NewAccountHasOneDefaultBankAccount)
-{
-    bank->prepopulate(QStringLiteral("cs"));
-    ASSERT_EQ(bank->bankAccounts().size(), 1);
-    EXPECT_EQ(bank->defaultBankAccount(), bank->bankAccounts().first());
-    EXPECT_TRUE(bank->bankAccounts().first()->isDefault());
-    bank->prepopulate(QStringLiteral("cs"));
-    EXPECT_EQ(bank->bankAccounts().size(), 1);
-}
-
 TEST_F(QKBankTest, AddingAndRemovingPostsTheCallersName)
 {
     QKBankAccount *first = newBankAccount(QStringLiteral("Fio"));

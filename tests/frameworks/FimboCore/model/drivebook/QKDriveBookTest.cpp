@@ -89,17 +89,14 @@ TEST_F(QKDriveBookTest, CarsAndTheirEditsAreAnnounced)
 TEST_F(QKDriveBookTest, MileagesOfTheLog)
 {
     QKCar *car = newCar(10000);
-    EXPECT_EQ(car->startMileageForNewJourney(), 10000);
     EXPECT_EQ(car->currentMileage(), 10000);
 
-    // The start follows the greatest mileage before, not the latest date; the current mileage
-    // adds distances, so gaps in the log do not count.
+    // The current mileage adds distances, so gaps in the log do not count.
     addJourney(car, 10100, 10150, QDate(2023, 1, 5));
     addJourney(car, 10150, 10230, QDate(2022, 6, 1));
     QKCarItem *latest = addJourney(car, 10000, 10040, QDate(2024, 3, 1));
     EXPECT_EQ(latest->miles(), 40);
     EXPECT_EQ(latest->year(), 2024);
-    EXPECT_EQ(car->startMileageForNewJourney(), 10230);
     EXPECT_EQ(car->currentMileage(), 10000 + 50 + 80 + 40);
 
     car->removeJourney(latest);

@@ -83,7 +83,6 @@ TEST_F(QKInvestmentsTest, WriteOffSchedules)
         QKInvestmentItem *item = newInvestment(QKDecimal(c.price), c.years, c.type);
         QKDecimal total;
         for (int year = 0; year < c.amounts.size(); ++year) {
-            EXPECT_EQ(item->yearsWrittenOff(), year);
             EXPECT_EQ(item->currentWriteOffAmount(), QKDecimal(c.amounts.at(year))) << "year " << year;
             item->writeOff(QDateTime(QDate(2024 + year, 12, 31), QTime(12, 0)));
             total += QKDecimal(c.amounts.at(year));
@@ -129,6 +128,7 @@ TEST_F(QKInvestmentsTest, DictionaryRoundTripAndTheStore)
     QKInvestments *loaded = QKAccount::accountInManagedObjectContext(other.value().get())->investments();
     ASSERT_EQ(loaded->items().size(), 1);
     EXPECT_EQ(loaded->items().first()->price(), QKDecimal(4500050, 2));
-    EXPECT_EQ(loaded->items().first()->yearsWrittenOff(), 1);
+    EXPECT_EQ(loaded->items().first()->writtenOff(), item->writtenOff());
+    EXPECT_EQ(loaded->items().first()->currentWriteOffAmount(), item->currentWriteOffAmount());
     EXPECT_EQ(loaded->items().first()->lastWriteOffDate(), item->lastWriteOffDate());
 }

@@ -129,7 +129,7 @@ TEST_F(QKInvoiceTest, ForeignCurrencyRoundsToHundredthsAndConverts)
     addLine(invoice, "1", "10.01");
     EXPECT_EQ(euro->abbreviation(), QStringLiteral("EUR"));
     EXPECT_EQ(invoice->roundedSum(), dec("12.11"));
-    EXPECT_EQ(invoice->VATExclusiveInHomeCurrency(), dec("251.50125"));
+    EXPECT_EQ(euro->convertToHomeCurrency(invoice->VATExclusive()), dec("251.50125"));
 
     auto *dollar = new QKCurrency(account);
     invoice->setCurrency(dollar);

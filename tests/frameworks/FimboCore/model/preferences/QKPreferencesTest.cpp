@@ -1,4 +1,5 @@
 #include "FimboCore/model/preferences/QKPreferences.h"
+#include "FimboCore/model/account/QKAccountStore.h"
 #include "FimboCore/model/preferences/QKCashflowSubtype.h"
 #include "FimboCore/model/preferences/QKCustomField.h"
 #include "FimboCore/model/preferences/QKCzechLocaleSpecificPreferencesData.h"
@@ -8,7 +9,6 @@
 #include "FimboCore/model/preferences/QKShipping.h"
 #include "FimboCore/model/preferences/QKTaxDefinition.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
-#include "FimboCore/store/QKManagedObjectModel.h"
 #include "QKCore/QKNotificationCenter.h"
 #include "QKCore/keyvalue/QKKeyValueCoding.h"
 
@@ -25,17 +25,6 @@
 using FimboCore::QKPreferences;
 
 namespace {
-
-const QKManagedObjectModel &preferencesModel()
-{
-    static const std::unique_ptr<QKManagedObjectModel> model = [] {
-        auto m = std::make_unique<QKManagedObjectModel>(1);
-        QKPreferences::addEntities(*m);
-        m->finish();
-        return m;
-    }();
-    return *model;
-}
 
 // Counts the notifications of one name posted by `object`.
 class NotificationCounter : public QObject
@@ -68,7 +57,7 @@ class QKPreferencesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        context = std::make_unique<QKManagedObjectContext>(&preferencesModel());
+        context = std::make_unique<QKManagedObjectContext>(&QKAccountStore::model());
         ASSERT_FALSE(context->openStore(m_folder.filePath(QStringLiteral("Document.sqlite"))));
         preferences = context->insertNewObject<QKPreferences>();
     }
@@ -76,7 +65,7 @@ protected:
     std::unique_ptr<QKManagedObjectContext> reopened()
     {
         EXPECT_FALSE(context->save());
-        auto other = std::make_unique<QKManagedObjectContext>(&preferencesModel());
+        auto other = std::make_unique<QKManagedObjectContext>(&QKAccountStore::model());
         EXPECT_FALSE(other->openStore(context->storePath()));
         return other;
     }
@@ -318,13 +307,10 @@ TEST_F(QKPreferencesTest, EETCertificateFromARealPKCS12File)
 
     const QKResult<Certificate> certificate = Certificate::fromRawData(bytes, QStringLiteral("eet"));
     ASSERT_TRUE(certificate.ok()) << certificate.error().debugDescription().toStdString();
-    EXPECT_EQ(certificate->commonName(), QStringLiteral("CZ00000019"));
-    EXPECT_EQ(certificate->expiryDate().date(), QDate(2022, 8, 8));
     ASSERT_GE(certificate->certificateChain().size(), 1);
-    EXPECT_TRUE(certificate->certificateChain()
-                    .first()
-                    .subjectInfo(QSslCertificate::CommonName)
-                    .contains(QStringLiteral("CZ00000019")));
+    const QSslCertificate own = certificate->certificateChain().first();
+    EXPECT_TRUE(own.subjectInfo(QSslCertificate::CommonName).contains(QStringLiteral("CZ00000019")));
+    EXPECT_EQ(own.expiryDate().date(), QDate(2022, 8, 8));
 
     preferences->prepopulate(QStringLiteral("cs"));
     auto *czech = qobject_cast<QKCzechLocaleSpecificPreferencesData *>(preferences->localeSpecificData());
@@ -334,7 +320,7 @@ TEST_F(QKPreferencesTest, EETCertificateFromARealPKCS12File)
         QKPreferences::preferencesInContext(other.get())->localeSpecificData());
     ASSERT_TRUE(loaded && loaded->hasEETCertificate());
     EXPECT_EQ(loaded->eetData().certificate->rawData(), bytes);
-    EXPECT_EQ(loaded->eetData().certificate->certificateChainDER(), certificate->certificateChainDER());
+    EXPECT_EQ(loaded->eetData().certificate->certificateChain(), certificate->certificateChain());
 }
 
 TEST_F(QKPreferencesTest, DictionaryRoundTripAndBadDictionaries)
