@@ -1,6 +1,12 @@
 #include "FimboTest.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
 
 namespace FimboTest {
 
@@ -24,6 +30,32 @@ QString realDataDirectory()
 QString testDataDirectory()
 {
     return QStringLiteral(FIMBO_TEST_DATA_DIR);
+}
+
+bool runQueuedWork(int timeout)
+{
+    // A queued call runs after the events and calls posted before it; from there a zero-delay
+    // timer runs after the timers started before it. Both stages cover both kinds of work.
+    auto reached = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        qApp,
+        [reached] {
+            auto *timer = new QTimer(qApp);
+            timer->setSingleShot(true);
+            QObject::connect(timer, &QTimer::timeout, timer, [reached, timer] {
+                *reached = true;
+                timer->deleteLater();
+            });
+            timer->start(0);
+        },
+        Qt::QueuedConnection);
+    return QTest::qWaitFor([reached] { return *reached; }, timeout);
+}
+
+void saveScreenshot(QWidget *widget, const QString &fileName)
+{
+    QApplication::sendPostedEvents();
+    widget->grab().save(screenshotDirectory() + QLatin1Char('/') + fileName);
 }
 
 } // namespace FimboTest

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 // Shared helpers of the test programs.
 namespace FimboTest {
 
@@ -16,5 +18,17 @@ QString realDataDirectory();
 
 // Small fixtures kept with the tests (tests/data).
 QString testDataDirectory();
+
+// How long a test waits for what should come at once. Generous, because a loaded machine can
+// be slow, and a wait that succeeds returns as soon as its condition holds.
+inline constexpr int patience = 15000;
+
+// Runs the event loop until the work queued before the call (posted events, queued calls,
+// zero-delay timers) has run. A check that something did not happen comes after this, not
+// after a guessed time. False if that work did not finish within `timeout`.
+[[nodiscard]] bool runQueuedWork(int timeout = patience);
+
+// Saves a screenshot of `widget` once its pending layout has run.
+void saveScreenshot(QWidget *widget, const QString &fileName);
 
 } // namespace FimboTest

@@ -407,7 +407,7 @@ void QKBinding::refresh()
     setWidgetValue(displayValue(m_shownModelValue));
     m_shownWidgetValue = widgetValue();
     if (m_options.conditionallySetsEnabled && isTwoWay())
-        m_widget->setEnabled(m_shownLeafObject != nullptr);
+        m_widget->setEnabled(m_shownLeafObject != nullptr && !m_refusedDecimal);
 }
 
 QVariant QKBinding::displayValue(const QVariant &modelValue) const
@@ -506,8 +506,15 @@ void QKBinding::setWidgetValue(const QVariant &value)
     case Kind::Slider:
     case Kind::ProgressBar: {
         QVariant number = value;
-        if (value.metaType() == QMetaType::fromType<QKDecimal>())
-            number = value.value<QKDecimal>().toDouble();
+        if (value.metaType() == QMetaType::fromType<QKDecimal>()) {
+            if (qobject_cast<QDoubleSpinBox *>(widget)) {
+                refuseDecimal();
+                break;
+            }
+            const QKDecimal decimal = value.value<QKDecimal>();
+            number
+                = decimal.isNaN() ? QVariant() : QVariant(decimal.rounded(0, QKDecimal::RoundingMode::Plain).toInt());
+        }
         widget->setProperty("value", number.isValid() ? number : QVariant(0));
         break;
     }
@@ -584,9 +591,26 @@ QVariant QKBinding::modelValueFromWidget(const QVariant &widgetValue, QKError *e
             return {};
         }
     }
-    // A double spin box's number counts at the decimals it shows.
-    const auto *spinBox = qobject_cast<const QDoubleSpinBox *>(m_widget.data());
-    return QKValueConversion::valueForProperty(value, leafPropertyType(), error, spinBox ? spinBox->decimals() : 8);
+    const QMetaType target = leafPropertyType();
+    const int type = value.metaType().id();
+    if (target == QMetaType::fromType<QKDecimal>() && (type == QMetaType::Double || type == QMetaType::Float)) {
+        // A double cannot carry every amount exactly (0.1, sixteen digits); decimals come as text.
+        QK_LOG(QStringLiteral("\"%1\" is a decimal and takes no floating-point number").arg(m_keyPath));
+        if (error)
+            *error = QKError(QKValueTransformer::errorDomain(), 1,
+                Localized("“%@” is not a valid value.", QKValueConversion::displayText(widgetValue)));
+        return {};
+    }
+    return QKValueConversion::valueForProperty(value, target, error);
+}
+
+void QKBinding::refuseDecimal()
+{
+    if (!m_refusedDecimal)
+        QK_LOG(QStringLiteral("A %1 cannot edit the decimal \"%2\" exactly; bind it to a line edit")
+                   .arg(QString::fromLatin1(m_widget->metaObject()->className()), m_keyPath));
+    m_refusedDecimal = true;
+    m_widget->setEnabled(false);
 }
 
 QMetaType QKBinding::leafPropertyType() const

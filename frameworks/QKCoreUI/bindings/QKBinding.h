@@ -43,6 +43,10 @@ struct QKBindingOptions
 //   e.g. a QKDecimal field given "abc") leaves the model unchanged; the field keeps the text
 //   and is marked (red frame, the reason as its tool tip, property "qkInvalidValue") until a
 //   valid value is committed or the edit is discarded.
+// - A QKDecimal travels as text both ways (a line edit, a label), exact at any length. Money
+//   never passes through double, so a decimal is refused by a QDoubleSpinBox (disabled, the
+//   model untouched) and a double is never written to a decimal; integer controls (spin box,
+//   slider, progress bar) show a decimal as its whole number.
 //
 // The binding is a child of its widget and ends with it.
 class QKBinding : public QObject, public QKEditor
@@ -104,6 +108,7 @@ private:
     QVariant displayValue(const QVariant &modelValue) const;
     QVariant modelValueFromWidget(const QVariant &widgetValue, QKError *error) const;
     QMetaType leafPropertyType() const;
+    void refuseDecimal();
     bool leafPropertyWritable() const;
     void markInvalid(const QString &message);
     void clearInvalid();
@@ -128,6 +133,7 @@ private:
     bool m_pending = false;
     bool m_invalid = false;
     bool m_hidByBinding = false;
+    bool m_refusedDecimal = false;
     QString m_invalidMessage;
     QString m_savedToolTip;
     QString m_savedStyleSheet;

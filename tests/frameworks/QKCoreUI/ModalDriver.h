@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FimboTest.h"
 #include "QKCoreUI/QKApplication.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@
 class ModalDriver : public QObject
 {
 public:
-    explicit ModalDriver(std::function<void(QWidget *modal)> act, int timeoutMilliseconds = 5000)
+    explicit ModalDriver(std::function<void(QWidget *modal)> act, int timeoutMilliseconds = FimboTest::patience)
         : m_act(std::move(act))
         , m_deadline(timeoutMilliseconds)
     {

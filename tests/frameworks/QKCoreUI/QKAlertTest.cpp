@@ -63,11 +63,12 @@ TEST(QKAlert, ButtonsKeepTheOrderAddedWithTheFirstRightmost)
         buttons.at(2)->palette().color(QPalette::ButtonText), buttons.at(0)->palette().color(QPalette::ButtonText));
 
     ModalDriver driver([&](QWidget *modal) {
-        QTest::qWait(50);
+        // The buttons stand where the box's layout put them.
+        QApplication::sendPostedEvents();
         EXPECT_GT(buttons.at(0)->mapTo(modal, QPoint()).x(), buttons.at(1)->mapTo(modal, QPoint()).x());
         EXPECT_GT(buttons.at(1)->mapTo(modal, QPoint()).x(), buttons.at(2)->mapTo(modal, QPoint()).x());
         EXPECT_TRUE(buttons.at(0)->isDefault());
-        modal->grab().save(FimboTest::screenshotDirectory() + QStringLiteral("/QKAlert.png"));
+        FimboTest::saveScreenshot(modal, QStringLiteral("QKAlert.png"));
         buttons.at(0)->click();
     });
     alert.runModal();
@@ -101,7 +102,7 @@ TEST(QKAlert, EscapeWithoutACancelButtonLeavesTheAlertOpen)
     ModalDriver driver([&](QWidget *modal) {
         QTest::keyClick(modal, Qt::Key_Escape);
         modal->close();
-        QTest::qWait(20);
+        EXPECT_TRUE(FimboTest::runQueuedWork());
         stillOpen = modal->isVisible();
         buttonTitled(modal, QStringLiteral("More Information..."))->click();
     });
@@ -178,11 +179,12 @@ TEST(QKAlert, SheetCompletionRunsOnceAfterTheAlertIsHidden)
         });
         // The alert may go out of scope while its sheet is up.
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->isVisible(); }, FimboTest::patience));
     EXPECT_EQ(box->windowModality(), Qt::WindowModal);
     EXPECT_EQ(box->parentWidget(), &window);
     buttonTitled(box, QStringLiteral("Keep a Copy"))->click();
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, FimboTest::patience));
+    EXPECT_TRUE(FimboTest::runQueuedWork());
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(response, QKAlert::SecondButtonReturn);
     EXPECT_TRUE(hiddenWhenCalled);
@@ -201,7 +203,7 @@ TEST(QKAlert, SheetWithTextFieldHandsTheTextOrNothing)
         alert.addButton(QStringLiteral("Search..."));
         alert.addCancelButton();
         alert.beginSheetModal(QString(), false, &window, [&](std::optional<QString> text) { first = text; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return alert.window()->isVisible(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alert.window()->isVisible(); }, FimboTest::patience));
         QTest::keyClicks(alert.textField(), QStringLiteral("27074358"));
         QTest::keyClick(alert.textField(), Qt::Key_Return);
     }
@@ -211,10 +213,10 @@ TEST(QKAlert, SheetWithTextFieldHandsTheTextOrNothing)
         alert.addOKButton();
         alert.addCancelButton();
         alert.beginSheetModal(QStringLiteral("x"), true, &window, [&](std::optional<QString> text) { second = text; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return alert.window()->isVisible(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alert.window()->isVisible(); }, FimboTest::patience));
         QTest::keyClick(alert.window(), Qt::Key_Escape);
     }
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second != QStringLiteral("unset"); }, FimboTest::patience));
     EXPECT_EQ(second, std::nullopt);
 }
 

@@ -1,3 +1,4 @@
+#include "FimboTest.h"
 #include "ModalDriver.h"
 
 #include "QKCoreUI/JQUpdateProvider.h"
@@ -132,7 +133,7 @@ TEST(QKSystemNotificationCenter, ShowsNoticesAndProgressInsideTheWindowWithoutAD
     EXPECT_EQ(notice->parentWidget(), &window);
     EXPECT_TRUE(window.rect().contains(notice->geometry()));
     EXPECT_EQ(notice->findChild<QLabel *>()->text(), "VAT Rate Changed");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return notice.isNull(); }, 2000)) << "a notice goes by itself";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice.isNull(); }, FimboTest::patience)) << "a notice goes by itself";
 
     center.showProgressIndicator(QStringLiteral("Printing..."));
     EXPECT_TRUE(center.isProgressIndicatorShown());

@@ -1,10 +1,12 @@
 #include "FakeNotificationService.h"
+#include "FimboTest.h"
 
 #include "QKCoreUI/QKSystemNotificationCenter.h"
 
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
+#include <QDBusPendingCallWatcher>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -36,10 +38,12 @@ TEST(QKSystemNotificationCenter, SendsNoticesToTheDesktopServiceAndReplacesByIde
             GTEST_SKIP() << "the session bus of this process was set up before the test";
         EXPECT_EQ(center.showNotification(QStringLiteral("VAT Rate Changed"), QString(), QStringLiteral("vat")),
             QKSystemNotificationCenter::Delivery::DesktopNotification);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fake.calls.size() == 1; }, 3000));
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fake.calls.size() == 1; }, FimboTest::patience));
+        // The second notice can replace the first once the service's answer with its id is in.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return center.findChildren<QDBusPendingCallWatcher *>().isEmpty(); }, FimboTest::patience));
         center.showNotification(QStringLiteral("VAT Rate Changed"), QStringLiteral("21 %"), QStringLiteral("vat"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fake.calls.size() == 2; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fake.calls.size() == 2; }, FimboTest::patience));
 
         EXPECT_EQ(fake.calls.at(0).summary, "VAT Rate Changed");
         EXPECT_EQ(fake.calls.at(0).replaces, 0u);

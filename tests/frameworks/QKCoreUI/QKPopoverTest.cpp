@@ -297,5 +297,5 @@ TEST(QKTextPopover, ShowsItsTextAndGoesAfterClosing)
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "Automatic selects the format based on your location.");
     QTest::mouseClick(anchor.elsewhere, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return popover.isNull(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popover.isNull(); }, FimboTest::patience));
 }

@@ -1,4 +1,5 @@
 #include "QKCoreUI/QKView.h"
+#include "FimboTest.h"
 #include "QKCoreUI/QKFlippedView.h"
 #include "QKCoreUI/QKViewAnimation.h"
 #include "QKCoreUI/QKViewCrawler.h"
@@ -61,13 +62,13 @@ TEST(QKViewAnimation, FadeOutHidesFadeInShowsAndWobbleComesBackHome)
     QSignalSpy finished(animation, &QKViewAnimation::finished);
 
     animation->fadeOut(30);
-    ASSERT_TRUE(finished.wait(2000));
+    ASSERT_TRUE(finished.wait(FimboTest::patience));
     EXPECT_FALSE(button->isVisible());
     EXPECT_EQ(button->graphicsEffect(), nullptr);
 
     animation->fadeIn(30);
     EXPECT_TRUE(button->isVisible());
-    ASSERT_TRUE(finished.wait(2000));
+    ASSERT_TRUE(finished.wait(FimboTest::patience));
     EXPECT_EQ(button->graphicsEffect(), nullptr);
 
     QList<int> xs;
@@ -75,7 +76,7 @@ TEST(QKViewAnimation, FadeOutHidesFadeInShowsAndWobbleComesBackHome)
     QObject::connect(&sampler, &QTimer::timeout, [&] { xs << button->x(); });
     sampler.start(5);
     animation->wobble(200);
-    ASSERT_TRUE(finished.wait(2000));
+    ASSERT_TRUE(finished.wait(FimboTest::patience));
     sampler.stop();
     EXPECT_EQ(button->pos(), QPoint(40, 50));
     EXPECT_TRUE(std::any_of(xs.cbegin(), xs.cend(), [](int x) { return x != 40; })) << "it moved while it wobbled";

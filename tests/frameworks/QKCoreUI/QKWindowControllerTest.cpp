@@ -1,4 +1,5 @@
 #include "QKCoreUI/QKWindowController.h"
+#include "FimboTest.h"
 #include "QKCoreUI/QKApplication.h"
 #include "QKCoreUI/QKViewController.h"
 
@@ -122,7 +123,9 @@ TEST(QKWindowController, SheetCompletionRunsOnceAfterTheSheetIsHidden)
     sheetController.endSheet(QKApplication::ModalResponseOK);
     sheetController.endSheet(QKApplication::ModalResponseCancel);
     sheet->hide();
-    QTest::qWait(20);
+    // The completion runs a turn after the hide; a second one would run no later than that.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !responses.isEmpty(); }, FimboTest::patience));
+    EXPECT_TRUE(FimboTest::runQueuedWork());
     EXPECT_EQ(responses, QList<int> {QKApplication::ModalResponseOK});
     EXPECT_TRUE(hiddenWhenCalled);
     EXPECT_EQ(QKWindowController::attachedSheet(&parent), nullptr);
@@ -139,14 +142,15 @@ TEST(QKWindowController, SheetClosedByTheUserAnswersCancelAndADialogItsResult)
     int plainResponse = 99;
     QKWindowController::beginSheet(&plain, &parent, [&](int response) { plainResponse = response; });
     plain.close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return plainResponse != 99; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return plainResponse != 99; }, FimboTest::patience));
     EXPECT_EQ(plainResponse, QKApplication::ModalResponseCancel);
 
     QDialog dialog;
     QList<int> dialogResponses;
     QKWindowController::beginSheet(&dialog, &parent, [&](int response) { dialogResponses << response; });
     dialog.accept();
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogResponses.isEmpty(); }, FimboTest::patience));
+    EXPECT_TRUE(FimboTest::runQueuedWork());
     EXPECT_EQ(dialogResponses, QList<int> {QDialog::Accepted});
 }
 
@@ -178,21 +182,30 @@ TEST(QKWindowController, SheetOfADestroyedWindowEndsWithoutItsCompletion)
     QKWindowController::beginSheet(sheet, parent, [&](int) { called = true; });
     delete parent;
     EXPECT_TRUE(sheet.isNull());
-    QTest::qWait(20);
+    EXPECT_TRUE(FimboTest::runQueuedWork());
     EXPECT_FALSE(called);
 }
 
 TEST(QKApplication, RunModalReturnsTheStopCodeOrAbortWhenTheWindowCloses)
 {
     QWidget window;
-    QTimer::singleShot(20, [] { QKApplication::stopModal(QKApplication::ModalResponseOK); });
-    QTimer::singleShot(3000, [] { QKApplication::abortModal(); });
-    EXPECT_EQ(QKApplication::runModal(&window), QKApplication::ModalResponseOK);
-    EXPECT_FALSE(QKApplication::isRunningModal());
-
-    QTimer::singleShot(20, &window, [&window] { window.close(); });
-    QTimer::singleShot(3000, [] { QKApplication::abortModal(); });
-    EXPECT_EQ(QKApplication::runModal(&window), QKApplication::ModalResponseAbort);
+    // Each act runs once the session's loop turns. The rescue, should the act fail, answers a
+    // code of its own so it cannot pass for the awaited one, and goes with its session.
+    {
+        QObject rescue;
+        QTimer::singleShot(0, [] { QKApplication::stopModal(QKApplication::ModalResponseOK); });
+        QTimer::singleShot(
+            FimboTest::patience, &rescue, [] { QKApplication::stopModal(QKApplication::ModalResponseContinue); });
+        EXPECT_EQ(QKApplication::runModal(&window), QKApplication::ModalResponseOK);
+        EXPECT_FALSE(QKApplication::isRunningModal());
+    }
+    {
+        QObject rescue;
+        QTimer::singleShot(0, &window, [&window] { window.close(); });
+        QTimer::singleShot(
+            FimboTest::patience, &rescue, [] { QKApplication::stopModal(QKApplication::ModalResponseContinue); });
+        EXPECT_EQ(QKApplication::runModal(&window), QKApplication::ModalResponseAbort);
+    }
 
     QKApplication::stopModal();
     EXPECT_FALSE(QKApplication::isRunningModal()) << "stopModal without a session does nothing";

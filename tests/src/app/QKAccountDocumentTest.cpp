@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
+#include <QSignalSpy>
 
 #include <functional>
 
@@ -69,8 +70,7 @@ TEST_F(QKAccountDocumentTest, OpensItsStoreInAWindowWithTheModuleAreaAndAutosave
     EXPECT_FALSE(document->isLocked());
     EXPECT_TRUE(document->isAutosaving());
     EXPECT_FALSE(document->isSynchronizing()) << "an unsynchronised account has no synchronisation timer";
-    QTest::qWait(50);
-    window->grab().save(FimboTest::screenshotDirectory() + QStringLiteral("/QKAccountDocumentWindow.png"));
+    FimboTest::saveScreenshot(window, QStringLiteral("QKAccountDocumentWindow.png"));
 
     // The same folder with a trailing slash is the same registry entry and the same document.
     EXPECT_EQ(QKDocumentController::shared()
@@ -79,10 +79,12 @@ TEST_F(QKAccountDocumentTest, OpensItsStoreInAWindowWithTheModuleAreaAndAutosave
         document);
     EXPECT_EQ(document->accountPromise(), m_manager->accountPromiseForURL(QUrl::fromLocalFile(accountPath("Firma"))));
 
+    QSignalSpy saved(document->managedObjectContext(), &QKManagedObjectContext::didSave);
     addContact(document->account(), QStringLiteral("Jan Novák"));
     EXPECT_TRUE(document->hasUnsavedChanges());
     EXPECT_TRUE(contactNames(storePath(QStringLiteral("Firma"))).isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !document->hasUnsavedChanges(); }, 2000));
+    EXPECT_TRUE(saved.wait(FimboTest::patience)) << "the autosave wrote the edit";
+    EXPECT_FALSE(document->hasUnsavedChanges());
     EXPECT_EQ(contactNames(storePath(QStringLiteral("Firma"))), QStringList {"Jan Novák"});
 }
 
@@ -101,12 +103,18 @@ TEST_F(QKAccountDocumentTest, AFailedAutosaveShowsItsErrorAndKeepsTheChanges)
     ASSERT_NE(sheet, nullptr) << "the failed save is shown";
     EXPECT_FALSE(messageOf(sheet).isEmpty());
     EXPECT_TRUE(document->hasUnsavedChanges());
-    QTest::qWait(300);
+    // What each tick of the timer does, driven here so that the count of failing ticks is known.
+    for (int tick = 0; tick < 3; ++tick)
+        document->saveDocument();
+    EXPECT_TRUE(FimboTest::runQueuedWork());
     EXPECT_EQ(QKWindowController::attachedSheet(document->window()), sheet) << "one alert however many ticks fail";
+    EXPECT_TRUE(document->hasUnsavedChanges());
     answerSheet(document->window(), QStringLiteral("OK"));
 
     ASSERT_TRUE(QDir().rmdir(journal));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !document->hasUnsavedChanges(); }, 2000));
+    QSignalSpy saved(document->managedObjectContext(), &QKManagedObjectContext::didSave);
+    EXPECT_TRUE(saved.wait(FimboTest::patience)) << "the next tick saves";
+    EXPECT_FALSE(document->hasUnsavedChanges());
     EXPECT_EQ(contactNames(storePath(QStringLiteral("Firma"))), QStringList {"Jan Novák"});
 }
 
@@ -146,10 +154,15 @@ TEST_F(QKAccountDocumentTest, APasswordProtectedAccountStaysLockedAndUntouchedOn
         buttonTitled(modal, QStringLiteral("OK"))->click();
     });
     QPointer<QKAccountDocument> watched(document);
+    // The context outlives its document a moment; only its end shows that nothing wrote late.
+    QPointer<QKManagedObjectContext> context(document->managedObjectContext());
+    QSignalSpy saved(context.data(), &QKManagedObjectContext::didSave);
     buttonTitled(sheet, QStringLiteral("OK"))->click();
     EXPECT_EQ(wrong, QStringLiteral("Password doesn't match."));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, 2000)) << "the window closed with its document";
-    QTest::qWait(200);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, FimboTest::patience))
+        << "the window closed with its document";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return context.isNull(); }, FimboTest::patience));
+    EXPECT_EQ(saved.count(), 0);
     EXPECT_EQ(fileHash(store), before);
     EXPECT_EQ(QFileInfo(accountPath(QStringLiteral("Tajná"))).lastModified(), modified);
     EXPECT_TRUE(chooser()->window()->isVisible()) << "the last window closing brings the chooser back";
@@ -164,7 +177,7 @@ TEST_F(QKAccountDocumentTest, TheRightPasswordUnlocksAndCancelCloses)
         ASSERT_NE(document, nullptr);
         QPointer<QKAccountDocument> watched(document);
         answerSheet(document->window(), QStringLiteral("Cancel"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, FimboTest::patience));
     }
     QKAccountDocument *document = openAccount(QStringLiteral("Tajná"));
     ASSERT_NE(document, nullptr);
@@ -172,7 +185,7 @@ TEST_F(QKAccountDocumentTest, TheRightPasswordUnlocksAndCancelCloses)
     ASSERT_NE(sheet, nullptr);
     sheet->findChild<QLineEdit *>()->setText(QStringLiteral("heslo"));
     buttonTitled(sheet, QStringLiteral("OK"))->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !document->isLocked(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !document->isLocked(); }, FimboTest::patience));
     EXPECT_EQ(document->lockCover(), nullptr);
     EXPECT_TRUE(document->isAutosaving());
     EXPECT_TRUE(QKCommandRouter::shared().responderChain(document->window()).contains(document));
@@ -188,15 +201,16 @@ TEST_F(QKAccountDocumentTest, ClosingTheLastAccountWindowBringsTheChooserBack)
     ASSERT_TRUE(first && second);
     chooser()->window()->hide();
 
+    // The document goes a turn after its window, which is after the chooser was or was not shown.
     first->window()->close();
-    QTest::qWait(20);
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return QKDocumentController::shared()->documents().size() == 1; }, FimboTest::patience));
     EXPECT_FALSE(chooser()->window()->isVisible());
-    EXPECT_EQ(QKDocumentController::shared()->documents().size(), 1);
 
     second->window()->close();
-    QTest::qWait(20);
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return QKDocumentController::shared()->documents().isEmpty(); }, FimboTest::patience));
     EXPECT_TRUE(chooser()->window()->isVisible());
-    EXPECT_TRUE(QKDocumentController::shared()->documents().isEmpty());
 }
 
 TEST_F(QKAccountDocumentTest, ClosingTheWindowSavesFirstAndAFailedSaveCanKeepItOpen)
@@ -226,7 +240,7 @@ TEST_F(QKAccountDocumentTest, ClosingTheWindowSavesFirstAndAFailedSaveCanKeepItO
     ASSERT_TRUE(QDir().rmdir(journal));
     QPointer<QKAccountDocument> watched(document);
     document->window()->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, FimboTest::patience));
     EXPECT_EQ(contactNames(storePath(QStringLiteral("Firma"))), QStringList {"Jan Novák"});
 
     // Reopened, the account shows what was saved.
@@ -312,7 +326,8 @@ TEST_F(QKAccountDocumentTest, AFieldStillBeingTypedInReachesTheDiskOnEveryWayOut
         {"Quit",
             [](QKAccountDocument *) {
                 EXPECT_NE(QKApplication::terminate(nullptr), QKApplication::TerminateCancel);
-                EXPECT_TRUE(QTest::qWaitFor([] { return !QKApplication::isTerminationPending(); }, 3000));
+                EXPECT_TRUE(
+                    QTest::qWaitFor([] { return !QKApplication::isTerminationPending(); }, FimboTest::patience));
             }},
         {"the autosave tick", [](QKAccountDocument *) {}},
     };
@@ -332,7 +347,8 @@ TEST_F(QKAccountDocumentTest, AFieldStillBeingTypedInReachesTheDiskOnEveryWayOut
         ASSERT_EQ(contact->name(), QStringLiteral("Jan Novák")) << "nothing committed the field yet";
         way.act(document);
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return contactNames(storePath(name)) == QStringList {QStringLiteral("Petra Svobodova")}; }, 3000))
+            [&] { return contactNames(storePath(name)) == QStringList {QStringLiteral("Petra Svobodova")}; },
+            FimboTest::patience))
             << contactNames(storePath(name)).join(QLatin1Char(',')).toStdString();
         for (QKDocument *open : QKDocumentController::shared()->documents())
             open->close();
@@ -366,7 +382,7 @@ TEST_F(QKAccountDocumentTest, AFieldThatCannotBeStoredKeepsTheWindowOpenUnlessTh
         ModalDriver driver([&](QWidget *modal) { buttonTitled(modal, QStringLiteral("Close Anyway"))->click(); });
         document->window()->close();
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, FimboTest::patience));
     EXPECT_EQ(contactNames(storePath(QStringLiteral("Firma"))), QStringList {"Jan Novák"})
         << "what could be stored was saved";
 }
@@ -381,7 +397,8 @@ TEST_F(QKAccountDocumentTest, TheAutosaveTickMovesTheFileDateEvenWithNothingToSa
     const QDateTime longAgo = QDateTime::currentDateTime().addDays(-3);
     setModificationTime(path, longAgo);
     ASSERT_FALSE(document->hasUnsavedChanges());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(path).lastModified() > longAgo.addDays(1); }, 3000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return QFileInfo(path).lastModified() > longAgo.addDays(1); }, FimboTest::patience));
 }
 
 TEST_F(QKAccountDocumentTest, TheChooserComesBackHoweverTheLastAccountWindowCloses)
@@ -454,7 +471,8 @@ TEST_F(QKAccountDocumentTest, TheChooserComesBackHoweverTheLastAccountWindowClos
         const QString name = QStringLiteral("Firma %1").arg(++number);
         createAccount(name, way.password ? QString::fromUtf8(way.password) : QString());
         way.act(name);
-        EXPECT_TRUE(QTest::qWaitFor([] { return QKDocumentController::shared()->documents().isEmpty(); }, 3000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([] { return QKDocumentController::shared()->documents().isEmpty(); }, FimboTest::patience));
         EXPECT_TRUE(chooser()->window()->isVisible());
         chooser()->window()->hide();
     }
@@ -470,7 +488,8 @@ TEST_F(QKAccountDocumentTest, ANewUsersFirstAccountBringsTheChooserBackWhenItClo
     ASSERT_NE(sheet, nullptr);
     sheet->findChild<QLineEdit *>(QStringLiteral("accountNameField"))->setText(QStringLiteral("Moje firma"));
     sheet->findChild<QPushButton *>(QStringLiteral("createButton"))->click();
-    ASSERT_TRUE(QTest::qWaitFor([] { return QKDocumentController::shared()->documents().size() == 1; }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return QKDocumentController::shared()->documents().size() == 1; }, FimboTest::patience));
     auto *document = qobject_cast<QKAccountDocument *>(QKDocumentController::shared()->documents().first());
 
     // The chooser may go while an account is open; the program keeps running.
@@ -479,6 +498,7 @@ TEST_F(QKAccountDocumentTest, ANewUsersFirstAccountBringsTheChooserBackWhenItClo
     EXPECT_TRUE(document->window()->isVisible());
 
     document->window()->close();
-    EXPECT_TRUE(QTest::qWaitFor([] { return QKDocumentController::shared()->documents().isEmpty(); }, 3000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return QKDocumentController::shared()->documents().isEmpty(); }, FimboTest::patience));
     EXPECT_TRUE(chooser()->window()->isVisible());
 }

@@ -172,8 +172,7 @@ TEST_F(AccountWindowModules, ListsTheTwelveModulesInOrderAndShowsTheFirst)
     EXPECT_EQ(shown->view()->parentWidget(), document->windowController()->moduleEnclosingView());
     EXPECT_TRUE(shown->view()->isVisible());
 
-    QTest::qWait(50);
-    document->window()->grab().save(FimboTest::screenshotDirectory() + QStringLiteral("/QKAccountWindowModules.png"));
+    FimboTest::saveScreenshot(document->window(), QStringLiteral("QKAccountWindowModules.png"));
 }
 
 TEST_F(AccountWindowModules, RowsShareTheWindowHeightButStayAtLeast48High)
@@ -193,7 +192,16 @@ TEST_F(AccountWindowModules, RowsShareTheWindowHeightButStayAtLeast48High)
     QWidget *content = document->windowController()->contentView();
     for (int height : {500, 900}) {
         document->window()->resize(1000, height);
-        QTest::qWait(20);
+        // The window takes its size, the rows their share, and the list lays them out, each in
+        // a later turn.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return document->window()->height() == height
+                    && list->visualRect(list->model()->index(3, 0)).height()
+                    == QKAccountDocument::moduleRowHeight(content->height(), 12);
+            },
+            FimboTest::patience))
+            << height;
         const int expected = QKAccountDocument::moduleRowHeight(content->height(), 12);
         EXPECT_EQ(list->visualRect(list->model()->index(3, 0)).height(), expected) << height;
     }
@@ -220,9 +228,8 @@ TEST_F(AccountWindowModules, EachSelectionMakesAFreshModuleWithItsOwnToolbar)
     EXPECT_FALSE(first->view()->isVisible());
 
     clickRow(document, 0);
-    QTest::qWait(10);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(first.isNull()) << "the earlier instance is released";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, FimboTest::patience))
+        << "the earlier instance is released";
     EXPECT_NE(document->currentModule(), nullptr);
     EXPECT_NE(dynamic_cast<SentInvoicesListModule *>(document->currentModule()), nullptr);
     EXPECT_TRUE(toolbar->items().isEmpty());
@@ -255,11 +262,8 @@ TEST_F(AccountWindowModules, AModuleSwitchesToTheListModuleAndSelectsTheItemTher
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->selectedItem(), wanted);
     EXPECT_TRUE(list->view()->isVisible());
-    QTest::qWait(50);
-    document->window()->grab().save(
-        FimboTest::screenshotDirectory() + QStringLiteral("/QKAccountWindowListModule.png"));
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(follower.isNull());
+    FimboTest::saveScreenshot(document->window(), QStringLiteral("QKAccountWindowListModule.png"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return follower.isNull(); }, FimboTest::patience));
 
     // A class the list does not have changes nothing.
     document->moduleNeedsToSwitchToModuleOfClass(QKModule::availableModules().at(5), wanted);

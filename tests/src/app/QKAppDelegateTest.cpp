@@ -98,7 +98,7 @@ TEST_F(QKAppDelegateTest, ReleaseInformationShowsAtTheFirstLaunchOnly)
         ModalDriver driver([&](QWidget *modal) {
             ++shown;
             EXPECT_EQ(modal->objectName(), QStringLiteral("releaseInformationWindow"));
-            modal->grab().save(FimboTest::screenshotDirectory() + QStringLiteral("/PalvoroBeta.png"));
+            FimboTest::saveScreenshot(modal, QStringLiteral("PalvoroBeta.png"));
             buttonTitled(modal, QStringLiteral("Done"))->click();
         });
         launch();
@@ -106,7 +106,7 @@ TEST_F(QKAppDelegateTest, ReleaseInformationShowsAtTheFirstLaunchOnly)
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(QKPreferences::shared().boolean(QKAppDelegate::releaseInformationPreferenceKey()));
     launch();
-    QTest::qWait(50);
+    EXPECT_TRUE(FimboTest::runQueuedWork());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a later launch shows nothing";
 }
 
@@ -153,7 +153,7 @@ TEST_F(QKAppDelegateTest, QuitSavesUnsavedDocumentsFirst)
 
     EXPECT_EQ(QKApplication::terminate(nullptr), QKApplication::TerminateLater);
     EXPECT_TRUE(QKApplication::isTerminationPending());
-    EXPECT_TRUE(QTest::qWaitFor([] { return !QKApplication::isTerminationPending(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QKApplication::isTerminationPending(); }, FimboTest::patience));
     EXPECT_EQ(contactCount(storePath(QStringLiteral("Firma"))), 1);
     EXPECT_FALSE(document->hasUnsavedChanges());
 }
@@ -178,7 +178,7 @@ TEST_F(QKAppDelegateTest, QuitStopsWhenASaveFailsUnlessTheUserDropsTheChanges)
         buttonTitled(modal, QStringLiteral("Cancel"))->click();
     });
     EXPECT_EQ(QKApplication::terminate(nullptr), QKApplication::TerminateLater);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !QKApplication::isTerminationPending(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QKApplication::isTerminationPending(); }, FimboTest::patience));
     EXPECT_EQ(message, QStringLiteral("Some changes could not be saved."));
     EXPECT_TRUE(document->hasUnsavedChanges()) << "the changes wait for the next save";
     EXPECT_EQ(QKDocumentController::shared()->documents().size(), 1);
@@ -221,10 +221,12 @@ TEST_F(QKAppDelegateTest, ASecondLaunchHandsItsArgumentsToTheRunningInstance)
     const QStringList arguments {accountPath(QStringLiteral("Firma"))};
     std::future<bool> handedOver
         = std::async(std::launch::async, [arguments] { return QKInstanceChannel::sendToRunningInstance(arguments); });
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return handedOver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return handedOver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+            FimboTest::patience));
     EXPECT_TRUE(handedOver.get());
-    ASSERT_TRUE(QTest::qWaitFor([] { return QKDocumentController::shared()->documents().size() == 1; }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return QKDocumentController::shared()->documents().size() == 1; }, FimboTest::patience));
     EXPECT_EQ(qobject_cast<QKAccountDocument *>(QKDocumentController::shared()->documents().first())
                   ->accountPromise()
                   ->name(),
@@ -297,15 +299,16 @@ TEST_F(QKAppDelegateTest, ASecondLaunchWithoutArgumentsBringsTheWindowsToTheFron
     const auto secondLaunch = [] {
         std::future<bool> handedOver
             = std::async(std::launch::async, [] { return QKInstanceChannel::sendToRunningInstance({}); });
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return handedOver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 5000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return handedOver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                FimboTest::patience));
         EXPECT_TRUE(handedOver.get());
     };
 
     // No account open: the chooser.
     chooser()->window()->hide();
     secondLaunch();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return chooser()->window()->isVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chooser()->window()->isVisible(); }, FimboTest::patience));
 
     // An account open and minimised: its window, not the chooser.
     chooser()->window()->hide();
@@ -314,7 +317,7 @@ TEST_F(QKAppDelegateTest, ASecondLaunchWithoutArgumentsBringsTheWindowsToTheFron
     QWidget *window = qobject_cast<QKAccountDocument *>(opened.value())->window();
     window->setWindowState(Qt::WindowMinimized);
     secondLaunch();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !(window->windowState() & Qt::WindowMinimized); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !(window->windowState() & Qt::WindowMinimized); }, FimboTest::patience));
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(chooser()->window()->isVisible());
 }

@@ -48,7 +48,8 @@ protected:
     {
         for (QKDocument *document : QKDocumentController::shared()->documents())
             document->close();
-        QTest::qWait(20);
+        // A closed document finishes with its window a turn later.
+        EXPECT_TRUE(FimboTest::runQueuedWork());
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QKApplication::setDelegate(nullptr);
         delete m_delegate;
@@ -98,7 +99,7 @@ protected:
     }
 
     // The sheet shown on `window` once it is up, or none after the timeout.
-    static QWidget *waitForSheet(QWidget *window, int milliseconds = 3000)
+    static QWidget *waitForSheet(QWidget *window, int milliseconds = FimboTest::patience)
     {
         QWidget *sheet = nullptr;
         (void)QTest::qWaitFor(
@@ -137,7 +138,9 @@ protected:
         EXPECT_NE(button, nullptr) << title.toStdString();
         if (button)
             button->click();
-        (void)QTest::qWaitFor([&] { return QKWindowController::attachedSheet(window) != sheet; }, 2000);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return QKWindowController::attachedSheet(window) != sheet; }, FimboTest::patience))
+            << "the answered sheet went";
         return message;
     }
 

@@ -210,6 +210,68 @@ TEST_F(QKBindingTest, TextThatIsNotANumberLeavesTheAmountAndSaysSo)
     QLocale::setDefault(saved);
 }
 
+TEST_F(QKBindingTest, AnAmountTravelsAsTextExactlyBeyondWhatADoubleHolds)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    BTContact contact;
+    QLineEdit field;
+    auto *binding = QKBinding::bind(&field, QKBinding::Binding::Value, &contact, QStringLiteral("amount"));
+
+    struct Case
+    {
+        QString exact; // "." text
+        QString typed;
+    };
+    // Sixteen significant digits, a tenth, and 2^53 + 1: none of them is a double.
+    for (const Case &c : {Case {"12345678901234.56", "12345678901234,56"}, Case {"0.1", "0,1"}, Case {"-0.3", "-0,3"},
+             Case {"9007199254740993", "9007199254740993"}}) {
+        const QKDecimal exact = QKDecimal::fromString(c.exact);
+        // Shown: the locale's text of the very amount.
+        contact.setAmount(exact);
+        EXPECT_EQ(field.text().remove(QLocale().groupSeparator()), c.typed) << c.exact.toStdString();
+        EXPECT_EQ(QKDecimal::fromLocaleString(field.text()), exact) << c.exact.toStdString();
+
+        // Typed: the very amount lands, and is shown the same again.
+        contact.setAmount(QKDecimal(7));
+        replaceText(&field, c.typed);
+        EXPECT_TRUE(binding->commitEditing()) << c.exact.toStdString();
+        EXPECT_EQ(contact.amount(), exact) << c.exact.toStdString();
+        EXPECT_EQ(contact.amount().toString(), c.exact);
+        EXPECT_EQ(QKDecimal::fromLocaleString(field.text()), exact) << c.exact.toStdString();
+    }
+    QLocale::setDefault(saved);
+}
+
+TEST_F(QKBindingTest, ADoubleSpinBoxTakesNoDecimalAndWritesNone)
+{
+    BTContact contact;
+    contact.setAmount(QKDecimal(120, 2));
+    contact.amountSets = 0;
+    QDoubleSpinBox spinBox;
+    spinBox.setDecimals(2);
+    spinBox.setValue(7);
+    auto *binding = QKBinding::bind(&spinBox, QKBinding::Binding::Value, &contact, QStringLiteral("amount"));
+    EXPECT_FALSE(spinBox.isEnabled()) << "a decimal is edited as text";
+    EXPECT_DOUBLE_EQ(spinBox.value(), 7) << "nothing shown through a double";
+
+    spinBox.setValue(1.3);
+    EXPECT_FALSE(binding->commitEditing());
+    EXPECT_TRUE(binding->hasInvalidValue());
+    EXPECT_EQ(contact.amount(), QKDecimal(120, 2));
+    EXPECT_EQ(contact.amountSets, 0);
+
+    // A whole-number control shows the decimal's whole number, and writes it back exactly.
+    QSpinBox count;
+    count.setRange(0, 1000);
+    contact.setAmount(QKDecimal(42));
+    auto *countBinding = QKBinding::bind(&count, QKBinding::Binding::Value, &contact, QStringLiteral("amount"));
+    EXPECT_EQ(count.value(), 42);
+    count.setValue(43);
+    EXPECT_TRUE(countBinding->commitEditing());
+    EXPECT_EQ(contact.amount(), QKDecimal(43));
+}
+
 TEST_F(QKBindingTest, ControllerCommitReachesEveryFieldBeingEdited)
 {
     BTContact contact(QStringLiteral("Alfa"));
@@ -396,20 +458,6 @@ TEST_F(QKBindingTest, WidgetEditsOfOtherKindsReachTheModel)
     EXPECT_EQ(contact.note().toDate(), QDate(2024, 1, 31)); // still being edited
     QTest::keyClick(date, Qt::Key_Return);
     EXPECT_EQ(contact.note().toDate(), QDate(2024, 1, 30));
-
-    // A decimal amount edited in a spin box arrives exact, at the spin box's decimals.
-    auto *amount = new QDoubleSpinBox(&window);
-    amount->move(0, 80);
-    amount->setDecimals(2);
-    amount->setSingleStep(0.1);
-    contact.setAmount(QKDecimal(120, 2));
-    QKBinding::bind(amount, QKBinding::Binding::Value, &contact, QStringLiteral("amount"));
-    EXPECT_DOUBLE_EQ(amount->value(), 1.2);
-    amount->setFocus();
-    QTest::keyClick(amount, Qt::Key_Up);
-    QTest::keyClick(amount, Qt::Key_Return);
-    EXPECT_EQ(contact.amount(), QKDecimal(130, 2));
-    EXPECT_EQ(contact.amount().toString(), "1.3");
 
     QTest::keyClick(slider, Qt::Key_PageUp);
     EXPECT_EQ(contact.kind(), slider->value());

@@ -73,13 +73,12 @@ TEST_F(QKAccountChooser, FirstLaunchWelcomesThenListsTheAccountCreatedInTheSheet
     creator->accountNameField()->insert(QStringLiteral("Účetnictví 2024"));
     QTest::keyClicks(creator->passwordField(), QStringLiteral("tajne2024"));
     QTest::keyClicks(creator->repeatPasswordField(), QStringLiteral("tajne2024"));
-    QTest::qWait(50);
-    sheet->grab().save(FimboTest::screenshotDirectory() + QStringLiteral("/QKAccountCreatorSheet.png"));
+    FimboTest::saveScreenshot(sheet, QStringLiteral("QKAccountCreatorSheet.png"));
     creator->createButton()->click();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isVisible(); }, FimboTest::patience));
     EXPECT_TRUE(QFileInfo::exists(storePath(QStringLiteral("Účetnictví 2024"))));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chooser()->arrangedPromises().size() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chooser()->arrangedPromises().size() == 1; }, FimboTest::patience));
     EXPECT_EQ(chooser()->arrangedPromises().first()->name(), QStringLiteral("Účetnictví 2024"));
     EXPECT_FALSE(chooser()->welcomeView()->isVisible());
     EXPECT_TRUE(chooser()->scrollView()->isVisible());
@@ -95,14 +94,13 @@ TEST_F(QKAccountChooser, FirstLaunchWelcomesThenListsTheAccountCreatedInTheSheet
     // More accounts: the list is sorted by name.
     createAccount(QStringLiteral("Zahrada"));
     createAccount(QStringLiteral("Byt"));
-    (void)QTest::qWaitFor([&] { return chooser()->arrangedPromises().size() == 3; }, 3000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chooser()->arrangedPromises().size() == 3; }, FimboTest::patience));
     QStringList names;
     for (const QKAccountPromisePtr &promise : chooser()->arrangedPromises())
         names << promise->name();
     EXPECT_EQ(names, (QStringList {"Byt", "Zahrada", "Účetnictví 2024"}));
     chooser()->selectPromiseNamed(QStringLiteral("Zahrada"));
-    QTest::qWait(50);
-    window->grab().save(FimboTest::screenshotDirectory() + QStringLiteral("/QKAccountChooser.png"));
+    FimboTest::saveScreenshot(window, QStringLiteral("QKAccountChooser.png"));
 }
 
 TEST_F(QKAccountChooser, NewAccountSheetRefusesABadNameOrDifferentPasswordsAndStaysOpen)
@@ -136,7 +134,8 @@ TEST_F(QKAccountChooser, NewAccountSheetRefusesABadNameOrDifferentPasswordsAndSt
             EXPECT_TRUE(QKViewAnimation::animation(field)->isAnimating()) << c.name.toStdString();
         EXPECT_TRUE(sheet->isVisible());
         EXPECT_EQ(creator->accountNameField()->text(), c.name) << "the typed values stay";
-        (void)QTest::qWaitFor([&] { return !QKViewAnimation::animation(c.shaken.first())->isAnimating(); }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !QKViewAnimation::animation(c.shaken.first())->isAnimating(); }, FimboTest::patience));
     }
     EXPECT_EQ(QDir(accountsPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList {"Firma.fimboaccount"});
 
@@ -159,7 +158,8 @@ TEST_F(QKAccountChooser, NewAccountSheetRefusesABadNameOrDifferentPasswordsAndSt
     creator->passwordField()->clear();
     creator->repeatPasswordField()->clear();
     creator->createButton()->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(accountPath(QStringLiteral("Firma "))); }, 3000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return QFileInfo::exists(accountPath(QStringLiteral("Firma "))); }, FimboTest::patience));
     EXPECT_FALSE(sheet->isVisible());
 }
 
@@ -197,11 +197,13 @@ TEST_F(QKAccountChooser, RenameTrimsAndRefusesWithTheRightMessage)
         EXPECT_EQ(field->text(), current) << "prefilled with the current name";
         field->setText(c.typed);
         buttonTitled(sheet, QStringLiteral("Rename"))->click();
+        // A refusal is told after the answer was handled; a rename is done once its folder is there.
         if (!c.refusal.isEmpty()) {
             EXPECT_EQ(answerSheet(window, QStringLiteral("OK")), c.refusal) << c.typed.toStdString();
         }
-        QTest::qWait(20);
-        EXPECT_TRUE(QFileInfo::exists(accountPath(c.resultingName))) << c.typed.toStdString();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return QFileInfo::exists(accountPath(c.resultingName)); }, FimboTest::patience))
+            << c.typed.toStdString();
         current = c.resultingName;
     }
     EXPECT_FALSE(QFileInfo::exists(accountPath(QStringLiteral("Firma"))));
@@ -228,8 +230,9 @@ TEST_F(QKAccountChooser, DeleteAsksOnceAndOnlyTheDestructiveButtonDeletes)
     chooser()->deleteAccount();
     answerSheet(window, QStringLiteral("Delete"));
     EXPECT_FALSE(QFileInfo::exists(accountPath(QStringLiteral("Firma"))));
-    EXPECT_EQ(waitForSheet(window, 200), nullptr) << "asked once";
-    (void)QTest::qWaitFor([&] { return chooser()->arrangedPromises().isEmpty(); }, 2000);
+    ASSERT_TRUE(FimboTest::runQueuedWork());
+    EXPECT_EQ(QKWindowController::attachedSheet(window), nullptr) << "asked once";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chooser()->arrangedPromises().isEmpty(); }, FimboTest::patience));
     EXPECT_TRUE(chooser()->welcomeView()->isVisible());
 }
 
