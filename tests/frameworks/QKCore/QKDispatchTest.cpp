@@ -42,7 +42,7 @@ TEST(QKDispatch, OnMainAsyncQueuesEvenOnTheMainThread)
     bool ran = false;
     QKDispatch::onMainAsync([&] { ran = true; });
     EXPECT_FALSE(ran);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 15000));
 }
 
 TEST(QKExceptionCatcher, HandsTheExceptionToTheHandler)

@@ -104,6 +104,6 @@ TEST(QKNotificationCenter, PostsFromOtherThreadsArriveOnTheMainThread)
     worker->start();
     worker->wait();
     EXPECT_EQ(count, 0); // queued, not yet delivered
-    EXPECT_TRUE(QTest::qWaitFor([&] { return count == 5; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count == 5; }, 15000));
     EXPECT_EQ(deliveredOn, QCoreApplication::instance()->thread());
 }

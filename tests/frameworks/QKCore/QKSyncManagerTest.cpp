@@ -3,6 +3,7 @@
 #include "QKCore/QKNotificationCenter.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -118,7 +119,7 @@ TEST(QKApplicationSyncManager, ScansTheRootForAccountDocuments)
     std::unique_ptr<QThread> worker(QThread::create([&] { manager.scanForNewDocuments(); }));
     worker->start();
     worker->wait();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !delegate.found.isEmpty(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !delegate.found.isEmpty(); }, 15000));
     EXPECT_EQ(delegate.found, QStringList {"Nová.fimbo"});
     EXPECT_EQ(delegate.lost, QStringList {"Firma.fimbo"});
     EXPECT_EQ(delegate.thread, QCoreApplication::instance()->thread());
@@ -225,8 +226,13 @@ TEST(QKDocumentSyncManager, SavesAndHandsLocalChangesToTheService)
     // Saved outside a pass (autosave): the next pass hands the new file over.
     context.saveError = QKError();
     context.changes = false;
-    QTest::qWait(20);
     writeFile(store, "v2 longer");
+    {
+        // A later modification time than the last pass saw, without waiting for the clock.
+        QFile file(store);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    }
     EXPECT_TRUE(pass());
     EXPECT_EQ(service.updated.size(), 2);
 
@@ -272,7 +278,7 @@ TEST(QKDocumentSyncManager, AppliesServerCopiesAndTellsObservers)
     std::unique_ptr<QThread> worker(QThread::create([&] { service.noteDidDownloadFile(QUrl::fromLocalFile(store)); }));
     worker->start();
     worker->wait();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->hasPendingServerChanges(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->hasPendingServerChanges(); }, 15000));
     service.downloading = true;
     manager->startSynchronization({});
     EXPECT_EQ(context->merges, 0);

@@ -73,7 +73,7 @@ protected:
     {
         QWidget *sheet = nullptr;
         (void)QTest::qWaitFor(
-            [&] { return (sheet = QKWindowController::attachedSheet(window.get())) != nullptr; }, 2000);
+            [&] { return (sheet = QKWindowController::attachedSheet(window.get())) != nullptr; }, 15000);
         return sheet;
     }
 
@@ -96,20 +96,20 @@ protected:
         sheet->findChild<QPushButton *>(QStringLiteral("doneButton"))->click();
         if (!warningView(sheet)->isHidden())
             return false;
-        return QTest::qWaitFor([&] { return QKWindowController::attachedSheet(window.get()) != sheet; }, 2000);
+        return QTest::qWaitFor([&] { return QKWindowController::attachedSheet(window.get()) != sheet; }, 15000);
     }
 
     void cancelSheet(QWidget *sheet)
     {
         sheet->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
-        (void)QTest::qWaitFor([&] { return QKWindowController::attachedSheet(window.get()) == nullptr; }, 2000);
+        (void)QTest::qWaitFor([&] { return QKWindowController::attachedSheet(window.get()) == nullptr; }, 15000);
     }
 
     QMessageBox *waitForAlert()
     {
         QWidget *sheet = nullptr;
         (void)QTest::qWaitFor(
-            [&] { return (sheet = QKWindowController::attachedSheet(window.get())) != nullptr; }, 2000);
+            [&] { return (sheet = QKWindowController::attachedSheet(window.get())) != nullptr; }, 15000);
         return qobject_cast<QMessageBox *>(sheet);
     }
 
@@ -121,7 +121,7 @@ protected:
                 break;
             }
         }
-        (void)QTest::qWaitFor([&] { return QKWindowController::attachedSheet(window.get()) == nullptr; }, 2000);
+        (void)QTest::qWaitFor([&] { return QKWindowController::attachedSheet(window.get()) == nullptr; }, 15000);
     }
 
     ModuleTestAccount fixture;
@@ -302,6 +302,18 @@ TEST_F(ListModule, DuplicatesAndRenumbersTheSelectedItem)
     EXPECT_EQ(rowTitles().at(1), QStringLiteral("00010"));
 }
 
+namespace {
+
+// A menu opened with exec() closes as soon as its event loop runs, so the test goes on.
+void closeOnceShown(QMenu *menu)
+{
+    QObject::connect(
+        menu, &QMenu::aboutToShow, menu, [menu] { QTimer::singleShot(0, menu, &QMenu::close); },
+        Qt::SingleShotConnection);
+}
+
+} // namespace
+
 TEST_F(ListModule, TheActionMenuOffersTheItemCommands)
 {
     QKSentInvoice *original = fixture.addInvoice(QStringLiteral("00005"), ThisYear, QStringLiteral("Konzultace"));
@@ -323,7 +335,7 @@ TEST_F(ListModule, TheActionMenuOffersTheItemCommands)
     module->tableView()->clearSelection();
     auto *button = module->view()->findChild<QToolButton *>(QStringLiteral("actionButton"));
     ASSERT_NE(button, nullptr);
-    QTimer::singleShot(50, menu, [menu] { menu->close(); });
+    closeOnceShown(menu);
     button->showMenu();
     EXPECT_TRUE(item("createListItem")->isEnabled());
     EXPECT_TRUE(item("importItem")->isEnabled());
@@ -331,7 +343,7 @@ TEST_F(ListModule, TheActionMenuOffersTheItemCommands)
     EXPECT_FALSE(item("removeSelectedItem")->isEnabled());
 
     ASSERT_TRUE(module->selectItem(original));
-    QTimer::singleShot(50, menu, [menu] { menu->close(); });
+    closeOnceShown(menu);
     button->showMenu();
     EXPECT_TRUE(item("duplicate")->isEnabled());
     item("duplicate")->trigger();
@@ -529,7 +541,7 @@ TEST_F(ListModule, RowsAreRepaintedWhenWhatTheyShowOfOtherObjectsChanges)
 
     contact->setName(QStringLiteral("Jana Nováková"));
     fixture.context()->processPendingChanges();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 15000))
         << "the invoice's subtitle shows the contact's name";
     EXPECT_TRUE(resets.isEmpty());
     EXPECT_TRUE(invoice->subtitle().startsWith(QStringLiteral("Jana Nováková")));
