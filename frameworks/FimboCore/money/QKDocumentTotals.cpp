@@ -91,6 +91,7 @@ QKDecimal QKDocumentTotals::remainingToPay(const QKDecimal &roundedSum, const QL
 QKDecimal QKDocumentTotals::proposedAdvanceBillValue(const QKDecimal &roundedSum, const QKDecimal &combinedValue)
 {
     if (combinedValue.isZero())
-        return roundedSum.multiplying(QKDecimal(5, 1), QKMoneyRounding::exact());
-    return roundedSum.subtracting(combinedValue, QKMoneyRounding::exact());
+        return QKMoneyRounding::total(roundedSum.multiplying(QKDecimal(5, 1), QKMoneyRounding::exact()));
+    const QKDecimal uncovered = roundedSum.subtracting(combinedValue, QKMoneyRounding::exact());
+    return uncovered.isNegative() ? QKDecimal() : uncovered;
 }

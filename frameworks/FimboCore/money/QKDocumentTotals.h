@@ -56,8 +56,9 @@ struct QKDocumentTotals
     // What is left to pay of `roundedSum` after the paid advance bills (negative when they
     // paid more than the document's amount).
     static QKDecimal remainingToPay(const QKDecimal &roundedSum, const QList<QKAdvanceBillAmount> &bills);
-    // The value proposed for a new advance bill: half the rounded sum for the first bill,
-    // then what the bills do not cover yet.
+    // The value proposed for a new advance bill: half the rounded sum (to 0.01) for the first
+    // bill, then what the bills do not cover yet; never below zero, as bills that already cover
+    // the document leave nothing to ask for.
     static QKDecimal proposedAdvanceBillValue(const QKDecimal &roundedSum, const QKDecimal &combinedValue);
 
 private:

@@ -199,6 +199,14 @@ QKDecimal QKInvoice::remainingToPay() const
     return QKDocumentTotals::remainingToPay(sum, bills);
 }
 
+QKDecimal QKInvoice::proposedAdvanceBillValue() const
+{
+    const QKDecimal sum = roundedSum();
+    if (sum.isNaN())
+        return QKDecimal();
+    return QKDocumentTotals::proposedAdvanceBillValue(sum, combinedValueOfAdvanceBills());
+}
+
 QDate QKInvoice::baseDate() const
 {
     return m_dateOfTaxableSupply.isValid() ? m_dateOfTaxableSupply : primaryDate();
@@ -244,6 +252,20 @@ QKDecimal QKInvoice::roundedSum() const
     return figures.roundedSum ? *figures.roundedSum : QKDecimal::notANumber();
 }
 
+QKDecimal QKInvoice::VATInclusive() const
+{
+    const QKDecimal sum = roundedSum();
+    return sum.isNaN() ? QKDecimal() : sum;
+}
+
+QKDecimal QKInvoice::roundingDifference() const
+{
+    const QKDecimal sum = roundedSum();
+    if (sum.isNaN())
+        return QKDecimal();
+    return sum.subtracting(totals().VATInclusive, QKMoneyRounding::exact());
+}
+
 void QKInvoice::setRoundedSum(const QKDecimal &roundedSum)
 {
     setAttribute(m_roundedSum, roundedSum, "roundedSum");
@@ -267,6 +289,17 @@ void QKInvoice::invalidateTotals()
     m_totalsCache.invalidate();
     emit totalsChanged();
     emit subtitleChanged();
+}
+
+void QKInvoice::baseDateDidChange()
+{
+    emit baseDateChanged();
+    // The lines keep their amounts per base date, so only their observers need telling.
+    for (QKInvoiceItem *item : std::as_const(m_items)) {
+        emit item->amountsChanged();
+        emit item->subtitleChanged();
+    }
+    invalidateTotals();
 }
 
 void QKInvoice::itemAmountsDidChange()
@@ -294,8 +327,7 @@ void QKInvoice::valueDidChange(const QByteArray &key)
     } else if (key == "items" || key == "currency" || key == "roundedSum") {
         invalidateTotals();
     } else if (key == "dateOfTaxableSupply") {
-        emit baseDateChanged();
-        invalidateTotals();
+        baseDateDidChange();
     } else if (key == "paidDate" || key == "payDueDate") {
         emit stateChanged();
     } else if (key == "advanceBills") {

@@ -71,9 +71,11 @@ class QKInvoice : public QKYearBasedObject,
     Q_PROPERTY(QKDecimal VATExclusive READ VATExclusive NOTIFY totalsChanged STORED false)
     Q_PROPERTY(QKDecimal VAT READ VAT NOTIFY totalsChanged STORED false)
     Q_PROPERTY(QKDecimal VATInclusive READ VATInclusive NOTIFY totalsChanged STORED false)
+    Q_PROPERTY(QKDecimal roundingDifference READ roundingDifference NOTIFY totalsChanged STORED false)
     Q_PROPERTY(
         QKDecimal combinedValueOfAdvanceBills READ combinedValueOfAdvanceBills NOTIFY advanceBillsChanged STORED false)
     Q_PROPERTY(QKDecimal remainingToPay READ remainingToPay NOTIFY totalsChanged STORED false)
+    Q_PROPERTY(QKDecimal proposedAdvanceBillValue READ proposedAdvanceBillValue NOTIFY totalsChanged STORED false)
     Q_PROPERTY(bool isPaid READ isPaid NOTIFY stateChanged STORED false)
     Q_PROPERTY(bool isPaidInCash READ isPaidInCash NOTIFY paymentTypeChanged STORED false)
     Q_PROPERTY(bool isPaidOrNotOverdue READ isPaidOrNotOverdue NOTIFY stateChanged STORED false)
@@ -135,19 +137,32 @@ public:
     QList<QKAdvanceBill *> advanceBills() const { return m_advanceBills; }
     void addAdvanceBill(QKAdvanceBill *bill);
     void removeAdvanceBill(QKAdvanceBill *bill);
+    // Σ value of all bills, paid or not.
     QKDecimal combinedValueOfAdvanceBills() const;
     // roundedSum less the paid advance bills (0 without lines).
     QKDecimal remainingToPay() const;
+    // The value a new advance bill starts with: half of roundedSum while there are no bills,
+    // then what the bills do not cover yet, never below zero (0 without lines).
+    QKDecimal proposedAdvanceBillValue() const;
 
     // The date whose VAT rules apply and by which the invoice book groups: the date of
-    // taxable supply when set, else the sent or received date.
+    // taxable supply when set, else the sent or received date. A received invoice's VAT is
+    // reckoned and claimed by the supplier's date of taxable supply, not by when the bill
+    // arrived; the received date stands in only while that date is not filled in.
     QDate baseDate() const;
     virtual QDate primaryDate() const = 0;
 
+    // The sums over the lines (each line rounded to 0.01) with the VAT summary per rate.
     const QKDocumentTotals &totals() const;
     QKDecimal VATExclusive() const { return totals().VATExclusive; }
     QKDecimal VAT() const { return totals().VAT; }
-    QKDecimal VATInclusive() const { return totals().VATInclusive; }
+    // The invoice's VAT-inclusive total is what it asks to be paid, roundedSum (0 without
+    // lines), so the invoice book's column and its totals agree with the printed invoice. The
+    // rounding difference to the lines' sum is not taxed: it stays outside the VAT base, and
+    // VATExclusive + VAT + roundingDifference == VATInclusive.
+    QKDecimal VATInclusive() const;
+    // roundedSum − (VATExclusive + VAT); 0 without lines.
+    QKDecimal roundingDifference() const;
     // The amount to pay; NaN for an invoice without lines and no explicit value.
     QKDecimal roundedSum() const;
     bool hasRoundedSum() const { return !roundedSum().isNaN(); }
@@ -192,6 +207,8 @@ signals:
 protected:
     void valueDidChange(const QByteArray &key) override;
     void invalidateTotals();
+    // The date the VAT rules are taken at moved: VAT-inclusive lines may reckon differently.
+    void baseDateDidChange();
 
 private:
     QList<QKCustomFieldValue *> m_customFieldValues;

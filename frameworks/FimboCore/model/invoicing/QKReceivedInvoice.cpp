@@ -32,8 +32,7 @@ void QKReceivedInvoice::setReceivedDate(const QDate &v)
 void QKReceivedInvoice::valueDidChange(const QByteArray &key)
 {
     if (key == "receivedDate") {
-        emit baseDateChanged();
-        invalidateTotals();
+        baseDateDidChange();
         return;
     }
     QKInvoice::valueDidChange(key);

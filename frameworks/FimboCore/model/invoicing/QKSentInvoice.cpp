@@ -256,8 +256,7 @@ QKResult<QKSentInvoice *> QKSentInvoice::invoiceWithEshopRychleOrderXMLElement(
 void QKSentInvoice::valueDidChange(const QByteArray &key)
 {
     if (key == "sentDate") {
-        emit baseDateChanged();
-        invalidateTotals();
+        baseDateDidChange();
         return;
     }
     QKInvoice::valueDidChange(key);

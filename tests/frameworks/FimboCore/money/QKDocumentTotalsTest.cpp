@@ -116,6 +116,8 @@ TEST(QKDocumentTotals, AdvanceBillsAndWhatRemainsToPay)
     EXPECT_EQ(txt(QKDocumentTotals::proposedAdvanceBillValue(sum, dec("10000"))), "0");
     EXPECT_EQ(txt(QKDocumentTotals::proposedAdvanceBillValue(sum, dec("7000"))), "3000");
     EXPECT_EQ(txt(QKDocumentTotals::proposedAdvanceBillValue(dec("10001"), dec("0"))), "5000.5");
+    EXPECT_EQ(txt(QKDocumentTotals::proposedAdvanceBillValue(dec("0.03"), dec("0"))), "0.02") << "money, to 0.01";
+    EXPECT_EQ(txt(QKDocumentTotals::proposedAdvanceBillValue(sum, dec("12000"))), "0") << "never below zero";
 
     const QList<QKAdvanceBillAmount> bills = {{dec("3000"), true}, {dec("4000"), false}, {dec("500.50"), true}};
     EXPECT_EQ(txt(QKDocumentTotals::combinedValue(bills)), "7500.5");

@@ -15,6 +15,9 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 QKDecimal dec(const char *text)
@@ -68,9 +71,157 @@ TEST_F(QKInvoiceTest, TotalsAddUpRoundedLines)
     addLine(invoice, "2", "10.005", 0, "12"); // 20.01 + 2.40
     EXPECT_EQ(invoice->VATExclusive(), dec("220.00"));
     EXPECT_EQ(invoice->VAT(), dec("44.40"));
-    EXPECT_EQ(invoice->VATInclusive(), dec("264.40"));
+    EXPECT_EQ(invoice->totals().VATInclusive, dec("264.40"));
     EXPECT_EQ(invoice->roundedSum(), dec("264")) << "whole crowns in the account's currency";
-    EXPECT_EQ(invoice->VATExclusive() + invoice->VAT(), invoice->VATInclusive());
+    EXPECT_EQ(invoice->VATInclusive(), invoice->roundedSum());
+    EXPECT_EQ(invoice->roundingDifference(), dec("-0.40"));
+}
+
+// Whole invoices through the entities: the base date each takes its VAT rules at, the payer
+// setting, discounts, paid advance bills and the whole-crown amount to pay, whose difference
+// to the lines stays outside the VAT base.
+TEST_F(QKInvoiceTest, MoneyTable)
+{
+    struct Line
+    {
+        const char *count;
+        const char *price;
+        int type;
+        const char *rate;
+        const char *discountPercentage = nullptr;
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<Line> lines;
+        QDate sentDate;
+        QDate taxableSupply;
+        bool paysVAT;
+        const char *paidBill;
+        const char *VATExclusive;
+        const char *VAT;
+        const char *VATInclusive;
+        const char *roundingDifference;
+        const char *remainingToPay;
+    };
+    const QDate march2024(2024, 3, 1);
+    const Case cases[] = {
+        {"21, 12 and 0 %", {{"1", "1000", 0, "21"}, {"2", "12.50", 0, "12"}, {"1", "99.99", 0, "0"}}, march2024, {},
+            true, nullptr, "1124.99", "213.00", "1338", "0.01", "1338"},
+        {"discount", {{"2", "99.90", 0, "21", "10"}}, march2024, {}, true, nullptr, "179.82", "37.76", "218", "0.42",
+            "218"},
+        // The date of taxable supply decides, not the sent date.
+        {"inclusive before 1 April 2019", {{"1", "1000", 1, "21"}}, QDate(2019, 4, 2), QDate(2019, 3, 31), true,
+            nullptr, "826.40", "173.60", "1000", "0", "1000"},
+        {"inclusive from 1 April 2019", {{"1", "1000", 1, "21"}}, QDate(2019, 4, 1), {}, true, nullptr, "826.45",
+            "173.55", "1000", "0", "1000"},
+        {"non-payer", {{"1", "1000", 0, "21"}, {"1", "500.50", 1, "12"}}, march2024, {}, false, nullptr, "1500.50", "0",
+            "1501", "0.50", "1501"},
+        {"paid advance bill", {{"1", "10000", 0, "0"}}, march2024, {}, true, "3000", "10000", "0", "10000", "0",
+            "7000"},
+        {"whole crowns, half up", {{"1", "100.50", 0, "0"}}, march2024, {}, true, nullptr, "100.50", "0", "101", "0.50",
+            "101"},
+        {"whole crowns, down", {{"3", "33.33", 0, "21"}, {"1", "0.29", 0, "0"}}, march2024, {}, true, nullptr, "100.28",
+            "21.00", "121", "-0.28", "121"},
+        {"credit, half away from zero", {{"-1", "100.50", 0, "0"}}, march2024, {}, true, nullptr, "-100.50", "0",
+            "-101", "-0.50", "-101"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        account->preferences()->setPaysVAT(c.paysVAT);
+        QKSentInvoice *invoice = newInvoice(c.sentDate);
+        invoice->setDateOfTaxableSupply(c.taxableSupply);
+        for (const Line &l : c.lines) {
+            QKInvoiceItem *item = addLine(invoice, l.count, l.price, l.type, l.rate);
+            if (l.discountPercentage) {
+                item->setHasSale(true);
+                item->sale()->setPercentage(dec(l.discountPercentage));
+            }
+        }
+        if (c.paidBill) {
+            auto *paid = new QKAdvanceBill(account);
+            paid->setValue(dec(c.paidBill));
+            paid->setPaidDate(c.sentDate);
+            invoice->addAdvanceBill(paid);
+            auto *unpaid = new QKAdvanceBill(account);
+            unpaid->setValue(QKDecimal(1000));
+            invoice->addAdvanceBill(unpaid);
+        }
+        EXPECT_EQ(invoice->VATExclusive(), dec(c.VATExclusive));
+        EXPECT_EQ(invoice->VAT(), dec(c.VAT));
+        EXPECT_EQ(invoice->VATInclusive(), dec(c.VATInclusive));
+        EXPECT_EQ(invoice->roundedSum(), invoice->VATInclusive());
+        EXPECT_EQ(invoice->roundingDifference(), dec(c.roundingDifference));
+        EXPECT_EQ(invoice->VATExclusive() + invoice->VAT() + invoice->roundingDifference(), invoice->VATInclusive());
+        EXPECT_EQ(invoice->remainingToPay(), dec(c.remainingToPay));
+    }
+}
+
+TEST_F(QKInvoiceTest, AdvanceBillProposalsNeverGoBelowZero)
+{
+    QKSentInvoice *invoice = newInvoice();
+    EXPECT_EQ(invoice->proposedAdvanceBillValue(), QKDecimal()) << "nothing to pay without lines";
+    addLine(invoice, "1", "10000", 0, "0");
+    QSignalSpy totals(invoice, &QKInvoice::totalsChanged);
+    const char *proposals[] = {"5000", "5000", "0"};
+    for (const char *expected : proposals) {
+        EXPECT_EQ(invoice->proposedAdvanceBillValue(), dec(expected));
+        auto *bill = new QKAdvanceBill(account);
+        bill->setValue(invoice->proposedAdvanceBillValue());
+        invoice->addAdvanceBill(bill);
+    }
+    EXPECT_EQ(invoice->combinedValueOfAdvanceBills(), QKDecimal(10000));
+
+    QKSentInvoice *other = newInvoice();
+    addLine(other, "1", "10000", 0, "0");
+    QList<QKAdvanceBill *> bills;
+    for (int value : {3000, 4000}) {
+        bills.append(new QKAdvanceBill(account));
+        bills.last()->setValue(QKDecimal(value));
+        other->addAdvanceBill(bills.last());
+    }
+    EXPECT_EQ(other->proposedAdvanceBillValue(), QKDecimal(3000));
+
+    // Raising a bill past the invoice leaves nothing to propose, and observers hear of it.
+    QSignalSpy otherTotals(other, &QKInvoice::totalsChanged);
+    bills.last()->setValue(QKDecimal(8000));
+    EXPECT_GE(otherTotals.count(), 1);
+    EXPECT_EQ(other->combinedValueOfAdvanceBills(), QKDecimal(11000));
+    EXPECT_EQ(other->proposedAdvanceBillValue(), QKDecimal());
+}
+
+// A VAT-inclusive line reckons by the invoice's base date, so moving that date must reach the
+// line's own observers (the lines table), not only the invoice's totals.
+TEST_F(QKInvoiceTest, MovingTheBaseDateRecomputesAndTellsTheLines)
+{
+    auto *received = new QKReceivedInvoice(account);
+    account->invoices()->addReceivedInvoice(received);
+    QKSentInvoice *sent = newInvoice();
+    const std::function<void(QKInvoice *, const QDate &)> setters[] = {
+        [](QKInvoice *invoice, const QDate &day) { static_cast<QKSentInvoice *>(invoice)->setSentDate(day); },
+        [](QKInvoice *invoice, const QDate &day) { invoice->setDateOfTaxableSupply(day); },
+        [](QKInvoice *invoice, const QDate &day) { static_cast<QKReceivedInvoice *>(invoice)->setReceivedDate(day); },
+    };
+    QKInvoice *invoices[] = {sent, sent, received};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        QKInvoice *invoice = invoices[i];
+        invoice->setDateOfTaxableSupply(QDate());
+        setters[i](invoice, QDate(2019, 4, 1));
+        QKInvoiceItem *line = addLine(invoice, "1", "1000", 1, "21");
+        EXPECT_EQ(line->VATExclusive(), dec("826.45"));
+        QSignalSpy lineAmounts(line, &QKInvoiceItem::amountsChanged);
+        QSignalSpy totals(invoice, &QKInvoice::totalsChanged);
+        QSignalSpy baseDate(invoice, &QKInvoice::baseDateChanged);
+        setters[i](invoice, QDate(2019, 3, 29));
+        EXPECT_GE(lineAmounts.count(), 1);
+        EXPECT_GE(totals.count(), 1);
+        EXPECT_GE(baseDate.count(), 1);
+        EXPECT_EQ(invoice->baseDate(), QDate(2019, 3, 29));
+        EXPECT_EQ(line->VATExclusive(), dec("826.40"));
+        EXPECT_EQ(invoice->VAT(), dec("173.60"));
+        invoice->removeInvoiceItem(line);
+    }
 }
 
 TEST_F(QKInvoiceTest, TotalsFollowEveryLineChangeAndTellObservers)
