@@ -18,21 +18,6 @@
 #include <memory>
 #include <vector>
 
-// Graph changes from outside an entity's own setters (generic creation, copying) go through
-// the same path as the setters.
-class QKObjectGraphAccess
-{
-public:
-    static void setToOne(QKObject *object, const QKRelationshipDescription *relationship, QKObject *target)
-    {
-        object->setToOne(relationship->name().constData(), target);
-    }
-    static void append(QKObject *object, const QKRelationshipDescription *relationship, QKObject *element)
-    {
-        object->insertIntoToMany(relationship->name().constData(), element, -1);
-    }
-};
-
 namespace {
 
 const QString entityKey = QStringLiteral("entity");
@@ -330,7 +315,11 @@ QKError validateDictionary(const QKManagedObjectModel *model, const QKEntityDesc
     return {};
 }
 
-QKObject *createFromDictionary(
+} // namespace
+
+// Relationships are set the way the setters set them, so the context records them and keeps
+// the inverse sides in step.
+QKObject *QKObject::createFromDictionary(
     QKManagedObjectContext *context, const QKEntityDescription *entity, const QVariantMap &dictionary)
 {
     QKObject *object = entity->newObject(context);
@@ -364,14 +353,16 @@ QKObject *createFromDictionary(
             if (relationship->isToMany()) {
                 // Through the owned side's to-one: the context appends it to the list.
                 if (inverse)
-                    QKObjectGraphAccess::setToOne(child, inverse, object);
+                    child->setToOne(inverse->name().constData(), object);
             } else {
-                QKObjectGraphAccess::setToOne(object, relationship, child);
+                object->setToOne(relationship->name().constData(), child);
             }
         }
     }
     return object;
 }
+
+namespace {
 
 quint64 nextChangeStamp()
 {
@@ -491,35 +482,38 @@ void collectSearchTexts(const QVariant &value, QStringList &texts)
 
 QKObject::QKObject(QKManagedObjectContext *context)
     : QObject(nullptr)
-    , m_context(context)
     , m_changeStamp(nextChangeStamp())
+    , m_storeState(context)
 {
-    if (m_context)
-        m_context->objectConstructed(this);
+    if (context)
+        context->objectConstructed(this);
 }
 
 QKObject::~QKObject()
 {
-    if (m_context)
-        m_context->objectDestroyed(this);
+    if (QKManagedObjectContext *context = m_storeState.context())
+        context->objectDestroyed(this);
 }
 
 QKAccount *QKObject::account() const
 {
-    return m_context ? m_context->account() : nullptr;
+    QKManagedObjectContext *context = m_storeState.context();
+    return context ? context->account() : nullptr;
 }
 
 const QKEntityDescription *QKObject::entity() const
 {
-    if (m_entity)
-        return m_entity;
-    return m_context ? m_context->resolveEntity(this) : nullptr;
+    if (const QKEntityDescription *entity = m_storeState.entity())
+        return entity;
+    QKManagedObjectContext *context = m_storeState.context();
+    return context ? context->resolveEntity(this) : nullptr;
 }
 
 bool QKObject::isUpdated() const
 {
-    return m_context && m_lifecycle == Lifecycle::Registered
-        && m_context->m_updated.contains(const_cast<QKObject *>(this));
+    QKManagedObjectContext *context = m_storeState.context();
+    return context && m_storeState.lifecycle() == QKObjectStoreState::Lifecycle::Registered
+        && context->hasUpdated(this);
 }
 
 QString QKObject::itemID() const
@@ -573,21 +567,37 @@ QVariant QKObject::primitiveValue(const char *key) const
 
 bool QKObject::recordsChanges() const
 {
-    return m_context && m_context->recordsChangesOf(this);
+    QKManagedObjectContext *context = m_storeState.context();
+    return context && context->recordsChangesOf(this);
 }
 
 void QKObject::attributeDidChange(const char *key, const QVariant *oldValue)
 {
     int signalIndex = -1;
-    if (m_context && m_lifecycle != Lifecycle::Detached) {
-        m_context->attributeChanged(this, key, oldValue);
-        if (m_entity) {
-            if (const QKAttributeDescription *attribute = m_entity->attribute(key))
+    QKManagedObjectContext *context = m_storeState.context();
+    if (context && m_storeState.lifecycle() != QKObjectStoreState::Lifecycle::Detached) {
+        context->attributeChanged(this, key, oldValue);
+        if (const QKEntityDescription *entity = m_storeState.entity()) {
+            if (const QKAttributeDescription *attribute = entity->attribute(key))
                 signalIndex = attribute->notifySignalIndex();
         }
     }
     emitNotify(key, signalIndex);
     valueDidChange(QByteArray(key));
+}
+
+void QKObject::storedAttributeDidChange(const QKAttributeDescription *attribute)
+{
+    emitNotify(attribute->name().constData(), attribute->notifySignalIndex());
+    valueDidChange(attribute->name());
+}
+
+void QKObject::storedRelationshipDidChange(const QKRelationshipDescription *relationship)
+{
+    // A relationship keeps the change stamp: the stamps of the objects it reaches speak for it.
+    if (relationship->notifySignalIndex() >= 0)
+        metaObject()->method(relationship->notifySignalIndex()).invoke(this, Qt::DirectConnection);
+    valueDidChange(relationship->name());
 }
 
 void QKObject::emitNotify(const char *key, int signalIndex)
@@ -607,7 +617,8 @@ void QKObject::emitNotify(const char *key, int signalIndex)
 
 void QKObject::setToOne(const char *key, QKObject *target)
 {
-    if (!m_context)
+    QKManagedObjectContext *context = m_storeState.context();
+    if (!context)
         return; // detached: it left its context
     const QKEntityDescription *description = entity();
     const QKRelationshipDescription *relationship = description ? description->relationship(key) : nullptr;
@@ -616,12 +627,13 @@ void QKObject::setToOne(const char *key, QKObject *target)
                    .arg(QString::fromLatin1(metaObject()->className()), QString::fromLatin1(key)));
         return;
     }
-    m_context->setToOne(this, relationship, target);
+    context->setToOne(this, relationship, target);
 }
 
 void QKObject::insertIntoToMany(const char *key, QKObject *element, int index)
 {
-    if (!m_context)
+    QKManagedObjectContext *context = m_storeState.context();
+    if (!context)
         return; // detached: it left its context
     const QKEntityDescription *description = entity();
     const QKRelationshipDescription *relationship = description ? description->relationship(key) : nullptr;
@@ -630,37 +642,40 @@ void QKObject::insertIntoToMany(const char *key, QKObject *element, int index)
                    .arg(QString::fromLatin1(metaObject()->className()), QString::fromLatin1(key)));
         return;
     }
-    m_context->insertIntoToMany(this, relationship, element, index);
+    context->insertIntoToMany(this, relationship, element, index);
 }
 
 void QKObject::removeFromToMany(const char *key, QKObject *element)
 {
-    if (!m_context)
+    QKManagedObjectContext *context = m_storeState.context();
+    if (!context)
         return; // detached: it left its context
     const QKEntityDescription *description = entity();
     const QKRelationshipDescription *relationship = description ? description->relationship(key) : nullptr;
     if (!relationship || !relationship->isToMany())
         return;
-    m_context->removeFromToMany(this, relationship, element);
+    context->removeFromToMany(this, relationship, element);
 }
 
 void QKObject::moveInToMany(const char *key, int from, int to)
 {
-    if (!m_context)
+    QKManagedObjectContext *context = m_storeState.context();
+    if (!context)
         return; // detached: it left its context
     const QKEntityDescription *description = entity();
     const QKRelationshipDescription *relationship = description ? description->relationship(key) : nullptr;
     if (!relationship || !relationship->isToMany())
         return;
-    m_context->moveInToMany(this, relationship, from, to);
+    context->moveInToMany(this, relationship, from, to);
 }
 
 QKObject *QKObject::copy(bool forDuplication) const
 {
     const QKEntityDescription *description = entity();
-    if (!description || !m_context)
+    QKManagedObjectContext *context = m_storeState.context();
+    if (!description || !context)
         return nullptr;
-    QKObject *copy = description->newObject(m_context);
+    QKObject *copy = description->newObject(context);
     for (const QKAttributeDescription *attribute : description->attributes())
         attribute->setPrimitiveValue(copy, attribute->value(this));
     for (const QKRelationshipDescription *relationship : description->relationships()) {
@@ -671,11 +686,11 @@ QKObject *QKObject::copy(bool forDuplication) const
                 continue;
             for (const QKObject *child : relationship->toMany().objects(this)) {
                 if (QKObject *childCopy = child->copy(forDuplication))
-                    QKObjectGraphAccess::append(copy, relationship, childCopy);
+                    copy->insertIntoToMany(relationship->name().constData(), childCopy, -1);
             }
         } else if (QKObject *target = relationship->toOne().target(this)) {
-            QKObjectGraphAccess::setToOne(
-                copy, relationship, relationship->isOwning() ? target->copy(forDuplication) : target);
+            copy->setToOne(
+                relationship->name().constData(), relationship->isOwning() ? target->copy(forDuplication) : target);
         }
     }
     return copy;

@@ -1,26 +1,25 @@
 #pragma once
 
+#include "FimboCore/store/QKObjectStoreState.h"
 #include "FimboCore/store/QKPredicate.h"
 #include "FimboCore/store/QKSearchTextCache.h"
 #include "QKCore/QKResult.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
-#include <cstddef>
 #include <memory>
 #include <type_traits>
-#include <utility>
-#include <vector>
 
 class QKAccount;
+class QKAttributeDescription;
 class QKEntityDescription;
 class QKManagedObjectContext;
 class QKManagedObjectModel;
+class QKRelationshipDescription;
 
 namespace QKObjectDetail {
 template <typename T> bool sameStoredValue(const T &a, const T &b)
@@ -72,15 +71,15 @@ public:
     { }
     ~QKObject() override;
 
-    QKManagedObjectContext *managedObjectContext() const { return m_context; }
+    QKManagedObjectContext *managedObjectContext() const { return m_storeState.context(); }
     // The context's root object (the account).
     QKAccount *account() const;
     const QKEntityDescription *entity() const;
     // Unique in the store, stable across saves.
-    qint64 objectID() const { return m_objectID; }
+    qint64 objectID() const { return m_storeState.objectID(); }
 
-    bool isInserted() const { return m_lifecycle == Lifecycle::Inserted; }
-    bool isDeleted() const { return m_lifecycle == Lifecycle::Deleted; }
+    bool isInserted() const { return m_storeState.lifecycle() == QKObjectStoreState::Lifecycle::Inserted; }
+    bool isDeleted() const { return m_storeState.lifecycle() == QKObjectStoreState::Lifecycle::Deleted; }
     bool isUpdated() const;
     bool hasChanges() const { return isInserted() || isDeleted() || isUpdated(); }
 
@@ -145,6 +144,16 @@ public:
     // The stored value of an attribute or to-one relationship (QKObject*) by name.
     QVariant primitiveValue(const char *key) const;
 
+    // The context's bookkeeping of this object (see QKObjectStoreState): readable by anyone,
+    // changed by the context and the store only.
+    const QKObjectStoreState &storeState() const { return m_storeState; }
+    QKObjectStoreState &storeState() { return m_storeState; }
+
+    // For the context, after it changed a stored value behind the setters (undo, the other
+    // side of a relationship): the NOTIFY signal and valueDidChange, as a setter would.
+    void storedAttributeDidChange(const QKAttributeDescription *attribute);
+    void storedRelationshipDidChange(const QKRelationshipDescription *relationship);
+
 signals:
     void itemIDChanged();
     void titleChanged();
@@ -176,31 +185,18 @@ protected:
     virtual void valueDidChange(const QByteArray &key);
 
 private:
-    friend class QKManagedObjectContext;
-    friend class QKSQLiteStore;
-    friend class QKObjectGraphAccess;
-
-    enum class Lifecycle : quint8 { Detached, Loading, Inserted, Registered, Deleted };
-
+    static QKObject *createFromDictionary(
+        QKManagedObjectContext *context, const QKEntityDescription *entity, const QVariantMap &dictionary);
     bool recordsChanges() const;
     void attributeDidChange(const char *key, const QVariant *oldValue);
     void emitNotify(const char *key, int signalIndex);
 
-    QKManagedObjectContext *m_context;
-    mutable const QKEntityDescription *m_entity = nullptr;
     // Taken afresh from one counter at construction and at every change of a stored value
     // (a setter or an undo), so equal stamps mean the same object with the same values.
     quint64 m_changeStamp;
-    // Made by the first search that reads the object. Beside the members above, so a search
-    // finds what it needs of an object in one block of memory.
+    // Made by the first search that reads the object. Beside the stamp and the store state
+    // (which holds the entity), so a search finds what it needs of an object in one block of
+    // memory.
     mutable std::unique_ptr<QKSearchTextCache> m_searchTextCache;
-    qint64 m_objectID = 0;
-    Lifecycle m_lifecycle = Lifecycle::Detached;
-    bool m_deletedWhileInserted = false;
-    size_t m_insertLogIndex = 0;
-    // Slots changed since the last save (attributes, relationships); for UPDATE columns.
-    QList<int> m_dirtyAttributes;
-    QList<int> m_dirtyRelationships;
-    // Position in its owner's list as the store has it, per to-one slot.
-    std::vector<std::pair<int, qint64>> m_storedPositions;
+    QKObjectStoreState m_storeState;
 };

@@ -3,6 +3,7 @@
 #include "FimboCore/model/QKObject.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectModel.h"
+#include "FimboCore/store/QKObjectStoreState.h"
 #include "FimboCore/store/QKSQLiteStore.h"
 #include "QKCore/Localized.h"
 #include "QKCore/QKFatalError.h"
@@ -10,7 +11,6 @@
 #include "QKCore/QKNotificationCenter.h"
 
 #include <QFile>
-#include <QMetaMethod>
 
 #include <algorithm>
 
@@ -23,6 +23,8 @@ const QString QKManagedObjectContext::DeletedObjectsKey = QStringLiteral("delete
 const QString QKManagedObjectContext::ErrorDomain = QStringLiteral("QKPersistentStoreErrorDomain");
 
 namespace {
+
+using Lifecycle = QKObjectStoreState::Lifecycle;
 
 QList<QKObject *> sortedByID(const QSet<QKObject *> &objects)
 {
@@ -96,13 +98,11 @@ void QKManagedObjectContext::objectConstructed(QKObject *object)
 {
     if (m_expectLoadedObject) {
         m_expectLoadedObject = false;
-        object->m_lifecycle = QKObject::Lifecycle::Loading;
+        object->storeState().setLifecycle(Lifecycle::Loading);
         return;
     }
-    object->m_objectID = m_nextObjectID++;
-    object->m_lifecycle = QKObject::Lifecycle::Inserted;
-    object->m_insertLogIndex = m_log.size();
-    m_objectsByID.insert(object->m_objectID, object);
+    object->storeState().becomeInserted(m_nextObjectID++, m_log.size());
+    m_objectsByID.insert(object->objectID(), object);
     m_unclassified.push_back(object);
     m_inserted.insert(object);
     LogEntry entry(LogEntry::Insert, object);
@@ -117,11 +117,9 @@ QKObject *QKManagedObjectContext::newLoadedObject(const QKEntityDescription *ent
 {
     m_expectLoadedObject = true;
     QKObject *object = entity->newObject(this);
-    if (m_expectLoadedObject || object->m_lifecycle != QKObject::Lifecycle::Loading)
+    if (m_expectLoadedObject || object->storeState().lifecycle() != Lifecycle::Loading)
         QK_FATAL(QStringLiteral("%1 was not constructed through QKObject(context)").arg(entity->name()));
-    object->m_entity = entity;
-    object->m_objectID = objectID;
-    object->m_lifecycle = QKObject::Lifecycle::Registered;
+    object->storeState().becomeLoaded(entity, objectID);
     m_objectsByID.insert(objectID, object);
     m_objectsByEntity[entity].push_back({objectID, object});
     m_nextObjectID = std::max(m_nextObjectID, objectID + 1);
@@ -131,10 +129,10 @@ QKObject *QKManagedObjectContext::newLoadedObject(const QKEntityDescription *ent
 void QKManagedObjectContext::objectDestroyed(QKObject *object)
 {
     // Objects belong to the context; one destroyed from outside leaves no trace behind here.
-    QK_LOG(QStringLiteral("An object of the context was destroyed directly (id %1)").arg(object->m_objectID));
-    m_objectsByID.remove(object->m_objectID);
+    QK_LOG(QStringLiteral("An object of the context was destroyed directly (id %1)").arg(object->objectID()));
+    m_objectsByID.remove(object->objectID());
     m_unclassified.erase(std::remove(m_unclassified.begin(), m_unclassified.end(), object), m_unclassified.end());
-    if (object->m_entity)
+    if (object->storeState().entity())
         removeFromEntityIndex(object);
     for (QSet<QKObject *> *set : {&m_inserted, &m_updated, &m_deleted, &m_deletedInserted, &m_pendingInserted,
              &m_pendingUpdated, &m_pendingDeleted})
@@ -165,28 +163,30 @@ void QKManagedObjectContext::classifyNewObjects() const
         if (!entity || entity->isAbstract())
             QK_FATAL(QStringLiteral("%1 is not an entity of the model")
                          .arg(QString::fromLatin1(object->metaObject()->className())));
-        object->m_entity = entity;
+        object->storeState().setEntity(entity);
         addToEntityIndex(object);
     }
 }
 
 void QKManagedObjectContext::addToEntityIndex(QKObject *object) const
 {
-    m_objectsByEntity[object->m_entity].push_back({object->m_objectID, object});
+    m_objectsByEntity[object->storeState().entity()].push_back({object->objectID(), object});
 }
 
 void QKManagedObjectContext::removeFromEntityIndex(QKObject *object)
 {
-    auto it = m_objectsByEntity.find(object->m_entity);
+    const QKEntityDescription *entity = object->storeState().entity();
+    const qint64 objectID = object->objectID();
+    auto it = m_objectsByEntity.find(entity);
     if (it == m_objectsByEntity.end())
         return;
     std::vector<std::pair<qint64, QKObject *>> &objects = it.value();
-    auto position = std::lower_bound(objects.begin(), objects.end(), object->m_objectID,
+    auto position = std::lower_bound(objects.begin(), objects.end(), objectID,
         [](const std::pair<qint64, QKObject *> &e, qint64 id) { return e.first < id; });
-    if (position != objects.end() && position->first == object->m_objectID)
+    if (position != objects.end() && position->first == objectID)
         position->second = nullptr;
     // Compact once holes make up half the list.
-    qsizetype &holes = m_indexHoles[object->m_entity];
+    qsizetype &holes = m_indexHoles[entity];
     if (++holes * 2 > qsizetype(objects.size())) {
         objects.erase(
             std::remove_if(objects.begin(), objects.end(), [](const auto &e) { return !e.second; }), objects.end());
@@ -196,11 +196,11 @@ void QKManagedObjectContext::removeFromEntityIndex(QKObject *object)
 
 void QKManagedObjectContext::retireObject(QKObject *object)
 {
-    m_objectsByID.remove(object->m_objectID);
+    m_objectsByID.remove(object->objectID());
     auto unclassified = std::find(m_unclassified.begin(), m_unclassified.end(), object);
     if (unclassified != m_unclassified.end())
         m_unclassified.erase(unclassified);
-    else if (object->m_entity)
+    else if (object->storeState().entity())
         removeFromEntityIndex(object);
     m_inserted.remove(object);
     m_updated.remove(object);
@@ -210,8 +210,7 @@ void QKManagedObjectContext::retireObject(QKObject *object)
         m_rootObject = nullptr;
         m_account = nullptr;
     }
-    object->m_lifecycle = QKObject::Lifecycle::Detached;
-    object->m_context = nullptr;
+    object->storeState().detach();
     m_graveyard.push_back(object);
     scheduleProcessing();
 }
@@ -232,8 +231,7 @@ void QKManagedObjectContext::discardAllObjects()
     // while hash order scatters the frees over the whole heap and costs more per object the
     // larger the book.
     auto retire = [this](QKObject *object) {
-        object->m_context = nullptr;
-        object->m_lifecycle = QKObject::Lifecycle::Detached;
+        object->storeState().detach();
         m_graveyard.push_back(object);
     };
     m_graveyard.reserve(m_graveyard.size() + size_t(m_objectsByID.size()));
@@ -243,21 +241,21 @@ void QKManagedObjectContext::discardAllObjects()
         if (it == m_objectsByEntity.constEnd())
             continue;
         for (const auto &[id, object] : *it) {
-            if (object && object->m_context == this) {
+            if (object && object->managedObjectContext() == this) {
                 retire(object);
                 ++retired;
             }
         }
     }
     for (QKObject *object : std::as_const(m_unclassified)) {
-        if (object->m_context == this) {
+        if (object->managedObjectContext() == this) {
             retire(object);
             ++retired;
         }
     }
     if (retired != m_objectsByID.size()) {
         for (QKObject *object : std::as_const(m_objectsByID)) {
-            if (object->m_context == this)
+            if (object->managedObjectContext() == this)
                 retire(object);
         }
     }
@@ -301,17 +299,18 @@ bool QKManagedObjectContext::recordsChangesOf(const QKObject *object) const
 {
     if (m_undoing || m_loading)
         return false;
-    switch (object->m_lifecycle) {
-    case QKObject::Lifecycle::Registered:
+    const QKObjectStoreState &state = object->storeState();
+    switch (state.lifecycle()) {
+    case Lifecycle::Registered:
         return true;
-    case QKObject::Lifecycle::Deleted:
-        if (!object->m_deletedWhileInserted)
+    case Lifecycle::Deleted:
+        if (!state.wasDeletedWhileInserted())
             return true;
         [[fallthrough]];
-    case QKObject::Lifecycle::Inserted:
+    case Lifecycle::Inserted:
         // A rollback discards new objects whole; a change group must put back the values of
         // objects that existed when it began.
-        return !m_groupMarks.empty() && object->m_insertLogIndex < m_groupMarks.front();
+        return !m_groupMarks.empty() && state.insertLogIndex() < m_groupMarks.front();
     default:
         return false;
     }
@@ -319,16 +318,14 @@ bool QKManagedObjectContext::recordsChangesOf(const QKObject *object) const
 
 void QKManagedObjectContext::markChanged(QKObject *object, bool relationship, int slot, LogEntry *entry)
 {
-    if (object->m_lifecycle != QKObject::Lifecycle::Registered || m_undoing || m_loading)
+    if (object->storeState().lifecycle() != Lifecycle::Registered || m_undoing || m_loading)
         return;
     if (!m_updated.contains(object)) {
         m_updated.insert(object);
         if (entry)
             entry->firstChange = true;
     }
-    QList<int> &dirty = relationship ? object->m_dirtyRelationships : object->m_dirtyAttributes;
-    if (slot >= 0 && !dirty.contains(slot))
-        dirty.append(slot);
+    object->storeState().noteDirty(relationship, slot);
 }
 
 void QKManagedObjectContext::notePending(QKObject *object)
@@ -354,7 +351,7 @@ void QKManagedObjectContext::attributeChanged(QKObject *object, const char *key,
 {
     if (m_loading)
         return;
-    if (oldValue || (object->m_lifecycle == QKObject::Lifecycle::Registered && !m_undoing)) {
+    if (oldValue || (object->storeState().lifecycle() == Lifecycle::Registered && !m_undoing)) {
         const QKEntityDescription *entity = object->entity();
         const int slot = entity ? entity->attributeSlot(key) : -1;
         if (slot < 0) {
@@ -383,9 +380,9 @@ bool QKManagedObjectContext::acceptsTarget(const QKRelationshipDescription *rela
 {
     if (!target)
         return true;
-    if (target->m_context != this
-        || (target->m_lifecycle != QKObject::Lifecycle::Inserted
-            && target->m_lifecycle != QKObject::Lifecycle::Registered)) {
+    const Lifecycle lifecycle = target->storeState().lifecycle();
+    if (target->managedObjectContext() != this
+        || (lifecycle != Lifecycle::Inserted && lifecycle != Lifecycle::Registered)) {
         QK_LOG(
             QStringLiteral("%1 cannot reach an object outside the context or deleted").arg(relationship->nameString()));
         return false;
@@ -402,9 +399,7 @@ void QKManagedObjectContext::notifyRelationship(QKObject *object, const QKRelati
 {
     if (m_loading)
         return;
-    if (relationship->notifySignalIndex() >= 0)
-        object->metaObject()->method(relationship->notifySignalIndex()).invoke(object, Qt::DirectConnection);
-    object->valueDidChange(relationship->name());
+    object->storedRelationshipDidChange(relationship);
 }
 
 void QKManagedObjectContext::primitiveSetToOne(
@@ -469,7 +464,7 @@ void QKManagedObjectContext::primitiveRemoveAt(
 
 void QKManagedObjectContext::setToOne(QKObject *object, const QKRelationshipDescription *relationship, QKObject *target)
 {
-    if (object->m_lifecycle == QKObject::Lifecycle::Deleted || !acceptsTarget(relationship, target))
+    if (object->isDeleted() || !acceptsTarget(relationship, target))
         return;
     QKObject *old = relationship->toOne().target(object);
     if (old == target)
@@ -500,7 +495,7 @@ void QKManagedObjectContext::setToOne(QKObject *object, const QKRelationshipDesc
 void QKManagedObjectContext::insertIntoToMany(
     QKObject *object, const QKRelationshipDescription *relationship, QKObject *element, int index)
 {
-    if (!element || object->m_lifecycle == QKObject::Lifecycle::Deleted || !acceptsTarget(relationship, element))
+    if (!element || object->isDeleted() || !acceptsTarget(relationship, element))
         return;
     // Every to-many has a to-one inverse, so membership is read there instead of by a scan
     // (a scan makes building long lists quadratic).
@@ -545,10 +540,11 @@ void QKManagedObjectContext::moveInToMany(
 
 QKError QKManagedObjectContext::deleteObject(QKObject *object)
 {
-    if (!object || object->m_context != this)
+    if (!object || object->managedObjectContext() != this)
         return QKError(ErrorDomain, DeleteDeniedError, Localized("The item cannot be deleted."),
             Localized("The item does not belong to this account."));
-    if (object->m_lifecycle != QKObject::Lifecycle::Inserted && object->m_lifecycle != QKObject::Lifecycle::Registered)
+    if (const Lifecycle lifecycle = object->storeState().lifecycle();
+        lifecycle != Lifecycle::Inserted && lifecycle != Lifecycle::Registered)
         return {};
     classifyNewObjects();
 
@@ -609,16 +605,17 @@ QKError QKManagedObjectContext::deleteObject(QKObject *object)
     }
     for (QKObject *current : std::as_const(closure)) {
         LogEntry entry(LogEntry::Delete, current);
-        entry.index = int(current->m_lifecycle);
+        QKObjectStoreState &state = current->storeState();
+        entry.index = int(state.lifecycle());
         entry.firstChange = m_updated.remove(current);
-        if (current->m_lifecycle == QKObject::Lifecycle::Inserted) {
+        if (state.lifecycle() == Lifecycle::Inserted) {
             m_inserted.remove(current);
             m_deletedInserted.insert(current);
-            current->m_deletedWhileInserted = true;
+            state.setDeletedWhileInserted(true);
         } else {
             m_deleted.insert(current);
         }
-        current->m_lifecycle = QKObject::Lifecycle::Deleted;
+        state.setLifecycle(Lifecycle::Deleted);
         m_log.push_back(std::move(entry));
         if (!m_pendingInserted.remove(current)) {
             m_pendingUpdated.remove(current);
@@ -644,12 +641,12 @@ void QKManagedObjectContext::undoTo(size_t mark)
             discardObject(object);
             continue;
         case LogEntry::Delete: {
-            const auto previous = QKObject::Lifecycle(entry.index);
-            object->m_lifecycle = previous;
-            if (previous == QKObject::Lifecycle::Inserted) {
+            const auto previous = Lifecycle(entry.index);
+            object->storeState().setLifecycle(previous);
+            if (previous == Lifecycle::Inserted) {
                 m_deletedInserted.remove(object);
                 m_inserted.insert(object);
-                object->m_deletedWhileInserted = false;
+                object->storeState().setDeletedWhileInserted(false);
             } else {
                 m_deleted.remove(object);
                 if (entry.firstChange)
@@ -665,8 +662,7 @@ void QKManagedObjectContext::undoTo(size_t mark)
         case LogEntry::Attribute: {
             const QKAttributeDescription *attribute = object->entity()->attributes()[size_t(entry.slot)];
             attribute->setPrimitiveValue(object, entry.oldValue);
-            object->emitNotify(attribute->name().constData(), attribute->notifySignalIndex());
-            object->valueDidChange(attribute->name());
+            object->storedAttributeDidChange(attribute);
             break;
         }
         case LogEntry::ToOne: {
@@ -690,10 +686,9 @@ void QKManagedObjectContext::undoTo(size_t mark)
             break;
         }
         }
-        if (entry.firstChange && object->m_lifecycle == QKObject::Lifecycle::Registered) {
+        if (entry.firstChange && object->storeState().lifecycle() == Lifecycle::Registered) {
             m_updated.remove(object);
-            object->m_dirtyAttributes.clear();
-            object->m_dirtyRelationships.clear();
+            object->storeState().clearDirty();
         }
         notePending(object);
     }
@@ -704,16 +699,14 @@ void QKManagedObjectContext::rollback()
 {
     classifyNewObjects();
     undoTo(0);
-    for (QKObject *object : std::as_const(m_updated)) {
-        object->m_dirtyAttributes.clear();
-        object->m_dirtyRelationships.clear();
-    }
+    for (QKObject *object : std::as_const(m_updated))
+        object->storeState().clearDirty();
     m_updated.clear();
     const QSet<QKObject *> leftovers = m_inserted + m_deletedInserted;
     for (QKObject *object : leftovers)
         discardObject(object);
     for (QKObject *object : std::as_const(m_deleted))
-        object->m_lifecycle = QKObject::Lifecycle::Registered;
+        object->storeState().setLifecycle(Lifecycle::Registered);
     m_deleted.clear();
     m_log.clear();
     for (size_t &mark : m_groupMarks)
@@ -792,14 +785,11 @@ void QKManagedObjectContext::finishSave()
 {
     const QKChangeSet changes = changeSetFor(m_inserted, m_updated, m_deleted);
     for (QKObject *object : std::as_const(m_inserted)) {
-        object->m_lifecycle = QKObject::Lifecycle::Registered;
-        object->m_dirtyAttributes.clear();
-        object->m_dirtyRelationships.clear();
+        object->storeState().setLifecycle(Lifecycle::Registered);
+        object->storeState().clearDirty();
     }
-    for (QKObject *object : std::as_const(m_updated)) {
-        object->m_dirtyAttributes.clear();
-        object->m_dirtyRelationships.clear();
-    }
+    for (QKObject *object : std::as_const(m_updated))
+        object->storeState().clearDirty();
     const QSet<QKObject *> gone = m_deleted + m_deletedInserted;
     for (QKObject *object : gone)
         retireObject(object);
@@ -865,7 +855,7 @@ QList<QKObject *> QKManagedObjectContext::fetchObjects(
             continue;
         ++parts;
         for (const auto &[id, object] : *it) {
-            if (object && object->m_lifecycle != QKObject::Lifecycle::Deleted && (!predicate || predicate(object)))
+            if (object && !object->isDeleted() && (!predicate || predicate(object)))
                 result.append(object);
         }
     }

@@ -139,6 +139,8 @@ signals:
     void didSave(const QKChangeSet &changes);
 
 private:
+    // The object base reports its construction, destruction and changes through the hooks
+    // below; the context changes the object only through its public interface.
     friend class QKObject;
     friend class QKSQLiteStore;
     friend class QKChangeGuard;
@@ -174,6 +176,7 @@ private:
 
     // Change recording.
     bool recordsChangesOf(const QKObject *object) const;
+    bool hasUpdated(const QKObject *object) const { return m_updated.contains(const_cast<QKObject *>(object)); }
     void markChanged(QKObject *object, bool relationship, int slot, LogEntry *entry);
     void notePending(QKObject *object);
     void scheduleProcessing();

@@ -4,6 +4,7 @@
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboCore/store/QKManagedObjectModel.h"
+#include "FimboCore/store/QKObjectStoreState.h"
 #include "QKCore/Localized.h"
 #include "QKCore/QKFatalError.h"
 #include "QKCore/QKLog.h"
@@ -240,10 +241,9 @@ QString saveDescription()
     return Localized("The changes could not be saved.");
 }
 
-qint64 storedPosition(const QKObject *object, int slot, const std::vector<std::pair<int, qint64>> &positions)
+qint64 storedPosition(const QKObjectStoreState &state, int slot)
 {
-    Q_UNUSED(object);
-    for (const auto &[s, position] : positions) {
+    for (const auto &[s, position] : state.storedPositions()) {
         if (s == slot)
             return position;
     }
@@ -878,7 +878,7 @@ QKError QKSQLiteStore::load(QKManagedObjectContext *context)
         const QKRelationshipDescription *inverse = reference.relationship->inverse();
         if (inverse && inverse->isToMany()) {
             owned.push_back({target, inverse, reference.position, reference.object});
-            reference.object->m_storedPositions.emplace_back(reference.slot, reference.position);
+            reference.object->storeState().mutableStoredPositions().emplace_back(reference.slot, reference.position);
         }
     }
     std::sort(owned.begin(), owned.end(), [](const Owned &a, const Owned &b) {
@@ -956,7 +956,8 @@ QKError QKSQLiteStore::migrateIfNeeded()
 QKError QKSQLiteStore::writeObject(QKObject *object, bool insert,
     const QHash<QKObject *, QList<std::pair<int, qint64>>> &positions, const QList<int> &)
 {
-    const QKEntityDescription *entity = object->m_entity;
+    const QKObjectStoreState &state = object->storeState();
+    const QKEntityDescription *entity = state.entity();
     Table &table = tableOf(entity);
     EntityColumns &columns = table.entities[entity];
     const QList<std::pair<int, qint64>> newPositions = positions.value(object);
@@ -977,9 +978,9 @@ QKError QKSQLiteStore::writeObject(QKObject *object, bool insert,
     if (insert) {
         written = columns.insertColumns;
     } else {
-        for (int slot : std::as_const(object->m_dirtyAttributes))
+        for (int slot : state.dirtyAttributes())
             written.push_back(columns.attributeColumns[size_t(slot)]);
-        for (int slot : std::as_const(object->m_dirtyRelationships)) {
+        for (int slot : state.dirtyRelationships()) {
             if (columns.toOneColumns[size_t(slot)] < 0)
                 continue;
             written.push_back(columns.toOneColumns[size_t(slot)]);
@@ -1030,7 +1031,7 @@ QKError QKSQLiteStore::writeObject(QKObject *object, bool insert,
     int parameter = 1;
     int rc = SQLITE_OK;
     if (insert) {
-        rc = sqlite3_bind_int64(statement, parameter++, object->m_objectID);
+        rc = sqlite3_bind_int64(statement, parameter++, state.objectID());
         const QByteArray name = entity->name().toLatin1();
         if (rc == SQLITE_OK)
             rc = sqlite3_bind_text(statement, parameter++, name.constData(), int(name.size()), SQLITE_TRANSIENT);
@@ -1051,7 +1052,7 @@ QKError QKSQLiteStore::writeObject(QKObject *object, bool insert,
         case Column::ToOne: {
             const int slot = entity->relationshipSlot(column.relationship->name());
             QKObject *target = relationships[size_t(slot)]->toOne().target(object);
-            rc = target ? sqlite3_bind_int64(statement, parameter++, target->m_objectID)
+            rc = target ? sqlite3_bind_int64(statement, parameter++, target->objectID())
                         : sqlite3_bind_null(statement, parameter++);
             break;
         }
@@ -1066,7 +1067,7 @@ QKError QKSQLiteStore::writeObject(QKObject *object, bool insert,
         }
     }
     if (!insert && rc == SQLITE_OK)
-        rc = sqlite3_bind_int64(statement, parameter++, object->m_objectID);
+        rc = sqlite3_bind_int64(statement, parameter++, state.objectID());
     if (rc != SQLITE_OK) {
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
@@ -1091,26 +1092,27 @@ QKError QKSQLiteStore::save(QKManagedObjectContext *context)
         const int count = relationship->toMany().count(owner);
         for (int i = 0; i < count; ++i) {
             QKObject *element = relationship->toMany().at(owner, i);
-            if (element->isInserted() || storedPosition(element, inverseSlot, element->m_storedPositions) != i)
+            if (element->isInserted() || storedPosition(element->storeState(), inverseSlot) != i)
                 positions[element].append({inverseSlot, i});
         }
     };
     for (QKObject *object : std::as_const(context->m_inserted)) {
-        for (const QKRelationshipDescription *relationship : object->m_entity->relationships()) {
+        for (const QKRelationshipDescription *relationship : object->storeState().entity()->relationships()) {
             if (relationship->isToMany())
                 collect(object, relationship);
         }
     }
     for (QKObject *object : std::as_const(context->m_updated)) {
-        for (int slot : std::as_const(object->m_dirtyRelationships)) {
-            const QKRelationshipDescription *relationship = object->m_entity->relationships()[size_t(slot)];
+        const QKObjectStoreState &state = object->storeState();
+        for (int slot : state.dirtyRelationships()) {
+            const QKRelationshipDescription *relationship = state.entity()->relationships()[size_t(slot)];
             if (relationship->isToMany())
                 collect(object, relationship);
         }
     }
 
     for (QKObject *object : std::as_const(context->m_deleted)) {
-        Table &table = tableOf(object->m_entity);
+        Table &table = tableOf(object->storeState().entity());
         if (!table.remove) {
             QKResult<sqlite3_stmt *> prepared = prepare("DELETE FROM " + quoted(table.name) + " WHERE \"id\" = ?");
             if (!prepared) {
@@ -1119,7 +1121,7 @@ QKError QKSQLiteStore::save(QKManagedObjectContext *context)
             }
             table.remove = prepared.value();
         }
-        sqlite3_bind_int64(table.remove, 1, object->m_objectID);
+        sqlite3_bind_int64(table.remove, 1, object->objectID());
         if ((error = stepToEnd(table.remove, QKManagedObjectContext::SaveFailedError, saveDescription())))
             break;
     }
@@ -1138,7 +1140,8 @@ QKError QKSQLiteStore::save(QKManagedObjectContext *context)
     if (!error) {
         for (auto it = positions.cbegin(); it != positions.cend() && !error; ++it) {
             QKObject *object = it.key();
-            if (object->m_lifecycle == QKObject::Lifecycle::Registered && !context->m_updated.contains(object))
+            if (object->storeState().lifecycle() == QKObjectStoreState::Lifecycle::Registered
+                && !context->m_updated.contains(object))
                 error = writeObject(object, false, positions, {});
         }
     }
@@ -1166,7 +1169,7 @@ QKError QKSQLiteStore::save(QKManagedObjectContext *context)
 
     m_nextObjectID = nextObjectID;
     for (auto it = positions.cbegin(); it != positions.cend(); ++it) {
-        auto &stored = it.key()->m_storedPositions;
+        auto &stored = it.key()->storeState().mutableStoredPositions();
         for (const auto &[slot, position] : it.value()) {
             auto existing
                 = std::find_if(stored.begin(), stored.end(), [slot = slot](const auto &e) { return e.first == slot; });
@@ -1178,10 +1181,11 @@ QKError QKSQLiteStore::save(QKManagedObjectContext *context)
     }
     // Objects that left a list: their stored position is gone with their owner.
     for (QKObject *object : std::as_const(context->m_updated)) {
-        for (int slot : std::as_const(object->m_dirtyRelationships)) {
-            const QKRelationshipDescription *relationship = object->m_entity->relationships()[size_t(slot)];
+        QKObjectStoreState &state = object->storeState();
+        for (int slot : state.dirtyRelationships()) {
+            const QKRelationshipDescription *relationship = state.entity()->relationships()[size_t(slot)];
             if (!relationship->isToMany() && !relationship->toOne().target(object)) {
-                auto &stored = object->m_storedPositions;
+                auto &stored = state.mutableStoredPositions();
                 stored.erase(
                     std::remove_if(stored.begin(), stored.end(), [slot](const auto &e) { return e.first == slot; }),
                     stored.end());
