@@ -8,6 +8,7 @@
 #include "ui/util/value_transformers/QKNonNilStringTransformer.h"
 #include "ui/util/value_transformers/QKNonZeroDecimalValueTransformer.h"
 #include "ui/util/value_transformers/QKObjectNSNullTransformer.h"
+#include "ui/util/value_transformers/QKStorageItemToSingleCellValueTransformer.h"
 
 #include <QCoreApplication>
 
@@ -21,6 +22,7 @@ void QKApplicationValueTransformers::registerAll()
     QKNonZeroDecimalValueTransformer::registerTransformer();
     QKObjectNSNullTransformer::registerTransformer();
     QKIncomeExpenseFromIntegerTransformer::registerTransformer();
+    QKStorageItemToSingleCellValueTransformer::registerTransformer();
 }
 
 namespace {
