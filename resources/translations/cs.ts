@@ -1167,5 +1167,141 @@
         <source>“%@” is not an account: %@</source>
         <translation>„%@“ není účet: %@</translation>
     </message>
+    <message>
+        <source>The value %@ is not one of %@.</source>
+        <translation>Hodnota %@ není jednou z %@.</translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>Text:</translation>
+    </message>
+    <message>
+        <source>Straight-line</source>
+        <translation>Rovnoměrné</translation>
+    </message>
+    <message>
+        <source>Accelerated</source>
+        <translation>Zrychlené</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Typ:</translation>
+    </message>
+    <message>
+        <source>Number of years:</source>
+        <translation>Počet let:</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Datum:</translation>
+    </message>
+    <message>
+        <source>Add to Investments</source>
+        <translation>Přidat do investic</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Položka</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Cena</translation>
+    </message>
+    <message>
+        <source>Do you really want to add these items to investments?</source>
+        <translation>Opravdu chcete přidat tyto položky do investic?</translation>
+    </message>
+    <message>
+        <source>These items will be marked as investment. This action cannot be undone.</source>
+        <translation>Tyto položky budou označeny jako investice. Tuto akci nelze vrátit zpět.</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Přidat</translation>
+    </message>
+    <message>
+        <source>You need to select more items in order to add them as an investment.</source>
+        <translation>Aby bylo možné položky přidat jako investici, musíte jich vybrat více.</translation>
+    </message>
+    <message>
+        <source>The VAT exclusive value doesn't reach the minimum.</source>
+        <translation>Hodnota bez DPH nedosahuje minima.</translation>
+    </message>
+    <message>
+        <source>The value doesn't reach the minimum.</source>
+        <translation>Hodnota nedosahuje minima.</translation>
+    </message>
+    <message>
+        <source>You need to specify some text for this investment.</source>
+        <translation>Musíte zadat text této investice.</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Číslo</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>In Stock</source>
+        <translation>Skladem</translation>
+    </message>
+    <message>
+        <source>Can't add storage items from this invoice item since each is under different VAT rate.</source>
+        <translation>Z této položky faktury nelze přidat skladové položky, protože každá má jinou sazbu DPH.</translation>
+    </message>
+    <message>
+        <source>In order to add invoice items to an existing storage item, both need to be udner the same VAT rate.</source>
+        <translation>Aby bylo možné přidat položky faktury k existující skladové položce, musí mít obě stejnou sazbu DPH.</translation>
+    </message>
+    <message>
+        <source>Changing price from %@ to %@ due to averaging.</source>
+        <translation>Změna ceny z %@ na %@ kvůli průměrování.</translation>
+    </message>
+    <message>
+        <source>How many items would you like to add?</source>
+        <translation>Kolik kusů chcete přidat?</translation>
+    </message>
+    <message>
+        <source>This number of items will be subtracted from storage.</source>
+        <translation>Tento počet kusů bude odečten ze skladu.</translation>
+    </message>
+    <message>
+        <source>Moving %@ items to %@.</source>
+        <translation>Přesun %@ ks do %@.</translation>
+    </message>
+    <message>
+        <source>There aren't that many items of %@!</source>
+        <translation>Položky %@ není tolik!</translation>
+    </message>
+    <message>
+        <source>This item will not be added.</source>
+        <translation>Tato položka nebude přidána.</translation>
+    </message>
+    <message>
+        <source>The item cannot be exported.</source>
+        <translation>Položku nelze exportovat.</translation>
+    </message>
+    <message>
+        <source>The file does not hold an item.</source>
+        <translation>Soubor neobsahuje položku.</translation>
+    </message>
+    <message>
+        <source>The number is empty.</source>
+        <translation>Číslo je prázdné.</translation>
+    </message>
+    <message>
+        <source>The account is not open.</source>
+        <translation>Účet není otevřen.</translation>
+    </message>
+    <message>
+        <source>You are about to discard all changes you've made to this investment.</source>
+        <translation>Chystáte se zahodit všechny změny, které jste v této investici provedli.</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Zahodit</translation>
+    </message>
 </context>
 </TS>
