@@ -623,25 +623,29 @@ TEST_F(QKSQLiteStoreCheckTest, VerifyingAGoodOlderStoreWritesNothing)
     EXPECT_FALSE(QFile::exists(m_folder.filePath(QStringLiteral("none.sqlite"))));
 }
 
+// Copies the store and its journal in the middle of a save that makes the given edit (and
+// enough pages for SQLite to write them before the commit): what a crash at that moment leaves.
+void copyDuringSave(const QString &store, const char *edit, const QString &copy)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.toUtf8().constData(), &db), SQLITE_OK);
+    const QByteArray sql = QByteArray("PRAGMA cache_size = 1; BEGIN; ") + edit
+        + "; CREATE TABLE filler (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+          "WHERE i < 3000) INSERT INTO filler SELECT randomblob(100) FROM n;";
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    ASSERT_TRUE(QFile::copy(store, copy));
+    ASSERT_TRUE(QFile::copy(store + QStringLiteral("-journal"), copy + QStringLiteral("-journal")));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 TEST_F(QKSQLiteStoreCheckTest, InterruptedSaveIsCheckedAsTheOpenWouldSeeIt)
 {
     // A copy of the file and its journal taken in the middle of a save is what a crash leaves.
     // The save being rolled back mends a dangling reference, so what remains is damaged.
     execute(storePath(), "UPDATE TestLine SET invoice_id = 999999 WHERE id = (SELECT min(id) FROM TestLine)");
     const QString crashed = m_folder.filePath(QStringLiteral("crashed.sqlite"));
-    {
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(storePath().toUtf8().constData(), &db), SQLITE_OK);
-        sqlite3_exec(db,
-            "PRAGMA cache_size = 1; BEGIN; UPDATE TestLine SET invoice_id = NULL; "
-            "CREATE TABLE filler (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-            "WHERE i < 3000) INSERT INTO filler SELECT randomblob(100) FROM n;",
-            nullptr, nullptr, nullptr);
-        ASSERT_TRUE(QFile::copy(storePath(), crashed));
-        ASSERT_TRUE(QFile::copy(storePath() + QStringLiteral("-journal"), crashed + QStringLiteral("-journal")));
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
+    ASSERT_NO_FATAL_FAILURE(copyDuringSave(storePath(), "UPDATE TestLine SET invoice_id = NULL", crashed));
     ASSERT_TRUE(QKSQLiteStore::hasHotJournal(crashed));
     expectRefused(crashed, QKManagedObjectContext::DamagedStoreError);
 
@@ -649,19 +653,7 @@ TEST_F(QKSQLiteStoreCheckTest, InterruptedSaveIsCheckedAsTheOpenWouldSeeIt)
     execute(storePath(), "UPDATE TestLine SET invoice_id = NULL WHERE invoice_id = 999999");
     QFile::remove(crashed);
     QFile::remove(crashed + QStringLiteral("-journal"));
-    {
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(storePath().toUtf8().constData(), &db), SQLITE_OK);
-        sqlite3_exec(db,
-            "PRAGMA cache_size = 1; BEGIN; UPDATE TestContact SET name = 'Half saved'; "
-            "CREATE TABLE filler (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-            "WHERE i < 3000) INSERT INTO filler SELECT randomblob(100) FROM n;",
-            nullptr, nullptr, nullptr);
-        ASSERT_TRUE(QFile::copy(storePath(), crashed));
-        ASSERT_TRUE(QFile::copy(storePath() + QStringLiteral("-journal"), crashed + QStringLiteral("-journal")));
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
+    ASSERT_NO_FATAL_FAILURE(copyDuringSave(storePath(), "UPDATE TestContact SET name = 'Half saved'", crashed));
     const QByteArray before = fileBytes(crashed);
     EXPECT_FALSE(QKSQLiteStore::verify(crashed, &storeTestModel()));
     EXPECT_TRUE(fileBytes(crashed) == before);
