@@ -12,6 +12,7 @@
 #include "FimboCore/model/contacts/QKContact.h"
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/QKSoftAssert.h"
 #include "ui/modules/abstract/QKListBasedModule.h"
 #include "util/QKListBasedModuleTableViewDataSource.h"
 
@@ -71,7 +72,10 @@ public:
         account()->invoices()->addSentInvoice(qobject_cast<QKSentInvoice *>(entity));
     }
     void prepareAndInsertDuplicatedEntity(QKObject *entity) override { prepareAndInsertEntity(entity); }
-    void removeEntity(QKObject *entity) override { account()->managedObjectContext()->deleteObject(entity); }
+    void removeEntity(QKObject *entity) override
+    {
+        QK_SOFT_CHECK(account()->managedObjectContext()->deleteObject(entity));
+    }
 };
 
 // Names and texts with the diacritics Czech books have, so folding has real work to do.
