@@ -1303,5 +1303,81 @@
         <source>Discard</source>
         <translation>Zahodit</translation>
     </message>
+    <message>
+        <source>Percentage</source>
+        <translation>Procento</translation>
+    </message>
+    <message>
+        <source>Discount:</source>
+        <translation>Sleva:</translation>
+    </message>
+    <message>
+        <source>Percentage:</source>
+        <translation>Procento:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Částka:</translation>
+    </message>
+    <message>
+        <source>The amount is with or without VAT, as the line's unit price is.</source>
+        <translation>Částka je s DPH nebo bez DPH stejně jako jednotková cena položky.</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Tisknout…</translation>
+    </message>
+    <message>
+        <source>Number:</source>
+        <translation>Číslo:</translation>
+    </message>
+    <message>
+        <source>Value:</source>
+        <translation>Hodnota:</translation>
+    </message>
+    <message>
+        <source>Due date:</source>
+        <translation>Splatnost:</translation>
+    </message>
+    <message>
+        <source>Paid:</source>
+        <translation>Uhrazeno:</translation>
+    </message>
+    <message>
+        <source>Advance bills total:</source>
+        <translation>Zálohové listy celkem:</translation>
+    </message>
+    <message>
+        <source>Invoice total:</source>
+        <translation>Faktura celkem:</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>Uhrazeno</translation>
+    </message>
+    <message>
+        <source>The combined value of advance bills is larger than the value of the invoice.</source>
+        <translation>Součet zálohových listů je vyšší než hodnota faktury.</translation>
+    </message>
+    <message>
+        <source>Please review amounts of the advance bills.</source>
+        <translation>Zkontrolujte prosím částky zálohových listů.</translation>
+    </message>
+    <message>
+        <source>Do you really want to remove advance bill %@?</source>
+        <translation>Opravdu chcete odstranit zálohový list %@?</translation>
+    </message>
+    <message>
+        <source>Cancellation date:</source>
+        <translation>Datum dobropisu:</translation>
+    </message>
+    <message>
+        <source>Cancelled amount:</source>
+        <translation>Dobropisovaná částka:</translation>
+    </message>
+    <message>
+        <source>Cancelled VAT:</source>
+        <translation>Dobropisované DPH:</translation>
+    </message>
 </context>
 </TS>
