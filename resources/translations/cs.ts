@@ -1379,5 +1379,153 @@
         <source>Cancelled VAT:</source>
         <translation>Dobropisované DPH:</translation>
     </message>
+    <message>
+        <source>Add Item</source>
+        <translation>Přidat položku</translation>
+    </message>
+    <message>
+        <source>Add to Investments...</source>
+        <translation>Přidat do investic...</translation>
+    </message>
+    <message>
+        <source>Cannot duplicate this item because there isn't enough items left in storage.</source>
+        <translation>Položku nelze duplikovat, protože na skladě jich nezbývá dost.</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <translation>Vybrat...</translation>
+    </message>
+    <message>
+        <source>Constant Symbol:</source>
+        <translation>Konstantní symbol:</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Kontakt</translation>
+    </message>
+    <message>
+        <source>Contact:</source>
+        <translation>Kontakt:</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>Počet</translation>
+    </message>
+    <message>
+        <source>Discount</source>
+        <translation>Sleva</translation>
+    </message>
+    <message>
+        <source>Do you really want to remove invoice item '%@'?</source>
+        <translation>Opravdu chcete odstranit položku faktury „%@“?</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplikovat</translation>
+    </message>
+    <message>
+        <source>Duplicate Item</source>
+        <translation>Duplikovat položku</translation>
+    </message>
+    <message>
+        <source>Edit Price</source>
+        <translation>Upravit cenu</translation>
+    </message>
+    <message>
+        <source>From Storage...</source>
+        <translation>Ze skladu...</translation>
+    </message>
+    <message>
+        <source>Import Orders</source>
+        <translation>Import objednávek</translation>
+    </message>
+    <message>
+        <source>Import Orders from E-shop...</source>
+        <translation>Importovat objednávky z e-shopu...</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>Položky</translation>
+    </message>
+    <message>
+        <source>No Contact</source>
+        <translation>Bez kontaktu</translation>
+    </message>
+    <message>
+        <source>No Subtype</source>
+        <translation>Bez podtypu</translation>
+    </message>
+    <message>
+        <source>Price...</source>
+        <translation>Cena...</translation>
+    </message>
+    <message>
+        <source>Remove Item</source>
+        <translation>Odstranit položku</translation>
+    </message>
+    <message>
+        <source>Subtype:</source>
+        <translation>Podtyp:</translation>
+    </message>
+    <message>
+        <source>The file declares a document type, which is not accepted.</source>
+        <translation>Soubor deklaruje typ dokumentu, což není přípustné.</translation>
+    </message>
+    <message>
+        <source>The file is nested too deeply.</source>
+        <translation>Soubor je příliš hluboce vnořený.</translation>
+    </message>
+    <message>
+        <source>The file is not an export of orders.</source>
+        <translation>Soubor není exportem objednávek.</translation>
+    </message>
+    <message>
+        <source>The file is not valid XML (line %i): %@</source>
+        <translation>Soubor není platné XML (řádek %i): %@</translation>
+    </message>
+    <message>
+        <source>The order %@ cannot be imported.</source>
+        <translation>Objednávku %@ nelze importovat.</translation>
+    </message>
+    <message>
+        <source>The orders cannot be imported.</source>
+        <translation>Objednávky nelze importovat.</translation>
+    </message>
+    <message>
+        <source>The value is not valid.</source>
+        <translation>Hodnota není platná.</translation>
+    </message>
+    <message>
+        <source>This item is tied to a storage item.</source>
+        <translation>Tato položka je svázána se skladovou položkou.</translation>
+    </message>
+    <message>
+        <source>To Storage...</source>
+        <translation>Na sklad...</translation>
+    </message>
+    <message>
+        <source>Total without VAT:</source>
+        <translation>Celkem bez DPH:</translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation>Celkem:</translation>
+    </message>
+    <message>
+        <source>Unit Price</source>
+        <translation>Jednotková cena</translation>
+    </message>
+    <message>
+        <source>VAT:</source>
+        <translation>DPH:</translation>
+    </message>
+    <message>
+        <source>XML files (*.xml)</source>
+        <translation>Soubory XML (*.xml)</translation>
+    </message>
+    <message>
+        <source>without a number</source>
+        <translation>bez čísla</translation>
+    </message>
 </context>
 </TS>

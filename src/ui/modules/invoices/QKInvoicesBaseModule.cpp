@@ -1,0 +1,493 @@
+#include "ui/modules/invoices/QKInvoicesBaseModule.h"
+
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/contacts/QKContact.h"
+#include "FimboCore/model/invoicing/QKInvoice.h"
+#include "FimboCore/model/invoicing/QKInvoiceItem.h"
+#include "FimboCore/model/invoicing/QKSale.h"
+#include "FimboCore/model/storage/QKStorageItem.h"
+#include "QKCore/Localized.h"
+#include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/QKPopover.h"
+#include "QKCoreUI/bindings/QKArrayController.h"
+#include "QKCoreUI/bindings/QKArrayControllerModel.h"
+#include "QKCoreUI/bindings/QKBinding.h"
+#include "ui/controls/buttons/selectors/QKPriceEditorViewController.h"
+#include "ui/controls/buttons/selectors/QKSaleEditorViewController.h"
+#include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
+#include "ui/modules/invoices/_QKInvoiceItemCellDelegate.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+QKInvoicesBaseModule::QKInvoicesBaseModule(QKAccount *account, QKModuleDelegate *delegate, const QString &moduleNibName)
+    : QKListBasedModule(account, delegate, moduleNibName)
+{
+    _priceEditorPopover = new QKPopover(this);
+    _saleEditorPopover = new QKPopover(this);
+}
+
+QKInvoicesBaseModule::~QKInvoicesBaseModule()
+{
+    if (m_itemsTableView)
+        m_itemsTableView->setModel(nullptr);
+}
+
+QKInvoice *QKInvoicesBaseModule::selectedInvoice() const
+{
+    return qobject_cast<QKInvoice *>(selectedItem());
+}
+
+QKInvoiceItem *QKInvoicesBaseModule::selectedInvoiceItem() const
+{
+    if (!m_itemsArrayController)
+        return nullptr;
+    const QList<QObject *> selected = m_itemsArrayController->selectedObjects();
+    return selected.isEmpty() ? nullptr : qobject_cast<QKInvoiceItem *>(selected.first());
+}
+
+QKInvoiceItem *QKInvoicesBaseModule::invoiceItemAtRow(int row) const
+{
+    if (!m_itemsArrayController)
+        return nullptr;
+    const QList<QObject *> arranged = m_itemsArrayController->arrangedObjects();
+    if (row < 0 || row >= arranged.size())
+        return nullptr;
+    return qobject_cast<QKInvoiceItem *>(arranged.at(row));
+}
+
+QRect QKInvoicesBaseModule::cellRect(int row, int column) const
+{
+    if (!m_itemsTableView || !m_itemsModel)
+        return {};
+    return m_itemsTableView->visualRect(m_itemsModel->index(row, column));
+}
+
+static QLineEdit *totalField(QWidget *parent, const QString &name)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setReadOnly(true);
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    field->setFocusPolicy(Qt::NoFocus);
+    return field;
+}
+
+QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
+{
+    auto *detail = new QWidget(parent);
+    detail->setObjectName(QStringLiteral("detailView"));
+    auto *layout = new QVBoxLayout(detail);
+    auto *form = new QFormLayout();
+    layout->addLayout(form);
+    QKObjectController *controller = objectController();
+    QKBindingOptions enabledWithSelection;
+    enabledWithSelection.conditionallySetsEnabled = true;
+
+    auto *itemIDLabel = new QLabel(detail);
+    itemIDLabel->setObjectName(QStringLiteral("itemIDLabel"));
+    QKBinding::bind(itemIDLabel, QKBinding::Binding::Title, controller, QStringLiteral("selection.itemID"));
+    form->addRow(Localized("Number:"), itemIDLabel);
+
+    m_textField = new QLineEdit(detail);
+    m_textField->setObjectName(QStringLiteral("textField"));
+    QKBinding::bind(
+        m_textField, QKBinding::Binding::Value, controller, QStringLiteral("selection.text"), enabledWithSelection);
+    form->addRow(Localized("Text:"), m_textField);
+
+    auto *contactRow = new QHBoxLayout();
+    m_contactLabel = new QLabel(detail);
+    m_contactLabel->setObjectName(QStringLiteral("contactLabel"));
+    QKBindingOptions noContact;
+    noContact.nullPlaceholder = Localized("No Contact");
+    QKBinding::bind(
+        m_contactLabel, QKBinding::Binding::Title, controller, QStringLiteral("selection.contact.name"), noContact);
+    auto *contactButton = new QKContactSelectorButton(detail);
+    contactButton->setObjectName(QStringLiteral("contactSelectorButton"));
+    contactButton->setText(Localized("Choose..."));
+    contactButton->setOwner(this);
+    contactButton->setDelegate(this);
+    contactRow->addWidget(m_contactLabel, 1);
+    contactRow->addWidget(contactButton);
+    form->addRow(Localized("Contact:"), contactRow);
+
+    auto *symbolRow = new QHBoxLayout();
+    auto *constantSymbolField = new QLineEdit(detail);
+    constantSymbolField->setObjectName(QStringLiteral("constantSymbolField"));
+    QKBinding::bind(constantSymbolField, QKBinding::Binding::Value, controller,
+        QStringLiteral("selection.constantSymbol"), enabledWithSelection);
+    auto *symbolButton = new QKConstantSymbolSelectorButton(detail);
+    symbolButton->setObjectName(QStringLiteral("constantSymbolSelectorButton"));
+    symbolButton->setText(Localized("Choose..."));
+    symbolButton->setOwner(this);
+    symbolButton->setDelegate(this);
+    symbolRow->addWidget(constantSymbolField, 1);
+    symbolRow->addWidget(symbolButton);
+    form->addRow(Localized("Constant Symbol:"), symbolRow);
+
+    addInvoiceFields(form, detail);
+
+    m_itemsArrayController = new QKArrayController(this);
+    m_itemsArrayController->setObjectName(QStringLiteral("itemsArrayController"));
+    m_itemsArrayController->setSortDescriptors({QKSortDescriptor(QStringLiteral("index"), true)});
+    m_itemsArrayController->setAutomaticallyRearrangesObjects(true);
+    m_itemsModel = new QKArrayControllerModel(m_itemsArrayController, this);
+    auto decimalColumn = [](const QString &keyPath, const QString &title, bool editable, int decimals) {
+        QKArrayControllerModel::Column column;
+        column.keyPath = keyPath;
+        column.title = title;
+        column.editable = editable;
+        column.decimals = decimals;
+        column.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        return column;
+    };
+    QKArrayControllerModel::Column index;
+    index.keyPath = QStringLiteral("index");
+    index.title = QStringLiteral("#");
+    index.displayFormatter = [](const QVariant &value) { return QVariant(QString::number(value.toInt() + 1)); };
+    QKArrayControllerModel::Column text;
+    text.keyPath = QStringLiteral("text");
+    text.title = Localized("Text");
+    text.editable = true;
+    QKArrayControllerModel::Column sale;
+    sale.keyPath = QStringLiteral("hasSale");
+    sale.title = Localized("Discount");
+    sale.checkable = true;
+    sale.alignment = Qt::AlignCenter;
+    m_itemsModel->setColumns({index, text, decimalColumn(QStringLiteral("unitCount"), Localized("Count"), true, -1),
+        decimalColumn(QStringLiteral("unitPrice"), Localized("Unit Price"), true, 2),
+        decimalColumn(QStringLiteral("VATPercentage"), Localized("VAT %"), false, -1), sale,
+        decimalColumn(QStringLiteral("VATInclusive"), Localized("Total"), false, 2)});
+
+    m_itemsTableView = new QTableView(detail);
+    m_itemsTableView->setObjectName(QStringLiteral("itemsTableView"));
+    m_itemsTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_itemsTableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_itemsTableView->setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    m_itemsTableView->verticalHeader()->hide();
+    m_itemsTableView->setItemDelegate(new _QKInvoiceItemCellDelegate(m_itemsTableView));
+    m_itemsModel->attachView(m_itemsTableView);
+    QHeaderView *header = m_itemsTableView->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(TextColumn, QHeaderView::Stretch);
+    header->setSectionsClickable(false);
+    // The check box column keeps its identifier for styles and tests.
+    m_itemsModel->setHeaderData(SaleColumn, Qt::Horizontal, Localized("Discount"));
+    m_itemsTableView->setProperty("saleCheckboxColumn", QStringLiteral("QKSaleCheckboxColumn"));
+    connect(m_itemsTableView, &QAbstractItemView::doubleClicked, this, &QKInvoicesBaseModule::itemsTableDoubleClicked);
+    // The box is ticked through the model; the popover follows when the line has a discount.
+    connect(m_itemsModel, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+            if (topLeft.column() > SaleColumn || bottomRight.column() < SaleColumn)
+                return;
+            if (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole))
+                return;
+            if (m_itemsTableView && m_itemsTableView->currentIndex().column() == SaleColumn
+                && m_itemsTableView->hasFocus() && topLeft.row() == bottomRight.row())
+                didToggleInvoiceItemDiscount(topLeft.row(), SaleColumn);
+        });
+    layout->addWidget(m_itemsTableView, 1);
+
+    auto *buttons = new QHBoxLayout();
+    auto button = [detail, buttons](const QString &name, const QString &title, const QString &toolTip) {
+        auto *b = new QPushButton(title, detail);
+        b->setObjectName(name);
+        b->setToolTip(toolTip);
+        buttons->addWidget(b);
+        return b;
+    };
+    connect(button(QStringLiteral("createInvoiceItemButton"), QStringLiteral("+"), Localized("Add Item")),
+        &QPushButton::clicked, this, [this] { createInvoiceItem(); });
+    connect(button(QStringLiteral("removeInvoiceItemButton"), QStringLiteral("\u2212"), Localized("Remove Item")),
+        &QPushButton::clicked, this, [this] { removeInvoiceItem(); });
+    connect(button(QStringLiteral("duplicateInvoiceItemButton"), Localized("Duplicate"), Localized("Duplicate Item")),
+        &QPushButton::clicked, this, [this] { duplicateInvoiceItem(); });
+    connect(button(QStringLiteral("editInvoiceItemPriceButton"), Localized("Price..."), Localized("Edit Price")),
+        &QPushButton::clicked, this, [this] {
+            if (m_itemsArrayController)
+                editInvoiceItemPrice(m_itemsArrayController->selectionIndex(), UnitPriceColumn);
+        });
+    addItemButtons(buttons, detail);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    auto *totals = new QFormLayout();
+    totals->setFormAlignment(Qt::AlignRight);
+    m_totalVATExclusiveField = totalField(detail, QStringLiteral("totalVATExclusiveField"));
+    m_totalVATField = totalField(detail, QStringLiteral("totalVATField"));
+    m_totalVATInclusiveField = totalField(detail, QStringLiteral("totalVATInclusiveField"));
+    QKBindingOptions money;
+    money.decimals = 2;
+    QKBinding::bind(m_totalVATExclusiveField, QKBinding::Binding::Value, controller,
+        QStringLiteral("selection.VATExclusive"), money);
+    QKBinding::bind(m_totalVATField, QKBinding::Binding::Value, controller, QStringLiteral("selection.VAT"), money);
+    QKBinding::bind(m_totalVATInclusiveField, QKBinding::Binding::Value, controller,
+        QStringLiteral("selection.VATInclusive"), money);
+    totals->addRow(Localized("Total without VAT:"), m_totalVATExclusiveField);
+    totals->addRow(Localized("VAT:"), m_totalVATField);
+    totals->addRow(Localized("Total:"), m_totalVATInclusiveField);
+    layout->addLayout(totals);
+
+    connect(controller, &QKObjectController::contentChanged, this, &QKInvoicesBaseModule::selectedInvoiceDidChange);
+    return detail;
+}
+
+void QKInvoicesBaseModule::addInvoiceFields(QFormLayout *, QWidget *) { }
+
+void QKInvoicesBaseModule::addItemButtons(QHBoxLayout *, QWidget *) { }
+
+void QKInvoicesBaseModule::viewDidLoad()
+{
+    QKListBasedModule::viewDidLoad();
+    selectedInvoiceDidChange();
+}
+
+void QKInvoicesBaseModule::selectedInvoiceDidChange()
+{
+    if (!m_itemsArrayController)
+        return;
+    QKInvoice *invoice = selectedInvoice();
+    if (m_observedInvoice != invoice) {
+        disconnect(m_itemsConnection);
+        m_observedInvoice = invoice;
+        if (invoice) {
+            m_itemsConnection = connect(invoice, &QKInvoice::itemsChanged, this, [this] {
+                QKInvoice *shown = m_observedInvoice;
+                if (shown && m_itemsArrayController)
+                    m_itemsArrayController->setContent(shown->items());
+            });
+        }
+    }
+    if (invoice)
+        m_itemsArrayController->setContent(invoice->items());
+    else
+        m_itemsArrayController->setContent(QList<QObject *>());
+}
+
+void QKInvoicesBaseModule::itemsTableDoubleClicked(const QModelIndex &index)
+{
+    if (index.column() == VATPercentageColumn || index.column() == TotalColumn)
+        editInvoiceItemPrice(index.row(), index.column());
+    else if (index.column() == SaleColumn)
+        editInvoiceItemSale(index.row(), index.column());
+}
+
+void QKInvoicesBaseModule::createInvoiceItem(QObject *)
+{
+    QKInvoice *invoice = selectedInvoice();
+    if (!invoice || !view())
+        return;
+    if (!commitEditing()) {
+        QApplication::beep();
+        return;
+    }
+    auto *item = new QKInvoiceItem(account());
+    // The first line usually says what the whole invoice is for.
+    if (invoice->items().isEmpty())
+        item->setText(invoice->text());
+    invoice->addInvoiceItem(item);
+    m_itemsArrayController->setContent(invoice->items());
+    m_itemsArrayController->setSelectedObjects({item});
+    const int row = m_itemsModel->rowOfObject(item);
+    if (row >= 0 && m_itemsTableView) {
+        m_itemsTableView->setFocus(Qt::OtherFocusReason);
+        const QModelIndex cell = m_itemsModel->index(row, TextColumn);
+        m_itemsTableView->setCurrentIndex(cell);
+        m_itemsTableView->edit(cell);
+        if (auto *editor = m_itemsTableView->indexWidget(cell))
+            editor->setFocus();
+    }
+    didAddInvoiceItem(item);
+}
+
+void QKInvoicesBaseModule::didAddInvoiceItem(QKInvoiceItem *) { }
+
+void QKInvoicesBaseModule::duplicateInvoiceItem(QObject *)
+{
+    QKInvoiceItem *item = selectedInvoiceItem();
+    QKInvoice *invoice = selectedInvoice();
+    if (!item || !invoice) {
+        QApplication::beep();
+        return;
+    }
+    if (!commitEditing()) {
+        QApplication::beep();
+        return;
+    }
+    QKStorageItem *storageItem = item->storageItem();
+    // The copy takes its pieces out of stock as the original did; a goods item cannot go below
+    // what is there. Checked before anything is made, so a refusal leaves nothing behind.
+    if (storageItem && storageItem->storageItemType() == 0 && item->unitCount() > storageItem->numberOfItems()) {
+        QKAlert alert;
+        alert.setAlertStyle(QKAlert::Style::Warning);
+        alert.setMessageText(Localized("Cannot duplicate this item because there isn't enough items left in storage."));
+        alert.setInformativeText(Localized("This item is tied to a storage item."));
+        alert.addButton(Localized("OK"));
+        alert.beginSheetModal(view()->window());
+        return;
+    }
+    auto *copy = qobject_cast<QKInvoiceItem *>(item->copy(true));
+    if (!copy)
+        return;
+    if (QKStorageItem *copyStorage = copy->storageItem()) {
+        copyStorage->setNumberOfItems(copyStorage->numberOfItems() - copy->unitCount());
+        copyStorage->addChange(
+            Localized("Removing %@ items by duplicating invoice item %@ in invoice %@/%i.",
+                copy->unitCount().toString(), copy->text(), invoice->itemID(), qint32(invoice->year())),
+            copy);
+    }
+    invoice->addInvoiceItem(copy);
+    m_itemsArrayController->setContent(invoice->items());
+    m_itemsArrayController->setSelectedObjects({copy});
+}
+
+void QKInvoicesBaseModule::removeInvoiceItem(QObject *)
+{
+    QKInvoiceItem *item = selectedInvoiceItem();
+    if (!item || !selectedInvoice()) {
+        QApplication::beep();
+        return;
+    }
+    if (!commitEditing()) {
+        QApplication::beep();
+        return;
+    }
+    QKAlert alert;
+    alert.setMessageText(Localized("Do you really want to remove invoice item '%@'?", item->text()));
+    alert.setInformativeText(Localized("This action cannot be undone."));
+    alert.addButton(Localized("Cancel"));
+    QPushButton *remove = alert.addButton(Localized("Remove"));
+    QKAlert::setHasDestructiveAction(remove);
+    // The answer acts on the line the question named, whatever is selected by then.
+    QPointer<QKInvoiceItem> captured(item);
+    QPointer<QKInvoice> invoice(item->invoice());
+    QPointer<QKInvoicesBaseModule> self(this);
+    alert.beginSheetModal(view()->window(), [self, captured, invoice](int response) {
+        if (response != QKAlert::SecondButtonReturn || !self || !captured || !invoice || captured->isDeleted())
+            return;
+        if (self->_editedInvoiceItem == captured) {
+            self->_priceEditorPopover->close();
+            self->_saleEditorPopover->close();
+            self->_editedInvoiceItem = nullptr;
+        }
+        invoice->removeInvoiceItem(captured);
+    });
+}
+
+void QKInvoicesBaseModule::editInvoiceItemPrice(int row, int column)
+{
+    QKInvoiceItem *item = invoiceItemAtRow(row);
+    if (!item) {
+        if (row >= 0)
+            QApplication::beep();
+        return;
+    }
+    if (!commitEditing()) {
+        QApplication::beep();
+        return;
+    }
+    _editedInvoiceItem = item;
+    _priceEditorPopover->setDelegate(this);
+    _priceEditorPopover->setBehavior(QKPopover::Behavior::Semitransient);
+    // The line's price as it stands, at the invoice's base date; a type the line does not
+    // define reads as VAT-exclusive, as the line's own arithmetic does.
+    _priceEditorPopover->setContentViewController(new QKPriceEditorViewController(item->price()));
+    _priceEditorPopover->show(cellRect(row, column), m_itemsTableView->viewport(), QKRectEdge::MaxY);
+}
+
+void QKInvoicesBaseModule::editInvoiceItemSale(int row, int column)
+{
+    QKInvoiceItem *item = invoiceItemAtRow(row);
+    if (!item) {
+        if (row >= 0)
+            QApplication::beep();
+        return;
+    }
+    if (!item->sale())
+        return;
+    _editedInvoiceItem = item;
+    _saleEditorPopover->setDelegate(this);
+    _saleEditorPopover->setBehavior(QKPopover::Behavior::Semitransient);
+    auto *editor = new QKSaleEditorViewController(item->sale());
+    editor->setObjectName(QStringLiteral("QKSaleEditorViewController"));
+    _saleEditorPopover->setContentViewController(editor);
+    _saleEditorPopover->show(cellRect(row, column), m_itemsTableView->viewport(), QKRectEdge::MaxY);
+}
+
+void QKInvoicesBaseModule::didToggleInvoiceItemDiscount(int row, int column)
+{
+    QKInvoiceItem *item = invoiceItemAtRow(row);
+    if (item && item->sale())
+        editInvoiceItemSale(row, column);
+}
+
+void QKInvoicesBaseModule::popoverDidClose(QKPopover *popover)
+{
+    if (popover == _priceEditorPopover) {
+        auto *editor = qobject_cast<QKPriceEditorViewController *>(popover->contentViewController());
+        if (editor && _editedInvoiceItem && !_editedInvoiceItem->isDeleted()) {
+            editor->updatePrice(nullptr);
+            // Only an edit writes: an unchanged price leaves the line exactly as stored.
+            if (!(editor->price() == _editedInvoiceItem->price()))
+                _editedInvoiceItem->setPrice(editor->price());
+        }
+        _editedInvoiceItem = nullptr;
+    } else if (popover == _saleEditorPopover) {
+        _editedInvoiceItem = nullptr;
+    }
+}
+
+void QKInvoicesBaseModule::contactSelectorButton(QKContactSelectorButton *, QKSelectorButtonItem *didSelectContact)
+{
+    QKInvoice *invoice = selectedInvoice();
+    if (!invoice || !didSelectContact)
+        return;
+    invoice->setContact(didSelectContact->representedObjectAs<QKContact>());
+}
+
+void QKInvoicesBaseModule::constantSymbolSelectorButton(
+    QKConstantSymbolSelectorButton *, QKSelectorButtonItem *didSelectConstantSymbol)
+{
+    QKInvoice *invoice = selectedInvoice();
+    if (!invoice || !didSelectConstantSymbol)
+        return;
+    invoice->setConstantSymbol(didSelectConstantSymbol->stringValue());
+}
+
+std::optional<QKPredicate> QKInvoicesBaseModule::customSearchPredicate(const QString &searchString) const
+{
+    return QKPredicate([searchString](const QObject *object) {
+        const auto *invoice = qobject_cast<const QKInvoice *>(object);
+        return invoice && invoice->containsString(searchString);
+    });
+}
+
+void QKInvoicesBaseModule::didCreateListItem(QKObject *)
+{
+    if (m_textField && m_textField->window() && m_textField->window()->isVisible()) {
+        m_textField->setFocus(Qt::OtherFocusReason);
+        m_textField->selectAll();
+    }
+}
+
+QStringList QKInvoicesBaseModule::missingFieldsForPrinting(const QKInvoice *invoice) const
+{
+    QStringList missing;
+    if (!invoice)
+        return missing;
+    if (invoice->text().trimmed().isEmpty())
+        missing.append(Localized("Text"));
+    if (invoice->items().isEmpty())
+        missing.append(Localized("Items"));
+    if (!invoice->contact())
+        missing.append(Localized("Contact"));
+    return missing;
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "QKCoreUI/bindings/QKArrayController.h"
+#include "ui/controls/buttons/selectors/QKConstantSymbolSelectorButton.h"
+#include "ui/controls/buttons/selectors/QKContactSelectorButton.h"
+#include "ui/modules/abstract/QKListBasedModule.h"
+
+#include <QPointer>
+
+class QFormLayout;
+class QHBoxLayout;
+class QKArrayControllerModel;
+class QKInvoice;
+class QKInvoiceItem;
+class QKPopover;
+class QLabel;
+class QTableView;
+
+// What the sent- and received-invoice modules share: the invoice's detail pane with its lines
+// (add, duplicate with the stock rule, remove after a question, the price and discount
+// popovers per line), the contact and constant-symbol answers and the invoice search.
+class QKInvoicesBaseModule : public QKListBasedModule,
+                             public QKContactSelectorButtonDelegate,
+                             public QKConstantSymbolSelectorButtonDelegate,
+                             public QKPopoverDelegate
+{
+    Q_OBJECT
+
+public:
+    // The columns of the lines table.
+    enum ItemColumn {
+        IndexColumn = 0,
+        TextColumn = 1,
+        UnitCountColumn = 2,
+        UnitPriceColumn = 3,
+        VATPercentageColumn = 4,
+        SaleColumn = 5,
+        TotalColumn = 6,
+    };
+
+    QKInvoicesBaseModule(QKAccount *account, QKModuleDelegate *delegate, const QString &moduleNibName);
+    ~QKInvoicesBaseModule() override;
+
+    QKArrayController *itemsArrayController() const { return m_itemsArrayController; }
+    QTableView *itemsTableView() const { return m_itemsTableView; }
+    QLineEdit *textField() const { return m_textField; }
+    QLineEdit *totalVATExclusiveField() const { return m_totalVATExclusiveField; }
+    QLineEdit *totalVATField() const { return m_totalVATField; }
+    QLineEdit *totalVATInclusiveField() const { return m_totalVATInclusiveField; }
+    QKPopover *priceEditorPopover() const { return _priceEditorPopover; }
+    QKPopover *saleEditorPopover() const { return _saleEditorPopover; }
+    QKInvoiceItem *editedInvoiceItem() const { return _editedInvoiceItem; }
+
+    QKInvoice *selectedInvoice() const;
+    QKInvoiceItem *selectedInvoiceItem() const;
+
+    // Actions.
+    void createInvoiceItem(QObject *sender = nullptr);
+    void duplicateInvoiceItem(QObject *sender = nullptr);
+    void removeInvoiceItem(QObject *sender = nullptr);
+    // The line at `row` of the lines table; the popover points at the cell (row, column).
+    void editInvoiceItemPrice(int row, int column);
+    void editInvoiceItemSale(int row, int column);
+    void didToggleInvoiceItemDiscount(int row, int column);
+
+    void contactSelectorButton(QKContactSelectorButton *button, QKSelectorButtonItem *didSelectContact) override;
+    void constantSymbolSelectorButton(
+        QKConstantSymbolSelectorButton *button, QKSelectorButtonItem *didSelectConstantSymbol) override;
+    void popoverDidClose(QKPopover *popover) override;
+
+    std::optional<QKPredicate> customSearchPredicate(const QString &searchString) const override;
+    bool isYearBased() const override { return true; }
+    void didCreateListItem(QKObject *entity) override;
+    // The fields an invoice needs before it is printed, in the order they are checked; the
+    // names of those that fail.
+    QStringList missingFieldsForPrinting(const QKInvoice *invoice) const;
+
+protected:
+    QWidget *createDetailView(QWidget *parent) override;
+    void viewDidLoad() override;
+    // Called after createInvoiceItem() added a line; copies are not announced.
+    virtual void didAddInvoiceItem(QKInvoiceItem *item);
+    // Rows of the invoice's own (the subtype selector, dates) go into the form.
+    virtual void addInvoiceFields(QFormLayout *form, QWidget *parent);
+    // Commands of a module's own under the lines table.
+    virtual void addItemButtons(QHBoxLayout *buttons, QWidget *parent);
+    // The line at a row of the lines table, or null.
+    QKInvoiceItem *invoiceItemAtRow(int row) const;
+    QRect cellRect(int row, int column) const;
+
+private:
+    void selectedInvoiceDidChange();
+    void itemsTableDoubleClicked(const QModelIndex &index);
+
+    QPointer<QKArrayController> m_itemsArrayController;
+    QPointer<QKArrayControllerModel> m_itemsModel;
+    QPointer<QTableView> m_itemsTableView;
+    QPointer<QLineEdit> m_textField;
+    QPointer<QLineEdit> m_totalVATExclusiveField;
+    QPointer<QLineEdit> m_totalVATField;
+    QPointer<QLineEdit> m_totalVATInclusiveField;
+    QPointer<QLabel> m_contactLabel;
+    QPointer<QKInvoiceItem> _editedInvoiceItem;
+    QPointer<QKPopover> _priceEditorPopover;
+    QPointer<QKPopover> _saleEditorPopover;
+    QPointer<QKInvoice> m_observedInvoice;
+    QMetaObject::Connection m_itemsConnection;
+};

@@ -1,0 +1,189 @@
+#include "ui/modules/invoices/QKReceivedInvoicesModule.h"
+
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/account/QKInvoices.h"
+#include "FimboCore/model/invoicing/QKInvoiceItem.h"
+#include "FimboCore/model/invoicing/QKReceivedInvoice.h"
+#include "FimboCore/model/preferences/QKCashflowSubtype.h"
+#include "QKCore/Localized.h"
+#include "QKCore/QKToday.h"
+#include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/QKImage.h"
+#include "QKCoreUI/QKPopover.h"
+#include "QKCoreUI/bindings/QKArrayController.h"
+#include "QKCoreUI/bindings/QKBinding.h"
+#include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
+#include "ui/views/toolbar/QKToolbarItem.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+QKReceivedInvoicesModule::QKReceivedInvoicesModule(QKAccount *account, QKModuleDelegate *delegate)
+    : QKInvoicesBaseModule(account, delegate, QStringLiteral("QKReceivedInvoicesModule"))
+{
+    _createStorageItemPopover = new QKPopover(this);
+}
+
+QString QKReceivedInvoicesModule::moduleName()
+{
+    return Localized("Received Invoices");
+}
+
+const QMetaObject *QKReceivedInvoicesModule::entityClass() const
+{
+    return &QKReceivedInvoice::staticMetaObject;
+}
+
+QList<QKObject *> QKReceivedInvoicesModule::allItems() const
+{
+    QList<QKObject *> items;
+    for (QKReceivedInvoice *invoice : account()->invoices()->receivedInvoices())
+        items.append(invoice);
+    return items;
+}
+
+void QKReceivedInvoicesModule::prepareAndInsertEntity(QKObject *entity)
+{
+    auto *invoice = qobject_cast<QKReceivedInvoice *>(entity);
+    if (!invoice)
+        return;
+    invoice->setDocumentNumber(invoice->itemID());
+    account()->invoices()->addReceivedInvoice(invoice);
+}
+
+void QKReceivedInvoicesModule::prepareAndInsertDuplicatedEntity(QKObject *entity)
+{
+    auto *invoice = qobject_cast<QKReceivedInvoice *>(entity);
+    if (!invoice)
+        return;
+    invoice->setDocumentNumber(invoice->itemID());
+    const QDate today = QKToday::date();
+    if (invoice->year() == today.year())
+        invoice->setReceivedDate(today);
+    account()->invoices()->addReceivedInvoice(invoice);
+}
+
+void QKReceivedInvoicesModule::insertImportedEntity(QKObject *entity)
+{
+    if (auto *invoice = qobject_cast<QKReceivedInvoice *>(entity))
+        account()->invoices()->addReceivedInvoice(invoice);
+}
+
+void QKReceivedInvoicesModule::removeEntity(QKObject *entity)
+{
+    auto *invoice = qobject_cast<QKReceivedInvoice *>(entity);
+    if (!invoice)
+        return;
+    const QKError error = account()->invoices()->removeReceivedInvoice(invoice);
+    if (error) {
+        QKAlert alert(error);
+        alert.runModal();
+    }
+}
+
+void QKReceivedInvoicesModule::print(QObject *)
+{
+    // Printing of invoices is not part of this build: nothing is pretended.
+    QApplication::beep();
+}
+
+QList<std::shared_ptr<QKToolbarItem>> QKReceivedInvoicesModule::toolbarItemsForToolbarView(QKToolbarView *)
+{
+    std::shared_ptr<QKToolbarItem> printItem = QKToolbarItem::printItem(this);
+    printItem->button()->setEnabled(false);
+    QPointer<QKReceivedInvoicesModule> self(this);
+    auto investItem = std::make_shared<QKToolbarItem>(Localized("Add to Investments..."),
+        QKImage::named(QStringLiteral("Investments")), [self](QKToolbarItem *, QToolButton *button) {
+            if (self)
+                self->invest(button);
+        });
+    return {printItem, investItem};
+}
+
+void QKReceivedInvoicesModule::addInvoiceFields(QFormLayout *form, QWidget *parent)
+{
+    auto *row = new QHBoxLayout();
+    auto *label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("subtypeLabel"));
+    QKBindingOptions none;
+    none.nullPlaceholder = Localized("No Subtype");
+    QKBinding::bind(
+        label, QKBinding::Binding::Title, objectController(), QStringLiteral("selection.subtype.name"), none);
+    auto *button = new QKExpenseSubtypeSelectorButton(parent);
+    button->setObjectName(QStringLiteral("expenseSubtypeSelectorButton"));
+    button->setText(Localized("Choose..."));
+    button->setOwner(this);
+    button->setDelegate(this);
+    row->addWidget(label, 1);
+    row->addWidget(button);
+    form->addRow(Localized("Subtype:"), row);
+}
+
+void QKReceivedInvoicesModule::addItemButtons(QHBoxLayout *buttons, QWidget *parent)
+{
+    auto *button = new QPushButton(Localized("To Storage..."), parent);
+    button->setObjectName(QStringLiteral("createStorageItemButton"));
+    connect(button, &QPushButton::clicked, this, [this] {
+        if (itemsArrayController())
+            createStorageItemFromInvoiceItem(itemsArrayController()->selectionIndex(), TextColumn);
+    });
+    buttons->addWidget(button);
+}
+
+void QKReceivedInvoicesModule::createStorageItemFromInvoiceItem(int row, int column)
+{
+    QKInvoiceItem *item = invoiceItemAtRow(row);
+    if (!item) {
+        if (row >= 0)
+            QApplication::beep();
+        return;
+    }
+    if (!commitEditing()) {
+        QApplication::beep();
+        return;
+    }
+    _createStorageItemPopover->setBehavior(QKPopover::Behavior::Semitransient);
+    _createStorageItemPopover->setDelegate(this);
+    auto *creator = new QKStorageItemCreatorViewController(item, account());
+    creator->setDelegate(this);
+    _createStorageItemPopover->setContentViewController(creator);
+    _createStorageItemPopover->show(cellRect(row, column), itemsTableView()->viewport(), QKRectEdge::MaxY);
+}
+
+void QKReceivedInvoicesModule::storageItemCreatorViewController(QKStorageItemCreatorViewController *, QKStorageItem *)
+{
+    _createStorageItemPopover->close();
+}
+
+void QKReceivedInvoicesModule::expenseSubtypeSelectorButton(
+    QKExpenseSubtypeSelectorButton *, QKSelectorButtonItem *didSelectExpenseSubtype)
+{
+    QKInvoice *invoice = selectedInvoice();
+    if (!invoice || !didSelectExpenseSubtype)
+        return;
+    invoice->setSubtype(didSelectExpenseSubtype->representedObjectAs<QKCashflowSubtype>());
+}
+
+void QKReceivedInvoicesModule::invest(QWidget *sender)
+{
+    QKInvoice *invoice = selectedInvoice();
+    if (!invoice) {
+        QApplication::beep();
+        return;
+    }
+    if (!commitEditing()) {
+        QApplication::beep();
+        return;
+    }
+    QList<QKPotentialInvestmentItem *> candidates;
+    for (QKInvoiceItem *item : invoice->items()) {
+        if (!item->isInvestment())
+            candidates.append(item);
+    }
+    investWithItems(candidates, invoice->baseDate(), invoice->text(), sender);
+}

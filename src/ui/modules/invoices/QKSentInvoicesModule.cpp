@@ -1,0 +1,307 @@
+#include "ui/modules/invoices/QKSentInvoicesModule.h"
+
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/account/QKInvoices.h"
+#include "FimboCore/model/contacts/QKContact.h"
+#include "FimboCore/model/invoicing/QKInvoiceItem.h"
+#include "FimboCore/model/invoicing/QKSale.h"
+#include "FimboCore/model/invoicing/QKSentInvoice.h"
+#include "FimboCore/model/preferences/QKCashflowSubtype.h"
+#include "FimboCore/model/preferences/QKPreferences.h"
+#include "FimboCore/model/storage/QKStorageItem.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/Localized.h"
+#include "QKCore/QKToday.h"
+#include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/bindings/QKBinding.h"
+#include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
+#include "ui/views/toolbar/QKToolbarItem.h"
+#include "util/QKListBasedModuleTableViewDataSource.h"
+
+#include <QApplication>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QXmlStreamReader>
+
+namespace {
+
+const QString ImportErrorDomain = QStringLiteral("QKSentInvoicesModuleImportErrorDomain");
+constexpr int MaximumDepth = 64;
+
+QKError importError(const QString &reason)
+{
+    return QKError(ImportErrorDomain, 0, Localized("The orders cannot be imported."), reason);
+}
+
+} // namespace
+
+QKSentInvoicesModule::QKSentInvoicesModule(QKAccount *account, QKModuleDelegate *delegate)
+    : QKInvoicesBaseModule(account, delegate, QStringLiteral("QKSentInvoicesModule"))
+{ }
+
+QString QKSentInvoicesModule::moduleName()
+{
+    return Localized("Sent Invoices");
+}
+
+const QMetaObject *QKSentInvoicesModule::entityClass() const
+{
+    return &QKSentInvoice::staticMetaObject;
+}
+
+QList<QKObject *> QKSentInvoicesModule::allItems() const
+{
+    QList<QKObject *> items;
+    for (QKSentInvoice *invoice : account()->invoices()->sentInvoices())
+        items.append(invoice);
+    return items;
+}
+
+void QKSentInvoicesModule::prepareAndInsertEntity(QKObject *entity)
+{
+    auto *invoice = qobject_cast<QKSentInvoice *>(entity);
+    if (!invoice)
+        return;
+    invoice->updateDatesAndVariableSymbolFromSentDate(true);
+    invoice->setDocumentNumber(invoice->itemID());
+    account()->invoices()->addSentInvoice(invoice);
+}
+
+void QKSentInvoicesModule::prepareAndInsertDuplicatedEntity(QKObject *entity)
+{
+    auto *invoice = qobject_cast<QKSentInvoice *>(entity);
+    if (!invoice)
+        return;
+    invoice->setDocumentNumber(invoice->itemID());
+    invoice->setDeliveryNoteNumber(invoice->itemID());
+    const QDate today = QKToday::date();
+    if (invoice->year() == today.year())
+        invoice->setSentDate(today);
+    invoice->updateDatesAndVariableSymbolFromSentDate(true);
+    account()->invoices()->addSentInvoice(invoice);
+}
+
+void QKSentInvoicesModule::insertImportedEntity(QKObject *entity)
+{
+    if (auto *invoice = qobject_cast<QKSentInvoice *>(entity))
+        account()->invoices()->addSentInvoice(invoice);
+}
+
+void QKSentInvoicesModule::removeEntity(QKObject *entity)
+{
+    auto *invoice = qobject_cast<QKSentInvoice *>(entity);
+    if (!invoice)
+        return;
+    const QKError error = account()->invoices()->removeSentInvoice(invoice);
+    if (error) {
+        QKAlert alert(error);
+        alert.runModal();
+    }
+}
+
+QStringList QKSentInvoicesModule::suggestedNumbersForNewItem() const
+{
+    QStringList suggestions = QKListBasedModule::suggestedNumbersForNewItem();
+    const QDate today = QKToday::date();
+    const QString format = account()->preferences() ? account()->preferences()->variableSymbolFormat() : QString();
+    suggestions.append(QKSentInvoice::variableSymbolWithFormat(
+        format, suggestions.isEmpty() ? QString() : suggestions.first(), today, today.year()));
+    return suggestions;
+}
+
+void QKSentInvoicesModule::print(QObject *)
+{
+    // Printing of invoices is not part of this build: nothing is pretended.
+    QApplication::beep();
+}
+
+QList<std::shared_ptr<QKToolbarItem>> QKSentInvoicesModule::toolbarItemsForToolbarView(QKToolbarView *)
+{
+    std::shared_ptr<QKToolbarItem> printItem = QKToolbarItem::printItem(this);
+    printItem->button()->setEnabled(false);
+    return {printItem};
+}
+
+void QKSentInvoicesModule::addInvoiceFields(QFormLayout *form, QWidget *parent)
+{
+    auto *row = new QHBoxLayout();
+    auto *label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("subtypeLabel"));
+    QKBindingOptions none;
+    none.nullPlaceholder = Localized("No Subtype");
+    QKBinding::bind(
+        label, QKBinding::Binding::Title, objectController(), QStringLiteral("selection.subtype.name"), none);
+    auto *button = new QKIncomeSubtypeSelectorButton(parent);
+    button->setObjectName(QStringLiteral("incomeSubtypeSelectorButton"));
+    button->setText(Localized("Choose..."));
+    button->setOwner(this);
+    button->setDelegate(this);
+    row->addWidget(label, 1);
+    row->addWidget(button);
+    form->addRow(Localized("Subtype:"), row);
+}
+
+void QKSentInvoicesModule::addItemButtons(QHBoxLayout *buttons, QWidget *parent)
+{
+    auto *button = new QKStorageItemSelectorButton(parent);
+    button->setObjectName(QStringLiteral("storageItemSelectorButton"));
+    button->setText(Localized("From Storage..."));
+    button->setOwner(this);
+    button->setStorageItemSelectorDelegate(this);
+    buttons->addWidget(button);
+}
+
+void QKSentInvoicesModule::populateItemMenu(QMenu *menu)
+{
+    QKInvoicesBaseModule::populateItemMenu(menu);
+    menu->addSeparator();
+    QAction *import
+        = menu->addAction(Localized("Import Orders from E-shop..."), this, [this] { importFromEshopRychle(); });
+    import->setObjectName(QStringLiteral("importFromEshopRychle"));
+}
+
+static bool defaultDiscountApplies(const QKContact *contact)
+{
+    return contact && contact->usesDefaultSale();
+}
+
+void QKSentInvoicesModule::didAddInvoiceItem(QKInvoiceItem *item)
+{
+    QKInvoice *invoice = item ? item->invoice() : nullptr;
+    if (invoice && defaultDiscountApplies(invoice->contact()))
+        item->setSale(invoice->contact()->makeSaleFromDefaultDiscount());
+}
+
+void QKSentInvoicesModule::contactSelectorButton(QKContactSelectorButton *, QKSelectorButtonItem *didSelectContact)
+{
+    QKInvoice *invoice = selectedInvoice();
+    if (!invoice || !didSelectContact)
+        return;
+    auto *contact = didSelectContact->representedObjectAs<QKContact>();
+    invoice->setContact(contact);
+    if (!defaultDiscountApplies(contact))
+        return;
+    for (QKInvoiceItem *item : invoice->items())
+        item->setSale(contact->makeSaleFromDefaultDiscount());
+}
+
+void QKSentInvoicesModule::incomeSubtypeSelectorButton(
+    QKIncomeSubtypeSelectorButton *, QKSelectorButtonItem *didSelectIncomeSubtype)
+{
+    QKInvoice *invoice = selectedInvoice();
+    if (!invoice || !didSelectIncomeSubtype)
+        return;
+    invoice->setSubtype(didSelectIncomeSubtype->representedObjectAs<QKCashflowSubtype>());
+}
+
+QKObject *QKSentInvoicesModule::relatedObjectForStorageItemChangeCreatedByStorageItemSelectorButton(
+    QKStorageItemSelectorButton *)
+{
+    return selectedInvoice();
+}
+
+QString QKSentInvoicesModule::referenceStringForStorageItemChangeCreatedByStorageItemSelectorButton(
+    QKStorageItemSelectorButton *)
+{
+    QKInvoice *invoice = selectedInvoice();
+    if (!invoice)
+        return QString();
+    return Localized("Invoice %@/%i", invoice->itemID(), qint32(invoice->year()));
+}
+
+void QKSentInvoicesModule::storageItemSelectorButton(
+    QKStorageItemSelectorButton *, QKStorageItem *didSelectStorageItem, const QKDecimal &count)
+{
+    QKInvoice *invoice = selectedInvoice();
+    if (!invoice || !didSelectStorageItem)
+        return;
+    auto *item = new QKInvoiceItem(account());
+    item->setStorageItem(didSelectStorageItem);
+    item->setText(didSelectStorageItem->text());
+    item->setUnitCount(count);
+    item->setUnitPriceType(1);
+    item->setUnitPrice(didSelectStorageItem->sellPrice());
+    item->setVATPercentage(didSelectStorageItem->sellVATPercentage());
+    if (!commitEditing())
+        QApplication::beep();
+    invoice->addInvoiceItem(item);
+    itemsArrayController()->setContent(invoice->items());
+}
+
+void QKSentInvoicesModule::importFromEshopRychle(QObject *)
+{
+    if (!commitEditing()) {
+        QApplication::beep();
+        return;
+    }
+    const QString path = QFileDialog::getOpenFileName(
+        view() ? view()->window() : nullptr, Localized("Import Orders"), QString(), Localized("XML files (*.xml)"));
+    if (path.isEmpty())
+        return;
+    const QKError error = importEshopOrdersFromFile(path);
+    if (error) {
+        QKAlert alert(error);
+        alert.runModal();
+    }
+}
+
+QKError QKSentInvoicesModule::importEshopOrdersFromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return importError(file.errorString());
+    if (file.size() > MaximumEshopExportSize)
+        return importError(Localized("The file is too large."));
+    const QByteArray bytes = file.read(MaximumEshopExportSize + 1);
+    if (bytes.size() > MaximumEshopExportSize)
+        return importError(Localized("The file is too large."));
+
+    // A first pass refuses what the import never needs and could be abused: a document type
+    // declaration (entities, external references) and unbounded nesting.
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
+            return importError(Localized("The file declares a document type, which is not accepted."));
+        if (token == QXmlStreamReader::StartElement && ++depth > MaximumDepth)
+            return importError(Localized("The file is nested too deeply."));
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    if (reader.hasError())
+        return importError(
+            Localized("The file is not valid XML (line %i): %@", qint32(reader.lineNumber()), reader.errorString()));
+
+    QDomDocument document;
+    QXmlStreamReader domReader(bytes);
+    QString message;
+    if (!document.setContent(&domReader, false, &message))
+        return importError(message);
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QStringLiteral("orders"))
+        return importError(Localized("The file is not an export of orders."));
+
+    for (QDomElement order = root.firstChildElement(QStringLiteral("order")); !order.isNull();
+         order = order.nextSiblingElement(QStringLiteral("order"))) {
+        const QKResult<QKSentInvoice *> invoice
+            = QKSentInvoice::invoiceWithEshopRychleOrderXMLElement(account(), order);
+        if (!invoice) {
+            const QString number = order.firstChildElement(QStringLiteral("number")).text().trimmed();
+            const QString name = number.isEmpty() ? Localized("without a number") : number;
+            return QKError(ImportErrorDomain, 1, Localized("The order %@ cannot be imported.", name),
+                invoice.error().localizedDescription() + QStringLiteral(" ") + invoice.error().localizedFailureReason(),
+                invoice.error());
+        }
+        account()->invoices()->addSentInvoice(invoice.value());
+    }
+    if (tableViewDataSource())
+        tableViewDataSource()->refreshAndSelectItem(nullptr);
+    return QKError();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ui/controls/buttons/selectors/QKIncomeSubtypeSelectorButton.h"
+#include "ui/controls/buttons/selectors/QKStorageItemSelectorButton.h"
+#include "ui/modules/abstract/QKItemImportingModule.h"
+#include "ui/modules/abstract/QKPrintableModule.h"
+#include "ui/modules/invoices/QKInvoicesBaseModule.h"
+
+#include "QKCore/QKError.h"
+
+class QKSentInvoice;
+
+// The account's sent invoices: numbering and dates from the sent date, the contact's default
+// discount on the lines, the income subtype, lines taken from storage and the import of an
+// e-shop's order export.
+class QKSentInvoicesModule : public QKInvoicesBaseModule,
+                             public QKItemImportingModule,
+                             public QKPrintableModule,
+                             public QKIncomeSubtypeSelectorButtonDelegate,
+                             public QKStorageItemSelectorButtonDelegate
+{
+    Q_OBJECT
+
+public:
+    QKSentInvoicesModule(QKAccount *account, QKModuleDelegate *delegate);
+
+    static QString moduleIconName() { return QStringLiteral("SentInvoices"); }
+    static QString moduleName();
+
+    const QMetaObject *entityClass() const override;
+    QList<QKObject *> allItems() const override;
+    void prepareAndInsertEntity(QKObject *entity) override;
+    void prepareAndInsertDuplicatedEntity(QKObject *entity) override;
+    void insertImportedEntity(QKObject *entity) override;
+    void removeEntity(QKObject *entity) override;
+    QStringList suggestedNumbersForNewItem() const;
+
+    // Printing is not available yet: the toolbar's item is shown disabled.
+    void print(QObject *sender) override;
+    QList<std::shared_ptr<QKToolbarItem>> toolbarItemsForToolbarView(QKToolbarView *toolbarView) override;
+
+    void contactSelectorButton(QKContactSelectorButton *button, QKSelectorButtonItem *didSelectContact) override;
+    void incomeSubtypeSelectorButton(
+        QKIncomeSubtypeSelectorButton *button, QKSelectorButtonItem *didSelectIncomeSubtype) override;
+    QKObject *relatedObjectForStorageItemChangeCreatedByStorageItemSelectorButton(
+        QKStorageItemSelectorButton *button) override;
+    QString referenceStringForStorageItemChangeCreatedByStorageItemSelectorButton(
+        QKStorageItemSelectorButton *button) override;
+    void storageItemSelectorButton(
+        QKStorageItemSelectorButton *button, QKStorageItem *didSelectStorageItem, const QKDecimal &count) override;
+
+    // Asks for an order export and imports it.
+    void importFromEshopRychle(QObject *sender = nullptr);
+    // One sent invoice per order of the export, in document order. Stops at the first order
+    // that cannot be read, with an error naming it; the invoices made before it stay.
+    [[nodiscard]] QKError importEshopOrdersFromFile(const QString &path);
+
+    // Larger exports are refused unread.
+    static constexpr qint64 MaximumEshopExportSize = 32 * 1024 * 1024;
+
+protected:
+    void didAddInvoiceItem(QKInvoiceItem *item) override;
+    void addInvoiceFields(QFormLayout *form, QWidget *parent) override;
+    void addItemButtons(QHBoxLayout *buttons, QWidget *parent) override;
+    void populateItemMenu(QMenu *menu) override;
+};
