@@ -1324,10 +1324,6 @@
         <translation>Částka je s DPH nebo bez DPH stejně jako jednotková cena položky.</translation>
     </message>
     <message>
-        <source>Print…</source>
-        <translation>Tisknout…</translation>
-    </message>
-    <message>
         <source>Number:</source>
         <translation>Číslo:</translation>
     </message>

@@ -53,7 +53,7 @@ QWidget *_QKAdvanceBillsEditorViewController::loadView()
     auto *remove = new QPushButton(QStringLiteral("−"), view);
     remove->setObjectName(QStringLiteral("removeButton"));
     // Printing one bill goes through the print-setup sheet, which this build does not have yet.
-    auto *print = new QPushButton(Localized("Print…"), view);
+    auto *print = new QPushButton(Localized("Print..."), view);
     print->setObjectName(QStringLiteral("printButton"));
     print->setEnabled(false);
     buttons->addWidget(add);
