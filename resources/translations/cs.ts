@@ -1523,5 +1523,49 @@
         <source>without a number</source>
         <translation>bez čísla</translation>
     </message>
+    <message>
+        <source>Advance Bills...</source>
+        <translation>Zálohy...</translation>
+    </message>
+    <message>
+        <source>Bank Transfer</source>
+        <translation>Převodem</translation>
+    </message>
+    <message>
+        <source>Cancellation...</source>
+        <translation>Storno...</translation>
+    </message>
+    <message>
+        <source>Cash</source>
+        <translation>Hotově</translation>
+    </message>
+    <message>
+        <source>Date of Taxable Supply:</source>
+        <translation>DUZP:</translation>
+    </message>
+    <message>
+        <source>Document Number:</source>
+        <translation>Číslo dokladu:</translation>
+    </message>
+    <message>
+        <source>Due Date:</source>
+        <translation>Datum splatnosti:</translation>
+    </message>
+    <message>
+        <source>Issue Date:</source>
+        <translation>Datum vystavení:</translation>
+    </message>
+    <message>
+        <source>Payment Type:</source>
+        <translation>Způsob úhrady:</translation>
+    </message>
+    <message>
+        <source>Received Date:</source>
+        <translation>Datum přijetí:</translation>
+    </message>
+    <message>
+        <source>Variable Symbol:</source>
+        <translation>Variabilní symbol:</translation>
+    </message>
 </context>
 </TS>

@@ -8,6 +8,8 @@
 #include "QKCoreUI/bindings/QKObjectController.h"
 #include "ui/modules/abstract/QKModuleDelegate.h"
 #include "ui/modules/abstract/QKPlaceholderModule.h"
+#include "ui/modules/invoices/QKReceivedInvoicesModule.h"
+#include "ui/modules/invoices/QKSentInvoicesModule.h"
 
 QKModule::QKModule(QKAccount *account, QKModuleDelegate *delegate, const QString &moduleNibName)
     : QKViewController(moduleNibName)
@@ -19,6 +21,14 @@ QKModule::QKModule(QKAccount *account, QKModuleDelegate *delegate, const QString
 QKModule::~QKModule() = default;
 
 namespace {
+
+// A module class whose instances are `Module`.
+template <typename Module> QKModuleClass moduleClass(const QString &className, bool isListBased)
+{
+    return QKModuleClass(
+        className, [] { return Module::moduleName(); }, Module::moduleIconName(), isListBased,
+        [](QKAccount *account, QKModuleDelegate *delegate) -> QKModule * { return new Module(account, delegate); });
+}
 
 QKModuleClass placeholder(
     const QString &className, std::function<QString()> name, const QString &icon, bool isListBased)
@@ -38,12 +48,8 @@ const QList<QKModuleClass> &QKModule::availableModules()
 {
     // Modules whose panes land later are listed with their name and icon and show an empty state.
     static const QList<QKModuleClass> modules = {
-        placeholder(
-            QStringLiteral("QKSentInvoicesModule"), [] { return Localized("Sent Invoices"); },
-            QStringLiteral("SentInvoices"), true),
-        placeholder(
-            QStringLiteral("QKReceivedInvoicesModule"), [] { return Localized("Received Invoices"); },
-            QStringLiteral("ReceivedInvoices"), true),
+        moduleClass<QKSentInvoicesModule>(QStringLiteral("QKSentInvoicesModule"), true),
+        moduleClass<QKReceivedInvoicesModule>(QStringLiteral("QKReceivedInvoicesModule"), true),
         placeholder(
             QStringLiteral("QKInvoiceBookModule"), [] { return Localized("Invoice Book"); },
             QStringLiteral("InvoiceBook"), false),

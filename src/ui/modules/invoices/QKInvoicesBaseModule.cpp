@@ -12,12 +12,16 @@
 #include "QKCoreUI/bindings/QKArrayController.h"
 #include "QKCoreUI/bindings/QKArrayControllerModel.h"
 #include "QKCoreUI/bindings/QKBinding.h"
+#include "ui/controls/buttons/selectors/QKAdvanceBillsEditorButton.h"
+#include "ui/controls/buttons/selectors/QKCancelationEditorButton.h"
 #include "ui/controls/buttons/selectors/QKPriceEditorViewController.h"
 #include "ui/controls/buttons/selectors/QKSaleEditorViewController.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
 #include "ui/modules/invoices/_QKInvoiceItemCellDelegate.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -85,8 +89,15 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     auto *detail = new QWidget(parent);
     detail->setObjectName(QStringLiteral("detailView"));
     auto *layout = new QVBoxLayout(detail);
+    // Two columns of fields keep the lines table in view on a small screen: who and what on the
+    // left, the invoice's dates on the right.
+    auto *columns = new QHBoxLayout();
     auto *form = new QFormLayout();
-    layout->addLayout(form);
+    auto *dates = new QFormLayout();
+    columns->addLayout(form, 3);
+    columns->addSpacing(12);
+    columns->addLayout(dates, 2);
+    layout->addLayout(columns);
     QKObjectController *controller = objectController();
     QKBindingOptions enabledWithSelection;
     enabledWithSelection.conditionallySetsEnabled = true;
@@ -105,6 +116,8 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     auto *contactRow = new QHBoxLayout();
     m_contactLabel = new QLabel(detail);
     m_contactLabel->setObjectName(QStringLiteral("contactLabel"));
+    // A long name must not widen the pane at the cost of the invoice list.
+    m_contactLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QKBindingOptions noContact;
     noContact.nullPlaceholder = Localized("No Contact");
     QKBinding::bind(
@@ -132,7 +145,41 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     symbolRow->addWidget(symbolButton);
     form->addRow(Localized("Constant Symbol:"), symbolRow);
 
-    addInvoiceFields(form, detail);
+    addInvoiceFields(dates, detail);
+    addDateField(dates, detail, QStringLiteral("dateOfTaxableSupplyField"), Localized("Date of Taxable Supply:"),
+        QStringLiteral("selection.dateOfTaxableSupply"));
+    addDateField(dates, detail, QStringLiteral("payDueDateField"), Localized("Due Date:"),
+        QStringLiteral("selection.payDueDate"));
+
+    auto *paymentType = new QComboBox(detail);
+    paymentType->setObjectName(QStringLiteral("paymentTypeField"));
+    // In the order of the stored values: 0 bank transfer, 1 cash.
+    paymentType->addItems({Localized("Bank Transfer"), Localized("Cash")});
+    QKBinding::bind(paymentType, QKBinding::Binding::CurrentIndex, controller, QStringLiteral("selection.paymentType"),
+        enabledWithSelection);
+    form->addRow(Localized("Payment Type:"), paymentType);
+
+    auto *variableSymbolField = new QLineEdit(detail);
+    variableSymbolField->setObjectName(QStringLiteral("variableSymbolField"));
+    QKBinding::bind(variableSymbolField, QKBinding::Binding::Value, controller,
+        QStringLiteral("selection.variableSymbol"), enabledWithSelection);
+    form->addRow(Localized("Variable Symbol:"), variableSymbolField);
+
+    auto *editorsRow = new QHBoxLayout();
+    auto *advanceBills = new QKAdvanceBillsEditorButton(detail);
+    advanceBills->setObjectName(QStringLiteral("advanceBillsEditorButton"));
+    advanceBills->setText(Localized("Advance Bills..."));
+    advanceBills->setOwner(this);
+    advanceBills->setObjectController(controller);
+    auto *cancelation = new QKCancelationEditorButton(detail);
+    cancelation->setObjectName(QStringLiteral("cancelationEditorButton"));
+    cancelation->setText(Localized("Cancellation..."));
+    cancelation->setOwner(this);
+    cancelation->setObjectController(controller);
+    editorsRow->addWidget(advanceBills);
+    editorsRow->addWidget(cancelation);
+    editorsRow->addStretch();
+    dates->addRow(QString(), editorsRow);
 
     m_itemsArrayController = new QKArrayController(this);
     m_itemsArrayController->setObjectName(QStringLiteral("itemsArrayController"));
@@ -219,8 +266,9 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     buttons->addStretch();
     layout->addLayout(buttons);
 
-    auto *totals = new QFormLayout();
-    totals->setFormAlignment(Qt::AlignRight);
+    // The totals sit in one row under the lines, as on the printed invoice.
+    auto *totals = new QHBoxLayout();
+    totals->addStretch();
     m_totalVATExclusiveField = totalField(detail, QStringLiteral("totalVATExclusiveField"));
     m_totalVATField = totalField(detail, QStringLiteral("totalVATField"));
     m_totalVATInclusiveField = totalField(detail, QStringLiteral("totalVATInclusiveField"));
@@ -231,9 +279,15 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     QKBinding::bind(m_totalVATField, QKBinding::Binding::Value, controller, QStringLiteral("selection.VAT"), money);
     QKBinding::bind(m_totalVATInclusiveField, QKBinding::Binding::Value, controller,
         QStringLiteral("selection.VATInclusive"), money);
-    totals->addRow(Localized("Total without VAT:"), m_totalVATExclusiveField);
-    totals->addRow(Localized("VAT:"), m_totalVATField);
-    totals->addRow(Localized("Total:"), m_totalVATInclusiveField);
+    for (const auto &[title, field] : {std::pair {Localized("Total without VAT:"), m_totalVATExclusiveField.data()},
+             std::pair {Localized("VAT:"), m_totalVATField.data()},
+             std::pair {Localized("Total:"), m_totalVATInclusiveField.data()}}) {
+        auto *label = new QLabel(title, detail);
+        label->setBuddy(field);
+        field->setMaximumWidth(140);
+        totals->addWidget(label);
+        totals->addWidget(field);
+    }
     layout->addLayout(totals);
 
     connect(controller, &QKObjectController::contentChanged, this, &QKInvoicesBaseModule::selectedInvoiceDidChange);
@@ -241,6 +295,22 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
 }
 
 void QKInvoicesBaseModule::addInvoiceFields(QFormLayout *, QWidget *) { }
+
+QDateEdit *QKInvoicesBaseModule::addDateField(
+    QFormLayout *form, QWidget *parent, const QString &name, const QString &label, const QString &keyPath)
+{
+    auto *field = new QDateEdit(parent);
+    field->setObjectName(name);
+    field->setCalendarPopup(true);
+    // An unset day shows a dash and reads back as unset rather than as the earliest date.
+    field->setMinimumDate(QDate(1900, 1, 1));
+    QKBindingOptions enabledWithSelection;
+    enabledWithSelection.conditionallySetsEnabled = true;
+    enabledWithSelection.nullPlaceholder = QStringLiteral("\u2014");
+    QKBinding::bind(field, QKBinding::Binding::Value, objectController(), keyPath, enabledWithSelection);
+    form->addRow(label, field);
+    return field;
+}
 
 void QKInvoicesBaseModule::addItemButtons(QHBoxLayout *, QWidget *) { }
 

@@ -7,6 +7,7 @@
 
 #include <QPointer>
 
+class QDateEdit;
 class QFormLayout;
 class QHBoxLayout;
 class QKArrayControllerModel;
@@ -80,8 +81,12 @@ protected:
     void viewDidLoad() override;
     // Called after createInvoiceItem() added a line; copies are not announced.
     virtual void didAddInvoiceItem(QKInvoiceItem *item);
-    // Rows of the invoice's own (the subtype selector, dates) go into the form.
+    // Rows of the invoice's own (its primary date, the subtype selector) go into the form,
+    // before the rows both kinds share.
     virtual void addInvoiceFields(QFormLayout *form, QWidget *parent);
+    // A calendar-day field bound to `keyPath` of the object controller, added as a row.
+    QDateEdit *addDateField(
+        QFormLayout *form, QWidget *parent, const QString &name, const QString &label, const QString &keyPath);
     // Commands of a module's own under the lines table.
     virtual void addItemButtons(QHBoxLayout *buttons, QWidget *parent);
     // The line at a row of the lines table, or null.

@@ -19,6 +19,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -107,6 +108,16 @@ QList<std::shared_ptr<QKToolbarItem>> QKReceivedInvoicesModule::toolbarItemsForT
 
 void QKReceivedInvoicesModule::addInvoiceFields(QFormLayout *form, QWidget *parent)
 {
+    addDateField(form, parent, QStringLiteral("receivedDateField"), Localized("Received Date:"),
+        QStringLiteral("selection.receivedDate"));
+    // The supplier's own number of the bill, kept apart from the account's numbering.
+    auto *documentNumber = new QLineEdit(parent);
+    documentNumber->setObjectName(QStringLiteral("documentNumberField"));
+    QKBindingOptions enabledWithSelection;
+    enabledWithSelection.conditionallySetsEnabled = true;
+    QKBinding::bind(documentNumber, QKBinding::Binding::Value, objectController(),
+        QStringLiteral("selection.documentNumber"), enabledWithSelection);
+    form->addRow(Localized("Document Number:"), documentNumber);
     auto *row = new QHBoxLayout();
     auto *label = new QLabel(parent);
     label->setObjectName(QStringLiteral("subtypeLabel"));

@@ -130,6 +130,8 @@ QList<std::shared_ptr<QKToolbarItem>> QKSentInvoicesModule::toolbarItemsForToolb
 
 void QKSentInvoicesModule::addInvoiceFields(QFormLayout *form, QWidget *parent)
 {
+    addDateField(
+        form, parent, QStringLiteral("sentDateField"), Localized("Issue Date:"), QStringLiteral("selection.sentDate"));
     auto *row = new QHBoxLayout();
     auto *label = new QLabel(parent);
     label->setObjectName(QStringLiteral("subtypeLabel"));

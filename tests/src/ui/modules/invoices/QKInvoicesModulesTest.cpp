@@ -2,15 +2,19 @@
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKInvoices.h"
+#include "FimboCore/model/contacts/QKContact.h"
 #include "FimboCore/model/invoicing/QKInvoiceItem.h"
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
 #include "FimboCore/model/storage/QKStorage.h"
 #include "FimboCore/model/storage/QKStorageItem.h"
 #include "FimboCore/model/storage/QKStorageItemChange.h"
 #include "FimboTest.h"
+#include "QKCore/QKToday.h"
 #include "QKCoreUI/QKPopover.h"
 #include "QKCoreUI/QKWindowController.h"
+#include "ui/controls/buttons/selectors/QKInvoiceSelectorButtonViewController.h"
 #include "ui/controls/buttons/selectors/QKPriceEditorViewController.h"
+#include "ui/controls/buttons/selectors/abstract/QKObjectControllerRequiringSelectorButton.h"
 #include "ui/modules/invoices/QKReceivedInvoicesModule.h"
 #include "ui/modules/invoices/QKSentInvoicesModule.h"
 #include "ui/modules/invoices/_QKInvoiceItemCellDelegate.h"
@@ -28,7 +32,7 @@
 
 namespace {
 
-const int ThisYear = QDate::currentDate().year();
+const int ThisYear = QKToday::date().year();
 
 class InvoicesModule : public ::testing::Test
 {
@@ -255,15 +259,45 @@ TEST_F(EshopImport, RefusesDocumentTypesAndOtherRoots)
     EXPECT_TRUE(fixture.account()->invoices()->sentInvoices().isEmpty());
 }
 
+TEST_F(InvoicesModule, TheAdvanceBillAndCancellationEditorsOpenForTheSelectedInvoice)
+{
+    QKSentInvoice *invoice = showInvoice();
+    const QList<std::pair<const char *, const char *>> editors = {
+        {"advanceBillsEditorButton", "_QKAdvanceBillsEditorViewController"},
+        {"cancelationEditorButton", "_QKCancelationEditorViewController"},
+    };
+    for (const auto &[buttonName, editorName] : editors) {
+        SCOPED_TRACE(buttonName);
+        auto *button
+            = module->view()->findChild<QKObjectControllerRequiringSelectorButton *>(QString::fromLatin1(buttonName));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->objectController(), module->objectController());
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_NE(button->popover(), nullptr);
+        ASSERT_TRUE(button->popover()->isShown());
+        auto *editor
+            = qobject_cast<QKInvoiceSelectorButtonViewController *>(button->popover()->contentViewController());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(QString::fromLatin1(editor->metaObject()->className()), QString::fromLatin1(editorName));
+        EXPECT_EQ(editor->invoice(), invoice);
+        button->popover()->close();
+    }
+}
+
 TEST_F(InvoicesModule, ScreenshotOfAFilledSentInvoice)
 {
     QKSentInvoice *invoice = showInvoice();
+    auto *customer = new QKContact(fixture.account());
+    customer->setName(QStringLiteral("Dřevo Kovář a syn"));
+    invoice->setContact(customer);
+    invoice->setSentDate(QDate(ThisYear, 3, 2));
+    invoice->updateDatesAndVariableSymbolFromSentDate(true);
     addLine(invoice, "2", "1500")->setVATPercentage(QKDecimal(21));
     addLine(invoice, "1", "400")->setVATPercentage(QKDecimal(12));
     addLine(invoice, "3", "99.90", 1)->setVATPercentage(QKDecimal(0));
     QApplication::processEvents();
     EXPECT_EQ(module->totalVATExclusiveField()->text().isEmpty(), false);
-    window->grab().save(FimboTest::screenshotDirectory() + QStringLiteral("/SentInvoicesModule.png"));
+    FimboTest::saveScreenshot(window.get(), QStringLiteral("SentInvoicesModule.png"));
 }
 
 } // namespace
