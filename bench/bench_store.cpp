@@ -38,7 +38,7 @@ struct Figures
     double openSeconds = 0;
     double rawReadSeconds = 0;
     double quickCheckSeconds = 0;
-    std::map<int, double> closeSeconds; // by invoice count
+    std::map<int, std::vector<double>> closeSeconds; // by invoice count, one per close
     std::map<int, std::vector<double>> saveMilliseconds; // by object count, one per save
     std::map<int, std::vector<double>> floorMilliseconds; // by object count, one per commit
     double insertSeconds = 0;
@@ -202,12 +202,15 @@ void BM_QuickCheckOnly(benchmark::State &state)
 }
 BENCHMARK(BM_QuickCheckOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Closing the account: the context and every object it loaded go.
+// Closing the account: the context and every object it loaded go. Each close is one
+// repetition and the verdict reads the median of each size, the same count for both, so one
+// close slowed by a loaded machine moves neither figure nor their ratio.
+constexpr int closeRepetitions = 9;
+
 void BM_CloseAccount(benchmark::State &state)
 {
     const int invoices = int(state.range(0));
     const QString path = storeOfSize({invoices / 4, invoices, 5});
-    double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto context = std::make_unique<QKManagedObjectContext>(&StoreBenchGenerator::model());
@@ -221,11 +224,16 @@ void BM_CloseAccount(benchmark::State &state)
         const auto start = Clock::now();
         context.reset();
         QCoreApplication::processEvents();
-        total += std::chrono::duration<double>(Clock::now() - start).count();
+        figures.closeSeconds[invoices].push_back(std::chrono::duration<double>(Clock::now() - start).count());
     }
-    figures.closeSeconds[invoices] = total / double(state.iterations());
 }
-BENCHMARK(BM_CloseAccount)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CloseAccount)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(closeRepetitions)
+    ->ReportAggregatesOnly(true);
 
 // Single saves (or commits) as repetitions, so a few slow fsyncs show in the 90th percentile
 // and leave the median alone. The open context and the floor's connection outlive a repetition.
@@ -378,12 +386,13 @@ void printSummary()
         figures.rawReadSeconds, ratio, verdict(ratio <= 4.0));
     std::printf("  SQLite's quick check, which the open runs: %.3f s (%.0f%% of the open)\n", figures.quickCheckSeconds,
         figures.openSeconds > 0 ? 100 * figures.quickCheckSeconds / figures.openSeconds : 0.0);
-    const double close20 = figures.closeSeconds.count(20000) ? figures.closeSeconds[20000] : -1;
-    const double close80 = figures.closeSeconds.count(80000) ? figures.closeSeconds[80000] : -1;
+    const double close20 = median(figures.closeSeconds[20000]);
+    const double close80 = median(figures.closeSeconds[80000]);
     const double growth = close20 > 0 ? close80 / close20 : 0;
-    std::printf("  close: %.1f ms at 20,000 invoices (target <= 100 ms: %s), %.1f ms at 80,000; %.2fx for 4x the "
+    std::printf("  close (median of %d): %.1f ms at 20,000 invoices (target <= 100 ms: %s), %.1f ms at 80,000; %.2fx "
+                "for 4x the "
                 "book (target linear, <= 4.4x: %s)\n",
-        close20 * 1000, verdict(close20 >= 0 && close20 <= 0.1), close80 * 1000, growth,
+        closeRepetitions, close20 * 1000, verdict(close20 >= 0 && close20 <= 0.1), close80 * 1000, growth,
         verdict(growth > 0 && growth <= 4.4));
     for (const int objects : {1000, 100000}) {
         const double saveMedian = median(figures.saveMilliseconds[objects]);

@@ -240,7 +240,11 @@ void QKManagedObjectContext::discardAllObjects()
         auto it = m_objectsByEntity.constFind(entity);
         if (it == m_objectsByEntity.constEnd())
             continue;
-        for (const auto &[id, object] : *it) {
+        const auto &objects = *it;
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (i + 8 < objects.size() && objects[i + 8].second)
+                __builtin_prefetch(&objects[i + 8].second->storeState(), 1);
+            QKObject *object = objects[i].second;
             if (object && object->managedObjectContext() == this) {
                 retire(object);
                 ++retired;
@@ -279,8 +283,15 @@ void QKManagedObjectContext::flushGraveyard()
 {
     std::vector<QKObject *> dead;
     dead.swap(m_graveyard);
-    for (QKObject *object : dead)
-        delete object;
+    // A closing book is far larger than the caches, and every destructor first waits for its
+    // object's memory: asking for the objects a few places ahead keeps that wait from growing
+    // with the book.
+    constexpr size_t ahead = 8;
+    for (size_t i = 0; i < dead.size(); ++i) {
+        if (i + ahead < dead.size())
+            __builtin_prefetch(dead[i + ahead]);
+        delete dead[i];
+    }
 }
 
 QKObject *QKManagedObjectContext::insertNewObject(const QString &entityName)
