@@ -1567,5 +1567,9 @@
         <source>Variable Symbol:</source>
         <translation>Variabilní symbol:</translation>
     </message>
+    <message>
+        <source>Bank Account:</source>
+        <translation>Bankovní účet:</translation>
+    </message>
 </context>
 </TS>

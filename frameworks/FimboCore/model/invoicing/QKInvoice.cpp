@@ -66,7 +66,8 @@ QString QKInvoice::subtitle() const
 {
     const QString name = m_contact ? m_contact->name() : QString();
     const QKDecimal sum = roundedSum();
-    const QString amount = sum.isNaN() ? QString() : sum.toString(2);
+    // Grouped as the pane shows the same amount.
+    const QString amount = sum.isNaN() ? QString() : sum.toLocaleString(2);
     if (name.isEmpty())
         return amount;
     return amount.isEmpty() ? name : name + QStringLiteral(", ") + amount;

@@ -116,12 +116,12 @@ void QKEntityPopUpButton::bindSelection(QObject *object, const QString &keyPath)
     if (object) {
         m_boundObserver = new QKKeyPathObserver(object, keyPath, this);
         connect(m_boundObserver, &QKKeyPathObserver::changed, this, [this] {
-            if (QKObject *stored = storedObject()) {
-                for (QAction *item : itemArray()) {
-                    if (entityOfItem(item) == stored) {
-                        selectItem(item);
-                        return;
-                    }
+            // Nothing stored shows the item without an entity ("None"), not the last value.
+            QKObject *stored = storedObject();
+            for (QAction *item : itemArray()) {
+                if (stored ? entityOfItem(item) == stored : (!entityOfItem(item) && !item->isSeparator())) {
+                    selectItem(item);
+                    return;
                 }
             }
         });

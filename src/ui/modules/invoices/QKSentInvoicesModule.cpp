@@ -2,6 +2,8 @@
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKInvoices.h"
+#include "FimboCore/model/bank/QKBank.h"
+#include "FimboCore/model/bank/QKBankAccount.h"
 #include "FimboCore/model/contacts/QKContact.h"
 #include "FimboCore/model/invoicing/QKInvoiceItem.h"
 #include "FimboCore/model/invoicing/QKSale.h"
@@ -15,6 +17,7 @@
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/bindings/QKBinding.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
+#include "ui/controls/popup_buttons/QKBankAccountsPopUpButton.h"
 #include "ui/views/toolbar/QKToolbarItem.h"
 #include "util/QKListBasedModuleTableViewDataSource.h"
 
@@ -50,6 +53,16 @@ QString QKSentInvoicesModule::moduleName()
     return Localized("Sent Invoices");
 }
 
+QKBankAccount *QKSentInvoicesModule::bankAccountForNewInvoice(const QKAccount *account)
+{
+    const QKBank *bank = account ? account->bank() : nullptr;
+    if (!bank)
+        return nullptr;
+    if (QKBankAccount *bankAccount = bank->defaultBankAccount())
+        return bankAccount;
+    return bank->bankAccounts().isEmpty() ? nullptr : bank->bankAccounts().first();
+}
+
 const QMetaObject *QKSentInvoicesModule::entityClass() const
 {
     return &QKSentInvoice::staticMetaObject;
@@ -68,8 +81,14 @@ void QKSentInvoicesModule::prepareAndInsertEntity(QKObject *entity)
     auto *invoice = qobject_cast<QKSentInvoice *>(entity);
     if (!invoice)
         return;
+    // The list module inserts the entity through the context, which leaves the sent date unset;
+    // a new invoice is sent today.
+    if (!invoice->sentDate().isValid())
+        invoice->setSentDate(QKToday::date());
     invoice->updateDatesAndVariableSymbolFromSentDate(true);
     invoice->setDocumentNumber(invoice->itemID());
+    if (!invoice->bankAccount())
+        invoice->setBankAccount(bankAccountForNewInvoice(account()));
     account()->invoices()->addSentInvoice(invoice);
 }
 
@@ -130,8 +149,18 @@ QList<std::shared_ptr<QKToolbarItem>> QKSentInvoicesModule::toolbarItemsForToolb
 
 void QKSentInvoicesModule::addInvoiceFields(QFormLayout *form, QWidget *parent)
 {
+    // Editing the sent date changes only the sent date: the other dates and the variable
+    // symbol are derived from it when the invoice is made or duplicated, then they are the
+    // user's.
     addDateField(
         form, parent, QStringLiteral("sentDateField"), Localized("Issue Date:"), QStringLiteral("selection.sentDate"));
+    auto *bankAccounts = new QKBankAccountsPopUpButton(parent);
+    bankAccounts->setObjectName(QStringLiteral("bankAccountPopUpButton"));
+    bankAccounts->setOwner(this);
+    bankAccounts->bindSelection(objectController(), QStringLiteral("selection.bankAccount"));
+    bankAccounts->awakeFromNib();
+    form->addRow(Localized("Bank Account:"), bankAccounts);
+
     auto *row = new QHBoxLayout();
     auto *label = new QLabel(parent);
     label->setObjectName(QStringLiteral("subtypeLabel"));

@@ -2,12 +2,14 @@
 
 #include "ui/controls/buttons/selectors/QKIncomeSubtypeSelectorButton.h"
 #include "ui/controls/buttons/selectors/QKStorageItemSelectorButton.h"
+#include "ui/controls/popup_buttons/QKEntityPopUpButtonOwner.h"
 #include "ui/modules/abstract/QKItemImportingModule.h"
 #include "ui/modules/abstract/QKPrintableModule.h"
 #include "ui/modules/invoices/QKInvoicesBaseModule.h"
 
 #include "QKCore/QKError.h"
 
+class QKBankAccount;
 class QKSentInvoice;
 
 // The account's sent invoices: numbering and dates from the sent date, the contact's default
@@ -17,7 +19,8 @@ class QKSentInvoicesModule : public QKInvoicesBaseModule,
                              public QKItemImportingModule,
                              public QKPrintableModule,
                              public QKIncomeSubtypeSelectorButtonDelegate,
-                             public QKStorageItemSelectorButtonDelegate
+                             public QKStorageItemSelectorButtonDelegate,
+                             public QKEntityPopUpButtonOwner
 {
     Q_OBJECT
 
@@ -26,6 +29,10 @@ public:
 
     static QString moduleIconName() { return QStringLiteral("SentInvoices"); }
     static QString moduleName();
+
+    QKAccount *account() const override { return QKModule::account(); }
+    // The one a new invoice is paid to: the account's default, else its first, else none.
+    static QKBankAccount *bankAccountForNewInvoice(const QKAccount *account);
 
     const QMetaObject *entityClass() const override;
     QList<QKObject *> allItems() const override;
