@@ -224,6 +224,9 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     m_itemsModel->attachView(m_itemsTableView);
     QHeaderView *header = m_itemsTableView->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Every edited cell re-measures the columns; the rows in view and a few more are enough,
+    // where all of a long invoice's lines made one price edit cost several milliseconds.
+    header->setResizeContentsPrecision(32);
     header->setSectionResizeMode(TextColumn, QHeaderView::Stretch);
     header->setSectionsClickable(false);
     // The check box column keeps its identifier for styles and tests.
