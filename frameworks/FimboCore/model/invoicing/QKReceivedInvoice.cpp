@@ -13,6 +13,11 @@ QKReceivedInvoice::QKReceivedInvoice(QKAccount *account)
     : QKReceivedInvoice(account->managedObjectContext())
 {
     awakeFromInsert();
+}
+
+void QKReceivedInvoice::awakeFromInsert()
+{
+    QKInvoice::awakeFromInsert();
     setReceivedDate(QKToday::date());
 }
 

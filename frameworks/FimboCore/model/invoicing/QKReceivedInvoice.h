@@ -23,6 +23,8 @@ public:
     // A new invoice received today, in no list yet.
     explicit QKReceivedInvoice(QKAccount *account);
     static void describeEntity(QKEntityDescription &entity);
+    // However it is made, a new invoice is received today.
+    void awakeFromInsert() override;
 
     int invoiceType() const override { return QKInvoiceTypeReceived; }
     QDate primaryDate() const override { return m_receivedDate; }

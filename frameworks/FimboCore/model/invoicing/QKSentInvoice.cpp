@@ -28,6 +28,11 @@ QKSentInvoice::QKSentInvoice(QKAccount *account)
     : QKSentInvoice(account->managedObjectContext())
 {
     awakeFromInsert();
+}
+
+void QKSentInvoice::awakeFromInsert()
+{
+    QKInvoice::awakeFromInsert();
     setSentDate(QKToday::date());
 }
 

@@ -38,6 +38,8 @@ public:
     // A new invoice sent today, in no list yet.
     explicit QKSentInvoice(QKAccount *account);
     static void describeEntity(QKEntityDescription &entity);
+    // However it is made, a new invoice is sent today.
+    void awakeFromInsert() override;
 
     int invoiceType() const override { return QKInvoiceTypeSent; }
     QDate primaryDate() const override { return m_sentDate; }

@@ -81,10 +81,6 @@ void QKSentInvoicesModule::prepareAndInsertEntity(QKObject *entity)
     auto *invoice = qobject_cast<QKSentInvoice *>(entity);
     if (!invoice)
         return;
-    // The list module inserts the entity through the context, which leaves the sent date unset;
-    // a new invoice is sent today.
-    if (!invoice->sentDate().isValid())
-        invoice->setSentDate(QKToday::date());
     invoice->updateDatesAndVariableSymbolFromSentDate(true);
     invoice->setDocumentNumber(invoice->itemID());
     if (!invoice->bankAccount())

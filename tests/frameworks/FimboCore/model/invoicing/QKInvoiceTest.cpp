@@ -358,6 +358,20 @@ TEST_F(QKInvoiceTest, ANewInvoiceAndItsStateReadTheDayOnTheClock)
     account->invoices()->addSentInvoice(invoice);
 }
 
+TEST_F(QKInvoiceTest, InvoicesMadeByTheContextByNameAreDatedToday)
+{
+    // The list module makes its items by entity name, not through the account constructor.
+    const QKToday::Fixed day(QDate(2025, 3, 14));
+    auto *sent = qobject_cast<QKSentInvoice *>(context->insertNewObject(QStringLiteral("QKSentInvoice")));
+    auto *received = qobject_cast<QKReceivedInvoice *>(context->insertNewObject(QStringLiteral("QKReceivedInvoice")));
+    ASSERT_TRUE(sent && received);
+    EXPECT_EQ(sent->sentDate(), QDate(2025, 3, 14));
+    EXPECT_EQ(received->receivedDate(), QDate(2025, 3, 14));
+    EXPECT_EQ(received->year(), 2025);
+    account->invoices()->addSentInvoice(sent);
+    account->invoices()->addReceivedInvoice(received);
+}
+
 TEST_F(QKInvoiceTest, DuplicateIsANewUnpaidCopyWithItsOwnLines)
 {
     auto *contact = new QKContact(account);
