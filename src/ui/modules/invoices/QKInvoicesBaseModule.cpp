@@ -94,6 +94,8 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     auto *columns = new QHBoxLayout();
     auto *form = new QFormLayout();
     auto *dates = new QFormLayout();
+    // Dates and pop-ups need no more than their own width; the room goes to names and texts.
+    dates->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     columns->addLayout(form, 3);
     columns->addSpacing(12);
     columns->addLayout(dates, 2);
@@ -118,6 +120,8 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     m_contactLabel->setObjectName(QStringLiteral("contactLabel"));
     // A long name must not widen the pane at the cost of the invoice list.
     m_contactLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // ... but room for "No Contact" and a short name stays.
+    m_contactLabel->setMinimumWidth(m_contactLabel->fontMetrics().horizontalAdvance(QStringLiteral("No Contact XX")));
     QKBindingOptions noContact;
     noContact.nullPlaceholder = Localized("No Contact");
     QKBinding::bind(
@@ -134,6 +138,9 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     auto *symbolRow = new QHBoxLayout();
     auto *constantSymbolField = new QLineEdit(detail);
     constantSymbolField->setObjectName(QStringLiteral("constantSymbolField"));
+    // A constant symbol has up to ten digits.
+    constantSymbolField->setMinimumWidth(
+        constantSymbolField->fontMetrics().horizontalAdvance(QStringLiteral("00000000000")));
     QKBinding::bind(constantSymbolField, QKBinding::Binding::Value, controller,
         QStringLiteral("selection.constantSymbol"), enabledWithSelection);
     auto *symbolButton = new QKConstantSymbolSelectorButton(detail);
