@@ -1,5 +1,7 @@
 #include "QKCore/QKDictionarySearch.h"
 
+#include "QKCore/QKStringHelpers.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QVariantList>
@@ -68,17 +70,7 @@ std::optional<QKDictionarySearchResult> searchValue(
 
 QString QKDictionarySearch::folded(const QString &text)
 {
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString result;
-    result.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        const QChar::Category category = c.category();
-        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
-            || category == QChar::Mark_Enclosing)
-            continue;
-        result.append(c);
-    }
-    return result.toCaseFolded();
+    return foldedForSearch(text);
 }
 
 std::optional<QKDictionarySearchResult> QKDictionarySearch::search(const QVariantMap &dictionary, const QString &text)

@@ -131,3 +131,18 @@ QString safeFileName(const QString &text)
         ++start;
     return name.mid(start).trimmed();
 }
+
+QString foldedForSearch(const QString &text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString result;
+    result.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+            || category == QChar::Mark_Enclosing)
+            continue;
+        result.append(c);
+    }
+    return result.toCaseFolded();
+}

@@ -16,6 +16,10 @@ std::optional<qint64> integerValue(const QString &text);
 // separator whatever the locale and an optional exponent: "12.5 %" gives 12.5, "abc" 0.
 double doubleValue(const QString &text);
 
+// `text` as searches compare it: compatibility-decomposed, without combining marks and
+// case-folded, so "Šroub" and "sroub" are the same.
+QString foldedForSearch(const QString &text);
+
 // `text` without `prefix` when it starts with it (case-sensitive), else `text` unchanged.
 QString deletingPrefix(const QString &text, const QString &prefix);
 

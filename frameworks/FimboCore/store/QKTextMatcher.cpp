@@ -1,18 +1,10 @@
 #include "FimboCore/store/QKTextMatcher.h"
 
+#include "QKCore/QKStringHelpers.h"
+
 QString QKTextMatcher::folded(const QString &text)
 {
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString result;
-    result.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        const QChar::Category category = c.category();
-        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
-            || category == QChar::Mark_Enclosing)
-            continue;
-        result.append(c);
-    }
-    return result.toCaseFolded();
+    return foldedForSearch(text);
 }
 
 QKTextMatcher::QKTextMatcher(const QString &searchText)
