@@ -67,6 +67,29 @@ QKInvoiceItem *QKInvoicesBaseModule::invoiceItemAtRow(int row) const
     return qobject_cast<QKInvoiceItem *>(arranged.at(row));
 }
 
+QKInvoiceItem *QKInvoicesBaseModule::invoiceItemForCommand(int row)
+{
+    QKInvoiceItem *item = invoiceItemAtRow(row);
+    if (!item) {
+        if (row >= 0)
+            QApplication::beep();
+        return nullptr;
+    }
+    if (!commitEditing()) {
+        QApplication::beep();
+        return nullptr;
+    }
+    return item;
+}
+
+void QKInvoicesBaseModule::reportRemovalError(const QKError &error) const
+{
+    if (!error)
+        return;
+    QKAlert alert(error);
+    alert.runModal();
+}
+
 QRect QKInvoicesBaseModule::cellRect(int row, int column) const
 {
     if (!m_itemsTableView || !m_itemsModel)
@@ -464,16 +487,9 @@ void QKInvoicesBaseModule::removeInvoiceItem(QObject *)
 
 void QKInvoicesBaseModule::editInvoiceItemPrice(int row, int column)
 {
-    QKInvoiceItem *item = invoiceItemAtRow(row);
-    if (!item) {
-        if (row >= 0)
-            QApplication::beep();
+    QKInvoiceItem *item = invoiceItemForCommand(row);
+    if (!item)
         return;
-    }
-    if (!commitEditing()) {
-        QApplication::beep();
-        return;
-    }
     _editedInvoiceItem = item;
     _priceEditorPopover->setDelegate(this);
     _priceEditorPopover->setBehavior(QKPopover::Behavior::Semitransient);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QKCore/QKError.h"
 #include "QKCoreUI/bindings/QKArrayController.h"
 #include "ui/controls/buttons/selectors/QKConstantSymbolSelectorButton.h"
 #include "ui/controls/buttons/selectors/QKContactSelectorButton.h"
@@ -91,6 +92,11 @@ protected:
     virtual void addItemButtons(QHBoxLayout *buttons, QWidget *parent);
     // The line at a row of the lines table, or null.
     QKInvoiceItem *invoiceItemAtRow(int row) const;
+    // The line a command acts on, with what is being typed committed first; null (after a beep
+    // where the row holds no line or an edit cannot be committed) when the command cannot run.
+    QKInvoiceItem *invoiceItemForCommand(int row);
+    // Tells the user why an invoice could not be removed.
+    void reportRemovalError(const QKError &error) const;
     QRect cellRect(int row, int column) const;
 
 private:

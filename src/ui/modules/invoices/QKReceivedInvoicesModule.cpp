@@ -7,7 +7,6 @@
 #include "FimboCore/model/preferences/QKCashflowSubtype.h"
 #include "QKCore/Localized.h"
 #include "QKCore/QKToday.h"
-#include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/QKImage.h"
 #include "QKCoreUI/QKPopover.h"
 #include "QKCoreUI/bindings/QKArrayController.h"
@@ -80,11 +79,7 @@ void QKReceivedInvoicesModule::removeEntity(QKObject *entity)
     auto *invoice = qobject_cast<QKReceivedInvoice *>(entity);
     if (!invoice)
         return;
-    const QKError error = account()->invoices()->removeReceivedInvoice(invoice);
-    if (error) {
-        QKAlert alert(error);
-        alert.runModal();
-    }
+    reportRemovalError(account()->invoices()->removeReceivedInvoice(invoice));
 }
 
 void QKReceivedInvoicesModule::print(QObject *)
@@ -148,16 +143,9 @@ void QKReceivedInvoicesModule::addItemButtons(QHBoxLayout *buttons, QWidget *par
 
 void QKReceivedInvoicesModule::createStorageItemFromInvoiceItem(int row, int column)
 {
-    QKInvoiceItem *item = invoiceItemAtRow(row);
-    if (!item) {
-        if (row >= 0)
-            QApplication::beep();
+    QKInvoiceItem *item = invoiceItemForCommand(row);
+    if (!item)
         return;
-    }
-    if (!commitEditing()) {
-        QApplication::beep();
-        return;
-    }
     _createStorageItemPopover->setBehavior(QKPopover::Behavior::Semitransient);
     _createStorageItemPopover->setDelegate(this);
     auto *creator = new QKStorageItemCreatorViewController(item, account());

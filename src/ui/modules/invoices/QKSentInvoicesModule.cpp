@@ -113,11 +113,7 @@ void QKSentInvoicesModule::removeEntity(QKObject *entity)
     auto *invoice = qobject_cast<QKSentInvoice *>(entity);
     if (!invoice)
         return;
-    const QKError error = account()->invoices()->removeSentInvoice(invoice);
-    if (error) {
-        QKAlert alert(error);
-        alert.runModal();
-    }
+    reportRemovalError(account()->invoices()->removeSentInvoice(invoice));
 }
 
 QStringList QKSentInvoicesModule::suggestedNumbersForNewItem() const
