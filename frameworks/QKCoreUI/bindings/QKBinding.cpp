@@ -6,12 +6,14 @@
 #include "QKCore/keyvalue/QKKeyPathObserver.h"
 #include "QKCore/keyvalue/QKKeyValueCoding.h"
 #include "QKCoreUI/bindings/QKController.h"
+#include "QKCoreUI/bindings/QKNullDateCalendarPage.h"
 #include "QKCoreUI/bindings/QKValueConversion.h"
 #include "QKCoreUI/bindings/QKValueTransformer.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractSlider>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
@@ -147,8 +149,10 @@ QKBinding::QKBinding(
             plain->setPlaceholderText(placeholder);
         else if (auto *rich = qobject_cast<QTextEdit *>(widget); rich && m_kind == Kind::TextEdit)
             rich->setPlaceholderText(placeholder);
-        else if (auto *dateEdit = qobject_cast<QDateTimeEdit *>(widget))
+        else if (auto *dateEdit = qobject_cast<QDateTimeEdit *>(widget)) {
             dateEdit->setSpecialValueText(placeholder); // shown at the minimum, which stands for null
+            QKNullDateCalendarPage::install(dateEdit);
+        }
     }
 
     m_observer = new QKKeyPathObserver(observable, keyPath, this);
@@ -222,6 +226,13 @@ void QKBinding::connectWidget()
             connect(
                 static_cast<QDateTimeEdit *>(widget), &QDateTimeEdit::dateTimeChanged, this, &QKBinding::userDidEdit);
         connect(spinBox, &QAbstractSpinBox::editingFinished, this, &QKBinding::userDidFinishEditing);
+        // A day picked in the calendar is a finished edit; the field may never have had the focus.
+        if (auto *dateEdit = qobject_cast<QDateTimeEdit *>(widget); dateEdit && dateEdit->calendarPopup()) {
+            if (QCalendarWidget *calendar = dateEdit->calendarWidget()) {
+                connect(calendar, &QCalendarWidget::clicked, this, &QKBinding::userDidFinishEditing);
+                connect(calendar, &QCalendarWidget::activated, this, &QKBinding::userDidFinishEditing);
+            }
+        }
         break;
     }
     case Kind::ComboBoxText: {

@@ -68,3 +68,11 @@ void QKInvoices::postDidChange()
 {
     QKNotificationCenter::defaultCenter().post(DidChangeNotification, this);
 }
+
+void QKInvoices::accountTotalsRuleDidChange()
+{
+    for (QKSentInvoice *invoice : std::as_const(m_sentInvoices))
+        invoice->accountTotalsRuleDidChange();
+    for (QKReceivedInvoice *invoice : std::as_const(m_receivedInvoices))
+        invoice->accountTotalsRuleDidChange();
+}

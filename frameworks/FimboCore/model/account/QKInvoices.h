@@ -37,6 +37,8 @@ public:
     QKError removeSentInvoice(QKSentInvoice *invoice);
     void addReceivedInvoice(QKReceivedInvoice *invoice);
     QKError removeReceivedInvoice(QKReceivedInvoice *invoice);
+    // Tells every invoice that the account's payer setting or rounded-sum rule changed.
+    void accountTotalsRuleDidChange();
 
 signals:
     void sentInvoicesChanged();

@@ -303,6 +303,15 @@ void QKInvoice::baseDateDidChange()
     invalidateTotals();
 }
 
+void QKInvoice::accountTotalsRuleDidChange()
+{
+    for (QKInvoiceItem *item : std::as_const(m_items)) {
+        emit item->amountsChanged();
+        emit item->subtitleChanged();
+    }
+    invalidateTotals();
+}
+
 void QKInvoice::itemAmountsDidChange()
 {
     invalidateTotals();

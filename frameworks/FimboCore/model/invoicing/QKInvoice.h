@@ -178,6 +178,9 @@ public:
 
     // Whether `text` occurs (ignoring case and diacritics) in the number, text, variable
     // symbol, document number, the contact's name or a line's text.
+    // The account's payer setting or rounded-sum rule changed: amounts and totals are read anew
+    // and their observers told (the kept totals would notice on the next read, the views would not).
+    void accountTotalsRuleDidChange();
     bool containsString(const QString &text) const;
 
     QList<QKCustomFieldValue *> customFieldValues() const override { return m_customFieldValues; }

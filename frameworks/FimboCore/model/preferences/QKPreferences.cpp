@@ -1,6 +1,7 @@
 #include "FimboCore/model/preferences/QKPreferences.h"
 
 #include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/account/QKInvoices.h"
 #include "FimboCore/model/preferences/QKCashflowSubtype.h"
 #include "FimboCore/model/preferences/QKCustomField.h"
 #include "FimboCore/model/preferences/QKCzechLocaleSpecificPreferencesData.h"
@@ -480,8 +481,11 @@ void QKPreferences::post(const QString &notificationName)
 
 void QKPreferences::valueDidChange(const QByteArray &key)
 {
-    if (key == "paysVAT") {
-        emit vatPercentageChanged();
+    if (key == "paysVAT" || key == "roundedSumRounding") {
+        if (key == "paysVAT")
+            emit vatPercentageChanged();
+        if (QKAccount *owner = account(); owner && owner->invoices())
+            owner->invoices()->accountTotalsRuleDidChange();
     } else if (key == "name" || key == "companyName") {
         emit titleChanged();
     } else if (key == "localeSpecificDataRepresentation") {

@@ -18,6 +18,7 @@
 #include "ui/controls/buttons/selectors/QKSaleEditorViewController.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
 #include "ui/modules/invoices/_QKInvoiceItemCellDelegate.h"
+#include "ui/views/QKElidingLabel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -139,10 +140,9 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     form->addRow(Localized("Text:"), m_textField);
 
     auto *contactRow = new QHBoxLayout();
-    m_contactLabel = new QLabel(detail);
+    // A long name must not widen the pane at the cost of the invoice list; it ends in "…".
+    m_contactLabel = new QKElidingLabel(detail);
     m_contactLabel->setObjectName(QStringLiteral("contactLabel"));
-    // A long name must not widen the pane at the cost of the invoice list.
-    m_contactLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // ... but room for "No Contact" and a short name stays.
     m_contactLabel->setMinimumWidth(m_contactLabel->fontMetrics().horizontalAdvance(QStringLiteral("No Contact XX")));
     QKBindingOptions noContact;
@@ -250,7 +250,13 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     m_itemsTableView->setEditTriggers(
         QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     m_itemsTableView->verticalHeader()->hide();
-    m_itemsTableView->setItemDelegate(new _QKInvoiceItemCellDelegate(m_itemsTableView));
+    auto *cellDelegate = new _QKInvoiceItemCellDelegate(m_itemsTableView);
+    m_itemsTableView->setItemDelegate(cellDelegate);
+    // Only the user's tick opens the discount popover; a reload or an undo changing the box does not.
+    connect(cellDelegate, &_QKInvoiceItemCellDelegate::checkBoxToggled, this, [this](const QModelIndex &index) {
+        if (index.column() == SaleColumn)
+            didToggleInvoiceItemDiscount(index.row(), SaleColumn);
+    });
     m_itemsModel->attachView(m_itemsTableView);
     QHeaderView *header = m_itemsTableView->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -263,17 +269,6 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     m_itemsModel->setHeaderData(SaleColumn, Qt::Horizontal, Localized("Discount"));
     m_itemsTableView->setProperty("saleCheckboxColumn", QStringLiteral("QKSaleCheckboxColumn"));
     connect(m_itemsTableView, &QAbstractItemView::doubleClicked, this, &QKInvoicesBaseModule::itemsTableDoubleClicked);
-    // The box is ticked through the model; the popover follows when the line has a discount.
-    connect(m_itemsModel, &QAbstractItemModel::dataChanged, this,
-        [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
-            if (topLeft.column() > SaleColumn || bottomRight.column() < SaleColumn)
-                return;
-            if (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole))
-                return;
-            if (m_itemsTableView && m_itemsTableView->currentIndex().column() == SaleColumn
-                && m_itemsTableView->hasFocus() && topLeft.row() == bottomRight.row())
-                didToggleInvoiceItemDiscount(topLeft.row(), SaleColumn);
-        });
     layout->addWidget(m_itemsTableView, 1);
 
     auto *buttons = new QHBoxLayout();

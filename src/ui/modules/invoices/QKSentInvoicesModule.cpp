@@ -151,6 +151,10 @@ void QKSentInvoicesModule::addInvoiceFields(QFormLayout *form, QWidget *parent)
     bankAccounts->setOwner(this);
     bankAccounts->bindSelection(objectController(), QStringLiteral("selection.bankAccount"));
     bankAccounts->awakeFromNib();
+    // Without an invoice there is nothing to choose the account for.
+    auto enableWithSelection = [this, bankAccounts] { bankAccounts->setEnabled(objectController()->content()); };
+    connect(objectController(), &QKObjectController::contentChanged, bankAccounts, enableWithSelection);
+    enableWithSelection();
     form->addRow(Localized("Bank Account:"), bankAccounts);
 
     auto *row = new QHBoxLayout();

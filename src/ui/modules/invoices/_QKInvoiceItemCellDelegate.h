@@ -16,8 +16,14 @@ public:
 
     static bool isMarkedInvalid(const QWidget *editor);
 
+signals:
+    // The user ticked or unticked a check box cell (mouse or keyboard), after the model took it.
+    void checkBoxToggled(const QModelIndex &index);
+
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override;
 
 private:
     // Writes the editor's text; false (and the editor marked) when the model refused it.

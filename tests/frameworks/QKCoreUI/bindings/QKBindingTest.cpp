@@ -1,11 +1,13 @@
 #include "BindingTestObjects.h"
 
+#include "QKCore/QKToday.h"
 #include "QKCoreUI/bindings/QKArrayController.h"
 #include "QKCoreUI/bindings/QKBinding.h"
 #include "QKCoreUI/bindings/QKObjectController.h"
 #include "QKCoreUI/bindings/QKValueTransformer.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -436,6 +438,39 @@ TEST_F(QKBindingTest, APopUpShowsTheStoredValueAfterItsItemsAreReloaded)
     EXPECT_EQ(popUp.currentIndex(), 2);
     EXPECT_EQ(contact.kind(), 2);
     EXPECT_EQ(contact.kindSets, 1);
+}
+
+TEST_F(QKBindingTest, TheCalendarOfAnUnsetDateOpensAtTodaysMonthAndPickingADaySetsIt)
+{
+    QKToday::Fixed today(QDate(2026, 12, 26));
+    BTContact contact;
+    QWidget window;
+    auto *date = new QDateEdit(&window);
+    date->setCalendarPopup(true);
+    date->setMinimumDate(QDate(1900, 1, 1));
+    QKBinding::Options options;
+    options.nullPlaceholder = QStringLiteral("No date");
+    QKBinding::bind(date, QKBinding::Binding::Value, &contact, QStringLiteral("note"), options);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QCalendarWidget *calendar = date->calendarWidget();
+    const QPoint arrow(date->width() - 6, date->height() / 2);
+    QTest::mouseClick(date, Qt::LeftButton, {}, arrow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calendar->isVisible(); }, 15000));
+    EXPECT_EQ(calendar->yearShown(), 2026);
+    EXPECT_EQ(calendar->monthShown(), 12);
+    EXPECT_FALSE(contact.note().isValid()) << "opening the calendar sets no date";
+    emit calendar->clicked(QDate(2026, 12, 3));
+    EXPECT_EQ(contact.note().toDate(), QDate(2026, 12, 3));
+
+    // A set date opens at its own month.
+    contact.setNote(QDate(2024, 5, 2));
+    calendar->window()->hide();
+    QTest::mouseClick(date, Qt::LeftButton, {}, arrow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calendar->isVisible(); }, 15000));
+    EXPECT_EQ(calendar->yearShown(), 2024);
+    EXPECT_EQ(calendar->monthShown(), 5);
 }
 
 TEST_F(QKBindingTest, WidgetEditsOfOtherKindsReachTheModel)

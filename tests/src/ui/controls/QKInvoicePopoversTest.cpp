@@ -15,6 +15,7 @@
 #include "ui/controls/buttons/selectors/_QKCancelationEditorViewController.h"
 
 #include "FimboTest.h"
+#include "ModalAlertResponder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -151,36 +152,6 @@ QStringList answerSheets(QWidget *window)
     return messages;
 }
 
-// Answers every application-modal alert while it lives with the button titled `answer`.
-class AlertResponder
-{
-public:
-    explicit AlertResponder(QString answer)
-        : m_answer(std::move(answer))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { respond(); });
-        m_timer.start(5);
-    }
-
-    QStringList messages;
-
-private:
-    void respond()
-    {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        messages << box->text();
-        for (QAbstractButton *button : box->buttons()) {
-            if (button->text() == m_answer)
-                button->click();
-        }
-    }
-
-    QString m_answer;
-    QTimer m_timer;
-};
-
 } // namespace
 
 TEST(QKAdvanceBillsEditor, AddingProposesWhatTheBillsDoNotCoverYet)
@@ -308,7 +279,7 @@ TEST(QKAdvanceBillsEditor, RemovingAsksAndShowsTheNextBill)
     ASSERT_EQ(editor->objectController()->content(), first);
 
     {
-        AlertResponder cancel(QStringLiteral("Cancel"));
+        ModalAlertResponder cancel(QStringLiteral("Cancel"));
         QTest::mouseClick(remove, Qt::LeftButton);
         EXPECT_EQ(cancel.messages, QStringList {QStringLiteral("Do you really want to remove advance bill 1?")});
     }
@@ -316,7 +287,7 @@ TEST(QKAdvanceBillsEditor, RemovingAsksAndShowsTheNextBill)
     EXPECT_EQ(editor->objectController()->content(), first);
 
     {
-        AlertResponder confirm(QStringLiteral("Remove"));
+        ModalAlertResponder confirm(QStringLiteral("Remove"));
         QTest::mouseClick(remove, Qt::LeftButton);
         EXPECT_EQ(confirm.messages.size(), 1);
     }
@@ -325,7 +296,7 @@ TEST(QKAdvanceBillsEditor, RemovingAsksAndShowsTheNextBill)
     EXPECT_EQ(editor->tableView()->model()->rowCount(), 1);
 
     {
-        AlertResponder confirm(QStringLiteral("Remove"));
+        ModalAlertResponder confirm(QStringLiteral("Remove"));
         QTest::mouseClick(remove, Qt::LeftButton);
     }
     EXPECT_TRUE(invoice->advanceBills().isEmpty());
@@ -333,7 +304,7 @@ TEST(QKAdvanceBillsEditor, RemovingAsksAndShowsTheNextBill)
     EXPECT_FALSE(child<QLineEdit>(editor, "valueField")->isEnabled()) << "nothing to edit";
 
     // Without a selected bill nothing is asked.
-    AlertResponder none(QStringLiteral("Remove"));
+    ModalAlertResponder none(QStringLiteral("Remove"));
     QTest::mouseClick(remove, Qt::LeftButton);
     ASSERT_TRUE(FimboTest::runQueuedWork());
     EXPECT_TRUE(none.messages.isEmpty());

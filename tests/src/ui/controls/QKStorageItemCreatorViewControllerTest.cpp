@@ -13,6 +13,7 @@
 #include "ui/controls/buttons/selectors/QKStorageItemCreatorViewController.h"
 
 #include "FimboTest.h"
+#include "ModalAlertResponder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,27 +36,6 @@ QKDecimal dec(const char *text)
 {
     return QKDecimal::fromString(QString::fromLatin1(text));
 }
-
-// Answers every application-modal alert with its first button while it lives, noting its texts.
-class AlertResponder
-{
-public:
-    AlertResponder()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            texts << box->text() << box->informativeText();
-            box->buttons().constFirst()->click();
-        });
-        m_timer.start(5);
-    }
-    QStringList texts;
-
-private:
-    QTimer m_timer;
-};
 
 struct Line
 {
@@ -295,7 +275,7 @@ TEST(QKStorageItemCreatorViewController, AveragingRefusesAnotherVATRateAndNothin
         ReceivedInvoiceHost host(fixture);
         host.open(host.addLine(c.line));
         host.chooseExisting(item);
-        AlertResponder responder;
+        ModalAlertResponder responder;
         host.clickCreate();
 
         EXPECT_EQ(item->numberOfItems(), dec(c.count));
@@ -303,12 +283,14 @@ TEST(QKStorageItemCreatorViewController, AveragingRefusesAnotherVATRateAndNothin
         EXPECT_EQ(host.changeTexts(item), c.changes);
         EXPECT_EQ(host.told.isEmpty(), c.refused);
         if (c.refused) {
-            EXPECT_EQ(responder.texts,
-                (QStringList {"Can't add storage items from this invoice item since each is under different VAT rate.",
-                    "In order to add invoice items to an existing storage item, both need to be udner the same VAT "
-                    "rate."}));
+            EXPECT_EQ(responder.messages,
+                QStringList {"Can't add storage items from this invoice item since each is under different VAT rate."});
+            EXPECT_EQ(responder.informativeTexts,
+                QStringList {
+                    "In order to add invoice items to an existing storage item, both need to be udner the same "
+                    "VAT rate."});
         } else {
-            EXPECT_TRUE(responder.texts.isEmpty());
+            EXPECT_TRUE(responder.messages.isEmpty());
         }
     }
 }

@@ -16,6 +16,7 @@
 #include "ui/util/value_transformers/QKApplicationValueTransformers.h"
 
 #include "FimboTest.h"
+#include "ModalAlertResponder.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -38,45 +39,6 @@ QKDecimal dec(const char *text)
 {
     return QKDecimal::fromString(QString::fromLatin1(text));
 }
-
-// Answers every application-modal alert while it lives: the count alert with `count` (or
-// Cancel when none), any other alert with its only button, noting what each said.
-class AlertResponder
-{
-public:
-    explicit AlertResponder(std::optional<QString> count)
-        : m_count(std::move(count))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
-        m_timer.start(5);
-    }
-
-    QStringList messages;
-    QStringList informativeTexts;
-
-private:
-    void answer()
-    {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        messages << box->text();
-        informativeTexts << box->informativeText();
-        QAbstractButton *choice = box->buttons().constFirst();
-        if (auto *field = box->findChild<QLineEdit *>()) {
-            for (QAbstractButton *button : box->buttons()) {
-                if (button->text() == (m_count ? QStringLiteral("OK") : QStringLiteral("Cancel")))
-                    choice = button;
-            }
-            if (m_count)
-                field->setText(*m_count);
-        }
-        choice->click();
-    }
-
-    std::optional<QString> m_count;
-    QTimer m_timer;
-};
 
 // A sent invoice's editor as the picker's delegate: it lines the chosen item up as the
 // sent-invoices module does (price with VAT, at the selling price and rate).
@@ -210,7 +172,7 @@ TEST(QKStorageItemSelectorButton, PickingTakesGoodsOutOfStockAndRefusesWhatIsNot
         InvoiceHost host(fixture);
         _QKSimpleListSelectorViewController *list = host.open();
         ASSERT_TRUE(list);
-        AlertResponder responder(QString::fromLatin1(c.count));
+        ModalAlertResponder responder(QStringLiteral("OK"), QString::fromLatin1(c.count));
         doubleClickRow(list, 0);
 
         EXPECT_EQ(item->numberOfItems(), dec(c.stockAfter));
@@ -258,7 +220,7 @@ TEST(QKStorageItemSelectorButton, CancellingTheCountChangesNothingAndKeepsTheLis
     InvoiceHost host(fixture);
     _QKSimpleListSelectorViewController *list = host.open();
     ASSERT_TRUE(list);
-    AlertResponder responder(std::nullopt);
+    ModalAlertResponder responder(QStringLiteral("Cancel"));
     doubleClickRow(list, 0);
     EXPECT_EQ(responder.messages.size(), 1);
     EXPECT_EQ(item->numberOfItems(), dec("5"));

@@ -10,6 +10,8 @@
 #include "FimboCore/money/QKDocumentTotals.h"
 #include "FimboCore/money/QKMoneyRounding.h"
 
+#include <QSignalSpy>
+
 namespace {
 
 QKDecimal dec(const char *text)
@@ -59,6 +61,25 @@ TEST_F(QKInvoiceCachedTotalsTest, CachedRoundedSumFollowsTheRoundingRule)
     EXPECT_EQ(invoice->roundedSum(), dec("12.11"));
     currency->setAbbreviation(QStringLiteral("czk"));
     EXPECT_EQ(invoice->roundedSum(), dec("12"));
+}
+
+// Views show the totals through their change signals, so a setting that changes them must say so.
+TEST_F(QKInvoiceCachedTotalsTest, APayerOrRoundingChangeTellsTheTotalsAndLinesObservers)
+{
+    QKSentInvoice *invoice = newInvoice();
+    QKInvoiceItem *line = addLine(invoice, "1", "10.01", 0, "21");
+    EXPECT_EQ(invoice->VATInclusive(), dec("12"));
+    QSignalSpy totals(invoice, &QKInvoice::totalsChanged);
+    QSignalSpy amounts(line, &QKInvoiceItem::amountsChanged);
+
+    account->preferences()->setRoundedSumRounding(qint16(QKRoundedSumRounding::Hundredths));
+    EXPECT_EQ(totals.size(), 1);
+    EXPECT_EQ(invoice->VATInclusive(), dec("12.11"));
+
+    account->preferences()->setPaysVAT(false);
+    EXPECT_EQ(totals.size(), 2);
+    EXPECT_EQ(amounts.size(), 2);
+    EXPECT_EQ(invoice->VATInclusive(), dec("10.01")) << "a non-payer charges no VAT";
 }
 
 // The invoice sums its lines' cached amounts in place; the result must be what the money rules

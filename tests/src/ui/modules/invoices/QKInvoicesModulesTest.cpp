@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -188,6 +190,45 @@ TEST_F(InvoicesModule, PricePopoverShowsTheLinePriceAndWritesItBackOnClose)
     EXPECT_EQ(line->unitPriceType(), 0);
     EXPECT_EQ(line->unitPrice(), QKDecimal(200));
     EXPECT_EQ(line->VATPercentage(), QKDecimal(12));
+}
+
+// Opens the delegate's style option so the test clicks where the check box is drawn.
+struct CheckBoxGeometry : QStyledItemDelegate
+{
+    static QRect indicator(QTableView *table, const QModelIndex &index)
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(table->viewport());
+        option.rect = table->visualRect(index);
+        static_cast<CheckBoxGeometry *>(table->itemDelegate())->initStyleOption(&option, index);
+        return table->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, table);
+    }
+};
+
+TEST_F(InvoicesModule, TickingTheDiscountBoxOpensTheDiscountPopoverAndUntickingOpensNothing)
+{
+    QKSentInvoice *invoice = showInvoice();
+    QKInvoiceItem *line = addLine(invoice, "1", "100");
+    QTableView *table = module->itemsTableView();
+    const QModelIndex box = table->model()->index(0, QKInvoicesBaseModule::SaleColumn);
+
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CheckBoxGeometry::indicator(table, box).center());
+    ASSERT_NE(line->sale(), nullptr);
+    EXPECT_TRUE(module->saleEditorPopover()->isShown());
+    EXPECT_EQ(module->editedInvoiceItem(), line);
+    module->saleEditorPopover()->close();
+    EXPECT_EQ(module->editedInvoiceItem(), nullptr);
+
+    table->setFocus();
+    table->setCurrentIndex(box);
+    QTest::keyClick(table, Qt::Key_Space);
+    EXPECT_EQ(line->sale(), nullptr);
+    EXPECT_FALSE(module->saleEditorPopover()->isShown());
+
+    // A change that is not the user's tick (an undo, a reload, another view) opens nothing.
+    line->setHasSale(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(module->saleEditorPopover()->isShown());
 }
 
 TEST_F(InvoicesModule, NonNumberInACountOrPriceCellKeepsTheValueAndMarksTheCell)

@@ -12,6 +12,7 @@
 #include "QKCoreUI/QKPopover.h"
 #include "QKCoreUI/QKWindowController.h"
 #include "ui/modules/invoices/QKReceivedInvoicesModule.h"
+#include "ui/views/QKElidingLabel.h"
 #include "ui/views/toolbar/QKToolbarItem.h"
 
 #include <QDateEdit>
@@ -229,6 +230,12 @@ TEST_F(ReceivedInvoicesModule, ScreenshotOfAFilledReceivedInvoice)
     ASSERT_TRUE(module->selectItem(invoice));
     QApplication::processEvents();
     EXPECT_FALSE(module->totalVATInclusiveField()->text().isEmpty());
+    auto *contactLabel = module->view()->findChild<QKElidingLabel *>(QStringLiteral("contactLabel"));
+    ASSERT_NE(contactLabel, nullptr);
+    const QString shown = contactLabel->shownText();
+    // A name that does not fit says so; the whole name is the label's text.
+    EXPECT_TRUE(shown == supplier->name() || shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_EQ(contactLabel->text(), supplier->name());
     FimboTest::saveScreenshot(window.get(), QStringLiteral("ReceivedInvoicesModule.png"));
 }
 

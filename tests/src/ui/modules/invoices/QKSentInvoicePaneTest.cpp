@@ -134,6 +134,12 @@ TEST_F(SentInvoicePane, BankAccountPopUpFollowsTheSelectedInvoiceAndWritesTheCho
             item->trigger();
     }
     EXPECT_EQ(paid->bankAccount(), nullptr);
+
+    EXPECT_TRUE(bankAccountButton()->isEnabled());
+    module->objectController()->setContent(nullptr);
+    EXPECT_FALSE(bankAccountButton()->isEnabled()) << "no invoice, nothing to choose for";
+    ASSERT_TRUE(module->selectItem(paid));
+    EXPECT_TRUE(bankAccountButton()->isEnabled());
 }
 
 TEST_F(SentInvoicePane, EditingTheSentDateKeepsTheDerivedDatesAndVariableSymbol)
