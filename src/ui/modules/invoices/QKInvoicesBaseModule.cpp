@@ -340,6 +340,22 @@ QDateEdit *QKInvoicesBaseModule::addDateField(
     return field;
 }
 
+void QKInvoicesBaseModule::addSubtypeRow(QFormLayout *form, QWidget *parent, QKSelectorButton *button)
+{
+    auto *row = new QHBoxLayout();
+    auto *label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("subtypeLabel"));
+    QKBindingOptions none;
+    none.nullPlaceholder = Localized("No Subtype");
+    QKBinding::bind(
+        label, QKBinding::Binding::Title, objectController(), QStringLiteral("selection.subtype.name"), none);
+    button->setText(Localized("Choose..."));
+    button->setOwner(this);
+    row->addWidget(label, 1);
+    row->addWidget(button);
+    form->addRow(Localized("Subtype:"), row);
+}
+
 void QKInvoicesBaseModule::addItemButtons(QHBoxLayout *, QWidget *) { }
 
 void QKInvoicesBaseModule::viewDidLoad()

@@ -89,6 +89,8 @@ protected:
     QDateEdit *addDateField(
         QFormLayout *form, QWidget *parent, const QString &name, const QString &label, const QString &keyPath);
     // Commands of a module's own under the lines table.
+    // The subtype row: the chosen subtype's name, or "No Subtype", and the button that chooses it.
+    void addSubtypeRow(QFormLayout *form, QWidget *parent, QKSelectorButton *button);
     virtual void addItemButtons(QHBoxLayout *buttons, QWidget *parent);
     // The line at a row of the lines table, or null.
     QKInvoiceItem *invoiceItemAtRow(int row) const;

@@ -113,21 +113,10 @@ void QKReceivedInvoicesModule::addInvoiceFields(QFormLayout *form, QWidget *pare
     QKBinding::bind(documentNumber, QKBinding::Binding::Value, objectController(),
         QStringLiteral("selection.documentNumber"), enabledWithSelection);
     form->addRow(Localized("Document Number:"), documentNumber);
-    auto *row = new QHBoxLayout();
-    auto *label = new QLabel(parent);
-    label->setObjectName(QStringLiteral("subtypeLabel"));
-    QKBindingOptions none;
-    none.nullPlaceholder = Localized("No Subtype");
-    QKBinding::bind(
-        label, QKBinding::Binding::Title, objectController(), QStringLiteral("selection.subtype.name"), none);
     auto *button = new QKExpenseSubtypeSelectorButton(parent);
     button->setObjectName(QStringLiteral("expenseSubtypeSelectorButton"));
-    button->setText(Localized("Choose..."));
-    button->setOwner(this);
     button->setDelegate(this);
-    row->addWidget(label, 1);
-    row->addWidget(button);
-    form->addRow(Localized("Subtype:"), row);
+    addSubtypeRow(form, parent, button);
 }
 
 void QKReceivedInvoicesModule::addItemButtons(QHBoxLayout *buttons, QWidget *parent)

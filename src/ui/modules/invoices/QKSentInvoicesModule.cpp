@@ -157,21 +157,10 @@ void QKSentInvoicesModule::addInvoiceFields(QFormLayout *form, QWidget *parent)
     enableWithSelection();
     form->addRow(Localized("Bank Account:"), bankAccounts);
 
-    auto *row = new QHBoxLayout();
-    auto *label = new QLabel(parent);
-    label->setObjectName(QStringLiteral("subtypeLabel"));
-    QKBindingOptions none;
-    none.nullPlaceholder = Localized("No Subtype");
-    QKBinding::bind(
-        label, QKBinding::Binding::Title, objectController(), QStringLiteral("selection.subtype.name"), none);
     auto *button = new QKIncomeSubtypeSelectorButton(parent);
     button->setObjectName(QStringLiteral("incomeSubtypeSelectorButton"));
-    button->setText(Localized("Choose..."));
-    button->setOwner(this);
     button->setDelegate(this);
-    row->addWidget(label, 1);
-    row->addWidget(button);
-    form->addRow(Localized("Subtype:"), row);
+    addSubtypeRow(form, parent, button);
 }
 
 void QKSentInvoicesModule::addItemButtons(QHBoxLayout *buttons, QWidget *parent)
