@@ -39,7 +39,10 @@ void _QKInvestmentMakerControllerDelegate::investWithItems(
         return;
     }
 
-    // Every offer makes a new maker; one still open is dropped without asking.
+    // A maker still open is given up only when the user agrees to discard what it holds.
+    if (_investmentMakerPopover->isShown() && _investmentMakerPopover->contentViewController()
+        && !popoverShouldClose(_investmentMakerPopover))
+        return;
     _investmentMakerPopover->setDelegate(nullptr);
     _investmentMakerPopover->close();
     releaseMaker();

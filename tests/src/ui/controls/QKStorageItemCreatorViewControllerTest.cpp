@@ -196,6 +196,7 @@ TEST(QKStorageItemCreatorViewController, NewItemsAreNumberedAfterTheGreatestNumb
         {"padded and plain", {"00007", "12", "00003"}, "00013"},
         {"six digits stay six", {"123456"}, "123457"},
         {"numbers that are not numeric", {"abc", "7x", " 4"}, "00008"},
+        {"the top of the 64-bit range", {"9223372036854775807"}, "9223372036854775808"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

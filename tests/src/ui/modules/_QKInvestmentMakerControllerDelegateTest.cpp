@@ -225,6 +225,30 @@ TEST_F(InvestmentOffer, ClickingOutsideAsksBeforeTheMakerIsDiscarded)
     EXPECT_FALSE(second.isInvestment_Temp());
 }
 
+TEST_F(InvestmentOffer, OfferingAgainWhileTheMakerIsOpenAsksBeforeItsWorkIsDropped)
+{
+    FixedInvestmentLine first(fixture.account(), "20000", "24200");
+    FixedInvestmentLine second(fixture.account(), "20000", "24200");
+    setPaysVAT(true);
+    offer({&first, &second});
+    ASSERT_TRUE(QTest::qWaitFor([] { return makerView() != nullptr; }, FimboTest::patience));
+    auto *text = makerView()->findChild<QLineEdit *>(QStringLiteral("textField"));
+    text->setText(QStringLiteral("Milling machine"));
+
+    const Alert kept = answerAlert(QStringLiteral("Cancel"), [&] { offer({&first, &second}); });
+    EXPECT_EQ(
+        kept.texts.value(0), QStringLiteral("You are about to discard all changes you've made to this investment."));
+    ASSERT_NE(makerView(), nullptr);
+    EXPECT_EQ(
+        makerView()->findChild<QLineEdit *>(QStringLiteral("textField"))->text(), QStringLiteral("Milling machine"));
+
+    (void)answerAlert(QStringLiteral("Discard"), [&] { offer({&first, &second}); });
+    ASSERT_TRUE(QTest::qWaitFor([] { return makerView() != nullptr; }, FimboTest::patience));
+    EXPECT_EQ(makerView()->findChild<QLineEdit *>(QStringLiteral("textField"))->text(), QStringLiteral("Lathe"))
+        << "a new maker with the offer's own text";
+    discard();
+}
+
 TEST_F(InvestmentOffer, AnAddedInvestmentClosesTheMakerWithoutAskingAndItsLinesAreNotOfferedAgain)
 {
     setPaysVAT(true);

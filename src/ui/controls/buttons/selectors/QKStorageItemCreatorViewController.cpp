@@ -327,7 +327,9 @@ QString QKStorageItemCreatorViewController::nextStorageItemID(const QList<QKStor
     qint64 greatest = 0;
     for (const QKStorageItem *item : items)
         greatest = std::max(greatest, integerValue(item->itemID()).value_or(0));
-    return QStringLiteral("%1").arg(greatest + 1, 5, 10, QLatin1Char('0'));
+    // Decimal arithmetic: a number at the top of the 64-bit range still gets its successor.
+    const QString next = (QKDecimal(static_cast<long long>(greatest)) + QKDecimal(1)).toString();
+    return next.rightJustified(5, QLatin1Char('0'));
 }
 
 QKDecimal QKStorageItemCreatorViewController::purchasePriceWithVAT(const QKInvoiceItem *invoiceItem)
