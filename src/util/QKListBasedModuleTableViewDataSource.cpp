@@ -517,7 +517,8 @@ QVariant QKListBasedModuleTableViewDataSource::data(const QModelIndex &index, in
         case Qt::FontRole: {
             QFont font;
             font.setBold(true);
-            font.setPointSizeF(13.0);
+            // In pixels, as the row's height is: it must fit at any screen resolution.
+            font.setPixelSize(13);
             return font;
         }
         case Qt::ForegroundRole:

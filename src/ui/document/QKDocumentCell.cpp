@@ -75,22 +75,25 @@ void QKDocumentCell::paint(QPainter *painter, const QStyleOptionViewItem &option
 
     QFont titleFont = option.font;
     titleFont.setBold(true);
-    titleFont.setPointSizeF(13.0);
+    // The cell's geometry is laid out in device-independent pixels, so its fonts are too: a
+    // point size grows with the screen's resolution and would run out of the row.
+    titleFont.setPixelSize(13);
     painter->setFont(titleFont);
     const QColor textColor
         = selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::Text);
     painter->setPen(titleColor(entity->state(), emphasised, textColor));
     const QFontMetricsF titleMetrics(titleFont);
-    painter->drawText(QPointF(frame.x() + x, frame.y() + titleMetrics.ascent()), entity->title());
+    painter->drawText(QPointF(frame.x() + x, frame.y() + titleMetrics.ascent()),
+        titleMetrics.elidedText(entity->title(), Qt::ElideRight, frame.width() - x - 5.0));
 
     QFont subtitleFont = option.font;
-    subtitleFont.setPointSizeF(11.0);
+    subtitleFont.setPixelSize(11);
     painter->setFont(subtitleFont);
     QColor secondary = option.palette.color(QPalette::PlaceholderText);
     painter->setPen(secondary);
     const QFontMetricsF subtitleMetrics(subtitleFont);
-    painter->drawText(
-        QPointF(frame.x() + 5.0, frame.y() + frame.height() - 15.0 + subtitleMetrics.ascent()), entity->subtitle());
+    painter->drawText(QPointF(frame.x() + 5.0, frame.y() + frame.height() - 15.0 + subtitleMetrics.ascent()),
+        subtitleMetrics.elidedText(entity->subtitle(), Qt::ElideRight, frame.width() - 10.0));
     painter->restore();
 }
 
