@@ -1571,5 +1571,61 @@
         <source>Bank Account:</source>
         <translation>Bankovní účet:</translation>
     </message>
+    <message>
+        <source>The calendar folder cannot be made.</source>
+        <translation>Složku kalendářů nelze vytvořit.</translation>
+    </message>
+    <message>
+        <source>The calendar cannot be used.</source>
+        <translation>Kalendář nelze použít.</translation>
+    </message>
+    <message>
+        <source>The file is a link.</source>
+        <translation>Soubor je odkaz.</translation>
+    </message>
+    <message>
+        <source>The file is not an iCalendar file.</source>
+        <translation>Soubor není ve formátu iCalendar.</translation>
+    </message>
+    <message>
+        <source>The file is damaged.</source>
+        <translation>Soubor je poškozený.</translation>
+    </message>
+    <message>
+        <source>The event cannot be saved.</source>
+        <translation>Událost nelze uložit.</translation>
+    </message>
+    <message>
+        <source>The invoice has no due date.</source>
+        <translation>Faktura nemá datum splatnosti.</translation>
+    </message>
+    <message>
+        <source>The calendar is read-only.</source>
+        <translation>Kalendář je jen pro čtení.</translation>
+    </message>
+    <message>
+        <source>Title:</source>
+        <translation>Název:</translation>
+    </message>
+    <message>
+        <source>Alarm:</source>
+        <translation>Upozornění:</translation>
+    </message>
+    <message>
+        <source>Account:</source>
+        <translation>Účet:</translation>
+    </message>
+    <message>
+        <source>Calendar:</source>
+        <translation>Kalendář:</translation>
+    </message>
+    <message>
+        <source>Alarm...</source>
+        <translation>Upozornění...</translation>
+    </message>
+    <message>
+        <source>Add the due date to a calendar</source>
+        <translation>Přidat datum splatnosti do kalendáře</translation>
+    </message>
 </context>
 </TS>

@@ -13,6 +13,7 @@
 #include "QKCoreUI/bindings/QKArrayControllerModel.h"
 #include "QKCoreUI/bindings/QKBinding.h"
 #include "ui/controls/buttons/selectors/QKAdvanceBillsEditorButton.h"
+#include "ui/controls/buttons/selectors/QKAlarmCreatorButton.h"
 #include "ui/controls/buttons/selectors/QKCancelationEditorButton.h"
 #include "ui/controls/buttons/selectors/QKPriceEditorViewController.h"
 #include "ui/controls/buttons/selectors/QKSaleEditorViewController.h"
@@ -206,8 +207,16 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     cancelation->setText(Localized("Cancellation..."));
     cancelation->setOwner(this);
     cancelation->setObjectController(controller);
+    // The pay-due day into the user's calendar, with an alarm.
+    auto *alarm = new QKAlarmCreatorButton(detail);
+    alarm->setObjectName(QStringLiteral("alarmCreatorButton"));
+    alarm->setText(Localized("Alarm..."));
+    alarm->setToolTip(Localized("Add the due date to a calendar"));
+    alarm->setOwner(this);
+    alarm->setObjectController(controller);
     editorsRow->addWidget(advanceBills);
     editorsRow->addWidget(cancelation);
+    editorsRow->addWidget(alarm);
     editorsRow->addStretch();
     dates->addRow(QString(), editorsRow);
 

@@ -1,4 +1,5 @@
 #include "support/ControlsTestAccount.h"
+#include "support/InvoicePopoverHost.h"
 
 #include "FimboCore/model/account/QKInvoices.h"
 #include "FimboCore/model/invoicing/QKAdvanceBill.h"
@@ -74,50 +75,6 @@ QKAdvanceBill *addBill(ControlsTestAccount &fixture, QKInvoice *invoice, const c
     return bill;
 }
 
-// An invoice editor as the module shows it: the invoice in an object controller, the button
-// bound to it and owned by the account.
-template <typename Button> class InvoiceHost : public QWidget
-{
-public:
-    InvoiceHost(ControlsTestAccount &fixture, QKInvoice *invoice)
-    {
-        controller.setContent(invoice);
-        button = new Button(this);
-        button->setText(QStringLiteral("Edit…"));
-        button->setOwner(&fixture);
-        button->setObjectController(&controller);
-        auto *layout = new QVBoxLayout(this);
-        layout->addWidget(button);
-        resize(300, 200);
-        show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(this));
-    }
-
-    template <typename Controller> Controller *open()
-    {
-        if (!button->popover())
-            QTest::mouseClick(button, Qt::LeftButton);
-        if (!button->popover() || !button->popover()->isShown())
-            return nullptr;
-        auto *content = qobject_cast<Controller *>(button->popover()->contentViewController());
-        if (content) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(button->popover()->window()));
-        }
-        return content;
-    }
-
-    // Closes the popover and waits until its controller is gone.
-    void close()
-    {
-        QPointer<QObject> content = button->popover() ? button->popover()->contentViewController() : nullptr;
-        QTest::mouseClick(button, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(content.isNull(), FimboTest::patience);
-    }
-
-    QKObjectController controller;
-    Button *button = nullptr;
-};
-
 template <typename T> T *child(QKViewController *controller, const char *name)
 {
     T *found = controller->view()->findChild<T *>(QString::fromLatin1(name));
@@ -173,7 +130,7 @@ TEST(QKAdvanceBillsEditor, AddingProposesWhatTheBillsDoNotCoverYet)
         auto *invoice = addInvoice<QKSentInvoice>(fixture, "10000");
         for (const char *value : c.existing)
             addBill(fixture, invoice, value);
-        InvoiceHost<QKAdvanceBillsEditorButton> host(fixture, invoice);
+        InvoicePopoverHost<QKAdvanceBillsEditorButton> host(fixture, invoice);
         auto *editor = host.open<_QKAdvanceBillsEditorViewController>();
         ASSERT_TRUE(editor);
         EXPECT_EQ(editor->view()->objectName(), QStringLiteral("_QKAdvanceBillsEditorViewController"));
@@ -206,7 +163,7 @@ TEST(QKAdvanceBillsEditor, ExceededTotalTurnsRedAndWarnsOncePerCrossing)
     auto *invoice = addInvoice<QKSentInvoice>(fixture, "10000");
     addBill(fixture, invoice, "5000");
     QKAdvanceBill *second = addBill(fixture, invoice, "4000");
-    InvoiceHost<QKAdvanceBillsEditorButton> host(fixture, invoice);
+    InvoicePopoverHost<QKAdvanceBillsEditorButton> host(fixture, invoice);
     auto *editor = host.open<_QKAdvanceBillsEditorViewController>();
     ASSERT_TRUE(editor);
     QWidget *window = host.button->popover()->window();
@@ -270,7 +227,7 @@ TEST(QKAdvanceBillsEditor, RemovingAsksAndShowsTheNextBill)
     auto *invoice = addInvoice<QKSentInvoice>(fixture, "10000");
     QPointer<QKAdvanceBill> first = addBill(fixture, invoice, "3000");
     QPointer<QKAdvanceBill> second = addBill(fixture, invoice, "2000");
-    InvoiceHost<QKAdvanceBillsEditorButton> host(fixture, invoice);
+    InvoicePopoverHost<QKAdvanceBillsEditorButton> host(fixture, invoice);
     auto *editor = host.open<_QKAdvanceBillsEditorViewController>();
     ASSERT_TRUE(editor);
     auto *remove = child<QPushButton>(editor, "removeButton");
@@ -331,7 +288,7 @@ TEST(QKCancelationEditor, VATPartOnlyForAPayersSentInvoice)
         setPaysVAT(fixture, c.paysVAT);
         QKInvoice *invoice = c.sent ? static_cast<QKInvoice *>(addInvoice<QKSentInvoice>(fixture, "1210"))
                                     : static_cast<QKInvoice *>(addInvoice<QKReceivedInvoice>(fixture, "1210"));
-        InvoiceHost<QKCancelationEditorButton> host(fixture, invoice);
+        InvoicePopoverHost<QKCancelationEditorButton> host(fixture, invoice);
         auto *editor = host.open<_QKCancelationEditorViewController>();
         ASSERT_TRUE(editor);
         EXPECT_EQ(editor->view()->objectName(), QStringLiteral("_QKCancelationEditorViewController"));
@@ -366,7 +323,7 @@ TEST(QKInvoicePopovers, OpeningAndClosingWithoutAnEditChangesNothing)
     ASSERT_FALSE(fixture.context()->hasChanges());
 
     {
-        InvoiceHost<QKAdvanceBillsEditorButton> host(fixture, invoice);
+        InvoicePopoverHost<QKAdvanceBillsEditorButton> host(fixture, invoice);
         auto *editor = host.open<_QKAdvanceBillsEditorViewController>();
         ASSERT_TRUE(editor);
         selectRow(editor->tableView(), 1);
@@ -374,7 +331,7 @@ TEST(QKInvoicePopovers, OpeningAndClosingWithoutAnEditChangesNothing)
         host.close();
     }
     {
-        InvoiceHost<QKCancelationEditorButton> host(fixture, invoice);
+        InvoicePopoverHost<QKCancelationEditorButton> host(fixture, invoice);
         ASSERT_TRUE(host.open<_QKCancelationEditorViewController>());
         host.close();
     }
