@@ -192,7 +192,7 @@ TEST_F(InvoicesModule, PricePopoverShowsTheLinePriceAndWritesItBackOnClose)
     EXPECT_EQ(line->VATPercentage(), QKDecimal(12));
 }
 
-// Opens the delegate's style option so the test clicks where the check box is drawn.
+// Where the check box of a cell is drawn, measured as a styled delegate lays it out.
 struct CheckBoxGeometry : QStyledItemDelegate
 {
     static QRect indicator(QTableView *table, const QModelIndex &index)
@@ -200,7 +200,7 @@ struct CheckBoxGeometry : QStyledItemDelegate
         QStyleOptionViewItem option;
         option.initFrom(table->viewport());
         option.rect = table->visualRect(index);
-        static_cast<CheckBoxGeometry *>(table->itemDelegate())->initStyleOption(&option, index);
+        CheckBoxGeometry().initStyleOption(&option, index);
         return table->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, table);
     }
 };
