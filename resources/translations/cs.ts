@@ -1572,6 +1572,334 @@
         <translation>Bankovní účet:</translation>
     </message>
     <message>
+        <source>A document type needs an abbreviation.</source>
+        <translation>Typ dokladu potřebuje zkratku.</translation>
+    </message>
+    <message>
+        <source>A field needs a name.</source>
+        <translation>Pole potřebuje název.</translation>
+    </message>
+    <message>
+        <source>A subtype needs a name.</source>
+        <translation>Podtyp potřebuje název.</translation>
+    </message>
+    <message>
+        <source>Abbreviation</source>
+        <translation>Zkratka</translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation>Adresa:</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Pokročilé</translation>
+    </message>
+    <message>
+        <source>Amounts</source>
+        <translation>Částky</translation>
+    </message>
+    <message>
+        <source>Automatization</source>
+        <translation>Automatizace</translation>
+    </message>
+    <message>
+        <source>Average the purchase price when items are added to storage</source>
+        <translation>Při přidávání položek na sklad průměrovat nákupní cenu</translation>
+    </message>
+    <message>
+        <source>Cannot remove the default subtype.</source>
+        <translation>Výchozí podtyp nelze odstranit.</translation>
+    </message>
+    <message>
+        <source>Change Password...</source>
+        <translation>Změnit heslo…</translation>
+    </message>
+    <message>
+        <source>Choose an Image</source>
+        <translation>Vyberte obrázek</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Odstranit</translation>
+    </message>
+    <message>
+        <source>Company</source>
+        <translation>Firma</translation>
+    </message>
+    <message>
+        <source>Company logo:</source>
+        <translation>Logo firmy:</translation>
+    </message>
+    <message>
+        <source>Custom Fields</source>
+        <translation>Vlastní pole</translation>
+    </message>
+    <message>
+        <source>Date of taxable supply after:</source>
+        <translation>Datum zdanitelného plnění po:</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Výchozí</translation>
+    </message>
+    <message>
+        <source>Default VAT rate:</source>
+        <translation>Výchozí sazba DPH:</translation>
+    </message>
+    <message>
+        <source>Default Value</source>
+        <translation>Výchozí hodnota</translation>
+    </message>
+    <message>
+        <source>Document Types</source>
+        <translation>Typy dokladů</translation>
+    </message>
+    <message>
+        <source>Due date after:</source>
+        <translation>Splatnost po:</translation>
+    </message>
+    <message>
+        <source>Enter the three-letter code of the currency, such as CZK.</source>
+        <translation>Zadejte třípísmenný kód měny, například CZK.</translation>
+    </message>
+    <message>
+        <source>Enter your current password:</source>
+        <translation>Zadejte své současné heslo:</translation>
+    </message>
+    <message>
+        <source>Enter your new password, or leave empty to remove password:</source>
+        <translation>Zadejte nové heslo, nebo pole nechte prázdné a heslo se odstraní:</translation>
+    </message>
+    <message>
+        <source>Every type has a default subtype: make another subtype the default instead.</source>
+        <translation>Každý typ má výchozí podtyp: místo toho nastavte jako výchozí jiný podtyp.</translation>
+    </message>
+    <message>
+        <source>Expenses</source>
+        <translation>Výdaje</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Obecné</translation>
+    </message>
+    <message>
+        <source>Home currency:</source>
+        <translation>Domácí měna:</translation>
+    </message>
+    <message>
+        <source>Hundredths</source>
+        <translation>Haléře (setiny)</translation>
+    </message>
+    <message>
+        <source>Images on Documents</source>
+        <translation>Obrázky na dokladech</translation>
+    </message>
+    <message>
+        <source>My Field</source>
+        <translation>Moje pole</translation>
+    </message>
+    <message>
+        <source>My Subtype</source>
+        <translation>Můj podtyp</translation>
+    </message>
+    <message>
+        <source>New Document Type</source>
+        <translation>Nový typ dokladu</translation>
+    </message>
+    <message>
+        <source>New Invoices</source>
+        <translation>Nové faktury</translation>
+    </message>
+    <message>
+        <source>New Rate</source>
+        <translation>Nová sazba</translation>
+    </message>
+    <message>
+        <source>No Image</source>
+        <translation>Bez obrázku</translation>
+    </message>
+    <message>
+        <source>On This Computer</source>
+        <translation>Na tomto počítači</translation>
+    </message>
+    <message>
+        <source>Open an account to change its preferences.</source>
+        <translation>Nastavení účtu lze měnit, když je účet otevřený.</translation>
+    </message>
+    <message>
+        <source>PNG, JPEG or another image file of at most %@ MB.</source>
+        <translation>PNG, JPEG nebo jiný obrázek o velikosti nejvýše %@ MB.</translation>
+    </message>
+    <message>
+        <source>Please try again.</source>
+        <translation>Zkuste to prosím znovu.</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Sazba</translation>
+    </message>
+    <message>
+        <source>Repeat password for confirmation:</source>
+        <translation>Pro potvrzení heslo zopakujte:</translation>
+    </message>
+    <message>
+        <source>Round the amount to pay to:</source>
+        <translation>Částku k úhradě zaokrouhlit na:</translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation>Zabezpečení</translation>
+    </message>
+    <message>
+        <source>Set Password...</source>
+        <translation>Nastavit heslo…</translation>
+    </message>
+    <message>
+        <source>Shipping:</source>
+        <translation>Doprava:</translation>
+    </message>
+    <message>
+        <source>Signature:</source>
+        <translation>Podpis:</translation>
+    </message>
+    <message>
+        <source>Subtype</source>
+        <translation>Podtyp</translation>
+    </message>
+    <message>
+        <source>Subtypes</source>
+        <translation>Podtypy</translation>
+    </message>
+    <message>
+        <source>Tax Deductible</source>
+        <translation>Daňově uznatelný</translation>
+    </message>
+    <message>
+        <source>Tax Table</source>
+        <translation>Daňová tabulka</translation>
+    </message>
+    <message>
+        <source>The abbreviation “%@” is taken.</source>
+        <translation>Zkratka „%@“ je již použita.</translation>
+    </message>
+    <message>
+        <source>The company pays VAT</source>
+        <translation>Firma je plátcem DPH</translation>
+    </message>
+    <message>
+        <source>The confirmation password did not match the previous password.</source>
+        <translation>Potvrzující heslo se neshoduje s předchozím heslem.</translation>
+    </message>
+    <message>
+        <source>The image file is larger than %@ MB.</source>
+        <translation>Soubor obrázku je větší než %@ MB.</translation>
+    </message>
+    <message>
+        <source>The password has been successfully changed.</source>
+        <translation>Heslo bylo úspěšně změněno.</translation>
+    </message>
+    <message>
+        <source>The program files documents under “%@”: it cannot be removed.</source>
+        <translation>Program pod „%@“ zakládá doklady: tento typ nelze odstranit.</translation>
+    </message>
+    <message>
+        <source>The program files documents under “%@”: its abbreviation stays.</source>
+        <translation>Program pod „%@“ zakládá doklady: zkratka zůstává.</translation>
+    </message>
+    <message>
+        <source>The rate %@ %% is already in the table for some of these days (“%@”).</source>
+        <translation>Sazba %@ %% už pro některé z těchto dnů v tabulce je („%@“).</translation>
+    </message>
+    <message>
+        <source>The rate cannot end before it begins.</source>
+        <translation>Sazba nemůže skončit dříve, než začne.</translation>
+    </message>
+    <message>
+        <source>The rate must be a number from 0 to 100.</source>
+        <translation>Sazba musí být číslo od 0 do 100.</translation>
+    </message>
+    <message>
+        <source>The type already has a subtype named “%@”.</source>
+        <translation>Typ už má podtyp s názvem „%@“.</translation>
+    </message>
+    <message>
+        <source>This account will no longer require a password.</source>
+        <translation>Tento účet již nebude vyžadovat heslo.</translation>
+    </message>
+    <message>
+        <source>This is not a valid image file.</source>
+        <translation>Toto není platný soubor obrázku.</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Unlock the account to change its preferences.</source>
+        <translation>Nastavení účtu lze měnit, až bude účet odemčený.</translation>
+    </message>
+    <message>
+        <source>Use YYYY or YY for the year, MM for the month, N for each digit of the document number and digits, at most 10 in all.</source>
+        <translation>Použijte YYYY nebo YY pro rok, MM pro měsíc, N pro každou číslici čísla dokladu a číslice, celkem nejvýše 10.</translation>
+    </message>
+    <message>
+        <source>VAT</source>
+        <translation>DPH</translation>
+    </message>
+    <message>
+        <source>Valid From</source>
+        <translation>Platí od</translation>
+    </message>
+    <message>
+        <source>Valid Until</source>
+        <translation>Platí do</translation>
+    </message>
+    <message>
+        <source>Variable symbol format:</source>
+        <translation>Formát variabilního symbolu:</translation>
+    </message>
+    <message>
+        <source>Whole crowns for CZK, hundredths otherwise</source>
+        <translation>Celé koruny u CZK, jinak setiny</translation>
+    </message>
+    <message>
+        <source>Whole units</source>
+        <translation>Celé jednotky</translation>
+    </message>
+    <message>
+        <source>YYYY or YY: year, MM: month, N: a digit of the document number</source>
+        <translation>YYYY nebo YY: rok, MM: měsíc, N: číslice čísla dokladu</translation>
+    </message>
+    <message>
+        <source>Your password was not changed.</source>
+        <translation>Vaše heslo nebylo změněno.</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>dní</translation>
+    </message>
+    <message>
+        <source>Preferences...</source>
+        <translation>Nastavení…</translation>
+    </message>
+    <message>
+        <source>Create Invoice...</source>
+        <translation>Vytvořit fakturu...</translation>
+    </message>
+    <message>
+        <source>Show Invoice...</source>
+        <translation>Zobrazit fakturu...</translation>
+    </message>
+    <message>
+        <source>Preliminary Price:</source>
+        <translation>Předběžná cena:</translation>
+    </message>
+    <message>
+        <source>Invoice:</source>
+        <translation>Faktura:</translation>
+    </message>
+    <message>
         <source>The calendar folder cannot be made.</source>
         <translation>Složku kalendářů nelze vytvořit.</translation>
     </message>
@@ -1626,6 +1954,474 @@
     <message>
         <source>Add the due date to a calendar</source>
         <translation>Přidat datum splatnosti do kalendáře</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>Přijaté</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Vydané</translation>
+    </message>
+    <message>
+        <source>Unpaid</source>
+        <translation>Neuhrazené</translation>
+    </message>
+    <message>
+        <source>Due Date</source>
+        <translation>Splatnost</translation>
+    </message>
+    <message>
+        <source>Received or Sent</source>
+        <translation>Přijatá nebo vydaná</translation>
+    </message>
+    <message>
+        <source>Total: %@ • Total VAT Excl.: %@ • Total VAT: %@</source>
+        <translation>Celkem: %@ • Celkem bez DPH: %@ • Celkem DPH: %@</translation>
+    </message>
+    <message>
+        <source>Total: %@</source>
+        <translation>Celkem: %@</translation>
+    </message>
+    <message>
+        <source>A part of the template cannot be read.</source>
+        <translation>Část šablony nelze načíst.</translation>
+    </message>
+    <message>
+        <source>Account Name</source>
+        <translation>Název účtu</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresa</translation>
+    </message>
+    <message>
+        <source>Advance Bill</source>
+        <translation>Zálohová faktura</translation>
+    </message>
+    <message>
+        <source>Advance Bill %@</source>
+        <translation>Zálohová faktura %@</translation>
+    </message>
+    <message>
+        <source>Amount to Pay</source>
+        <translation>K úhradě</translation>
+    </message>
+    <message>
+        <source>BIC</source>
+        <translation>BIC</translation>
+    </message>
+    <message>
+        <source>Bank Account</source>
+        <translation>Bankovní účet</translation>
+    </message>
+    <message>
+        <source>Box</source>
+        <translation>Rámeček</translation>
+    </message>
+    <message>
+        <source>Cash Flow Overview</source>
+        <translation>Přehled peněžních toků</translation>
+    </message>
+    <message>
+        <source>Cash Receipt</source>
+        <translation>Pokladní stvrzenka</translation>
+    </message>
+    <message>
+        <source>Cash Register Document</source>
+        <translation>Pokladní doklad</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>Klasický</translation>
+    </message>
+    <message>
+        <source>Company Address</source>
+        <translation>Adresa firmy</translation>
+    </message>
+    <message>
+        <source>Company ID</source>
+        <translation>IČ firmy</translation>
+    </message>
+    <message>
+        <source>Company Name</source>
+        <translation>Název firmy</translation>
+    </message>
+    <message>
+        <source>Company VAT ID</source>
+        <translation>DIČ firmy</translation>
+    </message>
+    <message>
+        <source>Constant Symbol</source>
+        <translation>Konstantní symbol</translation>
+    </message>
+    <message>
+        <source>Contact Person</source>
+        <translation>Kontaktní osoba</translation>
+    </message>
+    <message>
+        <source>Current Date</source>
+        <translation>Aktuální datum</translation>
+    </message>
+    <message>
+        <source>Current Time</source>
+        <translation>Aktuální čas</translation>
+    </message>
+    <message>
+        <source>Custom Field</source>
+        <translation>Vlastní pole</translation>
+    </message>
+    <message>
+        <source>Customer Address</source>
+        <translation>Adresa odběratele</translation>
+    </message>
+    <message>
+        <source>Customer Company ID</source>
+        <translation>IČ odběratele</translation>
+    </message>
+    <message>
+        <source>Customer E-mail</source>
+        <translation>E-mail odběratele</translation>
+    </message>
+    <message>
+        <source>Customer Name</source>
+        <translation>Název odběratele</translation>
+    </message>
+    <message>
+        <source>Customer VAT ID</source>
+        <translation>DIČ odběratele</translation>
+    </message>
+    <message>
+        <source>Date of Issue</source>
+        <translation>Datum vystavení</translation>
+    </message>
+    <message>
+        <source>Date of Payment</source>
+        <translation>Datum úhrady</translation>
+    </message>
+    <message>
+        <source>Date of Taxable Supply</source>
+        <translation>Datum uskutečnění zdanitelného plnění</translation>
+    </message>
+    <message>
+        <source>Delivery Note</source>
+        <translation>Dodací list</translation>
+    </message>
+    <message>
+        <source>Delivery Note Number</source>
+        <translation>Číslo dodacího listu</translation>
+    </message>
+    <message>
+        <source>Document Field</source>
+        <translation>Pole dokladu</translation>
+    </message>
+    <message>
+        <source>Document Items</source>
+        <translation>Položky dokladu</translation>
+    </message>
+    <message>
+        <source>Document Number</source>
+        <translation>Číslo dokladu</translation>
+    </message>
+    <message>
+        <source>Document Title</source>
+        <translation>Název dokladu</translation>
+    </message>
+    <message>
+        <source>Exchange Rate</source>
+        <translation>Kurz</translation>
+    </message>
+    <message>
+        <source>Expense Cash Document %@</source>
+        <translation>Výdajový pokladní doklad %@</translation>
+    </message>
+    <message>
+        <source>Footer</source>
+        <translation>Zápatí</translation>
+    </message>
+    <message>
+        <source>Header</source>
+        <translation>Záhlaví</translation>
+    </message>
+    <message>
+        <source>IBAN</source>
+        <translation>IBAN</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Obrázek</translation>
+    </message>
+    <message>
+        <source>Income Cash Document %@</source>
+        <translation>Příjmový pokladní doklad %@</translation>
+    </message>
+    <message>
+        <source>Income and Expense Overview</source>
+        <translation>Přehled příjmů a výdajů</translation>
+    </message>
+    <message>
+        <source>Invoice</source>
+        <translation>Faktura</translation>
+    </message>
+    <message>
+        <source>Invoice %@</source>
+        <translation>Faktura %@</translation>
+    </message>
+    <message>
+        <source>Invoices Overview</source>
+        <translation>Přehled faktur</translation>
+    </message>
+    <message>
+        <source>Job Offer</source>
+        <translation>Nabídka</translation>
+    </message>
+    <message>
+        <source>Job Offer %@</source>
+        <translation>Nabídka %@</translation>
+    </message>
+    <message>
+        <source>Journey Log of %@</source>
+        <translation>Kniha jízd vozidla %@</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Čára</translation>
+    </message>
+    <message>
+        <source>Modern</source>
+        <translation>Moderní</translation>
+    </message>
+    <message>
+        <source>Number of Pages</source>
+        <translation>Počet stránek</translation>
+    </message>
+    <message>
+        <source>Page Number</source>
+        <translation>Číslo stránky</translation>
+    </message>
+    <message>
+        <source>Paid by Advance Bills</source>
+        <translation>Uhrazeno zálohami</translation>
+    </message>
+    <message>
+        <source>Payment Type</source>
+        <translation>Způsob úhrady</translation>
+    </message>
+    <message>
+        <source>QR Code</source>
+        <translation>QR kód</translation>
+    </message>
+    <message>
+        <source>Received Invoice %@</source>
+        <translation>Přijatá faktura %@</translation>
+    </message>
+    <message>
+        <source>Reference Number</source>
+        <translation>Referenční číslo</translation>
+    </message>
+    <message>
+        <source>Rounding</source>
+        <translation>Zaokrouhlení</translation>
+    </message>
+    <message>
+        <source>Shipping</source>
+        <translation>Způsob dopravy</translation>
+    </message>
+    <message>
+        <source>Simple</source>
+        <translation>Jednoduchý</translation>
+    </message>
+    <message>
+        <source>Storage Overview</source>
+        <translation>Přehled skladu</translation>
+    </message>
+    <message>
+        <source>Supplier Address</source>
+        <translation>Adresa dodavatele</translation>
+    </message>
+    <message>
+        <source>Supplier Company ID</source>
+        <translation>IČ dodavatele</translation>
+    </message>
+    <message>
+        <source>Supplier Name</source>
+        <translation>Název dodavatele</translation>
+    </message>
+    <message>
+        <source>Supplier VAT ID</source>
+        <translation>DIČ dodavatele</translation>
+    </message>
+    <message>
+        <source>The element is not a dictionary.</source>
+        <translation>Prvek není slovník.</translation>
+    </message>
+    <message>
+        <source>The value is not a template type.</source>
+        <translation>Hodnota není typ šablony.</translation>
+    </message>
+    <message>
+        <source>The value is not a text.</source>
+        <translation>Hodnota není text.</translation>
+    </message>
+    <message>
+        <source>This kind of element has no such value.</source>
+        <translation>Tento druh prvku takovou hodnotu nemá.</translation>
+    </message>
+    <message>
+        <source>Total VAT</source>
+        <translation>Celkem DPH</translation>
+    </message>
+    <message>
+        <source>Total with VAT</source>
+        <translation>Celkem s DPH</translation>
+    </message>
+    <message>
+        <source>Total without VAT</source>
+        <translation>Celkem bez DPH</translation>
+    </message>
+    <message>
+        <source>Unknown kind of element "%@".</source>
+        <translation>Neznámý druh prvku „%@“.</translation>
+    </message>
+    <message>
+        <source>VAT Overview</source>
+        <translation>Přehled DPH</translation>
+    </message>
+    <message>
+        <source>VAT Summary</source>
+        <translation>Rekapitulace DPH</translation>
+    </message>
+    <message>
+        <source>Variable Symbol</source>
+        <translation>Variabilní symbol</translation>
+    </message>
+    <message>
+        <source>Yearly Overview</source>
+        <translation>Roční přehled</translation>
+    </message>
+    <message>
+        <source>A cash movement goes between the cash register and a bank account. Add a bank account first.</source>
+        <translation>Peněžní pohyb probíhá mezi pokladnou a bankovním účtem. Nejprve přidejte bankovní účet.</translation>
+    </message>
+    <message>
+        <source>Add Cash Movement</source>
+        <translation>Přidat peněžní pohyb</translation>
+    </message>
+    <message>
+        <source>Cash Movements In:</source>
+        <translation>Příjmy z pohybů:</translation>
+    </message>
+    <message>
+        <source>Cash Movements Out:</source>
+        <translation>Výdaje na pohyby:</translation>
+    </message>
+    <message>
+        <source>Cash Movements</source>
+        <translation>Peněžní pohyby</translation>
+    </message>
+    <message>
+        <source>Choose the bank account the money goes to or comes from.</source>
+        <translation>Vyberte bankovní účet, na který peníze jdou nebo ze kterého přicházejí.</translation>
+    </message>
+    <message>
+        <source>Closing Balance:</source>
+        <translation>Konečný stav:</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Směr</translation>
+    </message>
+    <message>
+        <source>Direction:</source>
+        <translation>Směr:</translation>
+    </message>
+    <message>
+        <source>Do you really want to remove cash register document item '%@'?</source>
+        <translation>Opravdu chcete odstranit položku pokladního dokladu „%@“?</translation>
+    </message>
+    <message>
+        <source>Do you really want to remove the selected cash movement?</source>
+        <translation>Opravdu chcete odstranit vybraný peněžní pohyb?</translation>
+    </message>
+    <message>
+        <source>Document Type:</source>
+        <translation>Typ dokladu:</translation>
+    </message>
+    <message>
+        <source>Expense:</source>
+        <translation>Výdaje:</translation>
+    </message>
+    <message>
+        <source>From Bank to Cash Register</source>
+        <translation>Z banky do pokladny</translation>
+    </message>
+    <message>
+        <source>From Cash Register to Bank</source>
+        <translation>Z pokladny do banky</translation>
+    </message>
+    <message>
+        <source>Income:</source>
+        <translation>Příjmy:</translation>
+    </message>
+    <message>
+        <source>Investment</source>
+        <translation>Investice</translation>
+    </message>
+    <message>
+        <source>Opening Balance:</source>
+        <translation>Počáteční stav:</translation>
+    </message>
+    <message>
+        <source>Referent:</source>
+        <translation>Referent:</translation>
+    </message>
+    <message>
+        <source>Remove Cash Movement</source>
+        <translation>Odstranit peněžní pohyb</translation>
+    </message>
+    <message>
+        <source>Rounding:</source>
+        <translation>Zaokrouhlení:</translation>
+    </message>
+    <message>
+        <source>State in %i</source>
+        <translation>Stav v roce %i</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Stav</translation>
+    </message>
+    <message>
+        <source>The cash movement cannot be added.</source>
+        <translation>Peněžní pohyb nelze přidat.</translation>
+    </message>
+    <message>
+        <source>There are no bank accounts.</source>
+        <translation>Nejsou zadány žádné bankovní účty.</translation>
+    </message>
+    <message>
+        <source>VAT ID:</source>
+        <translation>DIČ:</translation>
+    </message>
+    <message>
+        <source>Without VAT</source>
+        <translation>Bez DPH</translation>
+    </message>
+    <message>
+        <source>You can only create investments from expenses.</source>
+        <translation>Investice lze vytvářet pouze z výdajů.</translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation>Papír</translation>
+    </message>
+    <message>
+        <source>Paper size:</source>
+        <translation>Velikost papíru:</translation>
     </message>
 </context>
 </TS>

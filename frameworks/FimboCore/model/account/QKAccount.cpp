@@ -14,6 +14,7 @@
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
 #include "FimboCore/model/preferences/QKCustomField.h"
 #include "FimboCore/money/QKVariableSymbol.h"
+#include "FimboCore/printing/model/QKPrintableFieldValues.h"
 #include "FimboCore/store/QKChangeGuard.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
@@ -25,6 +26,7 @@
 #include "FimboCore/model/preferences/QKLocalPreferences.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
 #include "FimboCore/model/storage/QKStorage.h"
+#include "FimboCore/printing/model/QKPrintPreferences.h"
 
 const QString QKAccount::ErrorDomain = QStringLiteral("QKAccountDocumentError");
 
@@ -46,6 +48,7 @@ void QKAccount::describeEntity(QKEntityDescription &entity)
     entity.toOne("driveBook", &QKAccount::m_driveBook).setDeleteRule(QKDeleteRule::Cascade);
     entity.toOne("preferences", &QKAccount::m_preferences).setDeleteRule(QKDeleteRule::Cascade);
     entity.toOne("localPreferences", &QKAccount::m_localPreferences).setDeleteRule(QKDeleteRule::Cascade);
+    entity.toOne("printPreferences", &QKAccount::m_printPreferences).setDeleteRule(QKDeleteRule::Cascade);
 }
 
 void QKAccount::awakeFromInsert()
@@ -65,6 +68,17 @@ void QKAccount::awakeFromInsert()
     setToOne("driveBook", context->insertNewObject<QKDriveBook>());
     setToOne("preferences", context->insertNewObject<FimboCore::QKPreferences>());
     setToOne("localPreferences", context->insertNewObject<QKLocalPreferences>());
+    setToOne("printPreferences", context->insertNewObject<QKPrintPreferences>());
+}
+
+QKPrintPreferences *QKAccount::printPreferences() const
+{
+    QKManagedObjectContext *context = managedObjectContext();
+    if (!m_printPreferences && context && !isDeleted()) {
+        auto *self = const_cast<QKAccount *>(this);
+        self->setToOne("printPreferences", context->insertNewObject<QKPrintPreferences>());
+    }
+    return m_printPreferences;
 }
 
 QKAccount *QKAccount::accountInManagedObjectContext(QKManagedObjectContext *context)
@@ -286,4 +300,15 @@ void QKAccount::valueDidChange(const QByteArray &key)
 {
     if (key != "passwordHash")
         emit containersChanged();
+}
+
+QVariant QKAccount::valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *) const
+{
+    return QKPrintableFieldValues::ofOverview(this, QString(), field);
+}
+
+QList<QKPrintTemplateType> QKAccount::allowedPrintTemplateTypes() const
+{
+    return {QKPrintTemplateType::IncomeExpenseOverview, QKPrintTemplateType::CashflowOverview,
+        QKPrintTemplateType::VATOverview, QKPrintTemplateType::YearlyOverview};
 }

@@ -2,6 +2,7 @@
 
 #include "FimboCore/model/QKObject.h"
 #include "FimboCore/money/QKMoneyRounding.h"
+#include "FimboCore/printing/model/QKPrintableObject.h"
 #include "QKCore/QKDecimal.h"
 #include "QKCore/QKError.h"
 
@@ -17,6 +18,7 @@ class QKInvestments;
 class QKInvoices;
 class QKJobOffers;
 class QKLocalPreferences;
+class QKPrintPreferences;
 class QKStorage;
 namespace FimboCore {
 class QKPreferences;
@@ -32,10 +34,11 @@ Q_MOC_INCLUDE("FimboCore/model/preferences/QKLocalPreferences.h")
 Q_MOC_INCLUDE("FimboCore/model/preferences/QKPreferences.h")
 Q_MOC_INCLUDE("FimboCore/model/storage/QKStorage.h")
 Q_MOC_INCLUDE("FimboCore/model/bank/QKBank.h")
+Q_MOC_INCLUDE("FimboCore/printing/model/QKPrintPreferences.h")
 
 // The root of an account's store: its containers, its preferences and the password hash.
 // Every store holds exactly one. Its name is the account file's name, not stored here.
-class QKAccount : public QKObject
+class QKAccount : public QKObject, public QKPrintableObject
 {
     Q_OBJECT
     Q_PROPERTY(QString passwordHash READ passwordHash NOTIFY passwordHashChanged)
@@ -50,6 +53,7 @@ class QKAccount : public QKObject
     Q_PROPERTY(QKDriveBook *driveBook READ driveBook NOTIFY containersChanged)
     Q_PROPERTY(FimboCore::QKPreferences *preferences READ preferences NOTIFY containersChanged)
     Q_PROPERTY(QKLocalPreferences *localPreferences READ localPreferences NOTIFY containersChanged)
+    Q_PROPERTY(QKPrintPreferences *printPreferences READ printPreferences NOTIFY containersChanged)
 
 public:
     static const QString ErrorDomain; // "QKAccountDocumentError"
@@ -77,6 +81,9 @@ public:
     QKDriveBook *driveBook() const { return m_driveBook; }
     FimboCore::QKPreferences *preferences() const { return m_preferences; }
     QKLocalPreferences *localPreferences() const { return m_localPreferences; }
+    // Always present: an account of a store written before there were print preferences gets
+    // them when they are first asked for (a change the next save keeps).
+    QKPrintPreferences *printPreferences() const;
 
     // The preferences the documents' arithmetic reads, with the defaults of a new account while
     // none are present.
@@ -115,6 +122,13 @@ public:
     // account is unchanged. References to contacts are matched by name.
     QKError loadFromDictionary(const QVariantMap &dictionary);
 
+    // Printed for its overviews (types 103 to 106), which gather their rows themselves.
+    QString itemID() const override { return QKObject::itemID(); }
+    QKAccount *account() const override { return QKObject::account(); }
+    QVariant valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *context) const override;
+    QList<const QKPrintedObjectItem *> printedItems() const override { return {}; }
+    QList<QKPrintTemplateType> allowedPrintTemplateTypes() const override;
+
 signals:
     void passwordHashChanged();
     void containersChanged();
@@ -134,4 +148,5 @@ private:
     QKDriveBook *m_driveBook = nullptr;
     FimboCore::QKPreferences *m_preferences = nullptr;
     QKLocalPreferences *m_localPreferences = nullptr;
+    QKPrintPreferences *m_printPreferences = nullptr;
 };

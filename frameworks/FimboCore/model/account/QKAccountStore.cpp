@@ -50,6 +50,21 @@
 #include "FimboCore/model/storage/QKStorage.h"
 #include "FimboCore/model/storage/QKStorageItem.h"
 #include "FimboCore/model/storage/QKStorageItemChange.h"
+#include "FimboCore/printing/model/QKAddressElement.h"
+#include "FimboCore/printing/model/QKBoxElement.h"
+#include "FimboCore/printing/model/QKContextFieldElement.h"
+#include "FimboCore/printing/model/QKContextItemsElement.h"
+#include "FimboCore/printing/model/QKCustomFieldElement.h"
+#include "FimboCore/printing/model/QKFont.h"
+#include "FimboCore/printing/model/QKFooterElement.h"
+#include "FimboCore/printing/model/QKHeaderElement.h"
+#include "FimboCore/printing/model/QKImageElement.h"
+#include "FimboCore/printing/model/QKLineElement.h"
+#include "FimboCore/printing/model/QKPrintElement.h"
+#include "FimboCore/printing/model/QKPrintPreferences.h"
+#include "FimboCore/printing/model/QKPrintTemplate.h"
+#include "FimboCore/printing/model/QKQRCodeElement.h"
+#include "FimboCore/printing/model/QKTextElement.h"
 
 namespace {
 
@@ -98,6 +113,23 @@ std::unique_ptr<QKManagedObjectModel> makeModel()
     model->addEntity<QKDriveBook>();
     model->addEntity<QKCar>();
     model->addEntity<QKCarItem>();
+    // Version 2: the print preferences with their templates; the eleven element kinds share
+    // one table.
+    model->addEntity<QKPrintPreferences>();
+    model->addEntity<QKPrintTemplate>();
+    model->addEntity<QKPrintElement>();
+    model->addEntity<QKAddressElement>();
+    model->addEntity<QKBoxElement>();
+    model->addEntity<QKContextFieldElement>();
+    model->addEntity<QKContextItemsElement>();
+    model->addEntity<QKCustomFieldElement>();
+    model->addEntity<QKFooterElement>();
+    model->addEntity<QKHeaderElement>();
+    model->addEntity<QKImageElement>();
+    model->addEntity<QKLineElement>();
+    model->addEntity<QKQRCodeElement>();
+    model->addEntity<QKTextElement>();
+    model->addEntity<QKFont>();
     model->finish();
     return model;
 }

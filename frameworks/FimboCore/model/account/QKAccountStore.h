@@ -20,7 +20,7 @@ class QKAccountStore
 {
 public:
     // Raise whenever an entity gains attributes, relationships or sub-entities.
-    static constexpr int ModelVersion = 1;
+    static constexpr int ModelVersion = 2;
 
     // Every entity an account store holds.
     static const QKManagedObjectModel &model();

@@ -1,5 +1,6 @@
 #include "FimboCore/model/account/QKCashier.h"
 
+#include "FimboCore/model/cash/QKCashierBalanceCache.h"
 #include "FimboCore/model/cash/QKCashierDocument.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
@@ -62,4 +63,12 @@ QKError QKCashier::removeDocument(QKCashierDocument *document)
         return error;
     QKNotificationCenter::defaultCenter().post(DidChangeNotification, this);
     return {};
+}
+
+QKCashierBalanceCache *QKCashier::balanceCache() const
+{
+    // A child of the register: it ends with it.
+    if (!m_balanceCache)
+        m_balanceCache = new QKCashierBalanceCache(const_cast<QKCashier *>(this));
+    return m_balanceCache;
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class QKCashierBalanceCache;
 class QKCashierDocument;
 class QKEntityDescription;
 
@@ -39,6 +40,9 @@ public:
     // Deletes the document with its lines.
     QKError removeDocument(QKCashierDocument *document);
 
+    // The register's figures per year, kept for its balances (made on first use).
+    QKCashierBalanceCache *balanceCache() const;
+
 signals:
     void incomeDocumentsChanged();
     void expenseDocumentsChanged();
@@ -46,4 +50,5 @@ signals:
 private:
     QList<QKCashierDocument *> m_incomeDocuments;
     QList<QKCashierDocument *> m_expenseDocuments;
+    mutable QKCashierBalanceCache *m_balanceCache = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include "FimboCore/model/invoicing/QKReceivedInvoice.h"
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
+#include "FimboCore/printing/model/QKPrintLocalized.h"
+#include "FimboCore/printing/model/QKPrintableFieldValues.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCore/Localized.h"
@@ -75,4 +77,20 @@ void QKInvoices::accountTotalsRuleDidChange()
         invoice->accountTotalsRuleDidChange();
     for (QKReceivedInvoice *invoice : std::as_const(m_receivedInvoices))
         invoice->accountTotalsRuleDidChange();
+}
+
+QVariant QKInvoices::valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *context) const
+{
+    const QString title = QKPrintLocalized("Invoices Overview", QKPrintableFieldValues::language(context));
+    return QKPrintableFieldValues::ofOverview(account(), title, field);
+}
+
+QList<const QKPrintedObjectItem *> QKInvoices::printedItems() const
+{
+    QList<const QKPrintedObjectItem *> rows;
+    for (const QKSentInvoice *invoice : m_sentInvoices)
+        rows.append(invoice);
+    for (const QKReceivedInvoice *invoice : m_receivedInvoices)
+        rows.append(invoice);
+    return rows;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "FimboCore/model/QKObject.h"
+#include "FimboCore/printing/model/QKPrintableObject.h"
 #include "QKCore/QKError.h"
 
 #include <QList>
 #include <QString>
 
+class QKAccount;
 class QKEntityDescription;
 class QKReceivedInvoice;
 class QKSentInvoice;
@@ -15,7 +17,7 @@ Q_MOC_INCLUDE("FimboCore/model/invoicing/QKSentInvoice.h")
 
 // The account's sent and received invoices, in the order they were added. Adding and removing
 // posts QKInvoicesDidChange with the container as object.
-class QKInvoices : public QKObject
+class QKInvoices : public QKObject, public QKPrintableObject
 {
     Q_OBJECT
     Q_PROPERTY(QList<QKSentInvoice *> sentInvoices READ sentInvoices NOTIFY sentInvoicesChanged)
@@ -39,6 +41,17 @@ public:
     QKError removeReceivedInvoice(QKReceivedInvoice *invoice);
     // Tells every invoice that the account's payer setting or rounded-sum rule changed.
     void accountTotalsRuleDidChange();
+
+    // Printed as the invoices overview (type 101); its rows are the sent, then the received
+    // invoices (the invoice book hands its own choice in the overview's setup).
+    QString itemID() const override { return QKObject::itemID(); }
+    QKAccount *account() const override { return QKObject::account(); }
+    QVariant valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *context) const override;
+    QList<const QKPrintedObjectItem *> printedItems() const override;
+    QList<QKPrintTemplateType> allowedPrintTemplateTypes() const override
+    {
+        return {QKPrintTemplateType::InvoicesOverview};
+    }
 
 signals:
     void sentInvoicesChanged();

@@ -4,8 +4,10 @@
 #include "FimboCore/model/account/QKCashier.h"
 #include "FimboCore/model/cash/QKCashierDocumentItem.h"
 #include "FimboCore/model/invoicing/QKCustomFieldValue.h"
+#include "FimboCore/money/QKCurrencyConversion.h"
 #include "FimboCore/money/QKMoneyRounding.h"
 #include "FimboCore/money/QKObjectState.h"
+#include "FimboCore/printing/model/QKPrintableFieldValues.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCore/Localized.h"
@@ -14,6 +16,8 @@
 #include "FimboCore/model/preferences/QKCashflowSubtype.h"
 #include "FimboCore/model/preferences/QKDocumentType.h"
 #include "QKCore/QKSoftAssert.h"
+
+#include <QVarLengthArray>
 
 QKCashierDocument::QKCashierDocument(QKManagedObjectContext *context)
     : QKYearBasedObject(context)
@@ -133,41 +137,50 @@ void QKCashierDocument::removeCashierDocumentItem(QKCashierDocumentItem *item)
         m_items.at(i)->setIndex(int(i));
 }
 
-void QKCashierDocument::computeTotals() const
+QKRoundingRule QKCashierDocument::roundedSumRule() const
 {
-    // Lines cache their amounts; summing a receipt's few lines is cheap.
-    const QKDecimal::Behavior exact = QKMoneyRounding::exact();
-    m_total = QKDecimal();
-    m_VATExclusive = QKDecimal();
-    m_VAT = QKDecimal();
-    for (const QKCashierDocumentItem *item : m_items) {
-        const QKLineAmounts &amounts = item->amounts();
-        m_total = m_total.adding(amounts.VATInclusive, exact);
-        m_VATExclusive = m_VATExclusive.adding(amounts.VATExclusive, exact);
-        m_VAT = m_VAT.adding(amounts.VAT, exact);
-    }
+    // A cash document is in the account's own currency.
+    const QKAccount *owner = account();
+    return QKMoneyRounding::roundedSumRule(owner ? owner->roundedSumRounding() : QKRoundedSumRounding::Automatic,
+        QKCurrencyConversion::homeCurrencyAbbreviation());
+}
+
+const QKDocumentTotals &QKCashierDocument::totals() const
+{
+    const QKAccount *owner = account();
+    const bool payer = owner ? owner->paysVAT() : true;
+    const QKRoundingRule rule = roundedSumRule();
+    if (const QKDocumentTotals *kept = m_totalsCache.find(rule, payer))
+        return *kept;
+    QVarLengthArray<const QKLineAmounts *, 16> lines;
+    lines.reserve(m_items.size());
+    for (const QKCashierDocumentItem *item : m_items)
+        lines.append(&item->amounts());
+    return m_totalsCache.store(lines, rule, payer);
 }
 
 QKDecimal QKCashierDocument::total() const
 {
-    computeTotals();
+    const QKRoundingRule rule = roundedSumRule();
+    if (m_totalValid && m_totalRule == rule)
+        return m_total;
+    // A VAT-inclusive price's line total is the price rounded to 0.01, whatever its rate, the
+    // date or the payer setting (QKLineAmounts), so what was paid needs no VAT split; it equals
+    // totals().roundedSum.
+    const auto exact = QKMoneyRounding::exact();
+    QKDecimal sum;
+    for (const QKCashierDocumentItem *item : m_items)
+        sum = sum.adding(QKMoneyRounding::lineAmount(item->price()), exact);
+    m_total = m_items.isEmpty() ? QKDecimal() : QKMoneyRounding::roundedSum(sum, rule);
+    m_totalRule = rule;
+    m_totalValid = true;
     return m_total;
-}
-
-QKDecimal QKCashierDocument::VATExclusive() const
-{
-    computeTotals();
-    return m_VATExclusive;
-}
-
-QKDecimal QKCashierDocument::VAT() const
-{
-    computeTotals();
-    return m_VAT;
 }
 
 void QKCashierDocument::itemAmountsDidChange()
 {
+    m_totalsCache.invalidate();
+    m_totalValid = false;
     emit totalsChanged();
     emit subtitleChanged();
 }
@@ -179,6 +192,8 @@ void QKCashierDocument::valueDidChange(const QByteArray &key)
     } else if (key == "items" || key == "date") {
         for (QKCashierDocumentItem *item : m_items)
             item->m_amounts.invalidate();
+        m_totalsCache.invalidate();
+        m_totalValid = false;
         emit totalsChanged();
         emit subtitleChanged();
     } else if (key == "referent") {
@@ -190,4 +205,18 @@ void QKCashierDocument::updateCustomFieldValues()
 {
     QKCustomFieldValue::updateValues(
         account(), m_customFieldValues, [this](QKCustomFieldValue *value) { value->setCashierDocument(this); });
+}
+
+QVariant QKCashierDocument::valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *context) const
+{
+    return QKPrintableFieldValues::ofCashierDocument(this, field, context);
+}
+
+QList<const QKPrintedObjectItem *> QKCashierDocument::printedItems() const
+{
+    QList<const QKPrintedObjectItem *> rows;
+    rows.reserve(m_items.size());
+    for (const QKCashierDocumentItem *item : m_items)
+        rows.append(item);
+    return rows;
 }

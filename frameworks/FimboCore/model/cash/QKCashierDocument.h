@@ -3,6 +3,10 @@
 #include "FimboCore/model/QKYearBasedObject.h"
 #include "FimboCore/model/invoicing/QKEntityWithCustomFieldValues.h"
 #include "FimboCore/model/invoicing/QKEntityWithLocaleData.h"
+#include "FimboCore/money/QKDocumentTotals.h"
+#include "FimboCore/money/QKDocumentTotalsCache.h"
+#include "FimboCore/money/QKMoneyRounding.h"
+#include "FimboCore/printing/model/QKPrintableYearBasedObject.h"
 #include "QKCore/QKDecimal.h"
 
 #include <QDate>
@@ -24,7 +28,10 @@ Q_MOC_INCLUDE("FimboCore/model/preferences/QKCashflowSubtype.h")
 Q_MOC_INCLUDE("FimboCore/model/preferences/QKDocumentType.h")
 
 // An income or expense receipt of the cash register. It is paid when written.
-class QKCashierDocument : public QKYearBasedObject, public QKEntityWithCustomFieldValues, public QKEntityWithLocaleData
+class QKCashierDocument : public QKYearBasedObject,
+                          public QKEntityWithCustomFieldValues,
+                          public QKEntityWithLocaleData,
+                          public QKPrintableYearBasedObject
 {
     Q_OBJECT
     Q_PROPERTY(QList<QKCustomFieldValue *> customFieldValues READ customFieldValues NOTIFY customFieldValuesChanged)
@@ -47,6 +54,7 @@ class QKCashierDocument : public QKYearBasedObject, public QKEntityWithCustomFie
     Q_PROPERTY(QKDecimal VATExclusive READ VATExclusive NOTIFY totalsChanged STORED false)
     Q_PROPERTY(QKDecimal VAT READ VAT NOTIFY totalsChanged STORED false)
     Q_PROPERTY(QKDecimal VATInclusive READ total NOTIFY totalsChanged STORED false)
+    Q_PROPERTY(QKDecimal roundingDifference READ roundingDifference NOTIFY totalsChanged STORED false)
 
 public:
     explicit QKCashierDocument(QKManagedObjectContext *context);
@@ -96,13 +104,31 @@ public:
     QKCashier *incomeCashier() const { return m_incomeCashier; }
     QKCashier *expenseCashier() const { return m_expenseCashier; }
 
-    // Σ of the lines' prices: the amount paid.
+    // The sums over the lines (each a VAT-inclusive price split at the document's date) with
+    // the VAT summary per rate, and the amount paid rounded by the account's rounding setting.
+    const QKDocumentTotals &totals() const;
+    // The amount paid: the lines' sum rounded by the account's setting (whole crowns by
+    // default), 0 without lines. The rounding is not taxed: it stays outside the VAT base, and
+    // VATExclusive + VAT + roundingDifference == total.
     QKDecimal total() const;
-    QKDecimal VATExclusive() const;
-    QKDecimal VAT() const;
+    QKDecimal roundingDifference() const { return totals().roundingDifference; }
+    QKDecimal VATExclusive() const { return totals().VATExclusive; }
+    QKDecimal VAT() const { return totals().VAT; }
+    QKRoundingRule roundedSumRule() const;
 
     QList<QKCustomFieldValue *> customFieldValues() const override { return m_customFieldValues; }
     void updateCustomFieldValues() override;
+
+    // Printing (type 3, with its lines).
+    int year() const override { return QKYearBasedObject::year(); }
+    QString title() const override { return QKYearBasedObject::title(); }
+    QKAccount *account() const override { return QKObject::account(); }
+    QVariant valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *context) const override;
+    QList<const QKPrintedObjectItem *> printedItems() const override;
+    QList<QKPrintTemplateType> allowedPrintTemplateTypes() const override
+    {
+        return {QKPrintTemplateType::CashierDocument};
+    }
 
 signals:
     void customFieldValuesChanged();
@@ -127,7 +153,6 @@ private:
     QList<QKCustomFieldValue *> m_customFieldValues;
     friend class QKCashierDocumentItem;
     void itemAmountsDidChange();
-    void computeTotals() const;
 
     QString m_itemID;
     QString m_documentNumber;
@@ -143,7 +168,10 @@ private:
     QKCashier *m_expenseCashier = nullptr;
     QByteArray m_localeSpecificData;
 
+    mutable QKDocumentTotalsCache m_totalsCache;
+    // The amount paid, kept apart from the totals: a balance over thousands of receipts needs
+    // only this, and the VAT split is most of a document's arithmetic.
     mutable QKDecimal m_total;
-    mutable QKDecimal m_VATExclusive;
-    mutable QKDecimal m_VAT;
+    mutable QKRoundingRule m_totalRule;
+    mutable bool m_totalValid = false;
 };

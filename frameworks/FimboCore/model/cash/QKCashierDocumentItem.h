@@ -4,6 +4,7 @@
 #include "FimboCore/model/investments/QKPotentialInvestmentItem.h"
 #include "FimboCore/money/QKLineAmounts.h"
 #include "FimboCore/money/QKLineAmountsCache.h"
+#include "FimboCore/printing/model/QKPrintedObjectItem.h"
 #include "QKCore/QKDecimal.h"
 
 #include <QDate>
@@ -16,7 +17,7 @@ class QKEntityDescription;
 Q_MOC_INCLUDE("FimboCore/model/cash/QKCashierDocument.h")
 
 // One line of a cash-register document: a VAT-inclusive price at a VAT rate.
-class QKCashierDocumentItem : public QKObject, public QKPotentialInvestmentItem
+class QKCashierDocumentItem : public QKObject, public QKPotentialInvestmentItem, public QKPrintedObjectItem
 {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
@@ -40,11 +41,11 @@ public:
     QString title() const override { return m_text; }
     QString subtitle() const override { return m_price.toString(2); }
 
-    QString text() const { return m_text; }
+    QString text() const override { return m_text; }
     void setText(const QString &v) { setAttribute(m_text, v, "text"); }
     QKDecimal price() const { return m_price; }
     void setPrice(const QKDecimal &v) { setAttribute(m_price, v, "price"); }
-    QKDecimal VATPercentage() const { return m_VATPercentage; }
+    QKDecimal VATPercentage() const override { return m_VATPercentage; }
     void setVATPercentage(const QKDecimal &v) { setAttribute(m_VATPercentage, v, "VATPercentage"); }
     int index() const { return m_index; }
     void setIndex(int v) { setAttribute(m_index, qint32(v), "index"); }
@@ -59,7 +60,15 @@ public:
     // The price split at the document's date (a non-payer's lines carry no VAT).
     const QKLineAmounts &amounts() const;
     QKDecimal VATExclusive() const override { return amounts().VATExclusive; }
-    QKDecimal VAT() const { return amounts().VAT; }
+    QKDecimal VAT() const override { return amounts().VAT; }
+
+    // A printed row: one unit at the line's price, which includes VAT.
+    bool excludeFromVATSummary() const override { return false; }
+    QKSale *sale() const override { return nullptr; }
+    bool shouldPrintUnitCountColumn() const override { return false; }
+    QKDecimal unitCount() const override { return QKDecimal(1); }
+    QKDecimal unitPrice() const override { return m_price; }
+    int unitPriceType_Temp() const override { return 1; }
     QKDecimal VATInclusive() const override { return amounts().VATInclusive; }
 
 signals:

@@ -3,6 +3,8 @@
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/drivebook/QKCarItem.h"
 #include "FimboCore/model/drivebook/QKDriveBook.h"
+#include "FimboCore/printing/model/QKPrintLocalized.h"
+#include "FimboCore/printing/model/QKPrintableFieldValues.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCore/QKSoftAssert.h"
@@ -63,4 +65,10 @@ void QKCar::valueDidChange(const QByteArray &key)
     }
     if (m_driveBook && (key == "name" || key == "initialMileage" || key == "journeys"))
         m_driveBook->postCarsDidChange();
+}
+
+QVariant QKCar::valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *context) const
+{
+    const QString title = QKPrintLocalized("Journey Log of %@", QKPrintableFieldValues::language(context), m_name);
+    return QKPrintableFieldValues::ofOverview(account(), title, field);
 }

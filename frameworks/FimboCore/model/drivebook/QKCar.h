@@ -2,6 +2,7 @@
 
 #include "FimboCore/model/QKObject.h"
 #include "FimboCore/model/drivebook/QKCarLikeObject.h"
+#include "FimboCore/printing/model/QKPrintableObject.h"
 
 #include <QList>
 #include <QString>
@@ -15,7 +16,7 @@ Q_MOC_INCLUDE("FimboCore/model/drivebook/QKCarItem.h")
 Q_MOC_INCLUDE("FimboCore/model/drivebook/QKDriveBook.h")
 
 // A vehicle of the drive book with its journey log.
-class QKCar : public QKObject, public QKCarLikeObject
+class QKCar : public QKObject, public QKCarLikeObject, public QKPrintableObject
 {
     Q_OBJECT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
@@ -49,6 +50,13 @@ public:
     qint32 currentMileage() const;
 
     QKDriveBook *driveBook() const { return m_driveBook; }
+
+    // Printed as its journey log (type 102), which lists the journeys itself.
+    QString itemID() const override { return QKObject::itemID(); }
+    QKAccount *account() const override { return QKObject::account(); }
+    QVariant valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *context) const override;
+    QList<const QKPrintedObjectItem *> printedItems() const override { return {}; }
+    QList<QKPrintTemplateType> allowedPrintTemplateTypes() const override { return {QKPrintTemplateType::JourneyLog}; }
 
 signals:
     void nameChanged();

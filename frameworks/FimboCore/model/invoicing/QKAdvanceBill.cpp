@@ -3,6 +3,7 @@
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/invoicing/QKInvoice.h"
 #include "FimboCore/money/QKObjectState.h"
+#include "FimboCore/printing/model/QKPrintableFieldValues.h"
 #include "FimboCore/store/QKEntityDescription.h"
 
 QKAdvanceBill::QKAdvanceBill(QKManagedObjectContext *context)
@@ -49,4 +50,9 @@ void QKAdvanceBill::valueDidChange(const QByteArray &key)
         if (m_invoice)
             m_invoice->advanceBillsDidChange();
     }
+}
+
+QVariant QKAdvanceBill::valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *context) const
+{
+    return QKPrintableFieldValues::ofAdvanceBill(this, field, context);
 }

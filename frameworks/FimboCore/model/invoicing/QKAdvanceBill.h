@@ -1,6 +1,8 @@
 #pragma once
 
 #include "FimboCore/model/QKObject.h"
+#include "FimboCore/printing/model/QKPrintableObject.h"
+#include "FimboCore/printing/model/QKPrintedObjectItem.h"
 #include "QKCore/QKDecimal.h"
 
 #include <QDate>
@@ -13,7 +15,7 @@ class QKInvoice;
 Q_MOC_INCLUDE("FimboCore/model/invoicing/QKInvoice.h")
 
 // A partial payment requested before the invoice; owned by its invoice.
-class QKAdvanceBill : public QKObject
+class QKAdvanceBill : public QKObject, public QKPrintableObject, public QKPrintedObjectItem
 {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
@@ -28,13 +30,12 @@ public:
     explicit QKAdvanceBill(QKAccount *account);
     static void describeEntity(QKEntityDescription &entity);
 
-    QString itemID() const override { return m_itemID; }
     void setItemID(const QString &itemID) override { setAttribute(m_itemID, itemID, "itemID"); }
     QString subtitle() const override { return m_value.toString(2); }
     int state() const override;
     int stateOnDate(const QDate &today) const;
 
-    QString text() const { return m_text; }
+    QString text() const override { return m_text; }
     void setText(const QString &v) { setAttribute(m_text, v, "text"); }
     QKDecimal value() const { return m_value; }
     void setValue(const QKDecimal &v) { setAttribute(m_value, v, "value"); }
@@ -45,6 +46,24 @@ public:
     bool isPaid() const { return m_paidDate.isValid(); }
 
     QKInvoice *invoice() const { return m_invoice; }
+
+    // Printing: the bill prints by itself (type 5) as its one row, and is a row of the invoice
+    // book. It is not a tax document: its whole value counts as without VAT.
+    QString itemID() const override { return m_itemID; }
+    QKAccount *account() const override { return QKObject::account(); }
+    QVariant valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *context) const override;
+    QList<const QKPrintedObjectItem *> printedItems() const override { return {this}; }
+    QList<QKPrintTemplateType> allowedPrintTemplateTypes() const override { return {QKPrintTemplateType::AdvanceBill}; }
+    bool excludeFromVATSummary() const override { return true; }
+    QKSale *sale() const override { return nullptr; }
+    bool shouldPrintUnitCountColumn() const override { return false; }
+    QKDecimal unitCount() const override { return QKDecimal(1); }
+    QKDecimal unitPrice() const override { return m_value; }
+    int unitPriceType_Temp() const override { return 0; }
+    QKDecimal VATPercentage() const override { return QKDecimal::notANumber(); }
+    QKDecimal VAT() const override { return QKDecimal(); }
+    QKDecimal VATExclusive() const override { return m_value; }
+    QKDecimal VATInclusive() const override { return m_value; }
 
 signals:
     void textChanged();

@@ -9,6 +9,7 @@
 #include "FimboCore/money/QKCurrencyConversion.h"
 #include "FimboCore/money/QKMoneyRounding.h"
 #include "FimboCore/money/QKObjectState.h"
+#include "FimboCore/printing/model/QKPrintableFieldValues.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboCore/store/QKTextMatcher.h"
@@ -351,4 +352,36 @@ void QKInvoice::updateCustomFieldValues()
 {
     QKCustomFieldValue::updateValues(
         account(), m_customFieldValues, [this](QKCustomFieldValue *value) { value->setInvoice(this); });
+}
+
+QVariant QKInvoice::valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *context) const
+{
+    return QKPrintableFieldValues::ofInvoice(this, field, context);
+}
+
+QList<const QKPrintedObjectItem *> QKInvoice::printedItems() const
+{
+    QList<const QKPrintedObjectItem *> rows;
+    rows.reserve(m_items.size());
+    for (const QKInvoiceItem *item : m_items)
+        rows.append(item);
+    return rows;
+}
+
+QList<QKPrintTemplateType> QKInvoice::allowedPrintTemplateTypes() const
+{
+    if (invoiceType() == QKInvoiceTypeSent) {
+        QList<QKPrintTemplateType> types = {QKPrintTemplateType::Invoice, QKPrintTemplateType::DeliveryNote};
+        if (isPaidInCash())
+            types.append(QKPrintTemplateType::CashReceipt);
+        return types;
+    }
+    return isPaidInCash() ? QList<QKPrintTemplateType> {QKPrintTemplateType::CashReceipt}
+                          : QList<QKPrintTemplateType> {};
+}
+
+QKDecimal QKInvoice::VATPercentage() const
+{
+    const QList<QKVATRateSummary> &rates = totals().vatSummary;
+    return rates.size() == 1 ? rates.first().vatPercentage : QKDecimal::notANumber();
 }

@@ -6,6 +6,8 @@
 #include "FimboCore/model/invoicing/QKObjectWithCurrency.h"
 #include "FimboCore/money/QKDocumentTotals.h"
 #include "FimboCore/money/QKDocumentTotalsCache.h"
+#include "FimboCore/printing/model/QKPrintableYearBasedObject.h"
+#include "FimboCore/printing/model/QKPrintedObjectItem.h"
 #include "QKCore/QKDecimal.h"
 
 #include <QDate>
@@ -20,6 +22,7 @@ class QKCurrency;
 class QKCustomFieldValue;
 class QKEntityDescription;
 class QKInvoiceItem;
+class QKSale;
 
 Q_MOC_INCLUDE("FimboCore/model/invoicing/QKCustomFieldValue.h")
 Q_MOC_INCLUDE("FimboCore/model/contacts/QKContact.h")
@@ -43,7 +46,9 @@ enum QKInvoiceTypeMask : int {
 class QKInvoice : public QKYearBasedObject,
                   public QKEntityWithCustomFieldValues,
                   public QKEntityWithContact,
-                  public QKObjectWithCurrency
+                  public QKObjectWithCurrency,
+                  public QKPrintableYearBasedObject,
+                  public QKPrintedObjectItem
 {
     Q_OBJECT
     Q_PROPERTY(QList<QKCustomFieldValue *> customFieldValues READ customFieldValues NOTIFY customFieldValuesChanged)
@@ -95,7 +100,7 @@ public:
 
     QString documentNumber() const { return m_documentNumber; }
     void setDocumentNumber(const QString &v) { setAttribute(m_documentNumber, v, "documentNumber"); }
-    QString text() const { return m_text; }
+    QString text() const override { return m_text; }
     void setText(const QString &v) { setAttribute(m_text, v, "text"); }
     QString constantSymbol() const { return m_constantSymbol; }
     void setConstantSymbol(const QString &v) { setAttribute(m_constantSymbol, v, "constantSymbol"); }
@@ -154,13 +159,13 @@ public:
 
     // The sums over the lines (each line rounded to 0.01) with the VAT summary per rate.
     const QKDocumentTotals &totals() const;
-    QKDecimal VATExclusive() const { return totals().VATExclusive; }
-    QKDecimal VAT() const { return totals().VAT; }
+    QKDecimal VATExclusive() const override { return totals().VATExclusive; }
+    QKDecimal VAT() const override { return totals().VAT; }
     // The invoice's VAT-inclusive total is what it asks to be paid, roundedSum (0 without
     // lines), so the invoice book's column and its totals agree with the printed invoice. The
     // rounding difference to the lines' sum is not taxed: it stays outside the VAT base, and
     // VATExclusive + VAT + roundingDifference == VATInclusive.
-    QKDecimal VATInclusive() const;
+    QKDecimal VATInclusive() const override;
     // roundedSum − (VATExclusive + VAT); 0 without lines.
     QKDecimal roundingDifference() const;
     // The amount to pay; NaN for an invoice without lines and no explicit value.
@@ -185,6 +190,24 @@ public:
 
     QList<QKCustomFieldValue *> customFieldValues() const override { return m_customFieldValues; }
     void updateCustomFieldValues() override;
+
+    // Printing: the invoice prints with its lines, and is itself a row of the invoice book
+    // (its totals; unitPrice is the VAT-exclusive total).
+    int year() const override { return QKYearBasedObject::year(); }
+    QString title() const override { return QKYearBasedObject::title(); }
+    QVariant valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *context) const override;
+    QList<const QKPrintedObjectItem *> printedItems() const override;
+    // Sent: invoice and delivery note, and the cash receipt when paid in cash; received: the
+    // cash receipt when paid in cash, else nothing.
+    QList<QKPrintTemplateType> allowedPrintTemplateTypes() const override;
+    bool excludeFromVATSummary() const override { return false; }
+    QKSale *sale() const override { return nullptr; }
+    bool shouldPrintUnitCountColumn() const override { return false; }
+    QKDecimal unitCount() const override { return QKDecimal(1); }
+    QKDecimal unitPrice() const override { return VATExclusive(); }
+    int unitPriceType_Temp() const override { return 0; }
+    // The lines' one rate, NaN when they have several or there are none.
+    QKDecimal VATPercentage() const override;
 
 signals:
     void customFieldValuesChanged();

@@ -5,6 +5,7 @@
 #include "FimboCore/money/QKLineAmounts.h"
 #include "FimboCore/money/QKLineAmountsCache.h"
 #include "FimboCore/money/QKPrice.h"
+#include "FimboCore/printing/model/QKPrintedObjectItem.h"
 #include "QKCore/QKDecimal.h"
 
 #include <QMetaObject>
@@ -24,7 +25,7 @@ Q_MOC_INCLUDE("FimboCore/model/storage/QKStorageItem.h")
 // `unitPriceType`, less its discount (`sale`). Its amounts are computed by the money rules and
 // follow every change of the line, its discount, the invoice's base date and the account's
 // VAT payer setting.
-class QKInvoiceItem : public QKObject, public QKPotentialInvestmentItem
+class QKInvoiceItem : public QKObject, public QKPotentialInvestmentItem, public QKPrintedObjectItem
 {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
@@ -59,17 +60,18 @@ public:
     QString title() const override { return m_text; }
     QString subtitle() const override;
 
-    QString text() const { return m_text; }
+    QString text() const override { return m_text; }
     void setText(const QString &v) { setAttribute(m_text, v, "text"); }
-    QKDecimal unitCount() const { return m_unitCount; }
+    QKDecimal unitCount() const override { return m_unitCount; }
     void setUnitCount(const QKDecimal &v);
-    QKDecimal unitPrice() const { return m_unitPrice; }
+    QKDecimal unitPrice() const override { return m_unitPrice; }
     void setUnitPrice(const QKDecimal &v);
     // 0 the unit price is VAT-exclusive, 1 VAT-inclusive. Other stored values read as 0 in the
     // arithmetic.
     int unitPriceType() const { return m_unitPriceType; }
+    int unitPriceType_Temp() const override { return m_unitPriceType; }
     void setUnitPriceType(int v);
-    QKDecimal VATPercentage() const { return m_VATPercentage; }
+    QKDecimal VATPercentage() const override { return m_VATPercentage; }
     void setVATPercentage(const QKDecimal &v);
     int index() const { return m_index; }
     void setIndex(int v) { setAttribute(m_index, qint32(v), "index"); }
@@ -78,10 +80,10 @@ public:
     bool isInvestment_Temp() const override { return m_isInvestment; }
     void setIsInvestment_Temp(bool v) override { setIsInvestment(v); }
     QKAccount *account() const override { return QKObject::account(); }
-    bool excludeFromVATSummary() const { return m_excludeFromVATSummary; }
+    bool excludeFromVATSummary() const override { return m_excludeFromVATSummary; }
     void setExcludeFromVATSummary(bool v) { setAttribute(m_excludeFromVATSummary, v, "excludeFromVATSummary"); }
 
-    QKSale *sale() const { return m_sale; }
+    QKSale *sale() const override { return m_sale; }
     // The line owns its discount: a replaced one is deleted.
     void setSale(QKSale *sale);
     bool hasSale() const { return m_sale != nullptr; }
@@ -104,11 +106,11 @@ public:
     // The amounts at the given base date and payer setting (what amounts() looks up itself).
     const QKLineAmounts &amounts(const QDate &baseDate, bool paysVAT) const;
     QKDecimal VATExclusive() const override { return amounts().VATExclusive; }
-    QKDecimal VAT() const { return amounts().VAT; }
+    QKDecimal VAT() const override { return amounts().VAT; }
     QKDecimal VATInclusive() const override { return amounts().VATInclusive; }
     // The line total a storage item's selling price is proposed from.
     QKDecimal lineTotal() const { return amounts().VATInclusive; }
-    bool shouldPrintUnitCountColumn() const { return m_unitCount != QKDecimal(1); }
+    bool shouldPrintUnitCountColumn() const override { return m_unitCount != QKDecimal(1); }
 
     // The base date and payer setting the amounts are computed at.
     QDate baseDate() const;

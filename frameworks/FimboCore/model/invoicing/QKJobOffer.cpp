@@ -6,6 +6,7 @@
 #include "FimboCore/model/invoicing/QKCurrency.h"
 #include "FimboCore/model/invoicing/QKCustomFieldValue.h"
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
+#include "FimboCore/printing/model/QKPrintableFieldValues.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCore/QKSoftAssert.h"
@@ -92,4 +93,9 @@ void QKJobOffer::updateCustomFieldValues()
 {
     QKCustomFieldValue::updateValues(
         account(), m_customFieldValues, [this](QKCustomFieldValue *value) { value->setJobOffer(this); });
+}
+
+QVariant QKJobOffer::valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *context) const
+{
+    return QKPrintableFieldValues::ofJobOffer(this, field, context);
 }

@@ -4,6 +4,7 @@
 #include "FimboCore/model/invoicing/QKEntityWithContact.h"
 #include "FimboCore/model/invoicing/QKEntityWithCustomFieldValues.h"
 #include "FimboCore/model/invoicing/QKObjectWithCurrency.h"
+#include "FimboCore/printing/model/QKPrintableObject.h"
 #include "QKCore/QKDecimal.h"
 
 #include <QDate>
@@ -27,7 +28,8 @@ Q_MOC_INCLUDE("FimboCore/model/invoicing/QKSentInvoice.h")
 class QKJobOffer : public QKYearBasedObject,
                    public QKEntityWithCustomFieldValues,
                    public QKEntityWithContact,
-                   public QKObjectWithCurrency
+                   public QKObjectWithCurrency,
+                   public QKPrintableObject
 {
     Q_OBJECT
     Q_PROPERTY(QList<QKCustomFieldValue *> customFieldValues READ customFieldValues NOTIFY customFieldValuesChanged)
@@ -71,6 +73,11 @@ public:
 
     QList<QKCustomFieldValue *> customFieldValues() const override { return m_customFieldValues; }
     void updateCustomFieldValues() override;
+
+    // Printing (type 4): the offer's text and preliminary price; it has no lines.
+    QVariant valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *context) const override;
+    QList<const QKPrintedObjectItem *> printedItems() const override { return {}; }
+    QList<QKPrintTemplateType> allowedPrintTemplateTypes() const override { return {QKPrintTemplateType::JobOffer}; }
 
 signals:
     void customFieldValuesChanged();

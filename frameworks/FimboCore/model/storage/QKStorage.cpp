@@ -2,6 +2,8 @@
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/storage/QKStorageItem.h"
+#include "FimboCore/printing/model/QKPrintLocalized.h"
+#include "FimboCore/printing/model/QKPrintableFieldValues.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCore/QKSoftAssert.h"
@@ -33,4 +35,10 @@ void QKStorage::removeItem(QKStorageItem *item)
         return;
     removeFromToMany("items", item);
     QK_SOFT_CHECK(managedObjectContext()->deleteObject(item));
+}
+
+QVariant QKStorage::valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *context) const
+{
+    const QString title = QKPrintLocalized("Storage Overview", QKPrintableFieldValues::language(context));
+    return QKPrintableFieldValues::ofOverview(account(), title, field);
 }

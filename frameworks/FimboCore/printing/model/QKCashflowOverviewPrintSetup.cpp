@@ -1,0 +1,5 @@
+#include "FimboCore/printing/model/QKCashflowOverviewPrintSetup.h"
+
+QKCashflowOverviewPrintSetup::QKCashflowOverviewPrintSetup(QObject *parent)
+    : QKPeriodOverviewPrintSetup(parent)
+{ }

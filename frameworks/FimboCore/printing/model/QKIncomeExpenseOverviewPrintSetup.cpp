@@ -1,0 +1,5 @@
+#include "FimboCore/printing/model/QKIncomeExpenseOverviewPrintSetup.h"
+
+QKIncomeExpenseOverviewPrintSetup::QKIncomeExpenseOverviewPrintSetup(QObject *parent)
+    : QKPeriodOverviewPrintSetup(parent)
+{ }

@@ -1,0 +1,5 @@
+#include "FimboCore/printing/model/QKOverviewPrintSetup.h"
+
+QKOverviewPrintSetup::QKOverviewPrintSetup(QObject *parent)
+    : QObject(parent)
+{ }

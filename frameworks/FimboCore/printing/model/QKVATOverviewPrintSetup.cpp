@@ -1,0 +1,5 @@
+#include "FimboCore/printing/model/QKVATOverviewPrintSetup.h"
+
+QKVATOverviewPrintSetup::QKVATOverviewPrintSetup(QObject *parent)
+    : QKPeriodOverviewPrintSetup(parent)
+{ }
