@@ -58,14 +58,21 @@ protected:
     }
 };
 
-TEST_F(QKCashRegisterTest, DocumentTotalsSplitVATInclusivePrices)
+TEST_F(QKCashRegisterTest, DocumentTotalsSplitVATInclusivePricesAndRoundWhatIsPaid)
 {
     QKCashierDocument *receipt = document(false, QDate(2024, 6, 3), {"121.00", "60.50"});
-    EXPECT_EQ(receipt->total(), dec("181.50"));
+    // Paid in whole crowns by default; the rounding stays outside the VAT base.
+    EXPECT_EQ(receipt->totals().VATInclusive, dec("181.50"));
+    EXPECT_EQ(receipt->total(), dec("182"));
+    EXPECT_EQ(receipt->roundingDifference(), dec("0.50"));
     EXPECT_EQ(receipt->VATExclusive(), dec("150.00"));
     EXPECT_EQ(receipt->VAT(), dec("31.50"));
     EXPECT_EQ(receipt->year(), 2024);
     EXPECT_EQ(receipt->state(), QKObjectState::Paid);
+
+    account->preferences()->setRoundedSumRounding(qint16(QKRoundedSumRounding::Hundredths));
+    EXPECT_EQ(receipt->total(), dec("181.50"));
+    EXPECT_EQ(receipt->roundingDifference(), QKDecimal());
 
     QSignalSpy totals(receipt, &QKCashierDocument::totalsChanged);
     QKCashierDocumentItem *first = receipt->items().first();
@@ -79,27 +86,131 @@ TEST_F(QKCashRegisterTest, DocumentTotalsSplitVATInclusivePrices)
     account->preferences()->setPaysVAT(false);
     EXPECT_EQ(receipt->VAT(), QKDecimal());
     EXPECT_EQ(receipt->total(), dec("60.50"));
+
+    // Per-line rounding: three lines of 0.333 are 0.33 each, so the document is 0.99, not 1.00.
+    QKCashierDocument *small = document(true, QDate(2024, 6, 3), {"0.333", "0.333", "0.333"});
+    EXPECT_EQ(small->total(), dec("0.99"));
+
+    QKCashierDocument *empty = document(false, QDate(2024, 6, 3), {});
+    EXPECT_EQ(empty->total(), QKDecimal());
+}
+
+TEST_F(QKCashRegisterTest, TheAmountPaidIsTheRoundedSumOfTheTotalsUnderEverySetting)
+{
+    // The amount paid is summed without the VAT split; it must be the totals' rounded sum for
+    // any rate, date (both VAT rules of 2019), payer setting and rounding setting.
+    const std::initializer_list<const char *> prices = {"0.005", "99.994", "-10.255", "1234.565", "0.49"};
+    for (const char *rate : {"21", "15", "10", "0"}) {
+        for (const QDate &date : {QDate(2019, 3, 31), QDate(2024, 6, 3)}) {
+            QKCashierDocument *receipt = document(false, date, prices, rate);
+            for (bool payer : {true, false}) {
+                for (auto rounding : {QKRoundedSumRounding::Automatic, QKRoundedSumRounding::WholeUnits,
+                         QKRoundedSumRounding::Hundredths}) {
+                    SCOPED_TRACE(testing::Message() << rate << " " << date.toString(Qt::ISODate).toStdString() << " "
+                                                    << payer << " " << int(rounding));
+                    account->preferences()->setPaysVAT(payer);
+                    account->preferences()->setRoundedSumRounding(qint16(rounding));
+                    const QKDocumentTotals &totals = receipt->totals();
+                    ASSERT_TRUE(totals.roundedSum.has_value());
+                    EXPECT_EQ(receipt->total(), *totals.roundedSum);
+                    EXPECT_EQ(totals.VATExclusive + totals.VAT + receipt->roundingDifference(), receipt->total());
+                }
+            }
+        }
+    }
 }
 
 TEST_F(QKCashRegisterTest, CashierBalanceCarriesEarlierYearsAndMovements)
 {
     auto *bankAccount = new QKBankAccount(account);
     account->bank()->addBankAccount(bankAccount);
+    // Three years with movements both ways; a withdrawal from the bank (0) fills the register,
+    // a deposit to the bank (1) empties it. Prices of whole crowns keep rounding out of it.
+    document(false, QDate(2022, 3, 1), {"2000"});
+    document(true, QDate(2022, 9, 1), {"500"});
+    movement(bankAccount, QDate(2022, 12, 30), "1000", 0);
     document(false, QDate(2023, 5, 1), {"1000"});
     document(true, QDate(2023, 7, 1), {"300"});
-    movement(bankAccount, QDate(2023, 12, 31), "200", 0); // withdrawn into the register
+    movement(bankAccount, QDate(2023, 12, 31), "200", 0);
+    movement(bankAccount, QDate(2023, 1, 2), "3000", 1);
     document(false, QDate(2024, 1, 2), {"500", "250"});
     document(true, QDate(2024, 3, 3), {"100"});
-    movement(bankAccount, QDate(2024, 2, 1), "400", 1); // deposited from the register
-    movement(bankAccount, QDate(2025, 1, 1), "9999", 0); // a later year does not count
+    movement(bankAccount, QDate(2024, 2, 1), "400", 1);
+    movement(bankAccount, QDate(2024, 2, 2), "50", 0);
+    movement(bankAccount, QDate(2024, 2, 3), "70", 7); // no direction: moves nothing
 
-    QKCashierBalance balance(account, 2024);
-    EXPECT_EQ(balance.openingBalance(), dec("900"));
-    EXPECT_EQ(balance.income(), dec("750"));
-    EXPECT_EQ(balance.expense(), dec("100"));
-    EXPECT_EQ(balance.cashMovementsIn(), QKDecimal());
-    EXPECT_EQ(balance.cashMovementsOut(), dec("400"));
-    EXPECT_EQ(balance.closingBalance(), dec("1150"));
+    struct Case
+    {
+        int year;
+        const char *opening, *income, *expense, *in, *out, *closing;
+    };
+    const Case cases[] = {
+        {2021, "0", "0", "0", "0", "0", "0"},
+        {2022, "0", "2000", "500", "1000", "0", "2500"},
+        {2023, "2500", "1000", "300", "200", "3000", "400"},
+        {2024, "400", "750", "100", "50", "400", "700"},
+        {2025, "700", "0", "0", "0", "0", "700"},
+    };
+    auto expectBalances = [&] {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.year);
+            QKCashierBalance balance(account, c.year);
+            EXPECT_EQ(balance.year(), c.year);
+            EXPECT_EQ(balance.openingBalance(), dec(c.opening));
+            EXPECT_EQ(balance.income(), dec(c.income));
+            EXPECT_EQ(balance.expense(), dec(c.expense));
+            EXPECT_EQ(balance.cashMovementsIn(), dec(c.in));
+            EXPECT_EQ(balance.cashMovementsOut(), dec(c.out));
+            EXPECT_EQ(balance.closingBalance(), dec(c.closing));
+        }
+    };
+    expectBalances();
+    // The same figures after the kept years are used again.
+    expectBalances();
+}
+
+TEST_F(QKCashRegisterTest, CashierBalanceFollowsEveryEditWithoutWaitingForTheEventLoop)
+{
+    auto *bankAccount = new QKBankAccount(account);
+    account->bank()->addBankAccount(bankAccount);
+    QKCashierDocument *old = document(false, QDate(2023, 5, 1), {"1000"});
+    QKCashierDocument *now = document(true, QDate(2024, 3, 3), {"100"});
+    QKCashMovement *moved = movement(bankAccount, QDate(2023, 6, 1), "200", 0);
+    auto closing = [&](int year) { return QKCashierBalance(account, year).closingBalance(); };
+    ASSERT_EQ(closing(2024), dec("1100"));
+
+    // A line's price in an earlier year changes what the next one opens with.
+    old->items().first()->setPrice(dec("1500"));
+    EXPECT_EQ(QKCashierBalance(account, 2024).openingBalance(), dec("1700"));
+    // A new line, a removed one.
+    auto *line = new QKCashierDocumentItem(account);
+    line->setPrice(dec("40"));
+    now->addCashierDocumentItem(line);
+    EXPECT_EQ(closing(2024), dec("1560"));
+    now->removeCashierDocumentItem(now->items().first());
+    EXPECT_EQ(closing(2024), dec("1660"));
+    // A document moved to another year leaves the year it was in.
+    old->setDate(QDate(2024, 1, 1));
+    EXPECT_EQ(QKCashierBalance(account, 2024).openingBalance(), dec("200"));
+    EXPECT_EQ(QKCashierBalance(account, 2024).income(), dec("1500"));
+    // Income becomes expense.
+    account->cashier()->addExpenseDocument(old);
+    EXPECT_EQ(QKCashierBalance(account, 2024).expense(), dec("1540"));
+    // A movement's direction, amount and year; then its removal.
+    moved->setDirection(1);
+    EXPECT_EQ(closing(2023), dec("-200"));
+    moved->setDate(QDate(2022, 1, 1));
+    EXPECT_EQ(QKCashierBalance(account, 2023).openingBalance(), dec("-200"));
+    EXPECT_EQ(QKCashierBalance(account, 2023).cashMovementsOut(), QKDecimal());
+    ASSERT_FALSE(context->deleteObject(moved));
+    EXPECT_EQ(closing(2023), QKDecimal());
+    // A removed document, and the rounding setting.
+    ASSERT_FALSE(account->cashier()->removeDocument(now));
+    EXPECT_EQ(closing(2024), dec("-1500"));
+    old->items().first()->setPrice(dec("1500.40"));
+    EXPECT_EQ(closing(2024), dec("-1500"));
+    account->preferences()->setRoundedSumRounding(qint16(QKRoundedSumRounding::Hundredths));
+    EXPECT_EQ(closing(2024), dec("-1500.40"));
 }
 
 TEST_F(QKCashRegisterTest, BankAccountBalanceCountsStatementsAndItsOwnMovements)
