@@ -3,6 +3,7 @@
 #include "ui/cells/QKModuleCell.h"
 #include "ui/controllers/QKAccountChooserWindowController.h"
 #include "ui/controllers/QKAccountWindowController.h"
+#include "ui/controllers/preferences/QKPreferencesWindowController.h"
 #include "ui/modules/abstract/QKListBasedModule.h"
 #include "ui/modules/abstract/QKModule.h"
 #include "ui/modules/abstract/QKPrintableModule.h"
@@ -610,6 +611,26 @@ void QKAccountDocument::printDocument(QObject *sender)
         return;
     m_currentModule->commitEditing();
     printable->print(sender);
+}
+
+QKPreferencesWindowController *QKAccountDocument::preferencesWindowController() const
+{
+    return m_preferencesWindowController;
+}
+
+void QKAccountDocument::preferences(QObject *sender)
+{
+    if (m_locked || !m_account)
+        return;
+    m_preferencesWindowController = QKPreferencesWindowController::controller(m_account);
+    // The window edits the account of the account window in front, whichever document that is.
+    m_preferencesWindowController->followCurrentDocument(QKDocumentController::shared(), [](QKDocument *document) {
+        auto *accountDocument = qobject_cast<QKAccountDocument *>(document);
+        if (!accountDocument)
+            return QKPreferencesWindowController::DocumentAccount();
+        return QKPreferencesWindowController::DocumentAccount {accountDocument->account(), accountDocument->isLocked()};
+    });
+    m_preferencesWindowController->showWindow(sender);
 }
 
 bool QKAccountDocument::validateMenuItem(QAction *item)

@@ -25,6 +25,7 @@
 class QKAccount;
 class QKAccountWindowController;
 class QKManagedObjectContext;
+class QKPreferencesWindowController;
 
 class QAction;
 
@@ -69,6 +70,8 @@ public:
     QKAccountPromisePtr accountPromise() const { return m_accountPromise; }
     QKManagedObjectContext *managedObjectContext() const { return m_context.get(); }
     QKAccountWindowController *windowController() const { return m_windowController; }
+    // The preferences window this document last opened, while it is open.
+    QKPreferencesWindowController *preferencesWindowController() const;
     QWidget *window() const;
     // The window is up (shown and not closed yet).
     bool hasOpenWindow() const { return !m_windowClosed && window() && window()->isVisible(); }
@@ -113,6 +116,8 @@ public slots:
     void search(QObject *sender = nullptr);
     // Print: the current module's object, when the module prints.
     void printDocument(QObject *sender = nullptr);
+    // The preferences window, on this account (a locked account takes no command).
+    void preferences(QObject *sender = nullptr);
 
 public:
     // Print is offered only by a module that prints.
@@ -149,6 +154,7 @@ private:
     QTimer m_saveTimer;
     QTimer m_syncTimer;
     QKAccountWindowController *m_windowController = nullptr;
+    QPointer<QKPreferencesWindowController> m_preferencesWindowController;
     QPointer<QKView> m_lockCover;
     QList<QKModuleClass> m_moduleClasses;
     QPointer<QKModule> m_currentModule;

@@ -150,6 +150,8 @@ void QKAppDelegate::buildMainMenu()
     router.addItem(file, QStringLiteral("Print..."), "printDocument:", QKeySequence::Print);
     QMenu *edit = router.addMenu(QStringLiteral("Edit"));
     router.addItem(edit, QStringLiteral("Find..."), "search:", QKeySequence::Find);
+    edit->addSeparator();
+    router.addItem(edit, QStringLiteral("Preferences..."), "preferences:", QKeySequence::Preferences);
     addStandardMenus();
     router.menuWithTitle(QStringLiteral("Help"))->addAction(QStringLiteral("Fimbo Help"));
     router.route(router.menuWithTitle(QStringLiteral("Help"))->actions().constLast(), "showHelp:");

@@ -10,6 +10,7 @@
 #include "ui/modules/abstract/QKPlaceholderModule.h"
 #include "ui/modules/invoices/QKReceivedInvoicesModule.h"
 #include "ui/modules/invoices/QKSentInvoicesModule.h"
+#include "ui/modules/offers/QKJobOffersModule.h"
 
 QKModule::QKModule(QKAccount *account, QKModuleDelegate *delegate, const QString &moduleNibName)
     : QKViewController(moduleNibName)
@@ -53,9 +54,7 @@ const QList<QKModuleClass> &QKModule::availableModules()
         placeholder(
             QStringLiteral("QKInvoiceBookModule"), [] { return Localized("Invoice Book"); },
             QStringLiteral("InvoiceBook"), false),
-        placeholder(
-            QStringLiteral("QKJobOffersModule"), [] { return Localized("Job Offers"); }, QStringLiteral("JobOffers"),
-            true),
+        moduleClass<QKJobOffersModule>(QStringLiteral("QKJobOffersModule"), true),
         placeholder(
             QStringLiteral("QKBankStatementsModule"), [] { return Localized("Bank Statements"); },
             QStringLiteral("BankStatements"), true),

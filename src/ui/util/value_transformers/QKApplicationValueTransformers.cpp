@@ -3,6 +3,7 @@
 #include "ui/util/value_transformers/QKContactToAddressAndBankAccountTransformer.h"
 #include "ui/util/value_transformers/QKEmptyArrayValueTransformer.h"
 #include "ui/util/value_transformers/QKIncomeExpenseFromIntegerTransformer.h"
+#include "ui/util/value_transformers/QKJobOfferNonNilInvoiceButtonTitleTransformer.h"
 #include "ui/util/value_transformers/QKNonEmptyArrayValueTransformer.h"
 #include "ui/util/value_transformers/QKNonNilDateTransformer.h"
 #include "ui/util/value_transformers/QKNonNilStringTransformer.h"
@@ -23,6 +24,7 @@ void QKApplicationValueTransformers::registerAll()
     QKObjectNSNullTransformer::registerTransformer();
     QKIncomeExpenseFromIntegerTransformer::registerTransformer();
     QKStorageItemToSingleCellValueTransformer::registerTransformer();
+    QKJobOfferNonNilInvoiceButtonTitleTransformer::registerTransformer();
 }
 
 namespace {

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "ui/controllers/QKComboBoxWindowControllerDelegate.h"
+#include "ui/controls/buttons/selectors/QKContactSelectorButton.h"
+#include "ui/modules/abstract/QKItemImportingModule.h"
+#include "ui/modules/abstract/QKListBasedModule.h"
+#include "ui/modules/abstract/QKPrintableModule.h"
+
+#include <QPointer>
+#include <QSet>
+
+#include <memory>
+
+class QKComboBoxWindowController;
+class QKJobOffer;
+class QKSentInvoice;
+class QPushButton;
+
+// The account's job offers (quotations), grouped by year. An offer becomes a sent invoice under
+// a number asked in the item-ID sheet; once it has one, its button shows that invoice instead.
+class QKJobOffersModule : public QKListBasedModule,
+                          public QKItemImportingModule,
+                          public QKPrintableModule,
+                          public QKComboBoxWindowControllerDelegate,
+                          public QKContactSelectorButtonDelegate
+{
+    Q_OBJECT
+
+public:
+    QKJobOffersModule(QKAccount *account, QKModuleDelegate *delegate);
+    ~QKJobOffersModule() override;
+
+    static QString moduleIconName() { return QStringLiteral("JobOffers"); }
+    static QString moduleName();
+
+    // The sheet of the conversion under way (or of the last one that ended with a number).
+    QKComboBoxWindowController *comboBoxWindowController() const { return _comboBoxWindowController.get(); }
+    void setComboBoxWindowController(QKComboBoxWindowController *controller);
+
+    QKJobOffer *selectedJobOffer() const;
+    QPushButton *invoiceButton() const { return m_invoiceButton; }
+    QLineEdit *textField() const { return m_textField; }
+    QLineEdit *preliminaryPriceField() const { return m_preliminaryPriceField; }
+
+    // The number offered for an invoice made from `offer`: one past the greatest number of the
+    // sent invoices of its year, five digits at least.
+    QString proposedInvoiceNumber(const QKJobOffer *offer) const;
+
+    // The invoice button's action: shows the offer's invoice in the sent invoices, or asks for
+    // a number and makes one.
+    void createOrSelectInvoice(QObject *sender = nullptr);
+
+    void comboBoxWindowControllerDidSelectString(
+        QKComboBoxWindowController *controller, const QString &string) override;
+    bool comboBoxWindowControllerValidateString(QKComboBoxWindowController *controller, const QString &string) override;
+    void comboBoxWindowControllerDidCancel(QKComboBoxWindowController *controller) override;
+    void contactSelectorButton(QKContactSelectorButton *button, QKSelectorButtonItem *didSelectContact) override;
+
+    const QMetaObject *entityClass() const override;
+    QList<QKObject *> allItems() const override;
+    void insertImportedEntity(QKObject *entity) override;
+    bool isYearBased() const override { return true; }
+    void prepareAndInsertDuplicatedEntity(QKObject *entity) override;
+    void prepareAndInsertEntity(QKObject *entity) override;
+    void removeEntity(QKObject *entity) override;
+
+    // Printing is not available yet: the toolbar's item is shown disabled.
+    void print(QObject *sender) override;
+    QList<std::shared_ptr<QKToolbarItem>> toolbarItemsForToolbarView(QKToolbarView *toolbarView) override;
+
+protected:
+    QWidget *createDetailView(QWidget *parent) override;
+
+private:
+    // The years whose sent invoices an invoice made from `offer` must not share a number with:
+    // the offer's own, and that of its date, which the invoice takes as its year.
+    static QSet<int> invoiceYearsOf(const QKJobOffer *offer);
+    bool isInvoiceNumberTaken(const QKJobOffer *offer, const QString &number) const;
+    QKSentInvoice *makeInvoice(QKJobOffer *offer, const QString &number);
+    void showInvoice(QKSentInvoice *invoice);
+
+    std::unique_ptr<QKComboBoxWindowController, void (*)(QKComboBoxWindowController *)> _comboBoxWindowController;
+    // The offer the sheet was opened for: its answer acts on it, whatever is selected by then.
+    QPointer<QKJobOffer> m_convertedOffer;
+    QPointer<QPushButton> m_invoiceButton;
+    QPointer<QLineEdit> m_textField;
+    QPointer<QLineEdit> m_preliminaryPriceField;
+};
