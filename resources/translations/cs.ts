@@ -2309,11 +2309,11 @@
     </message>
     <message>
         <source>Cash Movements In:</source>
-        <translation>Příjmy z pohybů:</translation>
+        <translation>Příchozí převody:</translation>
     </message>
     <message>
         <source>Cash Movements Out:</source>
-        <translation>Výdaje na pohyby:</translation>
+        <translation>Odchozí převody:</translation>
     </message>
     <message>
         <source>Cash Movements</source>
@@ -2377,7 +2377,7 @@
     </message>
     <message>
         <source>Referent:</source>
-        <translation>Referent:</translation>
+        <translation>Partner:</translation>
     </message>
     <message>
         <source>Remove Cash Movement</source>

@@ -61,7 +61,8 @@ void QKCashierDocument::setItemID(const QString &itemID)
 
 QString QKCashierDocument::subtitle() const
 {
-    const QString amount = total().toString(2);
+    // Grouped as the pane shows the same amount.
+    const QString amount = total().toLocaleString(2);
     return m_referent.isEmpty() ? amount : m_referent + QStringLiteral(", ") + amount;
 }
 

@@ -74,7 +74,7 @@ public:
     void investWithItems(const QList<QKPotentialInvestmentItem *> &items, const QDate &date,
         const QString &suggestedText, QWidget *sender);
 
-    bool selectItem(QKObject *entity);
+    virtual bool selectItem(QKObject *entity);
     QKObject *selectedItem() const;
     QStringList suggestedNumbersForNewItem() const;
 

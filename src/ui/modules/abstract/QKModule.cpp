@@ -8,6 +8,7 @@
 #include "QKCoreUI/bindings/QKObjectController.h"
 #include "ui/modules/abstract/QKModuleDelegate.h"
 #include "ui/modules/abstract/QKPlaceholderModule.h"
+#include "ui/modules/cashier/QKCashierModule.h"
 #include "ui/modules/invoices/QKReceivedInvoicesModule.h"
 #include "ui/modules/invoices/QKSentInvoicesModule.h"
 #include "ui/modules/offers/QKJobOffersModule.h"
@@ -58,9 +59,7 @@ const QList<QKModuleClass> &QKModule::availableModules()
         placeholder(
             QStringLiteral("QKBankStatementsModule"), [] { return Localized("Bank Statements"); },
             QStringLiteral("BankStatements"), true),
-        placeholder(
-            QStringLiteral("QKCashierModule"), [] { return Localized("Cash Register"); }, QStringLiteral("Cashier"),
-            true),
+        moduleClass<QKCashierModule>(QStringLiteral("QKCashierModule"), true),
         placeholder(
             QStringLiteral("QKStorageModule"), [] { return Localized("Storage"); }, QStringLiteral("Storage"), true),
         placeholder(

@@ -1,0 +1,670 @@
+#include "ui/modules/cashier/QKCashierModule.h"
+
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/account/QKCashier.h"
+#include "FimboCore/model/bank/QKBank.h"
+#include "FimboCore/model/bank/QKBankAccount.h"
+#include "FimboCore/model/cash/QKCashierBalance.h"
+#include "FimboCore/model/cash/QKCashierDocument.h"
+#include "FimboCore/model/cash/QKCashierDocumentItem.h"
+#include "FimboCore/model/contacts/QKContact.h"
+#include "FimboCore/model/preferences/QKCashflowSubtype.h"
+#include "FimboCore/model/preferences/QKDocumentType.h"
+#include "FimboCore/model/preferences/QKExpenseType.h"
+#include "FimboCore/model/preferences/QKIncomeType.h"
+#include "FimboCore/model/preferences/QKPreferences.h"
+#include "FimboCore/model/storage/QKStorageItem.h"
+#include "FimboCore/money/QKMoneyRounding.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
+#include "FimboCore/store/QKTextMatcher.h"
+#include "QKCore/Localized.h"
+#include "QKCore/QKToday.h"
+#include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/QKImage.h"
+#include "QKCoreUI/QKPopover.h"
+#include "QKCoreUI/bindings/QKArrayController.h"
+#include "QKCoreUI/bindings/QKArrayControllerModel.h"
+#include "QKCoreUI/bindings/QKBinding.h"
+#include "ui/controllers/QKBalanceViewController.h"
+#include "ui/controllers/QKCashMovementViewController.h"
+#include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
+#include "ui/modules/invoices/_QKInvoiceItemCellDelegate.h"
+#include "ui/views/toolbar/QKToolbarItem.h"
+#include "util/QKListBasedModuleTableViewDataSource.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QKCashierModule::QKCashierModule(QKAccount *account, QKModuleDelegate *delegate)
+    : QKListBasedModule(account, delegate, QStringLiteral("QKCashierModule"))
+{
+    _bankBalancePopover = new QKPopover(this);
+    _cashMovementsPopover = new QKPopover(this);
+}
+
+QKCashierModule::~QKCashierModule()
+{
+    if (m_itemsTableView)
+        m_itemsTableView->setModel(nullptr);
+}
+
+QString QKCashierModule::moduleName()
+{
+    return Localized("Cash Register");
+}
+
+const QMetaObject *QKCashierModule::entityClass() const
+{
+    return &QKCashierDocument::staticMetaObject;
+}
+
+void QKCashierModule::refreshCashier() const
+{
+    QKCashier *cashier = account()->cashier();
+    if (cashier && cashier->managedObjectContext())
+        cashier->managedObjectContext()->refreshObject(cashier, true);
+}
+
+QKCashierModule::DocumentKind QKCashierModule::shownKind() const
+{
+    return m_incomeExpensePopUpButton && m_incomeExpensePopUpButton->currentIndex() != 0 ? ExpenseDocuments
+                                                                                         : IncomeDocuments;
+}
+
+QList<QKObject *> QKCashierModule::allItems() const
+{
+    refreshCashier();
+    QList<QKObject *> items;
+    QKCashier *cashier = account()->cashier();
+    if (!cashier)
+        return items;
+    const QList<QKCashierDocument *> documents
+        = shownKind() == ExpenseDocuments ? cashier->expenseDocuments() : cashier->incomeDocuments();
+    items.reserve(documents.size());
+    for (QKCashierDocument *document : documents)
+        items.append(document);
+    return items;
+}
+
+void QKCashierModule::prepareAndInsertEntity(QKObject *entity)
+{
+    auto *document = qobject_cast<QKCashierDocument *>(entity);
+    if (!document)
+        return;
+    document->setDocumentNumber(document->itemID());
+    FimboCore::QKPreferences *preferences = account()->preferences();
+    if (shownKind() == IncomeDocuments) {
+        document->setDocumentType(QKDocumentType::documentTypeWithAbbreviation(QStringLiteral("PP"), account()));
+        QKIncomeType *type
+            = preferences ? preferences->incomeTypeForEnum(QKIncomeTypeEnum::allValues().first()) : nullptr;
+        document->setSubtype(type ? type->defaultSubtype() : nullptr);
+        account()->cashier()->addIncomeDocument(document);
+    } else {
+        document->setDocumentType(QKDocumentType::documentTypeWithAbbreviation(QStringLiteral("PV"), account()));
+        QKExpenseType *type
+            = preferences ? preferences->expenseTypeForEnum(QKExpenseTypeEnum::allValues().first()) : nullptr;
+        document->setSubtype(type ? type->defaultSubtype() : nullptr);
+        account()->cashier()->addExpenseDocument(document);
+    }
+}
+
+void QKCashierModule::prepareAndInsertDuplicatedEntity(QKObject *entity)
+{
+    auto *document = qobject_cast<QKCashierDocument *>(entity);
+    if (!document)
+        return;
+    if (shownKind() == ExpenseDocuments)
+        account()->cashier()->addExpenseDocument(document);
+    else
+        account()->cashier()->addIncomeDocument(document);
+}
+
+void QKCashierModule::removeEntity(QKObject *entity)
+{
+    auto *document = qobject_cast<QKCashierDocument *>(entity);
+    if (!document)
+        return;
+    if (QKError error = account()->cashier()->removeDocument(document)) {
+        QKAlert alert(error);
+        alert.runModal();
+    }
+}
+
+void QKCashierModule::didCreateListItem(QKObject *)
+{
+    if (m_operationField && m_operationField->window() && m_operationField->window()->isVisible()) {
+        m_operationField->setFocus(Qt::OtherFocusReason);
+        m_operationField->selectAll();
+    }
+}
+
+std::optional<QKPredicate> QKCashierModule::customSearchPredicate(const QString &searchString) const
+{
+    // The document's own fields and the texts of its lines.
+    return QKPredicate([searchString](const QObject *object) {
+        const auto *document = qobject_cast<const QKCashierDocument *>(object);
+        if (!document)
+            return false;
+        const QKTextMatcher matcher(searchString);
+        if (matcher.isEmpty())
+            return true;
+        QStringList texts {document->itemID(), document->documentNumber(), document->referent(), document->dic(),
+            document->operation()};
+        for (const QKCashierDocumentItem *item : document->items())
+            texts.append(item->text());
+        return matcher.matches(texts);
+    });
+}
+
+bool QKCashierModule::selectItem(QKObject *entity)
+{
+    auto *document = qobject_cast<QKCashierDocument *>(entity);
+    if (!document || !tableViewDataSource())
+        return false;
+    if (m_incomeExpensePopUpButton) {
+        const QSignalBlocker quiet(m_incomeExpensePopUpButton);
+        m_incomeExpensePopUpButton->setCurrentIndex(document->isExpense() ? ExpenseDocuments : IncomeDocuments);
+    }
+    refreshCashier();
+    tableViewDataSource()->refreshAndSelectItem(nullptr);
+    return QKListBasedModule::selectItem(document);
+}
+
+void QKCashierModule::print(QObject *)
+{
+    // Printing of cash documents is not part of this build: nothing is pretended.
+    QApplication::beep();
+}
+
+QList<std::shared_ptr<QKToolbarItem>> QKCashierModule::toolbarItemsForToolbarView(QKToolbarView *)
+{
+    std::shared_ptr<QKToolbarItem> printItem = QKToolbarItem::printItem(this);
+    printItem->button()->setEnabled(false);
+    QPointer<QKCashierModule> self(this);
+    auto item = [self](const QString &title, const QString &image, void (QKCashierModule::*action)(QWidget *)) {
+        return std::make_shared<QKToolbarItem>(
+            title, QKImage::named(image), [self, action](QKToolbarItem *, QToolButton *button) {
+                if (self)
+                    (self.data()->*action)(button);
+            });
+    };
+    return {printItem, item(Localized("State"), QStringLiteral("State"), &QKCashierModule::calculateState),
+        item(Localized("Cash Movements"), QStringLiteral("CashMovement"), &QKCashierModule::showCashMovements),
+        item(Localized("Add to Investments..."), QStringLiteral("Investments"), &QKCashierModule::invest)};
+}
+
+QKCashierDocument *QKCashierModule::selectedDocument() const
+{
+    return qobject_cast<QKCashierDocument *>(selectedItem());
+}
+
+QKCashierDocumentItem *QKCashierModule::selectedDocumentItem() const
+{
+    if (!m_itemsArrayController)
+        return nullptr;
+    const QList<QObject *> selected = m_itemsArrayController->selectedObjects();
+    return selected.isEmpty() ? nullptr : qobject_cast<QKCashierDocumentItem *>(selected.first());
+}
+
+QWidget *QKCashierModule::loadView()
+{
+    // The pop-up decides what the list holds, so it exists before the list is first filled.
+    m_incomeExpensePopUpButton = new QComboBox();
+    m_incomeExpensePopUpButton->setObjectName(QStringLiteral("incomeExpensePopUpButton"));
+    m_incomeExpensePopUpButton->addItems({Localized("Income"), Localized("Expense")});
+    QWidget *view = QKListBasedModule::loadView();
+    auto *splitter = view->findChild<QSplitter *>(QStringLiteral("splitter"));
+    QWidget *listPane = splitter ? splitter->widget(0) : nullptr;
+    if (auto *listLayout = listPane ? qobject_cast<QVBoxLayout *>(listPane->layout()) : nullptr) {
+        m_incomeExpensePopUpButton->setParent(listPane);
+        listLayout->insertWidget(0, m_incomeExpensePopUpButton);
+    } else {
+        m_incomeExpensePopUpButton->setParent(view);
+    }
+    connect(m_incomeExpensePopUpButton, &QComboBox::currentIndexChanged, this, [this] {
+        // What is being typed belongs to the document shown before the switch.
+        if (!commitEditing())
+            QApplication::beep();
+        reloadItems(m_incomeExpensePopUpButton);
+    });
+    return view;
+}
+
+static QLineEdit *totalField(QWidget *parent, const QString &name)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setReadOnly(true);
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    field->setFocusPolicy(Qt::NoFocus);
+    field->setMaximumWidth(140);
+    return field;
+}
+
+QWidget *QKCashierModule::createDetailView(QWidget *parent)
+{
+    auto *detail = new QWidget(parent);
+    detail->setObjectName(QStringLiteral("detailView"));
+    auto *layout = new QVBoxLayout(detail);
+    auto *columns = new QHBoxLayout();
+    auto *form = new QFormLayout();
+    auto *side = new QFormLayout();
+    side->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    columns->addLayout(form, 3);
+    columns->addSpacing(12);
+    columns->addLayout(side, 2);
+    layout->addLayout(columns);
+    QKObjectController *controller = objectController();
+    QKBindingOptions enabledWithSelection;
+    enabledWithSelection.conditionallySetsEnabled = true;
+
+    auto *itemIDLabel = new QLabel(detail);
+    itemIDLabel->setObjectName(QStringLiteral("itemIDLabel"));
+    QKBinding::bind(itemIDLabel, QKBinding::Binding::Title, controller, QStringLiteral("selection.itemID"));
+    form->addRow(Localized("Number:"), itemIDLabel);
+
+    m_operationField = new QLineEdit(detail);
+    m_operationField->setObjectName(QStringLiteral("operationField"));
+    QKBinding::bind(m_operationField, QKBinding::Binding::Value, controller, QStringLiteral("selection.operation"),
+        enabledWithSelection);
+    form->addRow(Localized("Text:"), m_operationField);
+
+    auto *referentRow = new QHBoxLayout();
+    auto *referentField = new QLineEdit(detail);
+    referentField->setObjectName(QStringLiteral("referentField"));
+    QKBinding::bind(referentField, QKBinding::Binding::Value, controller, QStringLiteral("selection.referent"),
+        enabledWithSelection);
+    auto *contactButton = new QKContactSelectorButton(detail);
+    contactButton->setObjectName(QStringLiteral("contactSelectorButton"));
+    contactButton->setText(Localized("Choose..."));
+    contactButton->setOwner(this);
+    contactButton->setDelegate(this);
+    referentRow->addWidget(referentField, 1);
+    referentRow->addWidget(contactButton);
+    form->addRow(Localized("Referent:"), referentRow);
+
+    auto *dicField = new QLineEdit(detail);
+    dicField->setObjectName(QStringLiteral("dicField"));
+    QKBinding::bind(
+        dicField, QKBinding::Binding::Value, controller, QStringLiteral("selection.dic"), enabledWithSelection);
+    form->addRow(Localized("VAT ID:"), dicField);
+
+    auto *dateField = new QDateEdit(detail);
+    dateField->setObjectName(QStringLiteral("dateField"));
+    dateField->setCalendarPopup(true);
+    dateField->setMinimumDate(QDate(1900, 1, 1));
+    QKBindingOptions dateOptions = enabledWithSelection;
+    dateOptions.nullPlaceholder = QStringLiteral("\u2014");
+    QKBinding::bind(dateField, QKBinding::Binding::Value, controller, QStringLiteral("selection.date"), dateOptions);
+    side->addRow(Localized("Date:"), dateField);
+
+    auto *typeLabel = new QLabel(detail);
+    typeLabel->setObjectName(QStringLiteral("documentTypeLabel"));
+    QKBinding::bind(typeLabel, QKBinding::Binding::Title, controller, QStringLiteral("selection.documentType.name"));
+    side->addRow(Localized("Document Type:"), typeLabel);
+
+    auto *subtypeRow = new QHBoxLayout();
+    auto *subtypeLabel = new QLabel(detail);
+    subtypeLabel->setObjectName(QStringLiteral("subtypeLabel"));
+    QKBindingOptions noSubtype;
+    noSubtype.nullPlaceholder = Localized("No Subtype");
+    QKBinding::bind(
+        subtypeLabel, QKBinding::Binding::Title, controller, QStringLiteral("selection.subtype.name"), noSubtype);
+    auto *subtypeButton = new QKIncomeOrExpenseSubtypeSelectorButton(detail);
+    subtypeButton->setObjectName(QStringLiteral("subtypeSelectorButton"));
+    subtypeButton->setText(Localized("Choose..."));
+    subtypeButton->setOwner(this);
+    subtypeButton->setDelegate(this);
+    subtypeRow->addWidget(subtypeLabel, 1);
+    subtypeRow->addWidget(subtypeButton);
+    side->addRow(Localized("Subtype:"), subtypeRow);
+
+    m_itemsArrayController = new QKArrayController(this);
+    m_itemsArrayController->setObjectName(QStringLiteral("itemsArrayController"));
+    m_itemsArrayController->setAutomaticallyRearrangesObjects(true);
+    m_itemsModel = new QKArrayControllerModel(m_itemsArrayController, this);
+    auto decimalColumn = [](const QString &keyPath, const QString &title, bool editable, int decimals) {
+        QKArrayControllerModel::Column column;
+        column.keyPath = keyPath;
+        column.title = title;
+        column.editable = editable;
+        column.decimals = decimals;
+        column.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        return column;
+    };
+    QKArrayControllerModel::Column index;
+    index.keyPath = QStringLiteral("index");
+    index.title = QStringLiteral("#");
+    index.displayFormatter = [](const QVariant &value) { return QVariant(QString::number(value.toInt() + 1)); };
+    QKArrayControllerModel::Column text;
+    text.keyPath = QStringLiteral("text");
+    text.title = Localized("Text");
+    text.editable = true;
+    // The price is what the line costs with VAT; the parts come from it.
+    m_itemsModel->setColumns({index, text, decimalColumn(QStringLiteral("price"), Localized("Price"), true, 2),
+        decimalColumn(QStringLiteral("VATPercentage"), Localized("VAT %"), true, -1),
+        decimalColumn(QStringLiteral("VATExclusive"), Localized("Without VAT"), false, 2),
+        decimalColumn(QStringLiteral("VAT"), Localized("VAT"), false, 2)});
+
+    m_itemsTableView = new QTableView(detail);
+    m_itemsTableView->setObjectName(QStringLiteral("itemsTableView"));
+    m_itemsTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_itemsTableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_itemsTableView->setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    m_itemsTableView->verticalHeader()->hide();
+    // A price or rate that is not a number keeps the line as it was and marks the cell.
+    m_itemsTableView->setItemDelegate(new _QKInvoiceItemCellDelegate(m_itemsTableView));
+    m_itemsModel->attachView(m_itemsTableView);
+    QHeaderView *header = m_itemsTableView->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setResizeContentsPrecision(32);
+    header->setSectionResizeMode(TextColumn, QHeaderView::Stretch);
+    header->setSectionsClickable(false);
+    layout->addWidget(m_itemsTableView, 1);
+
+    auto *buttons = new QHBoxLayout();
+    auto *addButton = new QPushButton(QStringLiteral("+"), detail);
+    addButton->setObjectName(QStringLiteral("createCashierDocumentItemButton"));
+    addButton->setToolTip(Localized("Add Item"));
+    auto *removeButton = new QPushButton(QStringLiteral("\u2212"), detail);
+    removeButton->setObjectName(QStringLiteral("removeCashierDocumentItemButton"));
+    removeButton->setToolTip(Localized("Remove Item"));
+    auto *storageButton = new QKStorageItemSelectorButton(detail);
+    storageButton->setObjectName(QStringLiteral("storageItemSelectorButton"));
+    storageButton->setText(Localized("From Storage..."));
+    storageButton->setOwner(this);
+    storageButton->setStorageItemSelectorDelegate(this);
+    // The picker takes the pieces out of stock before the line is made: without a document to
+    // put them in it stays off.
+    auto enableWithSelection = [this, storageButton] { storageButton->setEnabled(selectedDocument() != nullptr); };
+    connect(controller, &QKObjectController::contentChanged, storageButton, enableWithSelection);
+    enableWithSelection();
+    connect(addButton, &QPushButton::clicked, this, [this] { createCashierDocumentItem(); });
+    connect(removeButton, &QPushButton::clicked, this, [this] { removeCashierDocumentItem(); });
+    buttons->addWidget(addButton);
+    buttons->addWidget(removeButton);
+    buttons->addWidget(storageButton);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    auto *totals = new QHBoxLayout();
+    totals->addStretch();
+    QKBindingOptions money;
+    money.decimals = 2;
+    const struct
+    {
+        const char *name;
+        QString title;
+        const char *keyPath;
+    } totalFields[] = {
+        {"totalVATExclusiveField", Localized("Total without VAT:"), "selection.VATExclusive"},
+        {"totalVATField", Localized("VAT:"), "selection.VAT"},
+        {"roundingField", Localized("Rounding:"), "selection.roundingDifference"},
+        {"totalField", Localized("Total:"), "selection.total"},
+    };
+    for (const auto &entry : totalFields) {
+        QLineEdit *field = totalField(detail, QString::fromLatin1(entry.name));
+        QKBinding::bind(field, QKBinding::Binding::Value, controller, QString::fromLatin1(entry.keyPath), money);
+        auto *label = new QLabel(entry.title, detail);
+        label->setBuddy(field);
+        totals->addWidget(label);
+        totals->addWidget(field);
+        if (QByteArray(entry.keyPath).startsWith("selection.VAT"))
+            m_VATWidgets << label << field;
+    }
+    layout->addLayout(totals);
+    if (FimboCore::QKPreferences *preferences = account()->preferences())
+        connect(preferences, &FimboCore::QKPreferences::paysVATChanged, this, &QKCashierModule::updateVATVisibility);
+    updateVATVisibility();
+
+    connect(controller, &QKObjectController::contentChanged, this, &QKCashierModule::selectedDocumentDidChange);
+    return detail;
+}
+
+void QKCashierModule::updateVATVisibility()
+{
+    const bool payer = account()->paysVAT();
+    if (m_itemsTableView) {
+        for (int column : {VATPercentageColumn, VATExclusiveColumn, VATColumn})
+            m_itemsTableView->setColumnHidden(column, !payer);
+    }
+    for (const QPointer<QWidget> &widget : std::as_const(m_VATWidgets)) {
+        if (widget)
+            widget->setVisible(payer);
+    }
+}
+
+void QKCashierModule::viewDidLoad()
+{
+    if (m_itemsArrayController)
+        m_itemsArrayController->setSortDescriptors({QKSortDescriptor(QStringLiteral("index"), true)});
+    QKListBasedModule::viewDidLoad();
+    selectedDocumentDidChange();
+}
+
+void QKCashierModule::selectedDocumentDidChange()
+{
+    if (!m_itemsArrayController)
+        return;
+    QKCashierDocument *document = selectedDocument();
+    if (m_observedDocument != document) {
+        disconnect(m_itemsConnection);
+        m_observedDocument = document;
+        if (document) {
+            m_itemsConnection = connect(document, &QKCashierDocument::itemsChanged, this, [this] {
+                QKCashierDocument *shown = m_observedDocument;
+                if (shown && m_itemsArrayController)
+                    m_itemsArrayController->setContent(shown->items());
+            });
+        }
+    }
+    if (document)
+        m_itemsArrayController->setContent(document->items());
+    else
+        m_itemsArrayController->setContent(QList<QObject *>());
+}
+
+void QKCashierModule::createCashierDocumentItem(QObject *)
+{
+    QKCashierDocument *document = selectedDocument();
+    if (!document || !view()) {
+        QApplication::beep();
+        return;
+    }
+    if (!commitEditing()) {
+        QApplication::beep();
+        return;
+    }
+    auto *item = new QKCashierDocumentItem(account());
+    document->addCashierDocumentItem(item);
+    m_itemsArrayController->setContent(document->items());
+    m_itemsArrayController->setSelectedObjects({item});
+    const int row = m_itemsModel->rowOfObject(item);
+    if (row >= 0 && m_itemsTableView) {
+        m_itemsTableView->setFocus(Qt::OtherFocusReason);
+        const QModelIndex cell = m_itemsModel->index(row, TextColumn);
+        m_itemsTableView->setCurrentIndex(cell);
+        m_itemsTableView->edit(cell);
+    }
+}
+
+void QKCashierModule::removeCashierDocumentItem(QObject *)
+{
+    QKCashierDocumentItem *item = selectedDocumentItem();
+    if (!item || !item->document()) {
+        QApplication::beep();
+        return;
+    }
+    if (!commitEditing()) {
+        QApplication::beep();
+        return;
+    }
+    QKAlert alert;
+    alert.setMessageText(Localized("Do you really want to remove cash register document item '%@'?", item->text()));
+    alert.setInformativeText(Localized("This action cannot be undone."));
+    alert.addButton(Localized("Cancel"));
+    QPushButton *remove = alert.addButton(Localized("Remove"));
+    QKAlert::setHasDestructiveAction(remove);
+    // The answer acts on the line the question named, whatever is selected once it is given.
+    QPointer<QKCashierDocumentItem> captured(item);
+    QPointer<QKCashierDocument> document(item->document());
+    if (alert.runModal() != QKAlert::SecondButtonReturn)
+        return;
+    if (!captured || captured->isDeleted() || !document || captured->document() != document)
+        return;
+    document->removeCashierDocumentItem(captured);
+}
+
+QString QKCashierModule::storageLineText(const QKDecimal &count, const QString &itemText)
+{
+    // A stored decimal keeps no trailing zeros: scale 0 is a whole count.
+    const QString number = count.scale() <= 0 ? count.toString() : count.toString(2);
+    return number + QStringLiteral("x ") + itemText;
+}
+
+void QKCashierModule::storageItemSelectorButton(
+    QKStorageItemSelectorButton *, QKStorageItem *didSelectStorageItem, const QKDecimal &count)
+{
+    QKCashierDocument *document = selectedDocument();
+    if (!document || !didSelectStorageItem) {
+        QApplication::beep();
+        return;
+    }
+    if (!commitEditing())
+        QApplication::beep();
+    auto *item = new QKCashierDocumentItem(account());
+    item->setPrice(didSelectStorageItem->sellPrice().multiplying(count, QKMoneyRounding::exact()));
+    item->setText(storageLineText(count, didSelectStorageItem->text()));
+    item->setVATPercentage(didSelectStorageItem->sellVATPercentage());
+    document->addCashierDocumentItem(item);
+    if (m_itemsArrayController)
+        m_itemsArrayController->setContent(document->items());
+}
+
+QKObject *QKCashierModule::relatedObjectForStorageItemChangeCreatedByStorageItemSelectorButton(
+    QKStorageItemSelectorButton *)
+{
+    return selectedDocument();
+}
+
+QString QKCashierModule::referenceStringForStorageItemChangeCreatedByStorageItemSelectorButton(
+    QKStorageItemSelectorButton *)
+{
+    QKCashierDocument *document = selectedDocument();
+    if (!document)
+        return QString();
+    return Localized("Cash register document %@/%i", document->itemID(), qint32(document->year()));
+}
+
+void QKCashierModule::contactSelectorButton(QKContactSelectorButton *, QKSelectorButtonItem *didSelectContact)
+{
+    QKCashierDocument *document = selectedDocument();
+    auto *contact = didSelectContact ? didSelectContact->representedObjectAs<QKContact>() : nullptr;
+    // Only a contact fills the fields; anything else chosen leaves them as they are.
+    if (!document || !contact)
+        return;
+    document->setReferent(contact->name());
+    document->setDic(contact->dic());
+}
+
+void QKCashierModule::incomeOrExpenseSubtypeSelectorButton(
+    QKIncomeOrExpenseSubtypeSelectorButton *, QKSelectorButtonItem *didSelectSubtype)
+{
+    QKCashierDocument *document = selectedDocument();
+    auto *subtype = didSelectSubtype ? didSelectSubtype->representedObjectAs<QKCashflowSubtype>() : nullptr;
+    if (!document || !subtype)
+        return;
+    document->setSubtype(subtype);
+}
+
+bool QKCashierModule::incomeOrExpenseSubtypeSelectorButtonShouldShowExpenseSubtypes(
+    QKIncomeOrExpenseSubtypeSelectorButton *)
+{
+    return shownKind() == ExpenseDocuments;
+}
+
+void QKCashierModule::showInvestmentsRefusal()
+{
+    QKAlert alert;
+    alert.setMessageText(Localized("You can only create investments from expenses."));
+    alert.addButton(Localized("OK"));
+    alert.runModal();
+}
+
+void QKCashierModule::invest(QWidget *sender)
+{
+    QKCashierDocument *document = selectedDocument();
+    if (!document) {
+        QApplication::beep();
+        return;
+    }
+    if (shownKind() == IncomeDocuments || !document->isExpense()) {
+        showInvestmentsRefusal();
+        return;
+    }
+    if (!commitEditing()) {
+        QApplication::beep();
+        return;
+    }
+    QList<QKPotentialInvestmentItem *> candidates;
+    for (QKCashierDocumentItem *item : document->items()) {
+        if (!item->isInvestment())
+            candidates.append(item);
+    }
+    const QString text = document->operation().isEmpty() ? Localized("Investment") : document->operation();
+    investWithItems(candidates, document->date(), text, sender);
+}
+
+void QKCashierModule::calculateState(QWidget *sender)
+{
+    if (_bankBalancePopover->isShown()) {
+        _bankBalancePopover->close();
+        return;
+    }
+    // The figures include what is being typed.
+    if (!commitEditing())
+        QApplication::beep();
+    _bankBalancePopover->setBehavior(QKPopover::Behavior::Semitransient);
+    auto *balance = new QKCashierBalance(account(), QKToday::date().year());
+    auto *controller = new QKBalanceViewController(balance);
+    balance->setParent(controller);
+    _bankBalancePopover->setContentViewController(controller);
+    _bankBalancePopover->show(sender ? sender->rect() : QRect(), sender, QKRectEdge::MinY);
+}
+
+void QKCashierModule::showCashMovements(QWidget *sender)
+{
+    if (_cashMovementsPopover->isShown()) {
+        _cashMovementsPopover->close();
+        _cashMovementsPopover->setContentViewController(nullptr);
+        return;
+    }
+    QKBank *bank = account()->bank();
+    if (!bank || bank->bankAccounts().isEmpty()) {
+        // A movement goes between the register and a bank account; without one there is
+        // nothing to record it against.
+        QApplication::beep();
+        QKAlert alert;
+        alert.setMessageText(Localized("There are no bank accounts."));
+        alert.setInformativeText(
+            Localized("A cash movement goes between the cash register and a bank account. Add a bank account first."));
+        alert.addButton(Localized("OK"));
+        alert.runModal();
+        return;
+    }
+    _cashMovementsPopover->setBehavior(QKPopover::Behavior::Semitransient);
+    _cashMovementsPopover->setContentViewController(new QKCashMovementViewController(bank->bankAccounts().first()));
+    _cashMovementsPopover->show(sender ? sender->rect() : QRect(), sender, QKRectEdge::MinX);
+}
