@@ -9,6 +9,7 @@
 #include "ui/modules/abstract/QKModuleDelegate.h"
 #include "ui/modules/abstract/QKPlaceholderModule.h"
 #include "ui/modules/cashier/QKCashierModule.h"
+#include "ui/modules/invoicebook/QKInvoiceBookModule.h"
 #include "ui/modules/invoices/QKReceivedInvoicesModule.h"
 #include "ui/modules/invoices/QKSentInvoicesModule.h"
 #include "ui/modules/offers/QKJobOffersModule.h"
@@ -52,9 +53,7 @@ const QList<QKModuleClass> &QKModule::availableModules()
     static const QList<QKModuleClass> modules = {
         moduleClass<QKSentInvoicesModule>(QStringLiteral("QKSentInvoicesModule"), true),
         moduleClass<QKReceivedInvoicesModule>(QStringLiteral("QKReceivedInvoicesModule"), true),
-        placeholder(
-            QStringLiteral("QKInvoiceBookModule"), [] { return Localized("Invoice Book"); },
-            QStringLiteral("InvoiceBook"), false),
+        moduleClass<QKInvoiceBookModule>(QStringLiteral("QKInvoiceBookModule"), false),
         moduleClass<QKJobOffersModule>(QStringLiteral("QKJobOffersModule"), true),
         placeholder(
             QStringLiteral("QKBankStatementsModule"), [] { return Localized("Bank Statements"); },
