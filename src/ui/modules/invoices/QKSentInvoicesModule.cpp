@@ -170,6 +170,10 @@ void QKSentInvoicesModule::addItemButtons(QHBoxLayout *buttons, QWidget *parent)
     button->setText(Localized("From Storage..."));
     button->setOwner(this);
     button->setStorageItemSelectorDelegate(this);
+    // The picker takes the goods out of stock before the line is made: no invoice, no pick.
+    auto enableWithSelection = [this, button] { button->setEnabled(objectController()->content()); };
+    connect(objectController(), &QKObjectController::contentChanged, button, enableWithSelection);
+    enableWithSelection();
     buttons->addWidget(button);
 }
 

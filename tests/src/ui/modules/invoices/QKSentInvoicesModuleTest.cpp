@@ -129,6 +129,10 @@ TEST_F(SentInvoicesModule, AStorageLineIsVATInclusiveAtTheSellPriceAndItsStockCh
     ASSERT_EQ(goods->changes().size(), 1);
     EXPECT_EQ(goods->changes().first()->text(), QStringLiteral("Moving 3 items to Invoice 00012/2026."));
     EXPECT_EQ(goods->changes().first()->relatedObject(), invoice);
+
+    // Without an invoice there is nothing to put the goods on, so none leave the stock.
+    module->objectController()->setContent(nullptr);
+    EXPECT_FALSE(button->isEnabled());
 }
 
 TEST_F(SentInvoicesModule, AnEmptyYearOffersTheFirstNumberThenItsVariableSymbol)
