@@ -2423,5 +2423,249 @@
         <source>Paper size:</source>
         <translation>Velikost papíru:</translation>
     </message>
+    <message>
+        <source>Czech</source>
+        <translation>čeština</translation>
+    </message>
+    <message>
+        <source>Slovak</source>
+        <translation>slovenština</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>angličtina</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>němčina</translation>
+    </message>
+    <message>
+        <source>Include prices</source>
+        <translation>Včetně cen</translation>
+    </message>
+    <message>
+        <source>Template:</source>
+        <translation>Šablona:</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Jazyk:</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automaticky</translation>
+    </message>
+    <message>
+        <source>QR Platba (Czech)</source>
+        <translation>QR Platba (česká)</translation>
+    </message>
+    <message>
+        <source>EPC (SEPA)</source>
+        <translation>EPC (SEPA)</translation>
+    </message>
+    <message>
+        <source>QR code:</source>
+        <translation>QR kód:</translation>
+    </message>
+    <message>
+        <source>Built-in</source>
+        <translation>Vestavěné</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Vlastní</translation>
+    </message>
+    <message>
+        <source>Automatic selects the format based on your location.</source>
+        <translation>Automaticky zvolí formát podle vašeho umístění.</translation>
+    </message>
+    <message>
+        <source>Months:</source>
+        <translation>Měsíce:</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Tisk</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Sdílet</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Náhled</translation>
+    </message>
+    <message>
+        <source>Save as PDF...</source>
+        <translation>Uložit jako PDF...</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Open in Default Application</source>
+        <translation>Otevřít ve výchozí aplikaci</translation>
+    </message>
+    <message>
+        <source>Copy to Clipboard</source>
+        <translation>Zkopírovat do schránky</translation>
+    </message>
+    <message>
+        <source>PDF Documents (*.pdf)</source>
+        <translation>Dokumenty PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The document cannot be shared.</source>
+        <translation>Dokument nelze sdílet.</translation>
+    </message>
+    <message>
+        <source>No temporary folder can be made.</source>
+        <translation>Nelze vytvořit dočasnou složku.</translation>
+    </message>
+    <message>
+        <source>No e-mail program could be started.</source>
+        <translation>Nepodařilo se spustit poštovní program.</translation>
+    </message>
+    <message>
+        <source>No application could open the document.</source>
+        <translation>Žádná aplikace nemohla dokument otevřít.</translation>
+    </message>
+    <message>
+        <source>Include services and other items</source>
+        <translation>Včetně služeb a ostatních položek</translation>
+    </message>
+    <message>
+        <source>Only items in stock</source>
+        <translation>Pouze položky skladem</translation>
+    </message>
+    <message>
+        <source>Include purchase prices</source>
+        <translation>Včetně nákupních cen</translation>
+    </message>
+    <message>
+        <source>This document seems to be missing the following information. Do you want to proceed?</source>
+        <translation>Zdá se, že v tomto dokladu chybí následující údaje. Chcete pokračovat?</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Pokračovat</translation>
+    </message>
+    <message>
+        <source>This type of print is not supported.</source>
+        <translation>Tento typ tisku není podporován.</translation>
+    </message>
+    <message>
+        <source>User cancelled.</source>
+        <translation>Zrušeno uživatelem.</translation>
+    </message>
+    <message>
+        <source>The ProFact 3 data could not be imported.</source>
+        <translation>Data z ProFactu 3 nelze importovat.</translation>
+    </message>
+    <message>
+        <source>%@ lacks the column %@.</source>
+        <translation>V tabulce %@ chybí sloupec %@.</translation>
+    </message>
+    <message>
+        <source>%@: the column %@ has the dBase type %@, which does not fit it.</source>
+        <translation>%@: sloupec %@ má typ dBase %@, který mu neodpovídá.</translation>
+    </message>
+    <message>
+        <source>%@, record %@, column %@: %@</source>
+        <translation>%@, záznam %@, sloupec %@: %@</translation>
+    </message>
+    <message>
+        <source>the invoice has no date.</source>
+        <translation>faktura nemá datum.</translation>
+    </message>
+    <message>
+        <source>%@ is not a number of days.</source>
+        <translation>%@ není počet dní.</translation>
+    </message>
+    <message>
+        <source>the invoice in %@ has no exchange rate.</source>
+        <translation>faktura v měně %@ nemá kurz.</translation>
+    </message>
+    <message>
+        <source>%@ is not a VAT rate.</source>
+        <translation>%@ není sazba DPH.</translation>
+    </message>
+    <message>
+        <source>Fimbo needs you to extract the contents of this account using another software. Please extract the contents of this account and select the folder in the following dialog.</source>
+        <translation>Fimbo potřebuje, abyste obsah tohoto účtu rozbalili jiným programem. Rozbalte prosím obsah účtu a v následujícím dialogu vyberte jeho složku.</translation>
+    </message>
+    <message>
+        <source>The .cab archives can be extracted e.g. by The Unarchiver (free on the AppStore).</source>
+        <translation>Archivy .cab lze rozbalit např. programem The Unarchiver (zdarma v AppStore).</translation>
+    </message>
+    <message>
+        <source>Select Extracted Contents...</source>
+        <translation>Vybrat rozbalený obsah…</translation>
+    </message>
+    <message>
+        <source>Show The Unarchiver on the AppStore</source>
+        <translation>Zobrazit The Unarchiver v AppStore</translation>
+    </message>
+    <message>
+        <source>The folder holds no table %@.</source>
+        <translation>Složka neobsahuje tabulku %@.</translation>
+    </message>
+    <message>
+        <source>The folder holds the table %@ more than once: %@.</source>
+        <translation>Složka obsahuje tabulku %@ vícekrát: %@.</translation>
+    </message>
+    <message>
+        <source>Nothing was imported.</source>
+        <translation>Nic nebylo importováno.</translation>
+    </message>
+    <message>
+        <source>No account is open.</source>
+        <translation>Není otevřen žádný účet.</translation>
+    </message>
+    <message>
+        <source>The table cannot be read.</source>
+        <translation>Tabulku nelze přečíst.</translation>
+    </message>
+    <message>
+        <source>Failed to open file.</source>
+        <translation>Soubor se nepodařilo otevřít.</translation>
+    </message>
+    <message>
+        <source>%@: the file cannot be opened.</source>
+        <translation>%@: soubor nelze otevřít.</translation>
+    </message>
+    <message>
+        <source>%@ is too large (%@ MB); at most %@ MB can be read.</source>
+        <translation>%@ je příliš velký (%@ MB); lze přečíst nejvýše %@ MB.</translation>
+    </message>
+    <message>
+        <source>%@ is not a dBase table.</source>
+        <translation>%@ není tabulka dBase.</translation>
+    </message>
+    <message>
+        <source>%@ is truncated: its header announces %@ records, the file holds %@.</source>
+        <translation>%@ je zkrácený: hlavička uvádí %@ záznamů, soubor jich obsahuje %@.</translation>
+    </message>
+    <message>
+        <source>%@, record %@, column %@: the text holds a NUL character.</source>
+        <translation>%@, záznam %@, sloupec %@: text obsahuje znak NUL.</translation>
+    </message>
+    <message>
+        <source>%@ is in a code page that cannot be read (language driver 0x%@): record %@, column %@ holds letters outside ASCII.</source>
+        <translation>%@ je v kódové stránce, kterou nelze přečíst (jazykový ovladač 0x%@): záznam %@, sloupec %@ obsahuje znaky mimo ASCII.</translation>
+    </message>
+    <message>
+        <source>%@, record %@, column %@: the text is not in code page %@.</source>
+        <translation>%@, záznam %@, sloupec %@: text není v kódové stránce %@.</translation>
+    </message>
+    <message>
+        <source>%@, record %@, column %@: “%@” is not a number.</source>
+        <translation>%@, záznam %@, sloupec %@: „%@“ není číslo.</translation>
+    </message>
+    <message>
+        <source>%@, record %@, column %@: “%@” is not a date.</source>
+        <translation>%@, záznam %@, sloupec %@: „%@“ není datum.</translation>
+    </message>
 </context>
 </TS>

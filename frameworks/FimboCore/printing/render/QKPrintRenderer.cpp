@@ -1,0 +1,331 @@
+#include "FimboCore/printing/render/QKPrintRenderer.h"
+
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/invoicing/QKCustomFieldValue.h"
+#include "FimboCore/model/invoicing/QKEntityWithCustomFieldValues.h"
+#include "FimboCore/model/preferences/QKCustomField.h"
+#include "FimboCore/model/preferences/QKPreferences.h"
+#include "FimboCore/printing/layout/QKPrintContext.h"
+#include "FimboCore/printing/layout/QKPrintText.h"
+#include "FimboCore/printing/model/QKAddressElement.h"
+#include "FimboCore/printing/model/QKBoxElement.h"
+#include "FimboCore/printing/model/QKContextFieldElement.h"
+#include "FimboCore/printing/model/QKContextItemsElement.h"
+#include "FimboCore/printing/model/QKCustomFieldElement.h"
+#include "FimboCore/printing/model/QKFont.h"
+#include "FimboCore/printing/model/QKFooterElement.h"
+#include "FimboCore/printing/model/QKHeaderElement.h"
+#include "FimboCore/printing/model/QKImageElement.h"
+#include "FimboCore/printing/model/QKLineElement.h"
+#include "FimboCore/printing/model/QKPrintableObject.h"
+#include "FimboCore/printing/model/QKQRCodeElement.h"
+#include "FimboCore/printing/model/QKTextElement.h"
+#include "FimboCore/printing/render/QKItemsTableRenderer.h"
+#include "FimboCore/printing/render/QKPaymentQRCode.h"
+#include "QKCore/QKLog.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+using Field = QKPrintableDocumentField;
+
+QKPrintTextAlignment alignmentOf(int raw)
+{
+    return raw >= 0 && raw <= int(QKPrintTextAlignment::Justified) ? QKPrintTextAlignment(raw)
+                                                                   : QKPrintTextAlignment::Left;
+}
+
+// The element's text area never shows less than one line, however small it was drawn.
+qreal visibleHeight(const QRectF &frame, const QFont &font)
+{
+    return qMax(frame.height(), QKPrintText::lineHeight(font));
+}
+
+} // namespace
+
+QKPrintRenderer::QKPrintRenderer(const QKPrintLayout &layout, const QKPrintContext &context)
+    : m_layout(layout)
+    , m_context(context)
+{ }
+
+void QKPrintRenderer::paintPage(QPainter &painter, int pageIndex) const
+{
+    if (pageIndex < 0 || pageIndex >= m_layout.pageCount())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const QKPrintLayout::PlacedElement &placed : m_layout.pages().at(pageIndex).elements)
+        paintElement(painter, placed, pageIndex + 1);
+    painter.restore();
+}
+
+void QKPrintRenderer::paintElement(QPainter &painter, const QKPrintLayout::PlacedElement &placed, int pageNumber) const
+{
+    const QKPrintElement *element = placed.element;
+    const QRectF &frame = placed.frame;
+    painter.save();
+    if (const QKItemsTableLayout *table = m_layout.table(element)) {
+        QKItemsTableRenderer::paint(painter, *table, frame, placed.slice);
+    } else if (qobject_cast<const QKTextElement *>(element) || qobject_cast<const QKHeaderElement *>(element)
+        || qobject_cast<const QKFooterElement *>(element)) {
+        paintTextElement(painter, element, frame, pageNumber);
+    } else if (qobject_cast<const QKAddressElement *>(element)) {
+        paintAddress(painter, element, frame);
+    } else if (qobject_cast<const QKContextFieldElement *>(element)) {
+        paintContextField(painter, element, frame);
+    } else if (qobject_cast<const QKCustomFieldElement *>(element)) {
+        paintCustomField(painter, element, frame);
+    } else if (qobject_cast<const QKImageElement *>(element)) {
+        paintImage(painter, element, frame);
+    } else if (qobject_cast<const QKQRCodeElement *>(element)) {
+        paintQRCode(painter, frame);
+    } else if (const auto *box = qobject_cast<const QKBoxElement *>(element)) {
+        const qreal lineWidth = box->strokeColor().isValid() ? box->lineWidth() : 0;
+        const QRectF rect = frame.adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);
+        QPainterPath path;
+        const qreal radius = qMin(box->cornerRadius(), qMin(rect.width(), rect.height()) / 2);
+        if (radius > 0)
+            path.addRoundedRect(rect, radius, radius);
+        else
+            path.addRect(rect);
+        if (box->fillColor().isValid())
+            painter.fillPath(path, box->fillColor());
+        if (lineWidth > 0)
+            painter.strokePath(path, QPen(box->strokeColor(), lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    } else if (const auto *line = qobject_cast<const QKLineElement *>(element)) {
+        if (line->lineWidth() > 0 && line->color().isValid()) {
+            painter.setPen(QPen(line->color(), line->lineWidth(), Qt::SolidLine, Qt::FlatCap));
+            if (line->isVertical())
+                painter.drawLine(QPointF(frame.center().x(), frame.top()), QPointF(frame.center().x(), frame.bottom()));
+            else
+                painter.drawLine(QPointF(frame.left(), frame.center().y()), QPointF(frame.right(), frame.center().y()));
+        }
+    }
+    painter.restore();
+}
+
+void QKPrintRenderer::paintTextElement(
+    QPainter &painter, const QKPrintElement *element, const QRectF &frame, int pageNumber) const
+{
+    QString text;
+    const QKFont *font = nullptr;
+    QColor color = Qt::black;
+    QKPrintTextAlignment alignment = QKPrintTextAlignment::Left;
+    bool showsPageNumbers = false;
+    if (const auto *textElement = qobject_cast<const QKTextElement *>(element)) {
+        text = textElement->text();
+        font = textElement->font();
+        alignment = alignmentOf(textElement->alignment());
+        if (textElement->textColor().isValid())
+            color = textElement->textColor();
+    } else if (const auto *header = qobject_cast<const QKHeaderElement *>(element)) {
+        text = header->text();
+        font = header->font();
+    } else if (const auto *footer = qobject_cast<const QKFooterElement *>(element)) {
+        text = footer->text();
+        font = footer->font();
+        showsPageNumbers = footer->showsPageNumbers();
+    }
+    const QFont printFont = QKPrintText::font(font);
+    const int pageCount = m_layout.pageCount();
+    const QString filled = m_context.filledText(text, pageNumber, pageCount);
+    qreal textWidth = frame.width();
+    if (showsPageNumbers) {
+        const QKPrintText numbers(QKPrintLabels::pageOfPages(pageNumber, pageCount, m_context.language()), printFont,
+            frame.width(), QKPrintTextAlignment::Right);
+        numbers.draw(painter, frame.topLeft(), color, visibleHeight(frame, printFont));
+        textWidth = qMax<qreal>(0, frame.width() - numbers.naturalWidth() - 12);
+    }
+    if (filled.isEmpty() || textWidth <= 0)
+        return;
+    const QKPrintText layout(filled, printFont, textWidth, alignment);
+    layout.draw(painter, frame.topLeft(), color, visibleHeight(frame, printFont));
+}
+
+void QKPrintRenderer::paintAddress(QPainter &painter, const QKPrintElement *element, const QRectF &frame) const
+{
+    const auto *address = static_cast<const QKAddressElement *>(element);
+    const bool supplier = address->addressType() == QKAddressElement::Supplier;
+    const QFont font = QKPrintText::font(address->font());
+    QFont titleFont = font;
+    titleFont.setPointSizeF(qMax<qreal>(6, font.pointSizeF() - 1));
+    titleFont.setWeight(QFont::Bold);
+    QFont nameFont = font;
+    nameFont.setWeight(QFont::Bold);
+
+    qreal textWidth = frame.width();
+    if (!address->imageData().isEmpty()) {
+        const QImage &image = decodedImage(element, address->imageData());
+        if (!image.isNull()) {
+            // The logo at the block's right, at most a third of its width.
+            QSizeF size = QSizeF(image.size()).scaled(QSizeF(frame.width() / 3, frame.height()), Qt::KeepAspectRatio);
+            const QRectF target(frame.right() - size.width(), frame.top(), size.width(), size.height());
+            painter.drawImage(target, image);
+            textWidth = qMax<qreal>(0, frame.width() - size.width() - 8);
+        }
+    }
+
+    const Field name = supplier ? Field::SupplierName : Field::CustomerName;
+    const Field addressField = supplier ? Field::SupplierAddress : Field::CustomerAddress;
+    const Field ico = supplier ? Field::SupplierICO : Field::CustomerICO;
+    const Field dic = supplier ? Field::SupplierDIC : Field::CustomerDIC;
+
+    qreal y = frame.top();
+    const qreal bottom = frame.top() + qMax(frame.height(), QKPrintText::lineHeight(font));
+    auto draw = [&](const QString &text, const QFont &lineFont) {
+        if (text.isEmpty() || y >= bottom)
+            return;
+        const QKPrintText layout(text, lineFont, textWidth);
+        layout.draw(painter, QPointF(frame.left(), y), Qt::black, bottom - y);
+        y += layout.height();
+    };
+    draw(m_context.label(supplier ? QKPrintLabels::Supplier : QKPrintLabels::Customer), titleFont);
+    y += 2;
+    draw(m_context.documentText(name), nameFont);
+    draw(m_context.documentText(addressField), font);
+    const QString icoText = m_context.documentText(ico);
+    const QString dicText = m_context.documentText(dic);
+    if (!icoText.isEmpty() || !dicText.isEmpty())
+        y += 3;
+    if (!icoText.isEmpty())
+        draw(m_context.label(QKPrintLabels::ICO) + QStringLiteral(": ") + icoText, font);
+    if (!dicText.isEmpty())
+        draw(m_context.label(QKPrintLabels::DIC) + QStringLiteral(": ") + dicText, font);
+}
+
+void QKPrintRenderer::paintContextField(QPainter &painter, const QKPrintElement *element, const QRectF &frame) const
+{
+    const auto *fieldElement = static_cast<const QKContextFieldElement *>(element);
+    const std::optional<Field> field = fieldElement->field();
+    if (!field || *field == Field::VATSummary)
+        return;
+    // A field without a value prints nothing, its title neither: a blank "Konstantní symbol" is
+    // noise on a document.
+    const QString value = m_context.documentText(*field);
+    if (value.isEmpty())
+        return;
+    // Nothing deducted and nothing rounded are not worth a line either.
+    if ((*field == Field::AdvanceBillsDeducted || *field == Field::RoundingDifference)
+        && m_context.documentValue(*field).value<QKDecimal>().isZero())
+        return;
+    const QFont valueFont = QKPrintText::font(fieldElement->valueFont());
+    const QKPrintTextAlignment alignment = alignmentOf(fieldElement->alignment());
+    const qreal height = visibleHeight(frame, valueFont);
+    if (!fieldElement->showsTitle()) {
+        QKPrintText(value, valueFont, frame.width(), alignment).draw(painter, frame.topLeft(), Qt::black, height);
+        return;
+    }
+    const QString title
+        = fieldElement->fieldTitle().isEmpty() ? m_context.fieldTitle(*field) : fieldElement->fieldTitle();
+    const QFont titleFont = QKPrintText::font(fieldElement->titleFont());
+    const qreal titleLine = QKPrintText::lineHeight(titleFont);
+    const qreal valueLine = QKPrintText::lineHeight(valueFont);
+    if (frame.height() + 0.5 >= titleLine + valueLine) {
+        // Tall enough: the title above the value.
+        const QKPrintText titleText(title, titleFont, frame.width(), alignment);
+        titleText.draw(painter, frame.topLeft(), Qt::black, titleLine);
+        QKPrintText(value, valueFont, frame.width(), alignment)
+            .draw(painter, frame.topLeft() + QPointF(0, titleText.heightOfLines(1)), Qt::black,
+                frame.height() - titleText.heightOfLines(1));
+        return;
+    }
+    // One line: the title at the left, the value in the rest as the element aligns it.
+    const QKPrintText titleText(title + QLatin1Char(':'), titleFont, frame.width() / 2);
+    titleText.draw(painter, frame.topLeft(), Qt::black, qMax(height, titleLine));
+    const qreal indent = qMin(frame.width() / 2, titleText.naturalWidth() + 6);
+    QKPrintText(value, valueFont, frame.width() - indent, alignment)
+        .draw(painter, frame.topLeft() + QPointF(indent, 0), Qt::black, height);
+}
+
+void QKPrintRenderer::paintCustomField(QPainter &painter, const QKPrintElement *element, const QRectF &frame) const
+{
+    const auto *fieldElement = static_cast<const QKCustomFieldElement *>(element);
+    const auto *object = dynamic_cast<const QKEntityWithCustomFieldValues *>(m_context.printedObject());
+    if (!object)
+        return;
+    QString value;
+    for (const QKCustomFieldValue *fieldValue : object->customFieldValues()) {
+        if (fieldValue && fieldValue->field() && fieldValue->field()->fieldName() == fieldElement->customFieldName()) {
+            value = fieldValue->value();
+            break;
+        }
+    }
+    if (value.isEmpty())
+        return;
+    const QFont font = QKPrintText::font(fieldElement->font());
+    const QString text
+        = fieldElement->showsTitle() ? fieldElement->customFieldName() + QStringLiteral(": ") + value : value;
+    QKPrintText(text, font, frame.width()).draw(painter, frame.topLeft(), Qt::black, visibleHeight(frame, font));
+}
+
+const QImage &QKPrintRenderer::decodedImage(const QKPrintElement *element, const QByteArray &data) const
+{
+    auto it = m_images.find(element);
+    if (it == m_images.end()) {
+        QImage image = QImage::fromData(data);
+        if (image.isNull())
+            QK_LOG(QStringLiteral("An image of the print template cannot be read (%1 bytes); it is left out.")
+                       .arg(data.size()));
+        it = m_images.insert(element, image);
+    }
+    return *it;
+}
+
+void QKPrintRenderer::paintImage(QPainter &painter, const QKPrintElement *element, const QRectF &frame) const
+{
+    const auto *imageElement = static_cast<const QKImageElement *>(element);
+    // The logo and the signature are those of the account printing: a built-in template
+    // belongs to no account.
+    const FimboCore::QKPreferences *preferences = m_context.account() ? m_context.account()->preferences() : nullptr;
+    QByteArray data;
+    if (imageElement->imageSource() == QKImageElement::CompanyLogo && preferences)
+        data = preferences->companyLogoImageData();
+    else if (imageElement->imageSource() == QKImageElement::Signature && preferences)
+        data = preferences->signatureImageData();
+    else
+        data = imageElement->printedImageData();
+    if (data.isEmpty()) {
+        if (imageElement->imageSource() != QKImageElement::OwnImage)
+            return; // no logo or signature in the preferences: nothing to show, nothing wrong
+        if (!m_images.contains(element)) {
+            QK_LOG(QStringLiteral("An image element of the print template has no image; it is left out."));
+            m_images.insert(element, QImage());
+        }
+        return;
+    }
+    const QImage &image = decodedImage(element, data);
+    if (image.isNull())
+        return;
+    QRectF target = frame;
+    if (imageElement->keepsAspectRatio()) {
+        const QSizeF size = QSizeF(image.size()).scaled(frame.size(), Qt::KeepAspectRatio);
+        target = QRectF(frame.left() + (frame.width() - size.width()) / 2,
+            frame.top() + (frame.height() - size.height()) / 2, size.width(), size.height());
+    }
+    painter.drawImage(target, image);
+}
+
+void QKPrintRenderer::paintQRCode(QPainter &painter, const QRectF &frame) const
+{
+    if (!m_madeQRCode) {
+        m_madeQRCode = true;
+        if (QKPaymentQRCode::isPaidByTransfer(m_context)) {
+            const QKResult<QString> payload = QKPaymentQRCode::payload(m_context);
+            if (!payload.ok()) {
+                QK_LOG(QStringLiteral("No payment QR code is printed: %1").arg(payload.error().debugDescription()));
+            } else {
+                QKResult<QKQRMatrix> matrix = QKQRMatrix::encode(*payload, QKQRMatrix::ErrorCorrection::Medium);
+                if (matrix.ok())
+                    m_qrCode = std::move(*matrix);
+                else
+                    QK_LOG(QStringLiteral("No payment QR code is printed: %1").arg(matrix.error().debugDescription()));
+            }
+        }
+    }
+    if (m_qrCode)
+        m_qrCode->paint(painter, frame);
+}
