@@ -3,6 +3,7 @@
 #include "ui/util/QKFimboApplication.h"
 #include "ui/util/value_transformers/QKApplicationValueTransformers.h"
 
+#include "FimboCore/printing/builtin/QKBuiltInTemplates.h"
 #include "QKCore/QKLocalizationCenter.h"
 
 #include <QIcon>
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     QKLocalizationCenter::shared().installTranslator();
     // Bindings find transformers by name; a static library may drop a unit that only registers.
     QKApplicationValueTransformers::registerAll();
+    QKBuiltInTemplates::registerAsDefaultTemplateProvider();
 
     QKAppDelegate delegate;
     QKApplication::setDelegate(&delegate);
