@@ -1,104 +1,57 @@
 #include "FimboCore/model/preferences/QKCzechLocaleSpecificPreferencesData.h"
 
+#include "FimboCore/eet/QKEETIdentity.h"
+
+#include <QCryptographicHash>
 #include <QJsonArray>
-
-#include <openssl/bio.h>
-#include <openssl/err.h>
-#include <openssl/pkcs12.h>
-#include <openssl/provider.h>
-#include <openssl/x509.h>
-
-#include <memory>
+#include <QRegularExpression>
 
 using Certificate = QKCzechLocaleSpecificPreferencesData::EET::Certificate;
 
 const QString Certificate::ErrorDomain = QStringLiteral("QKEETCertificateErrorDomain");
 
-namespace {
-
-template <typename T, void (*Free)(T *)> struct Deleter
-{
-    void operator()(T *p) const { Free(p); }
-};
-using PKCS12Pointer = std::unique_ptr<PKCS12, Deleter<PKCS12, PKCS12_free>>;
-using X509Pointer = std::unique_ptr<X509, Deleter<X509, X509_free>>;
-using KeyPointer = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
-
-void freeCertificateStack(STACK_OF(X509) * stack)
-{
-    sk_X509_pop_free(stack, X509_free);
-}
-using StackPointer = std::unique_ptr<STACK_OF(X509), Deleter<STACK_OF(X509), freeCertificateStack>>;
-
-// Older taxpayer files encrypt their certificates with RC2, which OpenSSL 3 leaves to its
-// legacy provider. Loading it keeps the default provider (loading any provider explicitly
-// would otherwise replace the implicit default).
-bool loadLegacyProvider()
-{
-    static const bool loaded = [] {
-        OSSL_PROVIDER *defaultProvider = OSSL_PROVIDER_load(nullptr, "default");
-        OSSL_PROVIDER *legacy = OSSL_PROVIDER_load(nullptr, "legacy");
-        return defaultProvider && legacy;
-    }();
-    return loaded;
-}
-
-QByteArray derOf(X509 *certificate)
-{
-    unsigned char *buffer = nullptr;
-    const int length = i2d_X509(certificate, &buffer);
-    if (length <= 0)
-        return {};
-    QByteArray der(reinterpret_cast<const char *>(buffer), length);
-    OPENSSL_free(buffer);
-    return der;
-}
-
-QKError certificateError(int code, const QString &reason)
-{
-    return QKError(Certificate::ErrorDomain, code, QStringLiteral("Certifikát se nepodařilo načíst."), reason);
-}
-
-} // namespace
-
 QKResult<Certificate> Certificate::fromRawData(const QByteArray &rawData, const QString &password)
 {
-    std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>> bio(BIO_new_mem_buf(rawData.constData(), int(rawData.size())));
-    PKCS12Pointer p12(bio ? d2i_PKCS12_bio(bio.get(), nullptr) : nullptr);
-    if (!p12) {
-        ERR_clear_error();
-        return certificateError(NotPKCS12Error, QStringLiteral("Soubor není certifikát ve formátu PKCS #12."));
-    }
-    const QByteArray passwordBytes = password.toUtf8();
-    if (PKCS12_mac_present(p12.get()) && !PKCS12_verify_mac(p12.get(), passwordBytes.constData(), -1)) {
-        ERR_clear_error();
-        return certificateError(WrongPasswordError, QStringLiteral("Heslo k certifikátu není správné."));
-    }
-
-    EVP_PKEY *key = nullptr;
-    X509 *own = nullptr;
-    STACK_OF(X509) *authorities = nullptr;
-    bool parsed = PKCS12_parse(p12.get(), passwordBytes.constData(), &key, &own, &authorities) == 1;
-    if (!parsed && loadLegacyProvider()) {
-        ERR_clear_error();
-        parsed = PKCS12_parse(p12.get(), passwordBytes.constData(), &key, &own, &authorities) == 1;
-    }
-    KeyPointer keyOwner(key);
-    X509Pointer ownOwner(own);
-    StackPointer authoritiesOwner(authorities);
-    ERR_clear_error();
-    if (!parsed)
-        return certificateError(WrongPasswordError, QStringLiteral("Heslo k certifikátu není správné."));
-    if (!key || !own)
-        return certificateError(
-            NoPrivateKeyError, QStringLiteral("Soubor neobsahuje soukromý klíč s certifikátem poplatníka."));
-
+    QKResult<QKEETIdentity> identity = QKEETIdentity::fromPKCS12(rawData, password);
+    if (!identity)
+        return identity.error();
     Certificate certificate;
     certificate.m_rawData = rawData;
-    certificate.m_chain.append(derOf(own));
-    for (int i = 0; authorities && i < sk_X509_num(authorities); ++i)
-        certificate.m_chain.append(derOf(sk_X509_value(authorities, i)));
+    certificate.m_chain = identity->certificateChain();
     return certificate;
+}
+
+QString Certificate::dic() const
+{
+    static const QRegularExpression dicPattern(QStringLiteral("^CZ[0-9]{8,10}$"));
+    if (m_chain.isEmpty())
+        return {};
+    const QSslCertificate own(m_chain.first(), QSsl::Der);
+    for (const QString &name : own.subjectInfo(QSslCertificate::CommonName))
+        if (dicPattern.match(name.trimmed()).hasMatch())
+            return name.trimmed();
+    return {};
+}
+
+QString Certificate::fingerprint() const
+{
+    return QString::fromLatin1(QCryptographicHash::hash(m_rawData, QCryptographicHash::Sha256).toHex());
+}
+
+QString Certificate::validityWarning(const QDateTime &now) const
+{
+    if (m_chain.isEmpty())
+        return {};
+    const QSslCertificate own(m_chain.first(), QSsl::Der);
+    const QString format = QStringLiteral("d. M. yyyy");
+    if (own.expiryDate().isValid() && now > own.expiryDate())
+        return QStringLiteral("Platnost certifikátu skončila %1. Služba EET jím podepsané tržby nepřijme; "
+                              "nahrajte nový certifikát.")
+            .arg(own.expiryDate().toLocalTime().date().toString(format));
+    if (own.effectiveDate().isValid() && now < own.effectiveDate())
+        return QStringLiteral("Certifikát bude platný až od %1.")
+            .arg(own.effectiveDate().toLocalTime().date().toString(format));
+    return {};
 }
 
 QList<QSslCertificate> Certificate::certificateChain() const
@@ -173,6 +126,8 @@ QK_EET_SETTER(setEetTaxpayerDIC, taxpayerDIC, const QString &)
 QK_EET_SETTER(setEetDelegatingTaxpayerDIC, delegatingTaxpayerDIC, const QString &)
 QK_EET_SETTER(setEetProductionMode, productionMode, bool)
 QK_EET_SETTER(setEetSimplifiedMode, simplifiedMode, bool)
+QK_EET_SETTER(setEetEndpointURL, endpointURL, const QString &)
+QK_EET_SETTER(setEetTimeoutSeconds, timeoutSeconds, int)
 
 #undef QK_EET_SETTER
 
@@ -185,6 +140,8 @@ QJsonObject QKCzechLocaleSpecificPreferencesData::jsonObject() const
         {QStringLiteral("delegatingTaxpayerDIC"), m_eet.delegatingTaxpayerDIC},
         {QStringLiteral("productionMode"), m_eet.productionMode},
         {QStringLiteral("simplifiedMode"), m_eet.simplifiedMode},
+        {QStringLiteral("endpointURL"), m_eet.endpointURL},
+        {QStringLiteral("timeoutSeconds"), m_eet.timeoutSeconds},
     };
     if (m_eet.certificate)
         eet.insert(QStringLiteral("certificate"), m_eet.certificate->jsonObject());
@@ -201,6 +158,8 @@ void QKCzechLocaleSpecificPreferencesData::readJsonObject(const QJsonObject &obj
     eet.delegatingTaxpayerDIC = json.value(QStringLiteral("delegatingTaxpayerDIC")).toString();
     eet.productionMode = json.value(QStringLiteral("productionMode")).toBool();
     eet.simplifiedMode = json.value(QStringLiteral("simplifiedMode")).toBool();
+    eet.endpointURL = json.value(QStringLiteral("endpointURL")).toString();
+    eet.timeoutSeconds = json.value(QStringLiteral("timeoutSeconds")).toInt(EET::DefaultTimeoutSeconds);
     if (json.contains(QStringLiteral("certificate")))
         eet.certificate = Certificate::fromJsonObject(json.value(QStringLiteral("certificate")).toObject());
     setEetData(eet);

@@ -4,6 +4,7 @@
 #include "QKCore/QKResult.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QSslCertificate>
 #include <QString>
@@ -22,6 +23,8 @@ class QKCzechLocaleSpecificPreferencesData : public QKLocaleSpecificPreferencesD
             eetDataChanged)
     Q_PROPERTY(bool eetProductionMode READ eetProductionMode WRITE setEetProductionMode NOTIFY eetDataChanged)
     Q_PROPERTY(bool eetSimplifiedMode READ eetSimplifiedMode WRITE setEetSimplifiedMode NOTIFY eetDataChanged)
+    Q_PROPERTY(QString eetEndpointURL READ eetEndpointURL WRITE setEetEndpointURL NOTIFY eetDataChanged)
+    Q_PROPERTY(int eetTimeoutSeconds READ eetTimeoutSeconds WRITE setEetTimeoutSeconds NOTIFY eetDataChanged)
     Q_PROPERTY(bool hasEETCertificate READ hasEETCertificate NOTIFY eetDataChanged)
 
 public:
@@ -35,16 +38,29 @@ public:
         {
         public:
             static const QString ErrorDomain; // "QKEETCertificateErrorDomain"
-            enum ErrorCode { NotPKCS12Error = 1, WrongPasswordError = 2, NoPrivateKeyError = 3 };
+            enum ErrorCode {
+                NotPKCS12Error = 1,
+                WrongPasswordError = 2,
+                NoPrivateKeyError = 3,
+                UnsupportedKeyError = 4,
+                NoDICError = 5,
+            };
 
             // Reads the file's bytes with its password: the answer is the error when the bytes are
-            // not a PKCS #12 file, the password does not open them, or they hold no private key
-            // with its certificate.
+            // not a PKCS #12 file, the password does not open them, they hold no private key with
+            // its certificate, the key is not RSA-2048 or the certificate names no DIČ. Validity
+            // is not refused here (validityWarning()).
             static QKResult<Certificate> fromRawData(const QByteArray &rawData, const QString &password);
 
             const QByteArray &rawData() const { return m_rawData; }
             // The taxpayer's own certificate first.
             QList<QSslCertificate> certificateChain() const;
+            // The taxpayer's DIČ the certificate was issued for ("CZ00000019"); empty when unknown.
+            QString dic() const;
+            // Hex SHA-256 of the file's bytes: names the file's password in the secret store.
+            QString fingerprint() const;
+            // Empty while the certificate is valid at `now`, else a Czech warning for the user.
+            QString validityWarning(const QDateTime &now) const;
 
             QJsonObject jsonObject() const;
             static std::optional<Certificate> fromJsonObject(const QJsonObject &object);
@@ -68,6 +84,11 @@ public:
         QString delegatingTaxpayerDIC; // dic_poverujiciho, empty when none
         bool productionMode = false; // false: the playground service
         bool simplifiedMode = false; // rezim 1
+        // The service's address; empty for the official one of the mode.
+        QString endpointURL;
+        int timeoutSeconds = DefaultTimeoutSeconds;
+
+        static constexpr int DefaultTimeoutSeconds = 10;
 
         friend bool operator==(const EET &a, const EET &b) = default;
     };
@@ -94,6 +115,10 @@ public:
     void setEetProductionMode(bool v);
     bool eetSimplifiedMode() const { return m_eet.simplifiedMode; }
     void setEetSimplifiedMode(bool v);
+    QString eetEndpointURL() const { return m_eet.endpointURL; }
+    void setEetEndpointURL(const QString &v);
+    int eetTimeoutSeconds() const { return m_eet.timeoutSeconds; }
+    void setEetTimeoutSeconds(int v);
     bool hasEETCertificate() const { return m_eet.certificate.has_value(); }
 
 signals:
