@@ -1,8 +1,12 @@
 #include "FimboCore/printing/layout/QKItemsTableLayout.h"
 
+#include "FimboCore/model/contacts/QKContact.h"
+#include "FimboCore/model/invoicing/QKAdvanceBill.h"
+#include "FimboCore/model/invoicing/QKInvoice.h"
 #include "FimboCore/model/invoicing/QKSale.h"
 #include "FimboCore/printing/layout/QKPrintContext.h"
 #include "FimboCore/printing/model/QKContextItemsElement.h"
+#include "FimboCore/printing/model/QKInvoicesOverviewPrintSetup.h"
 #include "FimboCore/printing/model/QKPrintableObject.h"
 #include "FimboCore/printing/model/QKPrintedObjectItem.h"
 
@@ -29,10 +33,46 @@ Label headerLabel(Column column)
         return Label::ItemVATExclusive;
     case Column::VAT:
         return Label::ItemVAT;
+    case Column::Number:
+        return Label::OverviewNumber;
+    case Column::Date:
+        return Label::OverviewDate;
+    case Column::Company:
+        return Label::OverviewCompany;
     case Column::Total:
         break;
     }
     return Label::ItemTotal;
+}
+
+// An overview row stands for an invoice or one of its advance bills (a bill is listed under its
+// invoice, so it names the invoice's customer).
+const QKInvoice *rowInvoice(const QKPrintedObjectItem &item)
+{
+    if (const auto *invoice = dynamic_cast<const QKInvoice *>(&item))
+        return invoice;
+    if (const auto *bill = dynamic_cast<const QKAdvanceBill *>(&item))
+        return bill->invoice();
+    return nullptr;
+}
+
+QString overviewCellText(Column column, const QKPrintedObjectItem &item, const QKPrintContext &context)
+{
+    const auto *bill = dynamic_cast<const QKAdvanceBill *>(&item);
+    const QKInvoice *invoice = rowInvoice(item);
+    switch (column) {
+    case Column::Number:
+        return bill ? bill->itemID() : invoice ? invoice->itemID() : QString();
+    case Column::Date:
+        if (bill)
+            return context.dateText(bill->paidDate().isValid() ? bill->paidDate() : bill->payDueDate());
+        return invoice ? context.dateText(invoice->baseDate()) : QString();
+    case Column::Company:
+        return invoice && invoice->contact() ? invoice->contact()->name() : QString();
+    default:
+        break;
+    }
+    return QString();
 }
 
 QString rowText(const QKPrintedObjectItem &item, const QKPrintContext &context)
@@ -54,6 +94,10 @@ QString rowText(const QKPrintedObjectItem &item, const QKPrintContext &context)
 QString cellText(Column column, const QKPrintedObjectItem &item, const QKPrintContext &context)
 {
     switch (column) {
+    case Column::Number:
+    case Column::Date:
+    case Column::Company:
+        return overviewCellText(column, item, context);
     case Column::Text:
         return rowText(item, context);
     case Column::Count:
@@ -97,27 +141,43 @@ QKItemsTableLayout::QKItemsTableLayout(const QKContextItemsElement &element, con
     , m_itemFont(QKPrintText::font(element.itemFont()))
 {
     const QKPrintableObject *object = context.printedObject();
-    const QList<const QKPrintedObjectItem *> items
-        = object ? object->printedItems() : QList<const QKPrintedObjectItem *>();
+    QList<const QKPrintedObjectItem *> items = object ? object->printedItems() : QList<const QKPrintedObjectItem *>();
+    const bool overview = context.templateType() == QKPrintTemplateType::InvoicesOverview;
+    // The invoice book prints the rows it shows, in its order.
+    if (const auto *shown = dynamic_cast<const QKInvoicesOverviewPrintSetup *>(context.setup().additionalContext());
+        shown && overview) {
+        items.clear();
+        for (const QKObject *row : shown->filteredItems()) {
+            if (const auto *item = dynamic_cast<const QKPrintedObjectItem *>(row))
+                items.append(item);
+        }
+    }
     const bool prices = context.printsPrices();
     const bool vat = prices && context.paysVAT() && element.showsVATColumns();
     bool counts = !prices;
     for (const QKPrintedObjectItem *item : items)
         counts = counts || item->shouldPrintUnitCountColumn();
 
-    m_columns.append(Column::Text);
-    if (counts)
-        m_columns.append(Column::Count);
-    if (prices) {
-        m_columns.append(Column::UnitPrice);
-        if (vat)
-            m_columns << Column::VATRate << Column::VATExclusive << Column::VAT;
+    if (overview) {
+        m_columns << Column::Number << Column::Date << Column::Company << Column::Text;
+        if (context.paysVAT())
+            m_columns << Column::VATExclusive << Column::VAT;
         m_columns.append(Column::Total);
+    } else {
+        m_columns.append(Column::Text);
+        if (counts)
+            m_columns.append(Column::Count);
+        if (prices) {
+            m_columns.append(Column::UnitPrice);
+            if (vat)
+                m_columns << Column::VATRate << Column::VATExclusive << Column::VAT;
+            m_columns.append(Column::Total);
+        }
     }
 
     QStringList headers;
     for (Column column : std::as_const(m_columns))
-        headers.append(context.label(headerLabel(column)));
+        headers.append(context.label(overview && column == Column::Text ? Label::OverviewText : headerLabel(column)));
     QList<QStringList> cells;
     cells.reserve(items.size());
     for (const QKPrintedObjectItem *item : items) {
@@ -145,8 +205,12 @@ void QKItemsTableLayout::measureColumns(const QList<QStringList> &cells, const Q
     const QFontMetricsF headerMetrics(m_headerFont, QKPrintText::referenceDevice());
     const QFontMetricsF itemMetrics(m_itemFont, QKPrintText::referenceDevice());
     m_widths.fill(0, m_columns.size());
-    qreal numericWidth = 0;
-    for (int column = 1; column < m_columns.size(); ++column) {
+    // Every column but the description takes its widest cell; the description takes the rest.
+    const int stretch = std::max<int>(0, int(m_columns.indexOf(Column::Text)));
+    qreal fixedWidth = 0;
+    for (int column = 0; column < m_columns.size(); ++column) {
+        if (column == stretch)
+            continue;
         qreal widest = widestWord(headerMetrics, headers.at(column));
         for (const QStringList &row : cells)
             widest = qMax(widest, widestLine(itemMetrics, row.at(column)));
@@ -155,18 +219,20 @@ void QKItemsTableLayout::measureColumns(const QList<QStringList> &cells, const Q
         if (header <= widest * 1.25)
             widest = qMax(widest, header);
         m_widths[column] = widest + 2 * CellPadding + 2;
-        numericWidth += m_widths[column];
+        fixedWidth += m_widths[column];
     }
     // The description keeps at least 30 % of the table; only a table of many wide figures
     // squeezes them.
     const qreal available = m_width * 0.7;
-    if (numericWidth > available && numericWidth > 0) {
-        const qreal scale = available / numericWidth;
-        for (int column = 1; column < m_columns.size(); ++column)
-            m_widths[column] *= scale;
-        numericWidth = available;
+    if (fixedWidth > available && fixedWidth > 0) {
+        const qreal scale = available / fixedWidth;
+        for (int column = 0; column < m_columns.size(); ++column) {
+            if (column != stretch)
+                m_widths[column] *= scale;
+        }
+        fixedWidth = available;
     }
-    m_widths[0] = qMax<qreal>(0, m_width - numericWidth);
+    m_widths[stretch] = qMax<qreal>(0, m_width - fixedWidth);
     qreal offset = 0;
     m_offsets.clear();
     for (qreal width : std::as_const(m_widths)) {

@@ -16,7 +16,8 @@ class QKPrintContext;
 class QKItemsTableLayout
 {
 public:
-    enum class Column { Text, Count, UnitPrice, VATRate, VATExclusive, VAT, Total };
+    // Number, Date and Company are the invoices overview's: one row per invoice or advance bill.
+    enum class Column { Text, Count, UnitPrice, VATRate, VATExclusive, VAT, Total, Number, Date, Company };
 
     struct Row
     {
@@ -34,7 +35,11 @@ public:
     // Left edges relative to the table, and widths.
     const QList<qreal> &columnOffsets() const { return m_offsets; }
     const QList<qreal> &columnWidths() const { return m_widths; }
-    static bool isNumeric(Column column) { return column != Column::Text; }
+    static bool isNumeric(Column column)
+    {
+        return column != Column::Text && column != Column::Number && column != Column::Date
+            && column != Column::Company;
+    }
 
     const Row &header() const { return m_header; }
     const std::vector<Row> &rows() const { return m_rows; }

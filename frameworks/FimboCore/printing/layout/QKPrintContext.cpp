@@ -84,6 +84,11 @@ QVariant QKPrintContext::documentValue(QKPrintableDocumentField field) const
         return *it;
     const QKPrintableObject *object = printedObject();
     QVariant value = object ? object->valueForPrintableField(field, &m_setup) : QVariant();
+    // A supplier who does not pay VAT issues no tax document: no date of taxable supply, no VAT.
+    if (!paysVAT()
+        && (field == Field::DateOfTaxableSupply || field == Field::TotalVATExclusive || field == Field::TotalVAT
+            || field == Field::VATSummary))
+        value = QVariant();
     m_values.insert(key, value);
     return value;
 }

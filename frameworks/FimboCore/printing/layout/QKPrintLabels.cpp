@@ -54,6 +54,10 @@ const Words labelWords[] = {
     {"Výdajový pokladní doklad", "Výdavkový pokladničný doklad", "Cash payment voucher", "Ausgabebeleg"},
     {"Cenová nabídka", "Cenová ponuka", "Quotation", "Angebot"},
     {"Zálohová faktura", "Zálohová faktúra", "Advance invoice", "Vorauszahlungsrechnung"},
+    {"Číslo", "Číslo", "Number", "Nummer"},
+    {"Datum", "Dátum", "Date", "Datum"},
+    {"Firma", "Firma", "Company", "Firma"},
+    {"Text", "Text", "Text", "Text"},
 };
 
 // Indexed by the raw value of QKPrintableDocumentField.
@@ -141,7 +145,7 @@ QLocale QKPrintLabels::locale(const QString &language)
 
 QString QKPrintLabels::text(Label label, const QString &language)
 {
-    static_assert(std::size(labelWords) == AdvanceBillTitle + 1, "one entry per label");
+    static_assert(std::size(labelWords) == OverviewText + 1, "one entry per label");
     return pick(labelWords[label], normalizedLanguage(language));
 }
 

@@ -42,6 +42,10 @@ public:
         ExpenseCashDocumentTitle,
         JobOfferTitle,
         AdvanceBillTitle,
+        OverviewNumber,
+        OverviewDate,
+        OverviewCompany,
+        OverviewText,
     };
 
     QKPrintLabels() = delete;

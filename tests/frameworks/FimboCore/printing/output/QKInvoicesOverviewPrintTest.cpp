@@ -1,0 +1,84 @@
+#include "../PrintEngineFixture.h"
+
+#include "FimboCore/printing/model/QKInvoicesOverviewPrintSetup.h"
+#include "FimboCore/printing/output/QKPrintDocument.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+class InvoicesOverviewPrint : public PrintEngineTest
+{
+protected:
+    InvoicesOverviewPrint()
+        : PrintEngineTest(2)
+    { }
+
+    QString printedText(const QKPrintSetup &setup, QKPrintTemplate *used)
+    {
+        const QString path = directory.filePath(QStringLiteral("print.pdf"));
+        const QKError error = QKPrintDocument(setup, used).saveAsPDF(path);
+        EXPECT_TRUE(error.isNull()) << error.debugDescription().toStdString();
+        return pdfText(path).simplified();
+    }
+
+    QTemporaryDir directory;
+};
+
+TEST_F(InvoicesOverviewPrint, RowsAreTheBooksInItsOrderWithNumberDateAndCompany)
+{
+    auto *other = new QKSentInvoice(account);
+    other->setItemID(QStringLiteral("2024018"));
+    other->setSentDate(QDate(2024, 3, 4));
+    other->setDateOfTaxableSupply(QDate(2024, 3, 4));
+    other->setText(QStringLiteral("Second job"));
+    other->addInvoiceItem(line(QStringLiteral("Work"), 1, QKDecimal(1000), 21));
+    account->invoices()->addSentInvoice(other);
+    auto *hidden = new QKSentInvoice(account);
+    hidden->setItemID(QStringLiteral("2024099"));
+    hidden->addInvoiceItem(line(QStringLiteral("Filtered out"), 1, QKDecimal(5), 21));
+    account->invoices()->addSentInvoice(hidden);
+    QKAdvanceBill *bill = invoice->advanceBills().first();
+    bill->setItemID(QStringLiteral("2024017-Z1"));
+
+    auto *overview = new QKPrintTemplate(account);
+    overview->setTemplateType(QKPrintTemplateType::InvoicesOverview);
+    auto *table = new QKContextItemsElement(account);
+    table->setFrame(QRectF(40, 40, 760, 400));
+    overview->addElement(table);
+    account->printPreferences()->addTemplate(overview);
+
+    QKPrintSetup setup(account->invoices());
+    QKInvoicesOverviewPrintSetup shown;
+    shown.setFilteredItems({other, invoice, bill});
+    setup.setAdditionalContext(&shown);
+    setup.setRequiresLandscapePaperOrientation(true);
+    setup.setLanguage(QStringLiteral("cs"));
+    const QString text = printedText(setup, overview);
+
+    for (const char *header : {"Číslo", "Datum", "Firma", "Bez DPH", "DPH", "Celkem"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(header))) << header;
+    const qsizetype second = text.indexOf(QStringLiteral("2024018"));
+    const qsizetype first = text.indexOf(QStringLiteral("2024017 "));
+    const qsizetype billRow = text.indexOf(QStringLiteral("2024017-Z1"));
+    ASSERT_GE(second, 0);
+    EXPECT_GT(first, second) << "in the book's order";
+    EXPECT_GT(billRow, first) << "the bill under its invoice";
+    EXPECT_TRUE(text.contains(QStringLiteral("4. 3. 2024 Second job")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Alfa Stavby s.r.o.")));
+    EXPECT_FALSE(text.contains(QStringLiteral("2024099"))) << "only the rows the book shows";
+}
+
+TEST_F(InvoicesOverviewPrint, ANonPayersInvoiceShowsNoTaxDateAndNoVAT)
+{
+    makeTemplate();
+    field(QKPrintableDocumentField::TotalVAT, QRectF(305, 530, 250, 14));
+    account->preferences()->setPaysVAT(false);
+    const QString text = printedText(setup(), printTemplate);
+    EXPECT_TRUE(text.contains(QStringLiteral("Datum vystavení")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Datum zdanitelného plnění")));
+    EXPECT_FALSE(text.contains(QStringLiteral("DPH celkem")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Rekapitulace DPH")));
+}
+
+} // namespace
