@@ -11,10 +11,15 @@
 #include "FimboCore/money/QKDocumentTotals.h"
 #include "FimboCore/money/QKMoneyRounding.h"
 #include "FimboCore/money/QKObjectState.h"
+#include "FimboCore/printing/model/QKInvoicesOverviewPrintSetup.h"
+#include "FimboCore/printing/model/QKPrintPreferences.h"
+#include "FimboCore/printing/model/QKPrintSetup.h"
 #include "FimboCore/store/QKChangeSet.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "FimboPrintUI/QKPrinter.h"
 #include "QKCore/Localized.h"
 #include "QKCore/QKDecimal.h"
+#include "QKCoreUI/QKAlert.h"
 #include "ui/controls/popup_buttons/QKYearPopUpButton.h"
 #include "ui/modules/abstract/QKModuleDelegate.h"
 #include "ui/modules/invoicebook/QKInvoiceBookOutlineModel.h"
@@ -426,10 +431,51 @@ void QKInvoiceBookModule::follow(QObject *)
     moduleDelegate->moduleNeedsToSwitchToModuleOfClass(QKModule::moduleClassNamed(className), invoice);
 }
 
+QList<QKObject *> QKInvoiceBookModule::shownRows() const
+{
+    // Years, invoices and their bills in the order the outline shows them.
+    QList<QKObject *> rows;
+    const Item root;
+    for (int y = 0; y < numberOfChildrenOfItem(root); ++y) {
+        const Item year = childOfItem(y, root);
+        for (int i = 0; i < numberOfChildrenOfItem(year); ++i) {
+            const Item invoice = childOfItem(i, year);
+            if (invoice.invoice)
+                rows.append(invoice.invoice);
+            for (int b = 0; b < numberOfChildrenOfItem(invoice); ++b) {
+                if (QKAdvanceBill *bill = childOfItem(b, invoice).advanceBill)
+                    rows.append(bill);
+            }
+        }
+    }
+    return rows;
+}
+
+void QKInvoiceBookModule::preparePrintSetup(QKPrintSetup &setup, QKInvoicesOverviewPrintSetup &shown) const
+{
+    shown.setFilteredItems(shownRows());
+    setup.setAdditionalContext(&shown);
+    setup.setRequiresLandscapePaperOrientation(true);
+    setup.setCustomPrintJobTitle(Localized("Invoices Overview"));
+    if (QKAccount *account = this->account())
+        setup.setPrintTemplate(
+            account->printPreferences()->defaultTemplateOfType(QKPrintTemplateType::InvoicesOverview));
+}
+
 void QKInvoiceBookModule::print(QObject *)
 {
-    // The invoices overview prints through the print setups, which are not part of this build.
-    QApplication::beep();
+    QKAccount *account = this->account();
+    if (!account || !account->invoices())
+        return;
+    QKPrintSetup setup(account->invoices());
+    QKInvoicesOverviewPrintSetup shown;
+    preparePrintSetup(setup, shown);
+    const QKError error = QKPrinter::print(setup, setup.printTemplate(), true, viewWindow());
+    // Cancelling the print panel is the user's choice, not a failure.
+    if (error && error.code() != QKPrinter::CancelledError) {
+        QKAlert alert(error);
+        alert.beginSheetModal(viewWindow());
+    }
 }
 
 void QKInvoiceBookModule::selectSearchField(QObject *)
@@ -440,7 +486,5 @@ void QKInvoiceBookModule::selectSearchField(QObject *)
 
 QList<std::shared_ptr<QKToolbarItem>> QKInvoiceBookModule::toolbarItemsForToolbarView(QKToolbarView *)
 {
-    std::shared_ptr<QKToolbarItem> printItem = QKToolbarItem::printItem(this);
-    printItem->button()->setEnabled(false);
-    return {printItem};
+    return {QKToolbarItem::printItem(this)};
 }

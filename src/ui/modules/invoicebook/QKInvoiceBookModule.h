@@ -18,6 +18,8 @@
 
 class QKAdvanceBill;
 class QKInvoiceBookOutlineModel;
+class QKInvoicesOverviewPrintSetup;
+class QKPrintSetup;
 struct QKChangeSet;
 
 // "Invoice Book": every received and sent invoice of the account, read only, grouped by the year
@@ -73,8 +75,14 @@ public:
     // The double click: the selected invoice (or the invoice of the selected advance bill) in
     // its own module; a year row or no selection beeps.
     void follow(QObject *sender = nullptr);
-    // Printing the overview comes with the print setups: the toolbar's item is disabled.
+    // The rows shown, year by year in the screen's order, printed landscape as the invoices
+    // overview (template type 101) through the print panel.
     void print(QObject *sender) override;
+    // The invoices and advance bills the outline shows, in its order.
+    QList<QKObject *> shownRows() const;
+    // The print of the shown rows: landscape, titled "Invoices Overview", with the account's
+    // template for the invoices overview; `shown` must outlive the setup's use.
+    void preparePrintSetup(QKPrintSetup &setup, QKInvoicesOverviewPrintSetup &shown) const;
     void selectSearchField(QObject *sender) override;
     QList<std::shared_ptr<QKToolbarItem>> toolbarItemsForToolbarView(QKToolbarView *toolbarView) override;
 

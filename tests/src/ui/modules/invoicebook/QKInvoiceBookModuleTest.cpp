@@ -10,6 +10,11 @@
 #include "FimboCore/model/invoicing/QKReceivedInvoice.h"
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
+#include "FimboCore/printing/builtin/QKBuiltInTemplates.h"
+#include "FimboCore/printing/model/QKInvoicesOverviewPrintSetup.h"
+#include "FimboCore/printing/model/QKPrintSetup.h"
+#include "FimboCore/printing/model/QKPrintTemplate.h"
+#include "FimboCore/printing/output/QKPrintDocument.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboTest.h"
 #include "QKCore/QKToday.h"
@@ -19,6 +24,7 @@
 #include "ui/modules/invoicebook/QKInvoiceBookOutlineModel.h"
 #include "ui/views/toolbar/QKToolbarItem.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QLocale>
 #include <QPushButton>
@@ -417,17 +423,50 @@ TEST_F(InvoiceBook, AnInvoiceDeletedWhileShownLeavesTheOutline)
     (void)module->outlineView()->grab();
 }
 
-TEST_F(InvoiceBook, PrintIsOfferedButDisabledAndFindGoesToTheSearchField)
+TEST_F(InvoiceBook, FindGoesToTheSearchField)
 {
     show();
-    const QList<std::shared_ptr<QKToolbarItem>> items = module->toolbarItemsForToolbarView(nullptr);
-    ASSERT_EQ(items.size(), 1);
-    EXPECT_FALSE(items.first()->button()->isEnabled());
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     module->outlineView()->setFocus();
     module->selectSearchField(nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return module->searchField()->hasFocus(); }, FimboTest::patience));
+}
+
+TEST_F(InvoiceBook, PrintShowsTheRowsOnScreenInTheirOrderLandscape)
+{
+    QKBuiltInTemplates::registerAsDefaultTemplateProvider();
+    fixture.account()->preferences()->setPaysVAT(true);
+    QKSentInvoice *older = sent(QStringLiteral("2024-7"), QDate(2024, 6, 1), "100");
+    QKSentInvoice *newer = sent(QStringLiteral("2025-3"), QDate(2025, 2, 1), "200");
+    bill(newer, QStringLiteral("2025-3-Z1"), 50);
+    sent(QStringLiteral("2025-9"), QDate(2025, 3, 1), "300");
+    show();
+    const QList<std::shared_ptr<QKToolbarItem>> items = module->toolbarItemsForToolbarView(nullptr);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_TRUE(items.first()->button()->isEnabled());
+
+    QTest::keyClicks(module->searchField(), QStringLiteral("-3"));
+    QList<QKObject *> expected {newer, newer->advanceBills().first()};
+    EXPECT_EQ(module->shownRows(), expected) << "only what the search left";
+    module->searchField()->clear();
+    QTest::keyClick(module->searchField(), Qt::Key_Backspace);
+    const QList<QKObject *> rows = module->shownRows();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows.last(), older) << "years newest first, as on screen";
+
+    QKPrintSetup setup(fixture.account()->invoices());
+    QKInvoicesOverviewPrintSetup shown;
+    module->preparePrintSetup(setup, shown);
+    ASSERT_NE(setup.printTemplate(), nullptr);
+    EXPECT_EQ(setup.printTemplate()->templateType(), QKPrintTemplateType::InvoicesOverview);
+    EXPECT_EQ(setup.customPrintJobTitle(), QStringLiteral("Invoices Overview"));
+    const QKPrintDocument document(setup, setup.printTemplate());
+    ASSERT_TRUE(document.canPrint());
+    EXPECT_GT(document.pageSize().width(), document.pageSize().height());
+    const QImage page = document.pageImage(0, 72);
+    EXPECT_FALSE(page.isNull());
+    EXPECT_TRUE(page.save(QDir(FimboTest::screenshotDirectory()).filePath(QStringLiteral("QKInvoiceBookPrint.png"))));
 }
 
 TEST_F(InvoiceBook, Screenshot)
