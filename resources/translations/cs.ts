@@ -2667,5 +2667,205 @@
         <source>%@, record %@, column %@: “%@” is not a date.</source>
         <translation>%@, záznam %@, sloupec %@: „%@“ není datum.</translation>
     </message>
+    <message>
+        <source>The PDF file “%@” could not be saved.</source>
+        <translation>Soubor PDF „%@“ nelze uložit.</translation>
+    </message>
+    <message>
+        <source>There is nothing to print.</source>
+        <translation>Není co tisknout.</translation>
+    </message>
+    <message>
+        <source>You need to select a print template.</source>
+        <translation>Musíte vybrat tiskovou šablonu.</translation>
+    </message>
+    <message>
+        <source>Untitled Document</source>
+        <translation>Dokument bez názvu</translation>
+    </message>
+    <message>
+        <source>The document could not be printed.</source>
+        <translation>Dokument nelze vytisknout.</translation>
+    </message>
+    <message>
+        <source>Not all of the file could be written; the disk may be full.</source>
+        <translation>Soubor nebylo možné zapsat celý; disk je možná plný.</translation>
+    </message>
+    <message>
+        <source>The account number "%@" is not a valid Czech account number.</source>
+        <translation>Číslo účtu „%@“ není platné české číslo účtu.</translation>
+    </message>
+    <message>
+        <source>The bank code after "/" is missing.</source>
+        <translation>Chybí kód banky za „/“.</translation>
+    </message>
+    <message>
+        <source>The bank code has four digits.</source>
+        <translation>Kód banky má čtyři číslice.</translation>
+    </message>
+    <message>
+        <source>The prefix has at most six digits.</source>
+        <translation>Předčíslí má nejvýše šest číslic.</translation>
+    </message>
+    <message>
+        <source>The account number has at most ten digits.</source>
+        <translation>Číslo účtu má nejvýše deset číslic.</translation>
+    </message>
+    <message>
+        <source>The account number has at least two digits other than zero.</source>
+        <translation>Číslo účtu má alespoň dvě nenulové číslice.</translation>
+    </message>
+    <message>
+        <source>Its check digit does not match; please check for a typing error.</source>
+        <translation>Kontrolní číslice nesouhlasí; zkontrolujte prosím překlep.</translation>
+    </message>
+    <message>
+        <source>A SEPA payment QR code pays euros only, not %@.</source>
+        <translation>Platební QR kód SEPA platí jen eura, ne %@.</translation>
+    </message>
+    <message>
+        <source>A SEPA payment QR code needs the name of the beneficiary.</source>
+        <translation>Platební QR kód SEPA potřebuje jméno příjemce.</translation>
+    </message>
+    <message>
+        <source>The payment holds too much text for a SEPA payment QR code.</source>
+        <translation>Platba obsahuje pro platební QR kód SEPA příliš mnoho textu.</translation>
+    </message>
+    <message>
+        <source>The IBAN "%@" is not valid.</source>
+        <translation>IBAN „%@“ není platný.</translation>
+    </message>
+    <message>
+        <source>An IBAN starts with a country code and two check digits.</source>
+        <translation>IBAN začíná kódem země a dvěma kontrolními číslicemi.</translation>
+    </message>
+    <message>
+        <source>An IBAN holds only letters and digits.</source>
+        <translation>IBAN obsahuje jen písmena a číslice.</translation>
+    </message>
+    <message>
+        <source>An IBAN of this country has %i characters.</source>
+        <translation>IBAN této země má %i znaků.</translation>
+    </message>
+    <message>
+        <source>Its check digits do not match.</source>
+        <translation>Jeho kontrolní číslice nesouhlasí.</translation>
+    </message>
+    <message>
+        <source>The BIC "%@" is not valid.</source>
+        <translation>BIC „%@“ není platný.</translation>
+    </message>
+    <message>
+        <source>A BIC has 8 or 11 letters and digits, the first six letters.</source>
+        <translation>BIC má 8 nebo 11 písmen a číslic, prvních šest jsou písmena.</translation>
+    </message>
+    <message>
+        <source>The PAY by square code could not be made.</source>
+        <translation>Kód PAY by square nelze vytvořit.</translation>
+    </message>
+    <message>
+        <source>There is no payment.</source>
+        <translation>Chybí platba.</translation>
+    </message>
+    <message>
+        <source>The payment reference "%@" is not valid.</source>
+        <translation>Platební reference „%@“ není platná.</translation>
+    </message>
+    <message>
+        <source>It has at most %i characters.</source>
+        <translation>Má nejvýše %i znaků.</translation>
+    </message>
+    <message>
+        <source>The payment has no account.</source>
+        <translation>Platba nemá účet.</translation>
+    </message>
+    <message>
+        <source>The compression could not be set up.</source>
+        <translation>Kompresi nelze připravit.</translation>
+    </message>
+    <message>
+        <source>The compression failed.</source>
+        <translation>Komprese selhala.</translation>
+    </message>
+    <message>
+        <source>The payment holds too much text for a QR code.</source>
+        <translation>Platba obsahuje pro QR kód příliš mnoho textu.</translation>
+    </message>
+    <message>
+        <source>The amount to pay must be more than zero.</source>
+        <translation>Částka k úhradě musí být větší než nula.</translation>
+    </message>
+    <message>
+        <source>The amount %@ is more than a payment QR code can carry.</source>
+        <translation>Částka %@ je větší, než může platební QR kód nést.</translation>
+    </message>
+    <message>
+        <source>The largest amount is %@.</source>
+        <translation>Největší částka je %@.</translation>
+    </message>
+    <message>
+        <source>The amount %@ has more than two decimals.</source>
+        <translation>Částka %@ má více než dvě desetinná místa.</translation>
+    </message>
+    <message>
+        <source>The currency code "%@" is not valid.</source>
+        <translation>Kód měny „%@“ není platný.</translation>
+    </message>
+    <message>
+        <source>It has at most %i digits and nothing else.</source>
+        <translation>Má nejvýše %i číslic a nic jiného.</translation>
+    </message>
+    <message>
+        <source>The variable symbol "%@" is not valid.</source>
+        <translation>Variabilní symbol „%@“ není platný.</translation>
+    </message>
+    <message>
+        <source>The constant symbol "%@" is not valid.</source>
+        <translation>Konstantní symbol „%@“ není platný.</translation>
+    </message>
+    <message>
+        <source>The specific symbol "%@" is not valid.</source>
+        <translation>Specifický symbol „%@“ není platný.</translation>
+    </message>
+    <message>
+        <source>The QR code could not be made.</source>
+        <translation>QR kód nelze vytvořit.</translation>
+    </message>
+    <message>
+        <source>It is empty.</source>
+        <translation>Je prázdný.</translation>
+    </message>
+    <message>
+        <source>It has at most %i digits.</source>
+        <translation>Má nejvýše %i číslic.</translation>
+    </message>
+    <message>
+        <source>A document paid in cash carries no payment code.</source>
+        <translation>Doklad placený v hotovosti nenese platební kód.</translation>
+    </message>
+    <message>
+        <source>A document printed without prices carries no payment code.</source>
+        <translation>Doklad tištěný bez cen nenese platební kód.</translation>
+    </message>
+    <message>
+        <source>The document names no bank account to pay to.</source>
+        <translation>Doklad neuvádí bankovní účet, na který platit.</translation>
+    </message>
+    <message>
+        <source>Nothing is left to pay.</source>
+        <translation>Nic nezbývá uhradit.</translation>
+    </message>
+    <message>
+        <source>No printer is set up.</source>
+        <translation>Není nastavena žádná tiskárna.</translation>
+    </message>
+    <message>
+        <source>Add a printer in the system settings, or save the document as a PDF file.</source>
+        <translation>Přidejte tiskárnu v nastavení systému, nebo dokument uložte jako soubor PDF.</translation>
+    </message>
+    <message>
+        <source>Printing was cancelled.</source>
+        <translation>Tisk byl zrušen.</translation>
+    </message>
 </context>
 </TS>
