@@ -2668,6 +2668,218 @@
         <translation>%@, záznam %@, sloupec %@: „%@“ není datum.</translation>
     </message>
     <message>
+        <source>The printer was not found.</source>
+        <translation>Tiskárna nebyla nalezena.</translation>
+    </message>
+    <message>
+        <source>Could not connect to the printer.</source>
+        <translation>K tiskárně se nepodařilo připojit.</translation>
+    </message>
+    <message>
+        <source>The printer is still being connected.</source>
+        <translation>Tiskárna se stále připojuje.</translation>
+    </message>
+    <message>
+        <source>The printer did not answer.</source>
+        <translation>Tiskárna neodpověděla.</translation>
+    </message>
+    <message>
+        <source>Check that the printer is on and near, then try again.</source>
+        <translation>Zkontrolujte, že je tiskárna zapnutá a nablízku, a zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>The printer closed the connection.</source>
+        <translation>Tiskárna ukončila spojení.</translation>
+    </message>
+    <message>
+        <source>The printer refused the data.</source>
+        <translation>Tiskárna odmítla data.</translation>
+    </message>
+    <message>
+        <source>The device offers nothing to print to.</source>
+        <translation>Zařízení nenabízí nic, na co by se dalo tisknout.</translation>
+    </message>
+    <message>
+        <source>The printer refused the receipt.</source>
+        <translation>Tiskárna odmítla účtenku.</translation>
+    </message>
+    <message>
+        <source>The printer disconnected.</source>
+        <translation>Tiskárna se odpojila.</translation>
+    </message>
+    <message>
+        <source>The receipt may be incomplete. Print it again.</source>
+        <translation>Účtenka možná není celá. Vytiskněte ji znovu.</translation>
+    </message>
+    <message>
+        <source>The printer is still printing.</source>
+        <translation>Tiskárna ještě tiskne.</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Možnosti</translation>
+    </message>
+    <message>
+        <source>Printing...</source>
+        <translation>Tisk…</translation>
+    </message>
+    <message>
+        <source>Receipt Printers</source>
+        <translation>Tiskárny účtenek</translation>
+    </message>
+    <message>
+        <source>Turn the printer on. Printers nearby appear in the list.</source>
+        <translation>Zapněte tiskárnu. Tiskárny v okolí se objeví v seznamu.</translation>
+    </message>
+    <message>
+        <source>Print Receipt</source>
+        <translation>Tisk účtenky</translation>
+    </message>
+    <message>
+        <source> characters</source>
+        <translation> znaků</translation>
+    </message>
+    <message>
+        <source>Encoding:</source>
+        <translation>Kódování:</translation>
+    </message>
+    <message>
+        <source>Line width:</source>
+        <translation>Šířka řádku:</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Importing…</source>
+        <translation>Importuji…</translation>
+    </message>
+    <message>
+        <source>Nothing was imported. If this keeps happening, please send the log file (%@) to our support.</source>
+        <translation>Nic nebylo importováno. Pokud se to opakuje, pošlete prosím soubor protokolu (%@) naší podpoře.</translation>
+    </message>
+    <message>
+        <source>Export for Palvoro</source>
+        <translation>Export pro Palvoro</translation>
+    </message>
+    <message>
+        <source>There are no unlocked accounts open.</source>
+        <translation>Není otevřen žádný odemčený účet.</translation>
+    </message>
+    <message>
+        <source>Unlock an account and try again.</source>
+        <translation>Odemkněte účet a zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>Time: %@
+Note: %@
+Price: %@</source>
+        <translation>Čas: %@
+Poznámka: %@
+Cena: %@</translation>
+    </message>
+    <message>
+        <source>Could not open account.</source>
+        <translation>Účet nelze otevřít.</translation>
+    </message>
+    <message>
+        <source>The account mustn't have a password set. Please remove password from this account and try again.</source>
+        <translation>Účet nesmí mít nastavené heslo. Odstraňte prosím z tohoto účtu heslo a zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>Only files on this computer can be imported.</source>
+        <translation>Importovat lze jen soubory v tomto počítači.</translation>
+    </message>
+    <message>
+        <source>“%@” cannot be read: %@</source>
+        <translation>„%@“ nelze přečíst: %@</translation>
+    </message>
+    <message>
+        <source>“%@” holds no account dictionary.</source>
+        <translation>„%@“ neobsahuje slovník účtu.</translation>
+    </message>
+    <message>
+        <source>The account must be saved by the latest version of Fimbo 1.x - 1.9.5 or later.</source>
+        <translation>Účet musí být uložen nejnovější verzí Fimbo 1.x – 1.9.5 nebo novější.</translation>
+    </message>
+    <message>
+        <source>The file has the format version %@; only version %i can be imported.</source>
+        <translation>Soubor má verzi formátu %@; importovat lze jen verzi %i.</translation>
+    </message>
+    <message>
+        <source>The file names no format version; only version %i can be imported.</source>
+        <translation>Soubor neuvádí verzi formátu; importovat lze jen verzi %i.</translation>
+    </message>
+    <message>
+        <source>This account was not saved by the latest 1.x version.</source>
+        <translation>Tento účet nebyl uložen nejnovější verzí 1.x.</translation>
+    </message>
+    <message>
+        <source>The account could not be imported.</source>
+        <translation>Účet nelze importovat.</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportovat</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Rok</translation>
+    </message>
+    <message>
+        <source>The invoices could not be exported.</source>
+        <translation>Faktury nelze exportovat.</translation>
+    </message>
+    <message>
+        <source>“%@” could not be written: %@</source>
+        <translation>„%@“ nelze zapsat: %@</translation>
+    </message>
+    <message>
+        <source>Export Invoices</source>
+        <translation>Export faktur</translation>
+    </message>
+    <message>
+        <source>Tick the sent invoices to export:</source>
+        <translation>Zaškrtněte vydané faktury k exportu:</translation>
+    </message>
+    <message>
+        <source>Check Selected</source>
+        <translation>Zaškrtnout vybrané</translation>
+    </message>
+    <message>
+        <source>Uncheck Selected</source>
+        <translation>Odškrtnout vybrané</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Formát:</translation>
+    </message>
+    <message>
+        <source>The account could not be exported.</source>
+        <translation>Účet nelze exportovat.</translation>
+    </message>
+    <message>
+        <source>Only files on this computer can be written.</source>
+        <translation>Zapisovat lze jen soubory v tomto počítači.</translation>
+    </message>
+    <message>
+        <source>Import Fimbo 1.x Account...</source>
+        <translation>Importovat účet Fimbo 1.x...</translation>
+    </message>
+    <message>
+        <source>Import ProFact 3 Backup...</source>
+        <translation>Importovat zálohu ProFact 3...</translation>
+    </message>
+    <message>
+        <source>Export Sent Invoices...</source>
+        <translation>Exportovat vydané faktury...</translation>
+    </message>
+    <message>
+        <source>Export for Palvoro...</source>
+        <translation>Exportovat pro Palvoro...</translation>
+    </message>
+    <message>
         <source>The PDF file “%@” could not be saved.</source>
         <translation>Soubor PDF „%@“ nelze uložit.</translation>
     </message>
