@@ -3,20 +3,25 @@
 #include "FimboCore/model/QKObject.h"
 #include "FimboCore/model/QKYearBasedObject.h"
 #include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/printing/model/QKPrintSetup.h"
+#include "FimboCore/printing/model/QKPrintableObject.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCore/Localized.h"
 #include "QKCore/QKDocumentSyncManager.h"
 #include "QKCore/QKNotificationCenter.h"
 #include "QKCore/QKStringHelpers.h"
 #include "QKCore/QKToday.h"
+#include "QKCore/keyvalue/QKKeyValueCoding.h"
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/bindings/QKObjectController.h"
+#include "ui/controllers/QKBasicDocumentPrintSetupWindowController.h"
 #include "ui/document/QKDocumentCell.h"
 #include "ui/modules/abstract/QKItemImportingModule.h"
 #include "ui/modules/abstract/QKSingleItemFile.h"
 #include "ui/modules/abstract/_QKComboBoxWindowControllerDelegate.h"
 #include "ui/modules/abstract/_QKInvestmentMakerControllerDelegate.h"
 #include "ui/tableview/QKModuleTableView.h"
+#include "ui/util/value_transformers/QKValueTransformerValues.h"
 #include "ui/views/QKDeepDisablingView.h"
 #include "util/QKListBasedModuleTableViewDataSource.h"
 
@@ -47,6 +52,7 @@ QKListBasedModule::QKListBasedModule(QKAccount *account, QKModuleDelegate *deleg
 QKListBasedModule::~QKListBasedModule()
 {
     QKNotificationCenter::defaultCenter().removeObserver(this);
+    delete _printSetupWindowController.data();
     // The table may outlive this controller for a moment; it must not keep our model.
     if (m_tableView)
         m_tableView->setModel(nullptr);
@@ -506,4 +512,117 @@ void QKListBasedModule::importItem(QObject *)
     }
     importing->insertImportedEntity(entity.value());
     reloadItems(nullptr);
+}
+
+bool QKListBasedModule::CollectionValidationKeyPath::validate(const QKObject *entity) const
+{
+    const QVariant value = QKKeyValueCoding::valueForKeyPath(entity, m_keyPath);
+    if (value.typeId() == QMetaType::QString)
+        return !value.toString().isEmpty();
+    return !QKKeyValueCoding::listFromValue(value).isEmpty();
+}
+
+bool QKListBasedModule::StringValidationKeyPath::validate(const QKObject *entity) const
+{
+    return !QKKeyValueCoding::valueForKeyPath(entity, keyPath()).toString().isEmpty();
+}
+
+bool QKListBasedModule::OptionalValidationKeyPath::validate(const QKObject *entity) const
+{
+    // An unset date or amount is as missing as an unset object.
+    return !QKValueTransformerValues::isAbsent(QKKeyValueCoding::valueForKeyPath(entity, m_keyPath));
+}
+
+bool QKListBasedModule::OptionalStringValidationKeyPath::validate(const QKObject *entity) const
+{
+    const QVariant value = QKKeyValueCoding::valueForKeyPath(entity, keyPath());
+    return !QKValueTransformerValues::isAbsent(value) && !value.toString().isEmpty();
+}
+
+QKPrintSetupWindowController::Class QKListBasedModule::printSetupWindowControllerClass() const
+{
+    return QKPrintSetupWindowController::classOf<QKBasicDocumentPrintSetupWindowController>();
+}
+
+QKPrintableObject *QKListBasedModule::printedObject() const
+{
+    return dynamic_cast<QKPrintableObject *>(selectedItem());
+}
+
+QKListBasedModule::ValidationKeyPaths QKListBasedModule::validatingKeyPathsForPrinting(const QKObject *) const
+{
+    return {};
+}
+
+QKListBasedModule::ValidationKeyPaths QKListBasedModule::validateObjectForPrinting(const QKObject *entity) const
+{
+    ValidationKeyPaths failing;
+    for (const std::shared_ptr<const ValidationKeyPath> &check : validatingKeyPathsForPrinting(entity)) {
+        if (check && !check->validate(entity))
+            failing.append(check);
+    }
+    return failing;
+}
+
+void QKListBasedModule::print(QObject *)
+{
+    QKPrintableObject *object = printedObject();
+    if (!object) {
+        QApplication::beep();
+        return;
+    }
+    // The print shows what is still being typed.
+    if (!commitPendingEdits())
+        return;
+    QPointer<QObject> guard = dynamic_cast<QObject *>(object);
+    const auto *entity = qobject_cast<const QKObject *>(guard.data());
+    if (entity && entity->metaObject()->inherits(entityClass())) {
+        const ValidationKeyPaths failing = validateObjectForPrinting(entity);
+        if (!failing.isEmpty()) {
+            QStringList lines;
+            for (const std::shared_ptr<const ValidationKeyPath> &check : failing)
+                lines.append(QStringLiteral("\u2022 ") + check->name());
+            QKAlert alert;
+            alert.setMessageText(
+                Localized("This document seems to be missing the following information. Do you want to proceed?"));
+            alert.setInformativeText(lines.join(QLatin1Char('\n')));
+            alert.addCancelButton();
+            alert.addButton(Localized("Continue"));
+            // The object may go while the question is open; then there is nothing to print.
+            if (alert.runModal() == QKAlert::FirstButtonReturn || !guard)
+                return;
+        }
+    }
+
+    const QKPrintSetup setup(object);
+    if (setup.allowedTemplateTypeNumbers().isEmpty()) {
+        QKAlert alert;
+        alert.setMessageText(Localized("This type of print is not supported."));
+        alert.addButton(Localized("OK"));
+        alert.beginSheetModal(view()->window());
+        return;
+    }
+    // At most one sheet: a kept one makes way for the new.
+    if (QKPrintSetupWindowController *kept = _printSetupWindowController)
+        printSetupWindowControllerShouldDismiss(kept);
+    QKPrintSetupWindowController *controller = printSetupWindowControllerClass().make(setup);
+    _printSetupWindowController = controller;
+    controller->setDelegate(this);
+    controller->beginSheet(view()->window());
+}
+
+void QKListBasedModule::printSetupWindowControllerShouldDismiss(QKPrintSetupWindowController *controller)
+{
+    if (!controller)
+        return;
+    if (controller->isWindowLoaded()) {
+        QWidget *sheet = controller->window();
+        if (QKWindowController::isSheet(sheet))
+            QKWindowController::endSheet(sheet, 0);
+        sheet->hide();
+    }
+    if (_printSetupWindowController == controller)
+        _printSetupWindowController = nullptr;
+    // Asked from the sheet's own button: it goes once that is done.
+    controller->deleteLater();
 }

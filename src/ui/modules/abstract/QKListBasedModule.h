@@ -1,6 +1,8 @@
 #pragma once
 
 #include "FimboCore/store/QKPredicate.h"
+#include "ui/controllers/QKPrintSetupWindowController.h"
+#include "ui/controllers/QKPrintSetupWindowControllerDelegate.h"
 #include "ui/modules/abstract/QKModule.h"
 
 #include <QDate>
@@ -13,9 +15,11 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QKListBasedModuleTableViewDataSource;
 class QKObject;
+class QKPrintableObject;
 struct QKChangeSet;
 class QKPotentialInvestmentItem;
 
@@ -27,11 +31,71 @@ class _QKInvestmentMakerControllerDelegate;
 // the object controller's content, and the life of a list item (create under an identifier
 // asked in a sheet, duplicate, renumber, remove after a confirmation). Subclasses say which
 // entities there are and how one is completed, inserted and deleted.
-class QKListBasedModule : public QKModule
+class QKListBasedModule : public QKModule, public QKPrintSetupWindowControllerDelegate
 {
     Q_OBJECT
 
 public:
+    // A named check of an entity before it is printed; the name (localised by the module that
+    // makes the check) is what the user is told is missing.
+    class ValidationKeyPath
+    {
+    public:
+        explicit ValidationKeyPath(QString name)
+            : m_name(std::move(name))
+        { }
+        virtual ~ValidationKeyPath() = default;
+        QString name() const { return m_name; }
+        // Whether the entity has what the check asks for.
+        virtual bool validate(const QKObject *entity) const = 0;
+
+    private:
+        QString m_name;
+    };
+    // A list (or text) at the key path that is not empty.
+    class CollectionValidationKeyPath : public ValidationKeyPath
+    {
+    public:
+        CollectionValidationKeyPath(QString name, QString keyPath)
+            : ValidationKeyPath(std::move(name))
+            , m_keyPath(std::move(keyPath))
+        { }
+        QString keyPath() const { return m_keyPath; }
+        bool validate(const QKObject *entity) const override;
+
+    private:
+        QString m_keyPath;
+    };
+    // A text that is not empty; blanks count as text.
+    class StringValidationKeyPath : public CollectionValidationKeyPath
+    {
+    public:
+        using CollectionValidationKeyPath::CollectionValidationKeyPath;
+        bool validate(const QKObject *entity) const override;
+    };
+    // A value that is present: an object that is set, a date or an amount that is not unset.
+    class OptionalValidationKeyPath : public ValidationKeyPath
+    {
+    public:
+        OptionalValidationKeyPath(QString name, QString keyPath)
+            : ValidationKeyPath(std::move(name))
+            , m_keyPath(std::move(keyPath))
+        { }
+        QString keyPath() const { return m_keyPath; }
+        bool validate(const QKObject *entity) const override;
+
+    private:
+        QString m_keyPath;
+    };
+    // A text that is present and not empty.
+    class OptionalStringValidationKeyPath : public OptionalValidationKeyPath
+    {
+    public:
+        using OptionalValidationKeyPath::OptionalValidationKeyPath;
+        bool validate(const QKObject *entity) const override;
+    };
+    using ValidationKeyPaths = QList<std::shared_ptr<const ValidationKeyPath>>;
+
     QKListBasedModule(QKAccount *account, QKModuleDelegate *delegate, const QString &moduleNibName);
     ~QKListBasedModule() override;
 
@@ -78,6 +142,20 @@ public:
     QKObject *selectedItem() const;
     QStringList suggestedNumbersForNewItem() const;
 
+    // Printing: the printed object is checked (when it is one of the module's entities), then
+    // shown in the print-setup sheet of printSetupWindowControllerClass(); nothing to print
+    // beeps, and an object no template type prints is refused with an alert.
+    virtual void print(QObject *sender);
+    virtual QKPrintSetupWindowController::Class printSetupWindowControllerClass() const;
+    // The selected entity when it is printable; the overview modules print something else.
+    virtual QKPrintableObject *printedObject() const;
+    void printSetupWindowControllerShouldDismiss(QKPrintSetupWindowController *controller) override;
+    // The checks `entity` fails, in their order; empty when it passes them all.
+    ValidationKeyPaths validateObjectForPrinting(const QKObject *entity) const;
+    virtual ValidationKeyPaths validatingKeyPathsForPrinting(const QKObject *entity) const;
+    // The sheet shown now, from print until it is dismissed.
+    QKPrintSetupWindowController *printSetupWindowController() const { return _printSetupWindowController; }
+
 protected:
     QWidget *loadView() override;
     void viewDidLoad() override;
@@ -108,4 +186,5 @@ private:
     std::unique_ptr<_QKComboBoxWindowControllerDelegate> m_comboBoxWindowControllerDelegate;
     std::unique_ptr<_QKInvestmentMakerControllerDelegate> m_investmentMakerControllerDelegate;
     std::optional<QString> m_searchString;
+    QPointer<QKPrintSetupWindowController> _printSetupWindowController;
 };

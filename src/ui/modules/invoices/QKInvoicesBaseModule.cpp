@@ -594,16 +594,11 @@ void QKInvoicesBaseModule::didCreateListItem(QKObject *)
     }
 }
 
-QStringList QKInvoicesBaseModule::missingFieldsForPrinting(const QKInvoice *invoice) const
+QKListBasedModule::ValidationKeyPaths QKInvoicesBaseModule::validatingKeyPathsForPrinting(const QKObject *) const
 {
-    QStringList missing;
-    if (!invoice)
-        return missing;
-    if (invoice->text().trimmed().isEmpty())
-        missing.append(Localized("Text"));
-    if (invoice->items().isEmpty())
-        missing.append(Localized("Items"));
-    if (!invoice->contact())
-        missing.append(Localized("Contact"));
-    return missing;
+    return {
+        std::make_shared<StringValidationKeyPath>(Localized("Text"), QStringLiteral("text")),
+        std::make_shared<CollectionValidationKeyPath>(Localized("Items"), QStringLiteral("items")),
+        std::make_shared<OptionalValidationKeyPath>(Localized("Contact"), QStringLiteral("contact")),
+    };
 }

@@ -73,9 +73,9 @@ public:
     std::optional<QKPredicate> customSearchPredicate(const QString &searchString) const override;
     bool isYearBased() const override { return true; }
     void didCreateListItem(QKObject *entity) override;
-    // The fields an invoice needs before it is printed, in the order they are checked; the
-    // names of those that fail.
-    QStringList missingFieldsForPrinting(const QKInvoice *invoice) const;
+    // What an invoice needs before it is printed, in the order it is checked: its text, its
+    // lines and its contact.
+    ValidationKeyPaths validatingKeyPathsForPrinting(const QKObject *entity) const override;
 
 protected:
     QWidget *createDetailView(QWidget *parent) override;

@@ -82,16 +82,14 @@ void QKReceivedInvoicesModule::removeEntity(QKObject *entity)
     reportRemovalError(account()->invoices()->removeReceivedInvoice(invoice));
 }
 
-void QKReceivedInvoicesModule::print(QObject *)
+void QKReceivedInvoicesModule::print(QObject *sender)
 {
-    // Printing of invoices is not part of this build: nothing is pretended.
-    QApplication::beep();
+    QKInvoicesBaseModule::print(sender);
 }
 
 QList<std::shared_ptr<QKToolbarItem>> QKReceivedInvoicesModule::toolbarItemsForToolbarView(QKToolbarView *)
 {
     std::shared_ptr<QKToolbarItem> printItem = QKToolbarItem::printItem(this);
-    printItem->button()->setEnabled(false);
     QPointer<QKReceivedInvoicesModule> self(this);
     auto investItem = std::make_shared<QKToolbarItem>(Localized("Add to Investments..."),
         QKImage::named(QStringLiteral("Investments")), [self](QKToolbarItem *, QToolButton *button) {

@@ -30,7 +30,8 @@ public:
     void insertImportedEntity(QKObject *entity) override;
     void removeEntity(QKObject *entity) override;
 
-    // Printing is not available yet: the toolbar's item is shown disabled.
+    // The list module's print: a received invoice prints only as the cash receipt of an
+    // invoice paid in cash.
     void print(QObject *sender) override;
     QList<std::shared_ptr<QKToolbarItem>> toolbarItemsForToolbarView(QKToolbarView *toolbarView) override;
 

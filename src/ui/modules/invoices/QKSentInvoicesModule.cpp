@@ -11,8 +11,12 @@
 #include "FimboCore/model/preferences/QKCashflowSubtype.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
 #include "FimboCore/model/storage/QKStorageItem.h"
+#include "FimboCore/printing/layout/QKPrintContext.h"
+#include "FimboCore/printing/qr/QKSKQRCodeCache.h"
+#include "FimboCore/printing/render/QKPaymentQRCode.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCore/Localized.h"
+#include "QKCore/QKLocalizationCenter.h"
 #include "QKCore/QKToday.h"
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/bindings/QKBinding.h"
@@ -126,17 +130,33 @@ QStringList QKSentInvoicesModule::suggestedNumbersForNewItem() const
     return suggestions;
 }
 
-void QKSentInvoicesModule::print(QObject *)
+bool QKSentInvoicesModule::feedsSlovakQRCodeCache(const QString &localizationIdentifier)
 {
-    // Printing of invoices is not part of this build: nothing is pretended.
-    QApplication::beep();
+    return localizationIdentifier == QLatin1String("sk");
+}
+
+void QKSentInvoicesModule::addToSlovakQRCodeCache(QKSentInvoice *invoice)
+{
+    if (!invoice)
+        return;
+    QKPrintSetup setup(invoice);
+    setup.setLanguage(QStringLiteral("sk"));
+    const QKPrintContext context(setup, QKPrintTemplateType::Invoice);
+    // A code is made only for what a printed invoice asks to be paid by transfer.
+    if (QKPaymentQRCode::isPaidByTransfer(context))
+        QKSKQRCodeCache::shared().add(QKPaymentQRCode::details(context));
+}
+
+void QKSentInvoicesModule::print(QObject *sender)
+{
+    if (feedsSlovakQRCodeCache(QKLocalizationCenter::shared().localizationIdentifier()))
+        addToSlovakQRCodeCache(qobject_cast<QKSentInvoice *>(selectedItem()));
+    QKInvoicesBaseModule::print(sender);
 }
 
 QList<std::shared_ptr<QKToolbarItem>> QKSentInvoicesModule::toolbarItemsForToolbarView(QKToolbarView *)
 {
-    std::shared_ptr<QKToolbarItem> printItem = QKToolbarItem::printItem(this);
-    printItem->button()->setEnabled(false);
-    return {printItem};
+    return {QKToolbarItem::printItem(this)};
 }
 
 void QKSentInvoicesModule::addInvoiceFields(QFormLayout *form, QWidget *parent)

@@ -42,8 +42,12 @@ public:
     void removeEntity(QKObject *entity) override;
     QStringList suggestedNumbersForNewItem() const;
 
-    // Printing is not available yet: the toolbar's item is shown disabled.
+    // In a Slovak interface the selected invoice's payment code is started first, so it is
+    // ready when the sheet prints; then the list module's print.
     void print(QObject *sender) override;
+    // Only the identifier "sk" itself, not one that merely starts with it.
+    static bool feedsSlovakQRCodeCache(const QString &localizationIdentifier);
+    static void addToSlovakQRCodeCache(QKSentInvoice *invoice);
     QList<std::shared_ptr<QKToolbarItem>> toolbarItemsForToolbarView(QKToolbarView *toolbarView) override;
 
     void contactSelectorButton(QKContactSelectorButton *button, QKSelectorButtonItem *didSelectContact) override;

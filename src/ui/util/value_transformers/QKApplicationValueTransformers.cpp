@@ -9,6 +9,7 @@
 #include "ui/util/value_transformers/QKNonNilStringTransformer.h"
 #include "ui/util/value_transformers/QKNonZeroDecimalValueTransformer.h"
 #include "ui/util/value_transformers/QKObjectNSNullTransformer.h"
+#include "ui/util/value_transformers/QKPrintTemplateTypeTransformer.h"
 #include "ui/util/value_transformers/QKStorageItemToSingleCellValueTransformer.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@ void QKApplicationValueTransformers::registerAll()
     QKIncomeExpenseFromIntegerTransformer::registerTransformer();
     QKStorageItemToSingleCellValueTransformer::registerTransformer();
     QKJobOfferNonNilInvoiceButtonTitleTransformer::registerTransformer();
+    QKPrintTemplateTypeTransformer::registerTransformer();
 }
 
 namespace {

@@ -135,9 +135,6 @@ TEST(QKAdvanceBillsEditor, AddingProposesWhatTheBillsDoNotCoverYet)
         ASSERT_TRUE(editor);
         EXPECT_EQ(editor->view()->objectName(), QStringLiteral("_QKAdvanceBillsEditorViewController"));
         EXPECT_EQ(editor->tableView()->model()->rowCount(), c.existing.size());
-        auto *print = child<QPushButton>(editor, "printButton");
-        ASSERT_TRUE(print);
-        EXPECT_FALSE(print->isEnabled()) << "printing a bill waits for the print-setup sheet";
         auto *add = child<QPushButton>(editor, "addButton");
         auto *valueField = child<QLineEdit>(editor, "valueField");
         ASSERT_TRUE(add && valueField);

@@ -7,6 +7,7 @@
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/bindings/QKArrayControllerModel.h"
 #include "QKCoreUI/bindings/QKBinding.h"
+#include "ui/controllers/QKBasicDocumentPrintSetupWindowController.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -34,6 +35,12 @@ _QKAdvanceBillsEditorViewController::_QKAdvanceBillsEditorViewController(QKInvoi
     : QKInvoiceSelectorButtonViewController(invoice, button, QStringLiteral("_QKAdvanceBillsEditorViewController"))
 { }
 
+_QKAdvanceBillsEditorViewController::~_QKAdvanceBillsEditorViewController()
+{
+    // The sheet hangs from the account window, which outlives this popover's controller.
+    delete _printSetupWindowController.data();
+}
+
 QWidget *_QKAdvanceBillsEditorViewController::loadView()
 {
     auto *view = new QWidget;
@@ -52,10 +59,8 @@ QWidget *_QKAdvanceBillsEditorViewController::loadView()
     add->setObjectName(QStringLiteral("addButton"));
     auto *remove = new QPushButton(QStringLiteral("−"), view);
     remove->setObjectName(QStringLiteral("removeButton"));
-    // Printing one bill goes through the print-setup sheet, which this build does not have yet.
     auto *print = new QPushButton(Localized("Print..."), view);
     print->setObjectName(QStringLiteral("printButton"));
-    print->setEnabled(false);
     buttons->addWidget(add);
     buttons->addWidget(remove);
     buttons->addStretch();
@@ -139,6 +144,7 @@ QWidget *_QKAdvanceBillsEditorViewController::loadView()
         &_QKAdvanceBillsEditorViewController::tableViewSelectionDidChange);
     connect(add, &QPushButton::clicked, this, [this, add] { addBill(add); });
     connect(remove, &QPushButton::clicked, this, [this, remove] { removeBill(remove); });
+    connect(print, &QPushButton::clicked, this, [this, print] { this->print(print); });
 
     if (QKInvoice *invoice = this->invoice())
         _arrayController->setContent(invoice->advanceBills());
@@ -256,4 +262,45 @@ void _QKAdvanceBillsEditorViewController::removeBill(QObject *)
         invoice->removeAdvanceBill(bill);
     tableViewSelectionDidChange();
     _refreshTotal();
+}
+
+void _QKAdvanceBillsEditorViewController::print(QObject *)
+{
+    QKAdvanceBill *bill = firstSelectedBill();
+    if (!bill) {
+        QApplication::beep();
+        return;
+    }
+    // The bill prints what is still being typed into it.
+    if (_objectController && !_objectController->commitEditing()) {
+        QApplication::beep();
+        return;
+    }
+    // The account window: the button's, which is the popover's parent window.
+    QWidget *accountWindow = selectorButton() ? selectorButton()->window() : nullptr;
+    if (!accountWindow && viewWindow() && viewWindow()->parentWidget())
+        accountWindow = viewWindow()->parentWidget()->window();
+    if (_printSetupWindowController)
+        printSetupWindowControllerShouldDismiss(_printSetupWindowController);
+    _printSetupWindowController
+        = QKPrintSetupWindowController::printSetupWindowController<QKBasicDocumentPrintSetupWindowController>(
+            QKPrintSetup(bill));
+    _printSetupWindowController->setDelegate(this);
+    _printSetupWindowController->beginSheet(accountWindow);
+}
+
+void _QKAdvanceBillsEditorViewController::printSetupWindowControllerShouldDismiss(
+    QKPrintSetupWindowController *controller)
+{
+    if (!controller)
+        return;
+    if (controller->isWindowLoaded()) {
+        QWidget *sheet = controller->window();
+        if (QKWindowController::isSheet(sheet))
+            QKWindowController::endSheet(sheet, 0);
+        sheet->hide();
+    }
+    if (_printSetupWindowController == controller)
+        _printSetupWindowController = nullptr;
+    controller->deleteLater();
 }

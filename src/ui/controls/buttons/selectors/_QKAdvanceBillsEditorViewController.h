@@ -2,6 +2,8 @@
 
 #include "QKCoreUI/bindings/QKArrayController.h"
 #include "QKCoreUI/bindings/QKObjectController.h"
+#include "ui/controllers/QKBasicDocumentPrintSetupWindowController.h"
+#include "ui/controllers/QKPrintSetupWindowControllerDelegate.h"
 #include "ui/controls/buttons/selectors/QKInvoiceSelectorButtonViewController.h"
 
 #include <QLabel>
@@ -16,13 +18,16 @@ class QKArrayControllerModel;
 // The invoice's advance bills: a list, an editing area for the selected bill, and their
 // combined value against the invoice's rounded sum. Bills are edited in place; the total
 // follows the edits once a second while the popover is shown, turning red (with one warning
-// per crossing) while it is larger than the invoice.
-class _QKAdvanceBillsEditorViewController : public QKInvoiceSelectorButtonViewController
+// per crossing) while it is larger than the invoice. One bill at a time prints through the
+// basic print-setup sheet, shown on the account window.
+class _QKAdvanceBillsEditorViewController : public QKInvoiceSelectorButtonViewController,
+                                            public QKPrintSetupWindowControllerDelegate
 {
     Q_OBJECT
 
 public:
     _QKAdvanceBillsEditorViewController(QKInvoice *invoice, QKSelectorButton *button);
+    ~_QKAdvanceBillsEditorViewController() override;
 
     QKArrayController *arrayController() const { return _arrayController; }
     QKObjectController *objectController() const { return _objectController; }
@@ -34,8 +39,16 @@ public:
     void addBill(QObject *sender = nullptr);
     // Asks first; acts on the first selected bill.
     void removeBill(QObject *sender = nullptr);
+    // The print-setup sheet for the first selected bill; beeps without one.
+    void print(QObject *sender = nullptr);
     // The tick of the refresh timer; does nothing while the popover is closed.
     void _refreshTotal();
+
+    void printSetupWindowControllerShouldDismiss(QKPrintSetupWindowController *controller) override;
+    QKBasicDocumentPrintSetupWindowController *printSetupWindowController() const
+    {
+        return _printSetupWindowController;
+    }
 
 protected:
     QWidget *loadView() override;
@@ -55,4 +68,5 @@ private:
     QPalette m_normalTotalsPalette;
     bool _firstTimeOverInvoiceValue = false;
     QTimer *_totalRefreshTimer = nullptr;
+    QPointer<QKBasicDocumentPrintSetupWindowController> _printSetupWindowController;
 };
