@@ -181,16 +181,14 @@ bool QKCashierModule::selectItem(QKObject *entity)
     return QKListBasedModule::selectItem(document);
 }
 
-void QKCashierModule::print(QObject *)
+void QKCashierModule::print(QObject *sender)
 {
-    // Printing of cash documents is not part of this build: nothing is pretended.
-    QApplication::beep();
+    QKListBasedModule::print(sender);
 }
 
 QList<std::shared_ptr<QKToolbarItem>> QKCashierModule::toolbarItemsForToolbarView(QKToolbarView *)
 {
     std::shared_ptr<QKToolbarItem> printItem = QKToolbarItem::printItem(this);
-    printItem->button()->setEnabled(false);
     QPointer<QKCashierModule> self(this);
     auto item = [self](const QString &title, const QString &image, void (QKCashierModule::*action)(QWidget *)) {
         return std::make_shared<QKToolbarItem>(

@@ -62,7 +62,7 @@ public:
     // Moves the pop-up to the document's kind first, so a document of the other kind is listed.
     bool selectItem(QKObject *entity) override;
 
-    // Printing is not available yet: the toolbar's item is shown disabled.
+    // The list module's print: the checks, then the print setup sheet.
     void print(QObject *sender) override;
     QList<std::shared_ptr<QKToolbarItem>> toolbarItemsForToolbarView(QKToolbarView *toolbarView) override;
 

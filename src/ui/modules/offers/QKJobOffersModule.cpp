@@ -111,17 +111,14 @@ void QKJobOffersModule::removeEntity(QKObject *entity)
     }
 }
 
-void QKJobOffersModule::print(QObject *)
+void QKJobOffersModule::print(QObject *sender)
 {
-    // Printing of offers is not part of this build: nothing is pretended.
-    QApplication::beep();
+    QKListBasedModule::print(sender);
 }
 
 QList<std::shared_ptr<QKToolbarItem>> QKJobOffersModule::toolbarItemsForToolbarView(QKToolbarView *)
 {
-    std::shared_ptr<QKToolbarItem> printItem = QKToolbarItem::printItem(this);
-    printItem->button()->setEnabled(false);
-    return {printItem};
+    return {QKToolbarItem::printItem(this)};
 }
 
 QSet<int> QKJobOffersModule::invoiceYearsOf(const QKJobOffer *offer)

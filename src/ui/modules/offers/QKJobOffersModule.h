@@ -64,7 +64,7 @@ public:
     void prepareAndInsertEntity(QKObject *entity) override;
     void removeEntity(QKObject *entity) override;
 
-    // Printing is not available yet: the toolbar's item is shown disabled.
+    // The list module's print: the checks, then the print setup sheet.
     void print(QObject *sender) override;
     QList<std::shared_ptr<QKToolbarItem>> toolbarItemsForToolbarView(QKToolbarView *toolbarView) override;
 

@@ -413,7 +413,7 @@ TEST_F(CashierModule, InvestmentsComeFromExpenseDocumentsOnly)
     EXPECT_EQ(field<QLineEdit>(maker, "textField")->text(), QStringLiteral("Lathe"));
 }
 
-TEST_F(CashierModule, TheToolbarOffersADisabledPrintTheStateTheMovementsAndInvestments)
+TEST_F(CashierModule, TheToolbarOffersPrintTheStateTheMovementsAndInvestments)
 {
     show();
     const QList<std::shared_ptr<QKToolbarItem>> items = module->toolbarItemsForToolbarView(nullptr);
@@ -423,7 +423,7 @@ TEST_F(CashierModule, TheToolbarOffersADisabledPrintTheStateTheMovementsAndInves
     EXPECT_EQ(titles,
         (QStringList {QKToolbarItem::printItem(module.get())->title().value_or(QString()), QStringLiteral("State"),
             QStringLiteral("Cash Movements"), QStringLiteral("Add to Investments...")}));
-    EXPECT_FALSE(items.first()->button()->isEnabled());
+    EXPECT_TRUE(items.first()->button()->isEnabled());
     for (const auto &item : items)
         EXPECT_TRUE(item->icon().has_value() && !item->icon()->isNull()) << item->title()->toStdString();
 }

@@ -17,6 +17,7 @@
 #include "QKCoreUI/QKWindowController.h"
 #include "QKCoreUI/bindings/QKValueTransformer.h"
 #include "ui/controllers/QKComboBoxWindowController.h"
+#include "ui/controllers/QKPrintSetupWindowController.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
 #include "ui/modules/abstract/QKModuleClass.h"
 #include "ui/modules/abstract/QKModuleDelegate.h"
@@ -382,11 +383,15 @@ TEST_F(JobOffersModule, WithoutAnOfferOrADelegateOnlyWhatCanBeDoneHappens)
     EXPECT_EQ(offer->contact(), nullptr);
 }
 
-TEST_F(JobOffersModule, PrintIsShownButDisabled)
+TEST_F(JobOffersModule, PrintOpensThePrintSheetForTheSelectedOffer)
 {
     const QList<std::shared_ptr<QKToolbarItem>> items = module->toolbarItemsForToolbarView(nullptr);
     ASSERT_EQ(items.size(), 1);
-    EXPECT_FALSE(items.first()->button()->isEnabled());
+    EXPECT_TRUE(items.first()->button()->isEnabled());
+    showOffer(QDate(2026, 3, 1));
+    module->print(nullptr);
+    ASSERT_NE(module->printSetupWindowController(), nullptr);
+    EXPECT_EQ(module->printSetupWindowController()->printSetup()->allowedTemplateTypeNumbers(), QList<int> {4});
 }
 
 TEST(JobOfferNonNilInvoiceButtonTitleTransformer, NoInvoiceCreatesAnyInvoiceShows)
