@@ -58,6 +58,10 @@ const Words labelWords[] = {
     {"Datum", "Dátum", "Date", "Datum"},
     {"Firma", "Firma", "Company", "Firma"},
     {"Text", "Text", "Text", "Text"},
+    {"Příjemce", "Príjemca", "Received by", "Empfänger"},
+    {"Přijato od", "Prijaté od", "Received from", "Erhalten von"},
+    {"Vyplatil", "Vyplatil", "Paid by", "Ausgezahlt von"},
+    {"Vyplaceno komu", "Vyplatené komu", "Paid to", "Ausgezahlt an"},
 };
 
 // Indexed by the raw value of QKPrintableDocumentField.
@@ -145,7 +149,7 @@ QLocale QKPrintLabels::locale(const QString &language)
 
 QString QKPrintLabels::text(Label label, const QString &language)
 {
-    static_assert(std::size(labelWords) == OverviewText + 1, "one entry per label");
+    static_assert(std::size(labelWords) == CashPaidTo + 1, "one entry per label");
     return pick(labelWords[label], normalizedLanguage(language));
 }
 

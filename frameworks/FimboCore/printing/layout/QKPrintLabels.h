@@ -46,6 +46,10 @@ public:
         OverviewDate,
         OverviewCompany,
         OverviewText,
+        CashReceivedBy,
+        CashReceivedFrom,
+        CashPaidBy,
+        CashPaidTo,
     };
 
     QKPrintLabels() = delete;

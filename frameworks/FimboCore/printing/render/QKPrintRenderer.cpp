@@ -1,5 +1,7 @@
 #include "FimboCore/printing/render/QKPrintRenderer.h"
 
+#include "FimboCore/model/cash/QKCashierDocument.h"
+
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/invoicing/QKCustomFieldValue.h"
 #include "FimboCore/model/invoicing/QKEntityWithCustomFieldValues.h"
@@ -146,6 +148,17 @@ void QKPrintRenderer::paintTextElement(
     layout.draw(painter, frame.topLeft(), color, visibleHeight(frame, printFont));
 }
 
+QKPrintLabels::Label QKPrintRenderer::partyLabel(bool supplier) const
+{
+    // A cash document names who paid and who took the money, not a supplier and a customer.
+    const auto *cash = dynamic_cast<const QKCashierDocument *>(m_context.printedObject());
+    if (!cash || m_context.templateType() != QKPrintTemplateType::CashierDocument)
+        return supplier ? QKPrintLabels::Supplier : QKPrintLabels::Customer;
+    if (cash->isExpense())
+        return supplier ? QKPrintLabels::CashPaidBy : QKPrintLabels::CashPaidTo;
+    return supplier ? QKPrintLabels::CashReceivedBy : QKPrintLabels::CashReceivedFrom;
+}
+
 void QKPrintRenderer::paintAddress(QPainter &painter, const QKPrintElement *element, const QRectF &frame) const
 {
     const auto *address = static_cast<const QKAddressElement *>(element);
@@ -183,7 +196,7 @@ void QKPrintRenderer::paintAddress(QPainter &painter, const QKPrintElement *elem
         layout.draw(painter, QPointF(frame.left(), y), Qt::black, bottom - y);
         y += layout.height();
     };
-    draw(m_context.label(supplier ? QKPrintLabels::Supplier : QKPrintLabels::Customer), titleFont);
+    draw(m_context.label(partyLabel(supplier)), titleFont);
     y += 2;
     draw(m_context.documentText(name), nameFont);
     draw(m_context.documentText(addressField), font);

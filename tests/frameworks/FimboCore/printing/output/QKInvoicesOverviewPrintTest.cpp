@@ -1,5 +1,9 @@
 #include "../PrintEngineFixture.h"
 
+#include "FimboCore/model/account/QKCashier.h"
+#include "FimboCore/model/cash/QKCashierDocument.h"
+#include "FimboCore/model/cash/QKCashierDocumentItem.h"
+#include "FimboCore/printing/builtin/QKBuiltInTemplates.h"
 #include "FimboCore/printing/model/QKInvoicesOverviewPrintSetup.h"
 #include "FimboCore/printing/output/QKPrintDocument.h"
 
@@ -79,6 +83,37 @@ TEST_F(InvoicesOverviewPrint, ANonPayersInvoiceShowsNoTaxDateAndNoVAT)
     EXPECT_FALSE(text.contains(QStringLiteral("Datum zdanitelného plnění")));
     EXPECT_FALSE(text.contains(QStringLiteral("DPH celkem")));
     EXPECT_FALSE(text.contains(QStringLiteral("Rekapitulace DPH")));
+}
+
+TEST_F(InvoicesOverviewPrint, ACashDocumentNamesWhoPaidAndWhoTookTheMoney)
+{
+    QKBuiltInTemplates::registerAsDefaultTemplateProvider();
+    for (bool expense : {false, true}) {
+        SCOPED_TRACE(expense);
+        auto *document = new QKCashierDocument(account);
+        document->setItemID(expense ? QStringLiteral("PV1") : QStringLiteral("PP1"));
+        document->setCashierDocumentType(expense ? 1 : 0);
+        document->setDate(QDate(2024, 3, 4));
+        document->setReferent(QStringLiteral("Jan Novák"));
+        auto *item = new QKCashierDocumentItem(account);
+        item->setText(QStringLiteral("Lepidlo"));
+        item->setPrice(QKDecimal(242));
+        item->setVATPercentage(QKDecimal(21));
+        document->addCashierDocumentItem(item);
+        if (expense)
+            account->cashier()->addExpenseDocument(document);
+        else
+            account->cashier()->addIncomeDocument(document);
+        QKPrintSetup setup(document);
+        setup.setLanguage(QStringLiteral("cs"));
+        QKPrintTemplate *used = account->printPreferences()->builtInTemplateOfType(
+            QKPrintTemplateType::CashierDocument, QKBuiltInTemplateStyle::Simple);
+        const QString text = printedText(setup, used);
+        EXPECT_FALSE(text.contains(QStringLiteral("Dodavatel")));
+        EXPECT_FALSE(text.contains(QStringLiteral("Odběratel")));
+        EXPECT_TRUE(text.contains(expense ? QStringLiteral("Vyplatil") : QStringLiteral("Příjemce")));
+        EXPECT_TRUE(text.contains(expense ? QStringLiteral("Vyplaceno komu") : QStringLiteral("Přijato od")));
+    }
 }
 
 } // namespace
