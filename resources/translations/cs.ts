@@ -3079,5 +3079,9 @@ Cena: %@</translation>
         <source>Printing was cancelled.</source>
         <translation>Tisk byl zrušen.</translation>
     </message>
+    <message>
+        <source>Locale Specific</source>
+        <translation>Hodnoty pro zemi</translation>
+    </message>
 </context>
 </TS>

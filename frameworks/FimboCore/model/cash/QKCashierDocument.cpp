@@ -4,10 +4,12 @@
 #include "FimboCore/model/account/QKCashier.h"
 #include "FimboCore/model/cash/QKCashierDocumentItem.h"
 #include "FimboCore/model/invoicing/QKCustomFieldValue.h"
+#include "FimboCore/model/preferences/QKPreferences.h"
 #include "FimboCore/money/QKCurrencyConversion.h"
 #include "FimboCore/money/QKMoneyRounding.h"
 #include "FimboCore/money/QKObjectState.h"
 #include "FimboCore/printing/model/QKPrintableFieldValues.h"
+#include "FimboCore/receipts/QKMobileReceipt.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCore/Localized.h"
@@ -220,4 +222,21 @@ QList<const QKPrintedObjectItem *> QKCashierDocument::printedItems() const
     for (const QKCashierDocumentItem *item : m_items)
         rows.append(item);
     return rows;
+}
+
+QByteArray QKCashierDocument::mobileReceiptData(int lineWidth, QKReceiptEncoding encoding) const
+{
+    QKMobileReceipt receipt;
+    if (const QKAccount *owner = account(); owner && owner->preferences())
+        receipt.setSeller(*owner->preferences());
+    receipt.documentTitle = isExpense() ? QStringLiteral("Výdajový doklad") : QStringLiteral("Příjmový doklad");
+    receipt.documentNumber = m_documentNumber.isEmpty() ? m_itemID : m_documentNumber;
+    receipt.saleTime = m_date.startOfDay();
+    for (const QKCashierDocumentItem *item : m_items)
+        receipt.lines.append(QKMobileReceipt::lineFromPrintedItem(*item));
+    receipt.vatSummary = totals().vatSummary;
+    receipt.roundingDifference = roundingDifference();
+    receipt.total = total();
+    receipt.setEET(czechLocaleSpecificData());
+    return receipt.bytes(lineWidth, encoding);
 }

@@ -7,6 +7,7 @@
 #include "FimboCore/money/QKDocumentTotalsCache.h"
 #include "FimboCore/money/QKMoneyRounding.h"
 #include "FimboCore/printing/model/QKPrintableYearBasedObject.h"
+#include "FimboCore/receipts/QKDocumentWithMobileReceipt.h"
 #include "QKCore/QKDecimal.h"
 
 #include <QDate>
@@ -31,7 +32,8 @@ Q_MOC_INCLUDE("FimboCore/model/preferences/QKDocumentType.h")
 class QKCashierDocument : public QKYearBasedObject,
                           public QKEntityWithCustomFieldValues,
                           public QKEntityWithLocaleData,
-                          public QKPrintableYearBasedObject
+                          public QKPrintableYearBasedObject,
+                          public QKDocumentWithMobileReceipt
 {
     Q_OBJECT
     Q_PROPERTY(QList<QKCustomFieldValue *> customFieldValues READ customFieldValues NOTIFY customFieldValuesChanged)
@@ -129,6 +131,8 @@ public:
     {
         return {QKPrintTemplateType::CashierDocument};
     }
+
+    QByteArray mobileReceiptData(int lineWidth, QKReceiptEncoding encoding) const override;
 
 signals:
     void customFieldValuesChanged();

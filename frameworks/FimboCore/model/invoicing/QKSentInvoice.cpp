@@ -6,8 +6,10 @@
 #include "FimboCore/model/contacts/QKContact.h"
 #include "FimboCore/model/invoicing/QKCurrency.h"
 #include "FimboCore/model/invoicing/QKInvoiceItem.h"
+#include "FimboCore/model/preferences/QKPreferences.h"
 #include "FimboCore/money/QKCurrencyConversion.h"
 #include "FimboCore/money/QKVariableSymbol.h"
+#include "FimboCore/receipts/QKMobileReceipt.h"
 #include "FimboCore/store/QKChangeGuard.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCore/Localized.h"
@@ -265,4 +267,23 @@ void QKSentInvoice::valueDidChange(const QByteArray &key)
         return;
     }
     QKInvoice::valueDidChange(key);
+}
+
+QByteArray QKSentInvoice::mobileReceiptData(int lineWidth, QKReceiptEncoding encoding) const
+{
+    QKMobileReceipt receipt;
+    if (const QKAccount *owner = account(); owner && owner->preferences())
+        receipt.setSeller(*owner->preferences());
+    if (const QKCurrency *own = currency(); own && !own->abbreviation().isEmpty())
+        receipt.currency = own->abbreviation();
+    receipt.documentTitle = QStringLiteral("Faktura");
+    receipt.documentNumber = documentNumber().isEmpty() ? itemID() : documentNumber();
+    receipt.saleTime = m_sentDate.startOfDay();
+    for (const QKInvoiceItem *item : items())
+        receipt.lines.append(QKMobileReceipt::lineFromPrintedItem(*item));
+    receipt.vatSummary = totals().vatSummary;
+    receipt.roundingDifference = roundingDifference();
+    receipt.total = VATInclusive();
+    receipt.setEET(czechLocaleSpecificData());
+    return receipt.bytes(lineWidth, encoding);
 }

@@ -2,6 +2,7 @@
 
 #include "FimboCore/model/invoicing/QKEntityWithLocaleData.h"
 #include "FimboCore/model/invoicing/QKInvoice.h"
+#include "FimboCore/receipts/QKDocumentWithMobileReceipt.h"
 #include "QKCore/QKResult.h"
 
 #include <QDate>
@@ -19,7 +20,7 @@ Q_MOC_INCLUDE("FimboCore/model/bank/QKBankAccount.h")
 Q_MOC_INCLUDE("FimboCore/model/preferences/QKShipping.h")
 
 // An invoice the account issued.
-class QKSentInvoice : public QKInvoice, public QKEntityWithLocaleData
+class QKSentInvoice : public QKInvoice, public QKEntityWithLocaleData, public QKDocumentWithMobileReceipt
 {
     Q_OBJECT
     Q_PROPERTY(
@@ -68,6 +69,8 @@ public:
     std::optional<QKCzechLocaleSpecificData> czechLocaleSpecificData() const override;
     void setLocaleSpecificData(const QKCzechLocaleSpecificData &data) override;
     QByteArray localeSpecificDataRepresentation() const { return m_localeSpecificData; }
+
+    QByteArray mobileReceiptData(int lineWidth, QKReceiptEncoding encoding) const override;
 
     // From the sent date and the account's preferences: with `updateDates` the due date and the
     // date of taxable supply (calendar days after it), the obligatory invoicing date and the

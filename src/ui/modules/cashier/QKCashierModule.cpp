@@ -18,6 +18,7 @@
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboCore/store/QKTextMatcher.h"
 #include "QKCore/Localized.h"
+#include "QKCore/QKLocalizationCenter.h"
 #include "QKCore/QKToday.h"
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/QKImage.h"
@@ -29,6 +30,7 @@
 #include "ui/controllers/QKCashMovementViewController.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
 #include "ui/modules/invoices/_QKInvoiceItemCellDelegate.h"
+#include "ui/views/toolbar/QKReceiptPrintingToolbarItem.h"
 #include "ui/views/toolbar/QKToolbarItem.h"
 #include "util/QKListBasedModuleTableViewDataSource.h"
 
@@ -197,9 +199,15 @@ QList<std::shared_ptr<QKToolbarItem>> QKCashierModule::toolbarItemsForToolbarVie
                     (self.data()->*action)(button);
             });
     };
-    return {printItem, item(Localized("State"), QStringLiteral("State"), &QKCashierModule::calculateState),
+    QList<std::shared_ptr<QKToolbarItem>> items {printItem,
+        item(Localized("State"), QStringLiteral("State"), &QKCashierModule::calculateState),
         item(Localized("Cash Movements"), QStringLiteral("CashMovement"), &QKCashierModule::showCashMovements),
         item(Localized("Add to Investments..."), QStringLiteral("Investments"), &QKCashierModule::invest)};
+    if (QKLocalizationCenter::shared().localizationIdentifier().startsWith(QStringLiteral("cs"))) {
+        // The EET item goes here, before the receipt.
+        items.append(std::make_shared<QKReceiptPrintingToolbarItem<QKCashierDocument>>(this));
+    }
+    return items;
 }
 
 QKCashierDocument *QKCashierModule::selectedDocument() const

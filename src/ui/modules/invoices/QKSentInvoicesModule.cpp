@@ -22,6 +22,7 @@
 #include "QKCoreUI/bindings/QKBinding.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
 #include "ui/controls/popup_buttons/QKBankAccountsPopUpButton.h"
+#include "ui/views/toolbar/QKReceiptPrintingToolbarItem.h"
 #include "ui/views/toolbar/QKToolbarItem.h"
 #include "util/QKListBasedModuleTableViewDataSource.h"
 
@@ -156,7 +157,12 @@ void QKSentInvoicesModule::print(QObject *sender)
 
 QList<std::shared_ptr<QKToolbarItem>> QKSentInvoicesModule::toolbarItemsForToolbarView(QKToolbarView *)
 {
-    return {QKToolbarItem::printItem(this)};
+    QList<std::shared_ptr<QKToolbarItem>> items {QKToolbarItem::printItem(this)};
+    if (QKLocalizationCenter::shared().localizationIdentifier().startsWith(QStringLiteral("cs"))) {
+        // The EET item goes here, before the receipt.
+        items.append(std::make_shared<QKReceiptPrintingToolbarItem<QKSentInvoice>>(this));
+    }
+    return items;
 }
 
 void QKSentInvoicesModule::addInvoiceFields(QFormLayout *form, QWidget *parent)
