@@ -1,9 +1,13 @@
 #include "app/QKAccountDocument.h"
 
+#include "importers/QKFimbo1AccountImporter.h"
+#include "importers/QKProFact3AccountImporter.h"
 #include "ui/cells/QKModuleCell.h"
 #include "ui/controllers/QKAccountChooserWindowController.h"
 #include "ui/controllers/QKAccountWindowController.h"
+#include "ui/controllers/QKExportWindowController.h"
 #include "ui/controllers/preferences/QKPreferencesWindowController.h"
+#include "ui/export/PalvoroExport.h"
 #include "ui/modules/abstract/QKListBasedModule.h"
 #include "ui/modules/abstract/QKModule.h"
 #include "ui/modules/abstract/QKPrintableModule.h"
@@ -15,9 +19,11 @@
 #include "FimboCore/documents/QKDocumentManager.h"
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKAccountStore.h"
+#include "FimboCore/store/QKChangeGuard.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCore/Localized.h"
 #include "QKCore/QKApplicationSyncManager.h"
+#include "QKCore/QKExceptionCatcher.h"
 #include "QKCore/QKLog.h"
 #include "QKCore/QKSequenceHelpers.h"
 #include "QKCoreUI/QKAlert.h"
@@ -26,10 +32,13 @@
 #include "QKCoreUI/QKView.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLayout>
 #include <QListView>
 #include <QMainWindow>
+#include <QProgressDialog>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QtMath>
 
@@ -638,4 +647,200 @@ bool QKAccountDocument::validateMenuItem(QAction *item)
     if (QKCommandRouter::actionOf(item) == "printDocument:")
         return dynamic_cast<QKPrintableModule *>(m_currentModule.data()) != nullptr;
     return true;
+}
+
+void QKAccountDocument::importFromVersion1(QObject *sender)
+{
+    Q_UNUSED(sender)
+    if (m_locked || !m_account || !window())
+        return;
+    const ImporterClass importerClass {
+        QStringLiteral("QKFimbo1AccountImporter"), [] { return std::make_unique<QKFimbo1AccountImporter>(); }};
+    // The 1.x program wrote numbers and dates in the Czech or Slovak form.
+    const QString locale = QLocale().name();
+    if (locale.startsWith(QLatin1String("cs")) || locale.startsWith(QLatin1String("sk"))) {
+        _importDataUsingImporterClass(importerClass);
+        return;
+    }
+    QKAlert alert;
+    alert.setMessageText(Localized("Due to technical reasons, it is not advised to import 1.x accounts under English "
+                                   "locale. Please consider switching your system language to Czech and restarting "
+                                   "Fimbo 2 before performing the import."));
+    alert.setInformativeText(Localized("It is recommended to Czech users to even create accounts under Czech locale, "
+                                       "because Fimbo 2 prepopulates the account with data in the current locale."));
+    alert.addCancelButton();
+    alert.addButton(Localized("Proceed Anyway"));
+    QPointer<QKAccountDocument> self(this);
+    alert.beginSheetModal(window(), [self, importerClass](int response) {
+        if (self && response == QKAlert::SecondButtonReturn)
+            self->_importDataUsingImporterClass(importerClass);
+    });
+}
+
+void QKAccountDocument::importFromProFact3(QObject *sender)
+{
+    Q_UNUSED(sender)
+    if (m_locked || !m_account || !window())
+        return;
+    QPointer<QKAccountDocument> self(this);
+    _importDataUsingImporterClass({QStringLiteral("QKProFact3AccountImporter"), [self] {
+                                       auto importer = std::make_unique<QKProFact3AccountImporter>();
+                                       if (self)
+                                           importer->setDialogParent(self->window());
+                                       return importer;
+                                   }});
+}
+
+void QKAccountDocument::_importDataUsingImporterClass(const ImporterClass &importerClass)
+{
+    if (m_locked || !m_account || !window())
+        return;
+    const QStringList extensions = importerClass.create()->requiredFileNameExtensions();
+    auto *panel = new QFileDialog(window(), Localized("Import"));
+    panel->setObjectName(QStringLiteral("importOpenPanel"));
+    panel->setOption(QFileDialog::DontUseNativeDialog);
+    panel->setAcceptMode(QFileDialog::AcceptOpen);
+    panel->setFileMode(QFileDialog::ExistingFile);
+    if (!extensions.isEmpty()) {
+        QStringList patterns;
+        for (const QString &extension : extensions)
+            patterns.append(QStringLiteral("*.") + extension);
+        panel->setNameFilter(Localized("Accounts") + QStringLiteral(" (") + patterns.join(u' ') + u')');
+    }
+    QPointer<QKAccountDocument> self(this);
+    QPointer<QFileDialog> guard(panel);
+    QKWindowController::beginSheet(panel, window(), [self, guard, importerClass](int response) {
+        const QList<QUrl> urls = guard ? guard->selectedUrls() : QList<QUrl>();
+        if (guard)
+            guard->deleteLater();
+        if (!self || response != QDialog::Accepted || urls.isEmpty())
+            return;
+        self->_importData(importerClass, urls.constFirst());
+    });
+}
+
+void QKAccountDocument::_importData(const ImporterClass &importerClass, const QUrl &url)
+{
+    // The account may have locked or closed while the panel was up.
+    if (m_locked || !m_account || !window())
+        return;
+    (void)commitEditing();
+    std::unique_ptr<QKAccountImporter> importer = importerClass.create();
+    // The progress sheet lets events run between the importer's steps: no autosave or
+    // synchronisation may touch the context until the import is kept or taken back.
+    const bool autosaving = m_saveTimer.isActive();
+    const bool synchronizing = m_syncTimer.isActive();
+    m_saveTimer.stop();
+    m_syncTimer.stop();
+    const auto restartTimers = qScopeGuard([this, autosaving, synchronizing] {
+        if (autosaving && !m_windowClosed)
+            m_saveTimer.start();
+        if (synchronizing && !m_windowClosed)
+            m_syncTimer.start();
+    });
+
+    // Shown once the importer reports its first step; an importer that asks its own
+    // questions (ProFact 3's extraction) gets none over its dialogs.
+    std::unique_ptr<QProgressDialog> progress;
+    if (auto *fimbo1 = dynamic_cast<QKFimbo1AccountImporter *>(importer.get())) {
+        fimbo1->setProgressHandler([this, &progress](int done, int total) {
+            if (!progress) {
+                progress = std::make_unique<QProgressDialog>(
+                    Localized("Importing…"), Localized("Cancel"), 0, total, window());
+                progress->setObjectName(QStringLiteral("importProgress"));
+                progress->setWindowModality(Qt::WindowModal);
+                progress->setMinimumDuration(0);
+                progress->setAutoClose(false);
+                progress->setAutoReset(false);
+            }
+            progress->setValue(done);
+            QCoreApplication::processEvents();
+            return !progress->wasCanceled();
+        });
+    }
+
+    // Everything the import does is taken back unless it succeeds: an error, a cancellation
+    // or an exception leaves the account as it was.
+    QKChangeGuard guard(m_context.get());
+    QKError error;
+    QString exception;
+    const bool finished = QKExceptionCatcher::performBlock([&] { error = importer->importDataFromURL(url, m_account); },
+        [&](const QString &description) { exception = description; });
+    const bool cancelled = progress && progress->wasCanceled();
+    progress.reset();
+    if (!finished) {
+        guard.rollback();
+        QKLog(QStringLiteral("failed to import an account using importer %1 due to a thrown exception - %2")
+                  .arg(importerClass.name, exception),
+            "_importDataUsingImporterClass(_:)", __FILE__, __LINE__);
+        QKAlert alert;
+        alert.setMessageText(Localized("An error occurred while importing this account."));
+        alert.setInformativeText(Localized("Nothing was imported. If this keeps happening, please send the log "
+                                           "file (%@) to our support.",
+            QKLogFilePath()));
+        alert.addOKButton();
+        alert.beginSheetModal(window());
+        return;
+    }
+    if (error || cancelled) {
+        guard.rollback();
+        const bool userCancelled = cancelled || error.localizedDescription() == Localized("User cancelled.");
+        if (!userCancelled)
+            QKAlert(error).beginSheetModal(window());
+    } else {
+        guard.commit();
+    }
+    // The shown module is made again, so that it lists what came in (or no longer shows what
+    // was taken back).
+    if (m_currentModule && m_currentModuleRow >= 0 && m_currentModuleRow < m_moduleClasses.size())
+        loadModule(m_moduleClasses.at(m_currentModuleRow).create(m_account, this));
+}
+
+void QKAccountDocument::exportInvoices(QObject *sender)
+{
+    Q_UNUSED(sender)
+    if (m_locked || !m_account || !window())
+        return;
+    if (m_exportWindowController)
+        return;
+    auto *controller = new QKExportWindowController(QStringLiteral("QKExportWindowController"), this);
+    controller->setAccount(m_account);
+    m_exportWindowController = controller;
+    QPointer<QKExportWindowController> guard(controller);
+    controller->beginSheet(window(), [guard](int) {
+        if (guard)
+            guard->deleteLater();
+    });
+}
+
+void QKAccountDocument::exportForPalvoro(QObject *sender)
+{
+    Q_UNUSED(sender)
+    if (m_locked || !m_account || !window())
+        return;
+    const QString suffix = PalvoroExport::fileNameExtension();
+    auto *panel = new QFileDialog(window(), Localized("Export for Palvoro"));
+    panel->setObjectName(QStringLiteral("palvoroSavePanel"));
+    panel->setOption(QFileDialog::DontUseNativeDialog);
+    panel->setAcceptMode(QFileDialog::AcceptSave);
+    panel->setFileMode(QFileDialog::AnyFile);
+    panel->setDefaultSuffix(suffix);
+    panel->setNameFilter(QStringLiteral("Palvoro (*.%1)").arg(suffix));
+    panel->selectFile((m_accountPromise ? m_accountPromise->name() : QString()) + u'.' + suffix);
+    QPointer<QKAccountDocument> self(this);
+    QPointer<QFileDialog> guard(panel);
+    QKWindowController::beginSheet(panel, window(), [self, guard](int response) {
+        const QList<QUrl> urls = guard ? guard->selectedUrls() : QList<QUrl>();
+        if (guard)
+            guard->deleteLater();
+        if (!self || response != QDialog::Accepted || urls.isEmpty() || self->m_locked || !self->m_account)
+            return;
+        (void)self->commitEditing();
+        if (const QKError error = PalvoroExport {self->m_account, urls.constFirst()}.exportAccount()) {
+            QKLog(QStringLiteral("Error exporting: ") + error.debugDescription(), "exportForPalvoro(_:)", __FILE__,
+                __LINE__);
+            if (self->window())
+                QKAlert(error).beginSheetModal(self->window());
+        }
+    });
 }

@@ -9,12 +9,14 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 #include "FimboCore/documents/QKDocumentManager.h"
 #include "QKCoreUI/QKView.h"
 #include "ui/controllers/QKAccountChooserWindowController.h"
 #include "ui/controllers/QKAccountWindowControllerDelegate.h"
+#include "ui/controllers/QKExportWindowController.h"
 #include "ui/modules/abstract/QKModule.h"
 #include "ui/modules/abstract/QKModuleClass.h"
 #include "ui/modules/abstract/QKModuleDelegate.h"
@@ -23,6 +25,7 @@
 #include <QList>
 
 class QKAccount;
+class QKAccountImporter;
 class QKAccountWindowController;
 class QKManagedObjectContext;
 class QKPreferencesWindowController;
@@ -118,10 +121,31 @@ public slots:
     void printDocument(QObject *sender = nullptr);
     // The preferences window, on this account (a locked account takes no command).
     void preferences(QObject *sender = nullptr);
+    // Data exchange. Imports are all or nothing; a locked account takes none of these.
+    void importFromVersion1(QObject *sender = nullptr);
+    void importFromProFact3(QObject *sender = nullptr);
+    // The sent-invoices export sheet (the "export:" command).
+    void exportInvoices(QObject *sender = nullptr);
+    // The whole account as a ".tqmy" file for Palvoro.
+    void exportForPalvoro(QObject *sender = nullptr);
 
 public:
     // Print is offered only by a module that prints.
     Q_INVOKABLE bool validateMenuItem(QAction *item);
+
+    // Makes the importer of one kind; its name goes into the log.
+    struct ImporterClass
+    {
+        QString name;
+        std::function<std::unique_ptr<QKAccountImporter>()> create;
+    };
+    // Opens the file panel of `importerClass` and imports the chosen file.
+    void _importDataUsingImporterClass(const ImporterClass &importerClass);
+    // Imports `url` with a new importer of `importerClass`, under a progress sheet the user
+    // can cancel: committed when the importer succeeds, otherwise the account is put back.
+    void _importData(const ImporterClass &importerClass, const QUrl &url);
+    // The export sheet while it is up.
+    QKExportWindowController *exportWindowController() const { return m_exportWindowController; }
 
 protected:
     QKError readDocument() override;
@@ -155,6 +179,7 @@ private:
     QTimer m_syncTimer;
     QKAccountWindowController *m_windowController = nullptr;
     QPointer<QKPreferencesWindowController> m_preferencesWindowController;
+    QPointer<QKExportWindowController> m_exportWindowController;
     QPointer<QKView> m_lockCover;
     QList<QKModuleClass> m_moduleClasses;
     QPointer<QKModule> m_currentModule;

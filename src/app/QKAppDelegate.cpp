@@ -5,6 +5,8 @@
 #include "sync/QKDropboxAuthenticationUIHelper.h"
 #include "ui/controllers/QKAccountChooserWindowController.h"
 #include "ui/controllers/QKAccountCreatorWindowController.h"
+#include "ui/controllers/preferences/QKCzechLocaleSpecificPreferencePaneViewController.h"
+#include "ui/controllers/preferences/QKPreferencesWindowController.h"
 
 #include "FimboCore/documents/QKDocumentController.h"
 #include "FimboCore/documents/QKDocumentGlobals.h"
@@ -66,10 +68,14 @@ QKAppDelegate::QKAppDelegate(Options options, QObject *parent)
     , m_options(options)
     , m_manager(options.documentManager ? options.documentManager : QKDocumentManager::sharedManager())
 {
-    // The "fimbo" scheme's handler (the time-entry integration) comes with its own work.
+    // Time entries arrive as "fimbo" URLs, from a launch or handed over by a later one.
+    m_integrationCenter = std::make_unique<QKIntegrationCenter>();
+    QKURLHandlingCenter::shared().registerHandler(m_integrationCenter.get(), QStringLiteral("fimbo"));
     m_chooser = new QKAccountChooserWindowController(m_manager, this);
     QKAccountChooserWindowController::setSharedAccountChooser(m_chooser);
     QKAccountStore::installNewAccountInitializer(m_manager);
+    QKPreferencesWindowController::setCzechLocaleSpecificPaneFactory(
+        [] { return new QKCzechLocaleSpecificPreferencePaneViewController; });
 }
 
 QKAppDelegate::~QKAppDelegate()
@@ -148,6 +154,11 @@ void QKAppDelegate::buildMainMenu()
     router.addItem(file, QStringLiteral("Close"), "performClose:", QKeySequence::Close);
     file->addSeparator();
     router.addItem(file, QStringLiteral("Print..."), "printDocument:", QKeySequence::Print);
+    file->addSeparator();
+    router.addItem(file, QStringLiteral("Import Fimbo 1.x Account..."), "importFromVersion1:");
+    router.addItem(file, QStringLiteral("Import ProFact 3 Backup..."), "importFromProFact3:");
+    router.addItem(file, QStringLiteral("Export Sent Invoices..."), "exportInvoices:");
+    router.addItem(file, QStringLiteral("Export for Palvoro..."), "exportForPalvoro:");
     QMenu *edit = router.addMenu(QStringLiteral("Edit"));
     router.addItem(edit, QStringLiteral("Find..."), "search:", QKeySequence::Find);
     edit->addSeparator();

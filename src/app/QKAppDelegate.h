@@ -4,6 +4,7 @@
 #include "QKCoreUI/QKAboutWindowController.h"
 #include "QKCoreUI/ZVAppDelegate.h"
 #include "app/QKAccountDocument.h"
+#include "app/QKIntegrationCenter.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -12,6 +13,8 @@
 
 #include <QAction>
 #include <QMenu>
+
+#include <memory>
 
 class QKAccountChooserWindowController;
 class ZVUpdateProvider;
@@ -88,4 +91,6 @@ private:
     QPointer<QKDocumentManager> m_manager;
     QKAccountChooserWindowController *m_chooser = nullptr;
     QPointer<QAction> m_languagesMenuItem;
+    // Registered for the "fimbo" scheme for the delegate's lifetime.
+    std::unique_ptr<QKIntegrationCenter> m_integrationCenter;
 };
