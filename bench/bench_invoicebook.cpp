@@ -16,6 +16,7 @@
 #include "FimboCore/model/invoicing/QKReceivedInvoice.h"
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "support/BenchShownModule.h"
 #include "support/StoreBenchGenerator.h"
 #include "ui/modules/invoicebook/QKInvoiceBookModule.h"
 
@@ -132,27 +133,11 @@ struct Book
     }
 };
 
-struct Shown
+struct Shown : BenchShownModule<QKInvoiceBookModule>
 {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    std::unique_ptr<QKInvoiceBookModule> module;
-
     explicit Shown(QKAccount *account)
-    {
-        window->resize(1200, 800);
-        auto *layout = new QVBoxLayout(window.get());
-        module = std::make_unique<QKInvoiceBookModule>(account, nullptr);
-        layout->addWidget(module->view());
-        window->show();
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(module->outlineView()->grab());
-    }
-
-    ~Shown()
-    {
-        module.reset();
-        window.reset();
-    }
+        : BenchShownModule(account, [](QKInvoiceBookModule &module) { return module.outlineView(); })
+    { }
 };
 
 std::unique_ptr<Book> sharedBook;

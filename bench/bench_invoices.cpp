@@ -14,6 +14,7 @@
 #include "FimboCore/model/invoicing/QKInvoiceItem.h"
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "support/BenchShownModule.h"
 #include "support/StoreBenchGenerator.h"
 #include "ui/modules/invoices/QKSentInvoicesModule.h"
 #include "util/QKListBasedModuleTableViewDataSource.h"
@@ -125,29 +126,11 @@ struct Book
     }
 };
 
-// The module shown in a window of the application's size.
-struct Shown
+struct Shown : BenchShownModule<QKSentInvoicesModule>
 {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    std::unique_ptr<QKSentInvoicesModule> module;
-
     explicit Shown(QKAccount *account)
-    {
-        window->resize(1200, 800);
-        auto *layout = new QVBoxLayout(window.get());
-        module = std::make_unique<QKSentInvoicesModule>(account, nullptr);
-        layout->addWidget(module->view());
-        window->show();
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(module->tableView()->grab());
-    }
-
-    ~Shown()
-    {
-        // The module observes the context and owns the view's controllers; it goes first.
-        module.reset();
-        window.reset();
-    }
+        : BenchShownModule(account, [](QKSentInvoicesModule &module) { return module.tableView(); })
+    { }
 };
 
 // Made on first use and dropped before the application goes.
