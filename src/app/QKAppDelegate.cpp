@@ -5,6 +5,8 @@
 #include "sync/QKDropboxAuthenticationUIHelper.h"
 #include "ui/controllers/QKAccountChooserWindowController.h"
 #include "ui/controllers/QKAccountCreatorWindowController.h"
+#include "ui/controllers/preferences/QKCzechLocaleSpecificPreferencePaneViewController.h"
+#include "ui/controllers/preferences/QKPreferencesWindowController.h"
 
 #include "FimboCore/documents/QKDocumentController.h"
 #include "FimboCore/documents/QKDocumentGlobals.h"
@@ -72,6 +74,8 @@ QKAppDelegate::QKAppDelegate(Options options, QObject *parent)
     m_chooser = new QKAccountChooserWindowController(m_manager, this);
     QKAccountChooserWindowController::setSharedAccountChooser(m_chooser);
     QKAccountStore::installNewAccountInitializer(m_manager);
+    QKPreferencesWindowController::setCzechLocaleSpecificPaneFactory(
+        [] { return new QKCzechLocaleSpecificPreferencePaneViewController; });
 }
 
 QKAppDelegate::~QKAppDelegate()

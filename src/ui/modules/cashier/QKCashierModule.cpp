@@ -30,6 +30,7 @@
 #include "ui/controllers/QKCashMovementViewController.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
 #include "ui/modules/invoices/_QKInvoiceItemCellDelegate.h"
+#include "ui/views/toolbar/QKEETToolbarItem.h"
 #include "ui/views/toolbar/QKReceiptPrintingToolbarItem.h"
 #include "ui/views/toolbar/QKToolbarItem.h"
 #include "util/QKListBasedModuleTableViewDataSource.h"
@@ -204,7 +205,7 @@ QList<std::shared_ptr<QKToolbarItem>> QKCashierModule::toolbarItemsForToolbarVie
         item(Localized("Cash Movements"), QStringLiteral("CashMovement"), &QKCashierModule::showCashMovements),
         item(Localized("Add to Investments..."), QStringLiteral("Investments"), &QKCashierModule::invest)};
     if (QKLocalizationCenter::shared().localizationIdentifier().startsWith(QStringLiteral("cs"))) {
-        // The EET item goes here, before the receipt.
+        items.append(std::make_shared<QKEETToolbarItem<QKCashierDocument>>(this));
         items.append(std::make_shared<QKReceiptPrintingToolbarItem<QKCashierDocument>>(this));
     }
     return items;

@@ -22,6 +22,7 @@
 #include "QKCoreUI/bindings/QKBinding.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
 #include "ui/controls/popup_buttons/QKBankAccountsPopUpButton.h"
+#include "ui/views/toolbar/QKEETToolbarItem.h"
 #include "ui/views/toolbar/QKReceiptPrintingToolbarItem.h"
 #include "ui/views/toolbar/QKToolbarItem.h"
 #include "util/QKListBasedModuleTableViewDataSource.h"
@@ -159,7 +160,7 @@ QList<std::shared_ptr<QKToolbarItem>> QKSentInvoicesModule::toolbarItemsForToolb
 {
     QList<std::shared_ptr<QKToolbarItem>> items {QKToolbarItem::printItem(this)};
     if (QKLocalizationCenter::shared().localizationIdentifier().startsWith(QStringLiteral("cs"))) {
-        // The EET item goes here, before the receipt.
+        items.append(std::make_shared<QKEETToolbarItem<QKSentInvoice>>(this));
         items.append(std::make_shared<QKReceiptPrintingToolbarItem<QKSentInvoice>>(this));
     }
     return items;
