@@ -79,7 +79,7 @@ QString fixedText(const QVariant &value, int decimals)
     return QKDecimal(value.toLongLong()).toString(decimals);
 }
 
-struct Spec
+struct Directive
 {
     bool leftAlign = false;
     bool zeroPad = false;
@@ -91,20 +91,20 @@ struct Spec
     bool half = false; // h, hh
 };
 
-QString padded(QString text, const Spec &spec, bool numeric)
+QString padded(QString text, const Directive &directive, bool numeric)
 {
     if (numeric && !text.startsWith(QLatin1Char('-'))) {
-        if (spec.plusSign)
+        if (directive.plusSign)
             text.prepend(QLatin1Char('+'));
-        else if (spec.spaceSign)
+        else if (directive.spaceSign)
             text.prepend(QLatin1Char(' '));
     }
-    if (text.size() >= spec.width)
+    if (text.size() >= directive.width)
         return text;
-    const qsizetype missing = spec.width - text.size();
-    if (spec.leftAlign)
+    const qsizetype missing = directive.width - text.size();
+    if (directive.leftAlign)
         return text + QString(missing, QLatin1Char(' '));
-    if (spec.zeroPad && numeric) {
+    if (directive.zeroPad && numeric) {
         const qsizetype signLength = (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+'))
                                          || text.startsWith(QLatin1Char(' ')))
             ? 1
@@ -114,45 +114,47 @@ QString padded(QString text, const Spec &spec, bool numeric)
     return QString(missing, QLatin1Char(' ')) + text;
 }
 
-QString converted(QChar conversion, const QVariant &value, const Spec &spec)
+QString converted(QChar conversion, const QVariant &value, const Directive &directive)
 {
     switch (conversion.unicode()) {
     case '@':
     case 's':
     case 'S':
-        return padded(objectText(value), spec, false);
+        return padded(objectText(value), directive, false);
     case 'd':
     case 'i':
-        return padded(QString::number(integerValue(value)), spec, true);
+        return padded(QString::number(integerValue(value)), directive, true);
     case 'u': {
         const long long v = integerValue(value);
-        return padded(spec.wide ? QString::number(static_cast<unsigned long long>(v))
-                                : QString::number(static_cast<unsigned int>(v)),
-            spec, true);
+        return padded(directive.wide ? QString::number(static_cast<unsigned long long>(v))
+                                     : QString::number(static_cast<unsigned int>(v)),
+            directive, true);
     }
     case 'x':
     case 'X': {
         const long long v = integerValue(value);
-        QString text = spec.wide ? QString::number(static_cast<unsigned long long>(v), 16)
-                                 : QString::number(static_cast<unsigned int>(v), 16);
-        return padded(conversion == QLatin1Char('X') ? text.toUpper() : text, spec, true);
+        QString text = directive.wide ? QString::number(static_cast<unsigned long long>(v), 16)
+                                      : QString::number(static_cast<unsigned int>(v), 16);
+        return padded(conversion == QLatin1Char('X') ? text.toUpper() : text, directive, true);
     }
     case 'o':
-        return padded(QString::number(static_cast<unsigned long long>(integerValue(value)), 8), spec, true);
+        return padded(QString::number(static_cast<unsigned long long>(integerValue(value)), 8), directive, true);
     case 'c':
     case 'C': {
         const uint code = static_cast<uint>(integerValue(value));
-        return padded(code ? QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1) : QString(), spec, false);
+        return padded(
+            code ? QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1) : QString(), directive, false);
     }
     case 'f':
     case 'F':
-        return padded(fixedText(value, spec.precision < 0 ? 6 : spec.precision), spec, true);
+        return padded(fixedText(value, directive.precision < 0 ? 6 : directive.precision), directive, true);
     case 'e':
     case 'E':
     case 'g':
     case 'G': {
         const double v = isDecimal(value) ? value.value<QKDecimal>().toDouble() : value.toDouble();
-        return padded(QString::number(v, conversion.toLatin1(), spec.precision < 0 ? 6 : spec.precision), spec, true);
+        return padded(QString::number(v, conversion.toLatin1(), directive.precision < 0 ? 6 : directive.precision),
+            directive, true);
     }
     default:
         return {};
@@ -197,33 +199,33 @@ QString QKFormatString(const QString &format, const QVariantList &arguments)
                 j = k + 1;
             }
         }
-        Spec spec;
+        Directive directive;
         for (; j < length; ++j) {
             const QChar flag = format.at(j);
             if (flag == QLatin1Char('-'))
-                spec.leftAlign = true;
+                directive.leftAlign = true;
             else if (flag == QLatin1Char('0'))
-                spec.zeroPad = true;
+                directive.zeroPad = true;
             else if (flag == QLatin1Char('+'))
-                spec.plusSign = true;
+                directive.plusSign = true;
             else if (flag == QLatin1Char(' '))
-                spec.spaceSign = true;
+                directive.spaceSign = true;
             else if (flag != QLatin1Char('#') && flag != QLatin1Char('\''))
                 break;
         }
-        while (j < length && format.at(j).isDigit() && spec.width < 1000)
-            spec.width = spec.width * 10 + format.at(j++).digitValue();
+        while (j < length && format.at(j).isDigit() && directive.width < 1000)
+            directive.width = directive.width * 10 + format.at(j++).digitValue();
         if (j < length && format.at(j) == QLatin1Char('.')) {
             ++j;
-            spec.precision = 0;
-            while (j < length && format.at(j).isDigit() && spec.precision < 100)
-                spec.precision = spec.precision * 10 + format.at(j++).digitValue();
+            directive.precision = 0;
+            while (j < length && format.at(j).isDigit() && directive.precision < 100)
+                directive.precision = directive.precision * 10 + format.at(j++).digitValue();
         }
         while (j < length && QStringLiteral("lhqLztj").contains(format.at(j))) {
             if (format.at(j) == QLatin1Char('h'))
-                spec.half = true;
+                directive.half = true;
             else
-                spec.wide = true;
+                directive.wide = true;
             ++j;
         }
         if (j >= length || !isConversion(format.at(j))) {
@@ -234,7 +236,7 @@ QString QKFormatString(const QString &format, const QVariantList &arguments)
         }
         const int index = position >= 0 ? position : nextArgument++;
         if (index < arguments.size())
-            result += converted(format.at(j), arguments.at(index), spec);
+            result += converted(format.at(j), arguments.at(index), directive);
         else
             logMissingArgument(format, index);
         i = j;
