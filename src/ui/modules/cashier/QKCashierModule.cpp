@@ -29,7 +29,9 @@
 #include "ui/controllers/QKBalanceViewController.h"
 #include "ui/controllers/QKCashMovementViewController.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
+#include "ui/modules/abstract/QKDetailPaneForm.h"
 #include "ui/modules/invoices/_QKInvoiceItemCellDelegate.h"
+#include "ui/views/QKElidingLabel.h"
 #include "ui/views/toolbar/QKEETToolbarItem.h"
 #include "ui/views/toolbar/QKReceiptPrintingToolbarItem.h"
 #include "ui/views/toolbar/QKToolbarItem.h"
@@ -276,16 +278,9 @@ QWidget *QKCashierModule::createDetailView(QWidget *parent)
     QKBindingOptions enabledWithSelection;
     enabledWithSelection.conditionallySetsEnabled = true;
 
-    auto *itemIDLabel = new QLabel(detail);
-    itemIDLabel->setObjectName(QStringLiteral("itemIDLabel"));
-    QKBinding::bind(itemIDLabel, QKBinding::Binding::Title, controller, QStringLiteral("selection.itemID"));
-    form->addRow(Localized("Number:"), itemIDLabel);
-
-    m_operationField = new QLineEdit(detail);
-    m_operationField->setObjectName(QStringLiteral("operationField"));
-    QKBinding::bind(m_operationField, QKBinding::Binding::Value, controller, QStringLiteral("selection.operation"),
-        enabledWithSelection);
-    form->addRow(Localized("Text:"), m_operationField);
+    QKDetailPaneForm::addNumberRow(form, detail, controller);
+    m_operationField = QKDetailPaneForm::addTextFieldRow(form, detail, controller, Localized("Text:"),
+        QStringLiteral("operationField"), QStringLiteral("selection.operation"));
 
     auto *referentRow = new QHBoxLayout();
     auto *referentField = new QLineEdit(detail);
@@ -301,11 +296,8 @@ QWidget *QKCashierModule::createDetailView(QWidget *parent)
     referentRow->addWidget(contactButton);
     form->addRow(Localized("Referent:"), referentRow);
 
-    auto *dicField = new QLineEdit(detail);
-    dicField->setObjectName(QStringLiteral("dicField"));
-    QKBinding::bind(
-        dicField, QKBinding::Binding::Value, controller, QStringLiteral("selection.dic"), enabledWithSelection);
-    form->addRow(Localized("VAT ID:"), dicField);
+    QKDetailPaneForm::addTextFieldRow(
+        form, detail, controller, Localized("VAT ID:"), QStringLiteral("dicField"), QStringLiteral("selection.dic"));
 
     auto *dateField = new QDateEdit(detail);
     dateField->setObjectName(QStringLiteral("dateField"));
@@ -321,21 +313,14 @@ QWidget *QKCashierModule::createDetailView(QWidget *parent)
     QKBinding::bind(typeLabel, QKBinding::Binding::Title, controller, QStringLiteral("selection.documentType.name"));
     side->addRow(Localized("Document Type:"), typeLabel);
 
-    auto *subtypeRow = new QHBoxLayout();
-    auto *subtypeLabel = new QLabel(detail);
-    subtypeLabel->setObjectName(QStringLiteral("subtypeLabel"));
-    QKBindingOptions noSubtype;
-    noSubtype.nullPlaceholder = Localized("No Subtype");
-    QKBinding::bind(
-        subtypeLabel, QKBinding::Binding::Title, controller, QStringLiteral("selection.subtype.name"), noSubtype);
     auto *subtypeButton = new QKIncomeOrExpenseSubtypeSelectorButton(detail);
     subtypeButton->setObjectName(QStringLiteral("subtypeSelectorButton"));
-    subtypeButton->setText(Localized("Choose..."));
-    subtypeButton->setOwner(this);
     subtypeButton->setDelegate(this);
-    subtypeRow->addWidget(subtypeLabel, 1);
-    subtypeRow->addWidget(subtypeButton);
-    side->addRow(Localized("Subtype:"), subtypeRow);
+    QKElidingLabel *subtype = QKDetailPaneForm::addSelectorRow(side, detail, controller, Localized("Subtype:"),
+        QStringLiteral("subtypeLabel"), QStringLiteral("selection.subtype.name"), Localized("No Subtype"),
+        subtypeButton, this);
+    // Subtype names are short: the column sizes to them.
+    subtype->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
     m_itemsArrayController = new QKArrayController(this);
     m_itemsArrayController->setObjectName(QStringLiteral("itemsArrayController"));

@@ -18,6 +18,7 @@
 #include "ui/controls/buttons/selectors/QKPriceEditorViewController.h"
 #include "ui/controls/buttons/selectors/QKSaleEditorViewController.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
+#include "ui/modules/abstract/QKDetailPaneForm.h"
 #include "ui/modules/invoices/_QKInvoiceItemCellDelegate.h"
 #include "ui/views/QKElidingLabel.h"
 
@@ -129,35 +130,15 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     QKBindingOptions enabledWithSelection;
     enabledWithSelection.conditionallySetsEnabled = true;
 
-    auto *itemIDLabel = new QLabel(detail);
-    itemIDLabel->setObjectName(QStringLiteral("itemIDLabel"));
-    QKBinding::bind(itemIDLabel, QKBinding::Binding::Title, controller, QStringLiteral("selection.itemID"));
-    form->addRow(Localized("Number:"), itemIDLabel);
-
-    m_textField = new QLineEdit(detail);
-    m_textField->setObjectName(QStringLiteral("textField"));
-    QKBinding::bind(
-        m_textField, QKBinding::Binding::Value, controller, QStringLiteral("selection.text"), enabledWithSelection);
-    form->addRow(Localized("Text:"), m_textField);
-
-    auto *contactRow = new QHBoxLayout();
-    // A long name must not widen the pane at the cost of the invoice list; it ends in "…".
-    m_contactLabel = new QKElidingLabel(detail);
-    m_contactLabel->setObjectName(QStringLiteral("contactLabel"));
-    // ... but room for "No Contact" and a short name stays.
-    m_contactLabel->setMinimumWidth(m_contactLabel->fontMetrics().horizontalAdvance(QStringLiteral("No Contact XX")));
-    QKBindingOptions noContact;
-    noContact.nullPlaceholder = Localized("No Contact");
-    QKBinding::bind(
-        m_contactLabel, QKBinding::Binding::Title, controller, QStringLiteral("selection.contact.name"), noContact);
+    QKDetailPaneForm::addNumberRow(form, detail, controller);
+    m_textField = QKDetailPaneForm::addTextFieldRow(
+        form, detail, controller, Localized("Text:"), QStringLiteral("textField"), QStringLiteral("selection.text"));
     auto *contactButton = new QKContactSelectorButton(detail);
     contactButton->setObjectName(QStringLiteral("contactSelectorButton"));
-    contactButton->setText(Localized("Choose..."));
-    contactButton->setOwner(this);
     contactButton->setDelegate(this);
-    contactRow->addWidget(m_contactLabel, 1);
-    contactRow->addWidget(contactButton);
-    form->addRow(Localized("Contact:"), contactRow);
+    m_contactLabel = QKDetailPaneForm::addSelectorRow(form, detail, controller, Localized("Contact:"),
+        QStringLiteral("contactLabel"), QStringLiteral("selection.contact.name"), Localized("No Contact"),
+        contactButton, this);
 
     auto *symbolRow = new QHBoxLayout();
     auto *constantSymbolField = new QLineEdit(detail);
@@ -351,18 +332,11 @@ QDateEdit *QKInvoicesBaseModule::addDateField(
 
 void QKInvoicesBaseModule::addSubtypeRow(QFormLayout *form, QWidget *parent, QKSelectorButton *button)
 {
-    auto *row = new QHBoxLayout();
-    auto *label = new QLabel(parent);
-    label->setObjectName(QStringLiteral("subtypeLabel"));
-    QKBindingOptions none;
-    none.nullPlaceholder = Localized("No Subtype");
-    QKBinding::bind(
-        label, QKBinding::Binding::Title, objectController(), QStringLiteral("selection.subtype.name"), none);
-    button->setText(Localized("Choose..."));
-    button->setOwner(this);
-    row->addWidget(label, 1);
-    row->addWidget(button);
-    form->addRow(Localized("Subtype:"), row);
+    QKElidingLabel *subtype = QKDetailPaneForm::addSelectorRow(form, parent, objectController(), Localized("Subtype:"),
+        QStringLiteral("subtypeLabel"), QStringLiteral("selection.subtype.name"), Localized("No Subtype"), button,
+        this);
+    // Subtype names are short: the column sizes to them.
+    subtype->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 void QKInvoicesBaseModule::addItemButtons(QHBoxLayout *, QWidget *) { }

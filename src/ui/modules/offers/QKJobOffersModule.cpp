@@ -16,6 +16,7 @@
 #include "QKCoreUI/bindings/QKObjectController.h"
 #include "ui/controllers/QKComboBoxWindowController.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
+#include "ui/modules/abstract/QKDetailPaneForm.h"
 #include "ui/modules/abstract/QKModuleDelegate.h"
 #include "ui/modules/invoices/QKSentInvoicesModule.h"
 #include "ui/views/QKElidingLabel.h"
@@ -276,34 +277,14 @@ QWidget *QKJobOffersModule::createDetailView(QWidget *parent)
     QKBindingOptions enabledWithSelection;
     enabledWithSelection.conditionallySetsEnabled = true;
 
-    auto *itemIDLabel = new QLabel(detail);
-    itemIDLabel->setObjectName(QStringLiteral("itemIDLabel"));
-    QKBinding::bind(itemIDLabel, QKBinding::Binding::Title, controller, QStringLiteral("selection.itemID"));
-    form->addRow(Localized("Number:"), itemIDLabel);
-
-    m_textField = new QLineEdit(detail);
-    m_textField->setObjectName(QStringLiteral("textField"));
-    QKBinding::bind(
-        m_textField, QKBinding::Binding::Value, controller, QStringLiteral("selection.text"), enabledWithSelection);
-    form->addRow(Localized("Text:"), m_textField);
-
-    auto *contactRow = new QHBoxLayout();
-    // A long name ends in "…" rather than widening the pane at the cost of the list.
-    auto *contactLabel = new QKElidingLabel(detail);
-    contactLabel->setObjectName(QStringLiteral("contactLabel"));
-    contactLabel->setMinimumWidth(contactLabel->fontMetrics().horizontalAdvance(QStringLiteral("No Contact XX")));
-    QKBindingOptions noContact;
-    noContact.nullPlaceholder = Localized("No Contact");
-    QKBinding::bind(
-        contactLabel, QKBinding::Binding::Title, controller, QStringLiteral("selection.contact.name"), noContact);
+    QKDetailPaneForm::addNumberRow(form, detail, controller);
+    m_textField = QKDetailPaneForm::addTextFieldRow(
+        form, detail, controller, Localized("Text:"), QStringLiteral("textField"), QStringLiteral("selection.text"));
     auto *contactButton = new QKContactSelectorButton(detail);
     contactButton->setObjectName(QStringLiteral("contactSelectorButton"));
-    contactButton->setText(Localized("Choose..."));
-    contactButton->setOwner(this);
     contactButton->setDelegate(this);
-    contactRow->addWidget(contactLabel, 1);
-    contactRow->addWidget(contactButton);
-    form->addRow(Localized("Contact:"), contactRow);
+    QKDetailPaneForm::addSelectorRow(form, detail, controller, Localized("Contact:"), QStringLiteral("contactLabel"),
+        QStringLiteral("selection.contact.name"), Localized("No Contact"), contactButton, this);
 
     // The offer's date is always set: the field has no empty state.
     auto *dateField = new QDateEdit(detail);
