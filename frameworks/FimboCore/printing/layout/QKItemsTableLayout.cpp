@@ -78,6 +78,12 @@ QString overviewCellText(Column column, const QKPrintedObjectItem &item, const Q
 QString rowText(const QKPrintedObjectItem &item, const QKPrintContext &context)
 {
     QString text = item.text();
+    // A bill without a text of its own still says what is paid.
+    if (const auto *bill = dynamic_cast<const QKAdvanceBill *>(&item); bill && text.isEmpty()) {
+        text = context.label(Label::AdvanceBillTitle);
+        if (bill->invoice())
+            text += QLatin1Char(' ') + bill->invoice()->itemID();
+    }
     if (const QKSale *sale = item.sale(); sale && context.printsPrices()) {
         QString discount = context.label(Label::Discount);
         if (!sale->percentage().isNaN() && !sale->percentage().isZero())

@@ -70,6 +70,8 @@ TEST_F(InvoicesOverviewPrint, RowsAreTheBooksInItsOrderWithNumberDateAndCompany)
     EXPECT_GT(billRow, first) << "the bill under its invoice";
     EXPECT_TRUE(text.contains(QStringLiteral("4. 3. 2024 Second job")));
     EXPECT_TRUE(text.contains(QStringLiteral("Alfa Stavby s.r.o.")));
+    EXPECT_TRUE(text.contains(QStringLiteral("2024017-Z1 20. 2. 2024 Alfa Stavby s.r.o. Zálohová faktura 2024017")))
+        << "a bill without a text names what it pays";
     EXPECT_FALSE(text.contains(QStringLiteral("2024099"))) << "only the rows the book shows";
 }
 
