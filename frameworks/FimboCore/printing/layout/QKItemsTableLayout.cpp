@@ -2,8 +2,10 @@
 
 #include "FimboCore/model/contacts/QKContact.h"
 #include "FimboCore/model/invoicing/QKAdvanceBill.h"
+#include "FimboCore/model/invoicing/QKCurrency.h"
 #include "FimboCore/model/invoicing/QKInvoice.h"
 #include "FimboCore/model/invoicing/QKSale.h"
+#include "FimboCore/money/QKCurrencyConversion.h"
 #include "FimboCore/printing/layout/QKPrintContext.h"
 #include "FimboCore/printing/model/QKContextItemsElement.h"
 #include "FimboCore/printing/model/QKInvoicesOverviewPrintSetup.h"
@@ -97,6 +99,20 @@ QString rowText(const QKPrintedObjectItem &item, const QKPrintContext &context)
     return text;
 }
 
+// The overview lists invoices of several currencies side by side: an amount not in crowns says
+// in which currency it is.
+QString withForeignCurrency(const QString &amount, const QKPrintedObjectItem &item, const QKPrintContext &context)
+{
+    if (context.templateType() != QKPrintTemplateType::InvoicesOverview)
+        return amount;
+    const QKInvoice *invoice = rowInvoice(item);
+    const QKCurrency *currency = invoice ? invoice->currency() : nullptr;
+    if (!currency || currency->abbreviation().isEmpty()
+        || currency->abbreviation().compare(QKCurrencyConversion::homeCurrencyAbbreviation(), Qt::CaseInsensitive) == 0)
+        return amount;
+    return amount + QLatin1Char(' ') + currency->abbreviation();
+}
+
 QString cellText(Column column, const QKPrintedObjectItem &item, const QKPrintContext &context)
 {
     switch (column) {
@@ -113,13 +129,13 @@ QString cellText(Column column, const QKPrintedObjectItem &item, const QKPrintCo
     case Column::VATRate:
         return context.percentageText(item.VATPercentage());
     case Column::VATExclusive:
-        return context.amountText(item.VATExclusive());
+        return withForeignCurrency(context.amountText(item.VATExclusive()), item, context);
     case Column::VAT:
-        return context.amountText(item.VAT());
+        return withForeignCurrency(context.amountText(item.VAT()), item, context);
     case Column::Total:
         break;
     }
-    return context.amountText(item.VATInclusive());
+    return withForeignCurrency(context.amountText(item.VATInclusive()), item, context);
 }
 
 qreal widestLine(const QFontMetricsF &metrics, const QString &text)

@@ -3,6 +3,7 @@
 #include "FimboCore/model/account/QKCashier.h"
 #include "FimboCore/model/cash/QKCashierDocument.h"
 #include "FimboCore/model/cash/QKCashierDocumentItem.h"
+#include "FimboCore/model/invoicing/QKCurrency.h"
 #include "FimboCore/printing/builtin/QKBuiltInTemplates.h"
 #include "FimboCore/printing/model/QKInvoicesOverviewPrintSetup.h"
 #include "FimboCore/printing/output/QKPrintDocument.h"
@@ -37,6 +38,9 @@ TEST_F(InvoicesOverviewPrint, RowsAreTheBooksInItsOrderWithNumberDateAndCompany)
     other->setDateOfTaxableSupply(QDate(2024, 3, 4));
     other->setText(QStringLiteral("Second job"));
     other->addInvoiceItem(line(QStringLiteral("Work"), 1, QKDecimal(1000), 21));
+    auto *euro = new QKCurrency(account);
+    euro->setAbbreviation(QStringLiteral("EUR"));
+    other->setCurrency(euro);
     account->invoices()->addSentInvoice(other);
     auto *hidden = new QKSentInvoice(account);
     hidden->setItemID(QStringLiteral("2024099"));
@@ -69,6 +73,8 @@ TEST_F(InvoicesOverviewPrint, RowsAreTheBooksInItsOrderWithNumberDateAndCompany)
     EXPECT_GT(first, second) << "in the book's order";
     EXPECT_GT(billRow, first) << "the bill under its invoice";
     EXPECT_TRUE(text.contains(QStringLiteral("4. 3. 2024 Second job")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1 210,00 EUR"))) << "a foreign amount names its currency";
+    EXPECT_FALSE(text.contains(QStringLiteral("CZK"))) << "crowns go without";
     EXPECT_TRUE(text.contains(QStringLiteral("Alfa Stavby s.r.o.")));
     EXPECT_TRUE(text.contains(QStringLiteral("2024017-Z1 20. 2. 2024 Alfa Stavby s.r.o. Zálohová faktura 2024017")))
         << "a bill without a text names what it pays";
