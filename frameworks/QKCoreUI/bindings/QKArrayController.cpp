@@ -1,6 +1,7 @@
 #include "QKCoreUI/bindings/QKArrayController.h"
 
 #include "QKCore/keyvalue/QKKeyPathObserver.h"
+#include "QKCore/keyvalue/QKKeyValueCoding.h"
 
 #include <algorithm>
 
@@ -23,6 +24,22 @@ QKArrayController::QKArrayController(QObject *parent)
 QKArrayController::~QKArrayController()
 {
     qDeleteAll(m_sortKeyObservers);
+}
+
+void QKArrayController::bindContent(QObject *observable, const QString &keyPath)
+{
+    delete m_contentObserver;
+    m_contentObserver = new QKKeyPathObserver(observable, keyPath, this);
+    auto follow = [this] {
+        QList<QObject *> objects;
+        for (const QVariant &value : QKKeyValueCoding::listFromValue(m_contentObserver->value())) {
+            if (QObject *object = QKKeyValueCoding::objectFromValue(value))
+                objects.append(object);
+        }
+        setContent(objects);
+    };
+    connect(m_contentObserver, &QKKeyPathObserver::changed, this, follow);
+    follow();
 }
 
 void QKArrayController::setContent(const QList<QObject *> &content)

@@ -41,6 +41,9 @@ public:
     {
         setContent(QList<QObject *>(content.cbegin(), content.cend()));
     }
+    // The content follows the list at `keyPath` of `observable` (empty when there is none), as
+    // a table of a selected document's lines follows "selection.items".
+    void bindContent(QObject *observable, const QString &keyPath);
 
     QList<QKSortDescriptor> sortDescriptors() const { return m_sortDescriptors; }
     void setSortDescriptors(const QList<QKSortDescriptor> &descriptors);
@@ -123,4 +126,5 @@ private:
     bool m_selectsInsertedObjects = true;
     bool m_automaticallyRearranges = false;
     QList<QKKeyPathObserver *> m_sortKeyObservers;
+    QKKeyPathObserver *m_contentObserver = nullptr;
 };

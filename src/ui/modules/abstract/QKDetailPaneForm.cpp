@@ -32,6 +32,13 @@ QLineEdit *QKDetailPaneForm::addTextFieldRow(QFormLayout *form, QWidget *parent,
     return field;
 }
 
+void QKDetailPaneForm::enableWithSelection(QWidget *widget, QKObjectController *controller)
+{
+    auto update = [widget, controller] { widget->setEnabled(controller->content() != nullptr); };
+    QObject::connect(controller, &QKObjectController::contentChanged, widget, update);
+    update();
+}
+
 QKElidingLabel *QKDetailPaneForm::addSelectorRow(QFormLayout *form, QWidget *parent, QKObjectController *controller,
     const QString &label, const QString &name, const QString &keyPath, const QString &placeholder,
     QKSelectorButton *button, QKSelectorButtonOwner *owner)
@@ -46,6 +53,7 @@ QKElidingLabel *QKDetailPaneForm::addSelectorRow(QFormLayout *form, QWidget *par
     QKBinding::bind(shown, QKBinding::Binding::Title, controller, keyPath, none);
     button->setText(Localized("Choose..."));
     button->setOwner(owner);
+    enableWithSelection(button, controller);
     row->addWidget(shown, 1);
     row->addWidget(button);
     form->addRow(label, row);

@@ -23,9 +23,11 @@ public:
     // A text field named `name` bound to `keyPath`.
     static QLineEdit *addTextFieldRow(QFormLayout *form, QWidget *parent, QKObjectController *controller,
         const QString &label, const QString &name, const QString &keyPath);
+    // `widget` is enabled only while the controller has an entity.
+    static void enableWithSelection(QWidget *widget, QKObjectController *controller);
     // The name at `keyPath` (`placeholder` when there is none), ending in "…" rather than
     // widening the pane, and beside it `button`, titled "Choose..." and owned by `owner`, that
-    // chooses it.
+    // chooses it; the button waits for an entity.
     static QKElidingLabel *addSelectorRow(QFormLayout *form, QWidget *parent, QKObjectController *controller,
         const QString &label, const QString &name, const QString &keyPath, const QString &placeholder,
         QKSelectorButton *button, QKSelectorButtonOwner *owner);

@@ -292,6 +292,7 @@ QWidget *QKCashierModule::createDetailView(QWidget *parent)
     contactButton->setText(Localized("Choose..."));
     contactButton->setOwner(this);
     contactButton->setDelegate(this);
+    QKDetailPaneForm::enableWithSelection(contactButton, controller);
     referentRow->addWidget(referentField, 1);
     referentRow->addWidget(contactButton);
     form->addRow(Localized("Referent:"), referentRow);
@@ -323,6 +324,7 @@ QWidget *QKCashierModule::createDetailView(QWidget *parent)
     subtype->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
     m_itemsArrayController = new QKArrayController(this);
+    m_itemsArrayController->bindContent(controller, QStringLiteral("selection.items"));
     m_itemsArrayController->setObjectName(QStringLiteral("itemsArrayController"));
     m_itemsArrayController->setAutomaticallyRearrangesObjects(true);
     m_itemsModel = new QKArrayControllerModel(m_itemsArrayController, this);
@@ -380,9 +382,7 @@ QWidget *QKCashierModule::createDetailView(QWidget *parent)
     storageButton->setStorageItemSelectorDelegate(this);
     // The picker takes the pieces out of stock before the line is made: without a document to
     // put them in it stays off.
-    auto enableWithSelection = [this, storageButton] { storageButton->setEnabled(selectedDocument() != nullptr); };
-    connect(controller, &QKObjectController::contentChanged, storageButton, enableWithSelection);
-    enableWithSelection();
+    QKDetailPaneForm::enableWithSelection(storageButton, controller);
     connect(addButton, &QPushButton::clicked, this, [this] { createCashierDocumentItem(); });
     connect(removeButton, &QPushButton::clicked, this, [this] { removeCashierDocumentItem(); });
     buttons->addWidget(addButton);
@@ -421,7 +421,6 @@ QWidget *QKCashierModule::createDetailView(QWidget *parent)
         connect(preferences, &FimboCore::QKPreferences::paysVATChanged, this, &QKCashierModule::updateVATVisibility);
     updateVATVisibility();
 
-    connect(controller, &QKObjectController::contentChanged, this, &QKCashierModule::selectedDocumentDidChange);
     return detail;
 }
 
@@ -443,29 +442,6 @@ void QKCashierModule::viewDidLoad()
     if (m_itemsArrayController)
         m_itemsArrayController->setSortDescriptors({QKSortDescriptor(QStringLiteral("index"), true)});
     QKListBasedModule::viewDidLoad();
-    selectedDocumentDidChange();
-}
-
-void QKCashierModule::selectedDocumentDidChange()
-{
-    if (!m_itemsArrayController)
-        return;
-    QKCashierDocument *document = selectedDocument();
-    if (m_observedDocument != document) {
-        disconnect(m_itemsConnection);
-        m_observedDocument = document;
-        if (document) {
-            m_itemsConnection = connect(document, &QKCashierDocument::itemsChanged, this, [this] {
-                QKCashierDocument *shown = m_observedDocument;
-                if (shown && m_itemsArrayController)
-                    m_itemsArrayController->setContent(shown->items());
-            });
-        }
-    }
-    if (document)
-        m_itemsArrayController->setContent(document->items());
-    else
-        m_itemsArrayController->setContent(QList<QObject *>());
 }
 
 void QKCashierModule::createCashierDocumentItem(QObject *)
@@ -481,7 +457,6 @@ void QKCashierModule::createCashierDocumentItem(QObject *)
     }
     auto *item = new QKCashierDocumentItem(account());
     document->addCashierDocumentItem(item);
-    m_itemsArrayController->setContent(document->items());
     m_itemsArrayController->setSelectedObjects({item});
     const int row = m_itemsModel->rowOfObject(item);
     if (row >= 0 && m_itemsTableView) {
@@ -541,8 +516,6 @@ void QKCashierModule::storageItemSelectorButton(
     item->setText(storageLineText(count, didSelectStorageItem->text()));
     item->setVATPercentage(didSelectStorageItem->sellVATPercentage());
     document->addCashierDocumentItem(item);
-    if (m_itemsArrayController)
-        m_itemsArrayController->setContent(document->items());
 }
 
 QKObject *QKCashierModule::relatedObjectForStorageItemChangeCreatedByStorageItemSelectorButton(

@@ -110,7 +110,6 @@ private:
     // One context per store: merging the register's changes is a no-op kept for the model's
     // contract.
     void refreshCashier() const;
-    void selectedDocumentDidChange();
     void showInvestmentsRefusal();
     // A non-payer's lines carry no VAT: its columns and totals are not shown.
     void updateVATVisibility();
@@ -123,6 +122,4 @@ private:
     QList<QPointer<QWidget>> m_VATWidgets;
     QPointer<QKPopover> _bankBalancePopover;
     QPointer<QKPopover> _cashMovementsPopover;
-    QPointer<QKCashierDocument> m_observedDocument;
-    QMetaObject::Connection m_itemsConnection;
 };

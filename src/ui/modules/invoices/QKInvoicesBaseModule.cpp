@@ -153,6 +153,7 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     symbolButton->setText(Localized("Choose..."));
     symbolButton->setOwner(this);
     symbolButton->setDelegate(this);
+    QKDetailPaneForm::enableWithSelection(symbolButton, controller);
     symbolRow->addWidget(constantSymbolField, 1);
     symbolRow->addWidget(symbolButton);
     form->addRow(Localized("Constant Symbol:"), symbolRow);
@@ -195,14 +196,17 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     alarm->setToolTip(Localized("Add the due date to a calendar"));
     alarm->setOwner(this);
     alarm->setObjectController(controller);
-    editorsRow->addWidget(advanceBills);
-    editorsRow->addWidget(cancelation);
-    editorsRow->addWidget(alarm);
+    for (QWidget *editor :
+        {static_cast<QWidget *>(advanceBills), static_cast<QWidget *>(cancelation), static_cast<QWidget *>(alarm)}) {
+        QKDetailPaneForm::enableWithSelection(editor, controller);
+        editorsRow->addWidget(editor);
+    }
     editorsRow->addStretch();
     dates->addRow(QString(), editorsRow);
 
     m_itemsArrayController = new QKArrayController(this);
     m_itemsArrayController->setObjectName(QStringLiteral("itemsArrayController"));
+    m_itemsArrayController->bindContent(controller, QStringLiteral("selection.items"));
     m_itemsArrayController->setSortDescriptors({QKSortDescriptor(QStringLiteral("index"), true)});
     m_itemsArrayController->setAutomaticallyRearrangesObjects(true);
     m_itemsModel = new QKArrayControllerModel(m_itemsArrayController, this);
@@ -308,7 +312,6 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     }
     layout->addLayout(totals);
 
-    connect(controller, &QKObjectController::contentChanged, this, &QKInvoicesBaseModule::selectedInvoiceDidChange);
     return detail;
 }
 
@@ -344,29 +347,6 @@ void QKInvoicesBaseModule::addItemButtons(QHBoxLayout *, QWidget *) { }
 void QKInvoicesBaseModule::viewDidLoad()
 {
     QKListBasedModule::viewDidLoad();
-    selectedInvoiceDidChange();
-}
-
-void QKInvoicesBaseModule::selectedInvoiceDidChange()
-{
-    if (!m_itemsArrayController)
-        return;
-    QKInvoice *invoice = selectedInvoice();
-    if (m_observedInvoice != invoice) {
-        disconnect(m_itemsConnection);
-        m_observedInvoice = invoice;
-        if (invoice) {
-            m_itemsConnection = connect(invoice, &QKInvoice::itemsChanged, this, [this] {
-                QKInvoice *shown = m_observedInvoice;
-                if (shown && m_itemsArrayController)
-                    m_itemsArrayController->setContent(shown->items());
-            });
-        }
-    }
-    if (invoice)
-        m_itemsArrayController->setContent(invoice->items());
-    else
-        m_itemsArrayController->setContent(QList<QObject *>());
 }
 
 void QKInvoicesBaseModule::itemsTableDoubleClicked(const QModelIndex &index)
@@ -391,7 +371,6 @@ void QKInvoicesBaseModule::createInvoiceItem(QObject *)
     if (invoice->items().isEmpty())
         item->setText(invoice->text());
     invoice->addInvoiceItem(item);
-    m_itemsArrayController->setContent(invoice->items());
     m_itemsArrayController->setSelectedObjects({item});
     const int row = m_itemsModel->rowOfObject(item);
     if (row >= 0 && m_itemsTableView) {
@@ -442,7 +421,6 @@ void QKInvoicesBaseModule::duplicateInvoiceItem(QObject *)
             copy);
     }
     invoice->addInvoiceItem(copy);
-    m_itemsArrayController->setContent(invoice->items());
     m_itemsArrayController->setSelectedObjects({copy});
 }
 

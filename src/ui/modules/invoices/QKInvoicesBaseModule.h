@@ -102,7 +102,6 @@ protected:
     QRect cellRect(int row, int column) const;
 
 private:
-    void selectedInvoiceDidChange();
     void itemsTableDoubleClicked(const QModelIndex &index);
 
     QPointer<QKArrayController> m_itemsArrayController;
@@ -116,6 +115,4 @@ private:
     QPointer<QKInvoiceItem> _editedInvoiceItem;
     QPointer<QKPopover> _priceEditorPopover;
     QPointer<QKPopover> _saleEditorPopover;
-    QPointer<QKInvoice> m_observedInvoice;
-    QMetaObject::Connection m_itemsConnection;
 };

@@ -22,6 +22,7 @@
 #include "QKCoreUI/bindings/QKBinding.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
 #include "ui/controls/popup_buttons/QKBankAccountsPopUpButton.h"
+#include "ui/modules/abstract/QKDetailPaneForm.h"
 #include "ui/views/toolbar/QKEETToolbarItem.h"
 #include "ui/views/toolbar/QKReceiptPrintingToolbarItem.h"
 #include "ui/views/toolbar/QKToolbarItem.h"
@@ -179,9 +180,7 @@ void QKSentInvoicesModule::addInvoiceFields(QFormLayout *form, QWidget *parent)
     bankAccounts->bindSelection(objectController(), QStringLiteral("selection.bankAccount"));
     bankAccounts->awakeFromNib();
     // Without an invoice there is nothing to choose the account for.
-    auto enableWithSelection = [this, bankAccounts] { bankAccounts->setEnabled(objectController()->content()); };
-    connect(objectController(), &QKObjectController::contentChanged, bankAccounts, enableWithSelection);
-    enableWithSelection();
+    QKDetailPaneForm::enableWithSelection(bankAccounts, objectController());
     form->addRow(Localized("Bank Account:"), bankAccounts);
 
     auto *button = new QKIncomeSubtypeSelectorButton(parent);
@@ -198,9 +197,7 @@ void QKSentInvoicesModule::addItemButtons(QHBoxLayout *buttons, QWidget *parent)
     button->setOwner(this);
     button->setStorageItemSelectorDelegate(this);
     // The picker takes the goods out of stock before the line is made: no invoice, no pick.
-    auto enableWithSelection = [this, button] { button->setEnabled(objectController()->content()); };
-    connect(objectController(), &QKObjectController::contentChanged, button, enableWithSelection);
-    enableWithSelection();
+    QKDetailPaneForm::enableWithSelection(button, objectController());
     buttons->addWidget(button);
 }
 
@@ -278,7 +275,6 @@ void QKSentInvoicesModule::storageItemSelectorButton(
     if (!commitEditing())
         QApplication::beep();
     invoice->addInvoiceItem(item);
-    itemsArrayController()->setContent(invoice->items());
 }
 
 void QKSentInvoicesModule::importFromEshopRychle(QObject *)

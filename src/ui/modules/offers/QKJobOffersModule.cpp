@@ -337,9 +337,7 @@ QWidget *QKJobOffersModule::createDetailView(QWidget *parent)
     form->addRow(Localized("Invoice:"), invoiceRow);
     connect(m_invoiceButton, &QPushButton::clicked, this, [this] { createOrSelectInvoice(m_invoiceButton); });
     // Without an offer there is nothing to invoice.
-    auto enableWithSelection = [this] { m_invoiceButton->setEnabled(selectedJobOffer() != nullptr); };
-    connect(controller, &QKObjectController::contentChanged, m_invoiceButton, enableWithSelection);
-    enableWithSelection();
+    QKDetailPaneForm::enableWithSelection(m_invoiceButton, controller);
 
     layout->addStretch(1);
     return detail;

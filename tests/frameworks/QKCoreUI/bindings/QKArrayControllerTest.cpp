@@ -158,3 +158,19 @@ TEST(QKArrayController, RearrangesByItselfWhenAskedTo)
     }
     EXPECT_EQ(ids(controller.arrangedObjects()), QStringList({"b", "c", "a"}));
 }
+
+TEST(QKArrayController, BoundContentFollowsTheListAtItsKeyPath)
+{
+    BTInvoice a(QStringLiteral("a"), 1), b(QStringLiteral("b"), 2), c(QStringLiteral("c"), 3);
+    QKArrayController documents;
+    documents.setContent(QList<BTInvoice *> {&a, &b, &c});
+    ASSERT_TRUE(documents.setSelectionIndexes({0, 2}));
+
+    QKArrayController lines;
+    lines.bindContent(&documents, QStringLiteral("selectedObjects"));
+    EXPECT_EQ(ids(lines.content()), QStringList({"a", "c"}));
+    ASSERT_TRUE(documents.setSelectionIndexes({1}));
+    EXPECT_EQ(ids(lines.content()), QStringList({"b"}));
+    ASSERT_TRUE(documents.setSelectionIndexes({}));
+    EXPECT_TRUE(lines.content().isEmpty());
+}
