@@ -30,7 +30,8 @@ public:
     QKModule(QKAccount *account, QKModuleDelegate *delegate, const QString &moduleNibName);
     ~QKModule() override;
 
-    // The twelve module classes, in the order of the module list.
+    // The twelve module classes, in the order of the module list (defined in the module list's
+    // own file, ui/modules/QKModuleList.cpp, so that the base knows no module).
     static const QList<QKModuleClass> &availableModules();
     // The registered class of that name, or an invalid one.
     static QKModuleClass moduleClassNamed(const QString &className);

@@ -1,6 +1,7 @@
 #include "ui/modules/abstract/QKModuleClass.h"
 
 #include "QKCore/QKFatalError.h"
+#include "ui/modules/abstract/QKPlaceholderModule.h"
 
 QKModuleClass::QKModuleClass(const QString &className, std::function<QString()> moduleName,
     const QString &moduleIconName, bool isListBased, Factory factory, const QString &moduleNibName)
@@ -11,6 +12,18 @@ QKModuleClass::QKModuleClass(const QString &className, std::function<QString()> 
     , m_isListBased(isListBased)
     , m_factory(std::move(factory))
 { }
+
+QKModuleClass QKModuleClass::placeholder(
+    const QString &className, std::function<QString()> moduleName, const QString &moduleIconName, bool isListBased)
+{
+    // The module shows the class's name and icon, taken from a copy without a factory: a factory
+    // that held its own class value would keep it alive for ever.
+    const QKModuleClass shown(className, moduleName, moduleIconName, isListBased, {});
+    return QKModuleClass(className, std::move(moduleName), moduleIconName, isListBased,
+        [shown](QKAccount *account, QKModuleDelegate *delegate) -> QKModule * {
+            return new QKPlaceholderModule(shown, account, delegate);
+        });
+}
 
 QString QKModuleClass::moduleName() const
 {

@@ -4,8 +4,10 @@
 #include <QString>
 
 #include <functional>
+#include <type_traits>
 
 class QKAccount;
+class QKListBasedModule;
 class QKModule;
 class QKModuleDelegate;
 
@@ -19,6 +21,20 @@ public:
     QKModuleClass() = default;
     QKModuleClass(const QString &className, std::function<QString()> moduleName, const QString &moduleIconName,
         bool isListBased, Factory factory, const QString &moduleNibName = QString());
+
+    // The class `Module` itself: its name from its meta-object, list-based when it is a
+    // QKListBasedModule, its name and icon from its static moduleName() and moduleIconName().
+    template <typename Module> static QKModuleClass of()
+    {
+        static_assert(std::is_base_of_v<QKModule, Module>, "a module class is a QKModule");
+        return QKModuleClass(
+            QString::fromLatin1(Module::staticMetaObject.className()), [] { return Module::moduleName(); },
+            Module::moduleIconName(), std::is_base_of_v<QKListBasedModule, Module>,
+            [](QKAccount *account, QKModuleDelegate *delegate) -> QKModule * { return new Module(account, delegate); });
+    }
+    // A module whose pane is not built yet: listed with its name and icon, it shows an empty state.
+    static QKModuleClass placeholder(
+        const QString &className, std::function<QString()> moduleName, const QString &moduleIconName, bool isListBased);
 
     bool isValid() const { return !m_className.isEmpty(); }
     QString className() const { return m_className; }

@@ -52,7 +52,7 @@
 #include <QVBoxLayout>
 
 QKCashierModule::QKCashierModule(QKAccount *account, QKModuleDelegate *delegate)
-    : QKListBasedModule(account, delegate, QStringLiteral("QKCashierModule"))
+    : QKTypedListModule(account, delegate, QStringLiteral("QKCashierModule"))
 {
     _bankBalancePopover = new QKPopover(this);
     _cashMovementsPopover = new QKPopover(this);
@@ -69,11 +69,6 @@ QString QKCashierModule::moduleName()
     return Localized("Cash Register");
 }
 
-const QMetaObject *QKCashierModule::entityClass() const
-{
-    return &QKCashierDocument::staticMetaObject;
-}
-
 void QKCashierModule::refreshCashier() const
 {
     QKCashier *cashier = account()->cashier();
@@ -87,26 +82,17 @@ QKCashierModule::DocumentKind QKCashierModule::shownKind() const
                                                                                          : IncomeDocuments;
 }
 
-QList<QKObject *> QKCashierModule::allItems() const
+QList<QKCashierDocument *> QKCashierModule::allEntities() const
 {
     refreshCashier();
-    QList<QKObject *> items;
     QKCashier *cashier = account()->cashier();
     if (!cashier)
-        return items;
-    const QList<QKCashierDocument *> documents
-        = shownKind() == ExpenseDocuments ? cashier->expenseDocuments() : cashier->incomeDocuments();
-    items.reserve(documents.size());
-    for (QKCashierDocument *document : documents)
-        items.append(document);
-    return items;
+        return {};
+    return shownKind() == ExpenseDocuments ? cashier->expenseDocuments() : cashier->incomeDocuments();
 }
 
-void QKCashierModule::prepareAndInsertEntity(QKObject *entity)
+void QKCashierModule::prepareAndInsert(QKCashierDocument *document)
 {
-    auto *document = qobject_cast<QKCashierDocument *>(entity);
-    if (!document)
-        return;
     document->setDocumentNumber(document->itemID());
     FimboCore::QKPreferences *preferences = account()->preferences();
     if (shownKind() == IncomeDocuments) {
@@ -124,22 +110,16 @@ void QKCashierModule::prepareAndInsertEntity(QKObject *entity)
     }
 }
 
-void QKCashierModule::prepareAndInsertDuplicatedEntity(QKObject *entity)
+void QKCashierModule::prepareAndInsertDuplicated(QKCashierDocument *document)
 {
-    auto *document = qobject_cast<QKCashierDocument *>(entity);
-    if (!document)
-        return;
     if (shownKind() == ExpenseDocuments)
         account()->cashier()->addExpenseDocument(document);
     else
         account()->cashier()->addIncomeDocument(document);
 }
 
-void QKCashierModule::removeEntity(QKObject *entity)
+void QKCashierModule::remove(QKCashierDocument *document)
 {
-    auto *document = qobject_cast<QKCashierDocument *>(entity);
-    if (!document)
-        return;
     if (QKError error = account()->cashier()->removeDocument(document)) {
         QKAlert alert(error);
         alert.runModal();
@@ -215,7 +195,7 @@ QList<std::shared_ptr<QKToolbarItem>> QKCashierModule::toolbarItemsForToolbarVie
 
 QKCashierDocument *QKCashierModule::selectedDocument() const
 {
-    return qobject_cast<QKCashierDocument *>(selectedItem());
+    return selectedEntity();
 }
 
 QKCashierDocumentItem *QKCashierModule::selectedDocumentItem() const

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "FimboCore/model/cash/QKCashierDocument.h"
 #include "QKCoreUI/bindings/QKArrayController.h"
 #include "ui/controls/buttons/selectors/QKContactSelectorButton.h"
 #include "ui/controls/buttons/selectors/QKIncomeOrExpenseSubtypeSelectorButton.h"
 #include "ui/controls/buttons/selectors/QKStorageItemSelectorButton.h"
-#include "ui/modules/abstract/QKListBasedModule.h"
 #include "ui/modules/abstract/QKPrintableModule.h"
+#include "ui/modules/abstract/QKTypedListModule.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,7 +14,6 @@
 #include <QTableView>
 
 class QKArrayControllerModel;
-class QKCashierDocument;
 class QKCashierDocumentItem;
 class QKPopover;
 class QToolButton;
@@ -21,7 +21,7 @@ class QToolButton;
 // The cash register: income or expense receipts, one kind listed at a time as the pop-up above
 // the list chooses, with the selected receipt's lines (VAT-inclusive prices), lines taken from
 // storage, expense lines turned into an investment, and the "State" and cash-movement popovers.
-class QKCashierModule : public QKListBasedModule,
+class QKCashierModule : public QKTypedListModule<QKCashierDocument>,
                         public QKPrintableModule,
                         public QKContactSelectorButtonDelegate,
                         public QKIncomeOrExpenseSubtypeSelectorButtonDelegate,
@@ -51,12 +51,7 @@ public:
     static QString moduleIconName() { return QStringLiteral("Cashier"); }
     static QString moduleName();
 
-    const QMetaObject *entityClass() const override;
-    QList<QKObject *> allItems() const override;
     bool isYearBased() const override { return true; }
-    void prepareAndInsertEntity(QKObject *entity) override;
-    void prepareAndInsertDuplicatedEntity(QKObject *entity) override;
-    void removeEntity(QKObject *entity) override;
     void didCreateListItem(QKObject *entity) override;
     std::optional<QKPredicate> customSearchPredicate(const QString &searchString) const override;
     // Moves the pop-up to the document's kind first, so a document of the other kind is listed.
@@ -102,6 +97,10 @@ public:
     static QString storageLineText(const QKDecimal &count, const QString &itemText);
 
 protected:
+    QList<QKCashierDocument *> allEntities() const override;
+    void prepareAndInsert(QKCashierDocument *document) override;
+    void prepareAndInsertDuplicated(QKCashierDocument *document) override;
+    void remove(QKCashierDocument *document) override;
     QWidget *loadView() override;
     QWidget *createDetailView(QWidget *parent) override;
     void viewDidLoad() override;

@@ -24,7 +24,7 @@
 #include <QToolButton>
 
 QKReceivedInvoicesModule::QKReceivedInvoicesModule(QKAccount *account, QKModuleDelegate *delegate)
-    : QKInvoicesBaseModule(account, delegate, QStringLiteral("QKReceivedInvoicesModule"))
+    : QKTypedListModule(account, delegate, QStringLiteral("QKReceivedInvoicesModule"))
 {
     _createStorageItemPopover = new QKPopover(this);
 }
@@ -34,33 +34,19 @@ QString QKReceivedInvoicesModule::moduleName()
     return Localized("Received Invoices");
 }
 
-const QMetaObject *QKReceivedInvoicesModule::entityClass() const
+QList<QKReceivedInvoice *> QKReceivedInvoicesModule::allEntities() const
 {
-    return &QKReceivedInvoice::staticMetaObject;
+    return account()->invoices()->receivedInvoices();
 }
 
-QList<QKObject *> QKReceivedInvoicesModule::allItems() const
+void QKReceivedInvoicesModule::prepareAndInsert(QKReceivedInvoice *invoice)
 {
-    QList<QKObject *> items;
-    for (QKReceivedInvoice *invoice : account()->invoices()->receivedInvoices())
-        items.append(invoice);
-    return items;
-}
-
-void QKReceivedInvoicesModule::prepareAndInsertEntity(QKObject *entity)
-{
-    auto *invoice = qobject_cast<QKReceivedInvoice *>(entity);
-    if (!invoice)
-        return;
     invoice->setDocumentNumber(invoice->itemID());
     account()->invoices()->addReceivedInvoice(invoice);
 }
 
-void QKReceivedInvoicesModule::prepareAndInsertDuplicatedEntity(QKObject *entity)
+void QKReceivedInvoicesModule::prepareAndInsertDuplicated(QKReceivedInvoice *invoice)
 {
-    auto *invoice = qobject_cast<QKReceivedInvoice *>(entity);
-    if (!invoice)
-        return;
     invoice->setDocumentNumber(invoice->itemID());
     const QDate today = QKToday::date();
     if (invoice->year() == today.year())
@@ -68,17 +54,13 @@ void QKReceivedInvoicesModule::prepareAndInsertDuplicatedEntity(QKObject *entity
     account()->invoices()->addReceivedInvoice(invoice);
 }
 
-void QKReceivedInvoicesModule::insertImportedEntity(QKObject *entity)
+void QKReceivedInvoicesModule::insertImported(QKReceivedInvoice *invoice)
 {
-    if (auto *invoice = qobject_cast<QKReceivedInvoice *>(entity))
-        account()->invoices()->addReceivedInvoice(invoice);
+    account()->invoices()->addReceivedInvoice(invoice);
 }
 
-void QKReceivedInvoicesModule::removeEntity(QKObject *entity)
+void QKReceivedInvoicesModule::remove(QKReceivedInvoice *invoice)
 {
-    auto *invoice = qobject_cast<QKReceivedInvoice *>(entity);
-    if (!invoice)
-        return;
     reportRemovalError(account()->invoices()->removeReceivedInvoice(invoice));
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "FimboCore/model/invoicing/QKReceivedInvoice.h"
 #include "ui/controls/buttons/selectors/QKExpenseSubtypeSelectorButton.h"
 #include "ui/controls/buttons/selectors/QKStorageItemCreatorViewController.h"
-#include "ui/modules/abstract/QKItemImportingModule.h"
 #include "ui/modules/abstract/QKPrintableModule.h"
+#include "ui/modules/abstract/QKTypedItemImportingModule.h"
+#include "ui/modules/abstract/QKTypedListModule.h"
 #include "ui/modules/invoices/QKInvoicesBaseModule.h"
+
 #include <QCheckBox>
 
 // The account's received invoices: the expense subtype, goods of a line put into storage and
 // the lines turned into an investment.
-class QKReceivedInvoicesModule : public QKInvoicesBaseModule,
-                                 public QKItemImportingModule,
+class QKReceivedInvoicesModule : public QKTypedListModule<QKReceivedInvoice, QKInvoicesBaseModule>,
+                                 public QKTypedItemImportingModule<QKReceivedInvoice>,
                                  public QKPrintableModule,
                                  public QKExpenseSubtypeSelectorButtonDelegate,
                                  public QKStorageItemCreatorViewControllerDelegate
@@ -22,13 +25,6 @@ public:
 
     static QString moduleIconName() { return QStringLiteral("ReceivedInvoices"); }
     static QString moduleName();
-
-    const QMetaObject *entityClass() const override;
-    QList<QKObject *> allItems() const override;
-    void prepareAndInsertEntity(QKObject *entity) override;
-    void prepareAndInsertDuplicatedEntity(QKObject *entity) override;
-    void insertImportedEntity(QKObject *entity) override;
-    void removeEntity(QKObject *entity) override;
 
     // The list module's print: a received invoice prints only as the cash receipt of an
     // invoice paid in cash.
@@ -46,6 +42,11 @@ public:
         QKStorageItemCreatorViewController *creator, QKStorageItem *didCreateStorageItem) override;
 
 protected:
+    QList<QKReceivedInvoice *> allEntities() const override;
+    void prepareAndInsert(QKReceivedInvoice *invoice) override;
+    void prepareAndInsertDuplicated(QKReceivedInvoice *invoice) override;
+    void insertImported(QKReceivedInvoice *invoice) override;
+    void remove(QKReceivedInvoice *invoice) override;
     void addInvoiceFields(QFormLayout *form, QWidget *parent) override;
     void addItemButtons(QHBoxLayout *buttons, QWidget *parent) override;
 

@@ -52,7 +52,7 @@ QKError importError(const QString &reason)
 } // namespace
 
 QKSentInvoicesModule::QKSentInvoicesModule(QKAccount *account, QKModuleDelegate *delegate)
-    : QKInvoicesBaseModule(account, delegate, QStringLiteral("QKSentInvoicesModule"))
+    : QKTypedListModule(account, delegate, QStringLiteral("QKSentInvoicesModule"))
 { }
 
 QString QKSentInvoicesModule::moduleName()
@@ -70,24 +70,13 @@ QKBankAccount *QKSentInvoicesModule::bankAccountForNewInvoice(const QKAccount *a
     return bank->bankAccounts().isEmpty() ? nullptr : bank->bankAccounts().first();
 }
 
-const QMetaObject *QKSentInvoicesModule::entityClass() const
+QList<QKSentInvoice *> QKSentInvoicesModule::allEntities() const
 {
-    return &QKSentInvoice::staticMetaObject;
+    return account()->invoices()->sentInvoices();
 }
 
-QList<QKObject *> QKSentInvoicesModule::allItems() const
+void QKSentInvoicesModule::prepareAndInsert(QKSentInvoice *invoice)
 {
-    QList<QKObject *> items;
-    for (QKSentInvoice *invoice : account()->invoices()->sentInvoices())
-        items.append(invoice);
-    return items;
-}
-
-void QKSentInvoicesModule::prepareAndInsertEntity(QKObject *entity)
-{
-    auto *invoice = qobject_cast<QKSentInvoice *>(entity);
-    if (!invoice)
-        return;
     invoice->updateDatesAndVariableSymbolFromSentDate(true);
     invoice->setDocumentNumber(invoice->itemID());
     if (!invoice->bankAccount())
@@ -95,11 +84,8 @@ void QKSentInvoicesModule::prepareAndInsertEntity(QKObject *entity)
     account()->invoices()->addSentInvoice(invoice);
 }
 
-void QKSentInvoicesModule::prepareAndInsertDuplicatedEntity(QKObject *entity)
+void QKSentInvoicesModule::prepareAndInsertDuplicated(QKSentInvoice *invoice)
 {
-    auto *invoice = qobject_cast<QKSentInvoice *>(entity);
-    if (!invoice)
-        return;
     invoice->setDocumentNumber(invoice->itemID());
     invoice->setDeliveryNoteNumber(invoice->itemID());
     const QDate today = QKToday::date();
@@ -109,17 +95,13 @@ void QKSentInvoicesModule::prepareAndInsertDuplicatedEntity(QKObject *entity)
     account()->invoices()->addSentInvoice(invoice);
 }
 
-void QKSentInvoicesModule::insertImportedEntity(QKObject *entity)
+void QKSentInvoicesModule::insertImported(QKSentInvoice *invoice)
 {
-    if (auto *invoice = qobject_cast<QKSentInvoice *>(entity))
-        account()->invoices()->addSentInvoice(invoice);
+    account()->invoices()->addSentInvoice(invoice);
 }
 
-void QKSentInvoicesModule::removeEntity(QKObject *entity)
+void QKSentInvoicesModule::remove(QKSentInvoice *invoice)
 {
-    auto *invoice = qobject_cast<QKSentInvoice *>(entity);
-    if (!invoice)
-        return;
     reportRemovalError(account()->invoices()->removeSentInvoice(invoice));
 }
 
@@ -153,7 +135,7 @@ void QKSentInvoicesModule::addToSlovakQRCodeCache(QKSentInvoice *invoice)
 void QKSentInvoicesModule::print(QObject *sender)
 {
     if (feedsSlovakQRCodeCache(QKLocalizationCenter::shared().localizationIdentifier()))
-        addToSlovakQRCodeCache(qobject_cast<QKSentInvoice *>(selectedItem()));
+        addToSlovakQRCodeCache(selectedEntity());
     QKInvoicesBaseModule::print(sender);
 }
 

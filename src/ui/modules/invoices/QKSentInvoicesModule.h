@@ -3,20 +3,21 @@
 #include "ui/controls/buttons/selectors/QKIncomeSubtypeSelectorButton.h"
 #include "ui/controls/buttons/selectors/QKStorageItemSelectorButton.h"
 #include "ui/controls/popup_buttons/QKEntityPopUpButtonOwner.h"
-#include "ui/modules/abstract/QKItemImportingModule.h"
 #include "ui/modules/abstract/QKPrintableModule.h"
+#include "ui/modules/abstract/QKTypedItemImportingModule.h"
+#include "ui/modules/abstract/QKTypedListModule.h"
 #include "ui/modules/invoices/QKInvoicesBaseModule.h"
 
+#include "FimboCore/model/invoicing/QKSentInvoice.h"
 #include "QKCore/QKError.h"
 
 class QKBankAccount;
-class QKSentInvoice;
 
 // The account's sent invoices: numbering and dates from the sent date, the contact's default
 // discount on the lines, the income subtype, lines taken from storage and the import of an
 // e-shop's order export.
-class QKSentInvoicesModule : public QKInvoicesBaseModule,
-                             public QKItemImportingModule,
+class QKSentInvoicesModule : public QKTypedListModule<QKSentInvoice, QKInvoicesBaseModule>,
+                             public QKTypedItemImportingModule<QKSentInvoice>,
                              public QKPrintableModule,
                              public QKIncomeSubtypeSelectorButtonDelegate,
                              public QKStorageItemSelectorButtonDelegate,
@@ -34,12 +35,6 @@ public:
     // The one a new invoice is paid to: the account's default, else its first, else none.
     static QKBankAccount *bankAccountForNewInvoice(const QKAccount *account);
 
-    const QMetaObject *entityClass() const override;
-    QList<QKObject *> allItems() const override;
-    void prepareAndInsertEntity(QKObject *entity) override;
-    void prepareAndInsertDuplicatedEntity(QKObject *entity) override;
-    void insertImportedEntity(QKObject *entity) override;
-    void removeEntity(QKObject *entity) override;
     QStringList suggestedNumbersForNewItem() const;
 
     // In a Slovak interface the selected invoice's payment code is started first, so it is
@@ -70,6 +65,11 @@ public:
     static constexpr qint64 MaximumEshopExportSize = 32 * 1024 * 1024;
 
 protected:
+    QList<QKSentInvoice *> allEntities() const override;
+    void prepareAndInsert(QKSentInvoice *invoice) override;
+    void prepareAndInsertDuplicated(QKSentInvoice *invoice) override;
+    void insertImported(QKSentInvoice *invoice) override;
+    void remove(QKSentInvoice *invoice) override;
     void didAddInvoiceItem(QKInvoiceItem *item) override;
     void addInvoiceFields(QFormLayout *form, QWidget *parent) override;
     void addItemButtons(QHBoxLayout *buttons, QWidget *parent) override;

@@ -50,7 +50,7 @@ void disposeController(QKComboBoxWindowController *controller)
 } // namespace
 
 QKJobOffersModule::QKJobOffersModule(QKAccount *account, QKModuleDelegate *delegate)
-    : QKListBasedModule(account, delegate, QStringLiteral("QKJobOffersModule"))
+    : QKTypedListModule(account, delegate, QStringLiteral("QKJobOffersModule"))
     , _comboBoxWindowController(nullptr, &disposeController)
 { }
 
@@ -68,43 +68,31 @@ void QKJobOffersModule::setComboBoxWindowController(QKComboBoxWindowController *
 
 QKJobOffer *QKJobOffersModule::selectedJobOffer() const
 {
-    return qobject_cast<QKJobOffer *>(selectedItem());
+    return selectedEntity();
 }
 
-const QMetaObject *QKJobOffersModule::entityClass() const
+QList<QKJobOffer *> QKJobOffersModule::allEntities() const
 {
-    return &QKJobOffer::staticMetaObject;
+    return account()->jobOffers()->jobOffers();
 }
 
-QList<QKObject *> QKJobOffersModule::allItems() const
+void QKJobOffersModule::insertImported(QKJobOffer *offer)
 {
-    QList<QKObject *> items;
-    for (QKJobOffer *offer : account()->jobOffers()->jobOffers())
-        items.append(offer);
-    return items;
+    account()->jobOffers()->addJobOffer(offer);
 }
 
-void QKJobOffersModule::insertImportedEntity(QKObject *entity)
+void QKJobOffersModule::prepareAndInsertDuplicated(QKJobOffer *offer)
 {
-    if (auto *offer = qobject_cast<QKJobOffer *>(entity))
-        account()->jobOffers()->addJobOffer(offer);
+    insertImported(offer);
 }
 
-void QKJobOffersModule::prepareAndInsertDuplicatedEntity(QKObject *entity)
+void QKJobOffersModule::prepareAndInsert(QKJobOffer *offer)
 {
-    insertImportedEntity(entity);
+    insertImported(offer);
 }
 
-void QKJobOffersModule::prepareAndInsertEntity(QKObject *entity)
+void QKJobOffersModule::remove(QKJobOffer *offer)
 {
-    insertImportedEntity(entity);
-}
-
-void QKJobOffersModule::removeEntity(QKObject *entity)
-{
-    auto *offer = qobject_cast<QKJobOffer *>(entity);
-    if (!offer)
-        return;
     // The invoice made from the offer stays: it only loses the offer that pointed to it.
     if (const QKError error = account()->jobOffers()->removeJobOffer(offer)) {
         QKAlert alert(error);

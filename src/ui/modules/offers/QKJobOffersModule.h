@@ -1,10 +1,11 @@
 #pragma once
 
+#include "FimboCore/model/invoicing/QKJobOffer.h"
 #include "ui/controllers/QKComboBoxWindowControllerDelegate.h"
 #include "ui/controls/buttons/selectors/QKContactSelectorButton.h"
-#include "ui/modules/abstract/QKItemImportingModule.h"
-#include "ui/modules/abstract/QKListBasedModule.h"
 #include "ui/modules/abstract/QKPrintableModule.h"
+#include "ui/modules/abstract/QKTypedItemImportingModule.h"
+#include "ui/modules/abstract/QKTypedListModule.h"
 
 #include <QPointer>
 #include <QSet>
@@ -12,14 +13,13 @@
 #include <memory>
 
 class QKComboBoxWindowController;
-class QKJobOffer;
 class QKSentInvoice;
 class QPushButton;
 
 // The account's job offers (quotations), grouped by year. An offer becomes a sent invoice under
 // a number asked in the item-ID sheet; once it has one, its button shows that invoice instead.
-class QKJobOffersModule : public QKListBasedModule,
-                          public QKItemImportingModule,
+class QKJobOffersModule : public QKTypedListModule<QKJobOffer>,
+                          public QKTypedItemImportingModule<QKJobOffer>,
                           public QKPrintableModule,
                           public QKComboBoxWindowControllerDelegate,
                           public QKContactSelectorButtonDelegate
@@ -56,19 +56,18 @@ public:
     void comboBoxWindowControllerDidCancel(QKComboBoxWindowController *controller) override;
     void contactSelectorButton(QKContactSelectorButton *button, QKSelectorButtonItem *didSelectContact) override;
 
-    const QMetaObject *entityClass() const override;
-    QList<QKObject *> allItems() const override;
-    void insertImportedEntity(QKObject *entity) override;
     bool isYearBased() const override { return true; }
-    void prepareAndInsertDuplicatedEntity(QKObject *entity) override;
-    void prepareAndInsertEntity(QKObject *entity) override;
-    void removeEntity(QKObject *entity) override;
 
     // The list module's print: the checks, then the print setup sheet.
     void print(QObject *sender) override;
     QList<std::shared_ptr<QKToolbarItem>> toolbarItemsForToolbarView(QKToolbarView *toolbarView) override;
 
 protected:
+    QList<QKJobOffer *> allEntities() const override;
+    void insertImported(QKJobOffer *offer) override;
+    void prepareAndInsertDuplicated(QKJobOffer *offer) override;
+    void prepareAndInsert(QKJobOffer *offer) override;
+    void remove(QKJobOffer *offer) override;
     QWidget *createDetailView(QWidget *parent) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "FimboCore/model/preferences/QKPreferences.h"
 #include "QKCoreUI/QKImage.h"
 #include "ui/modules/abstract/QKModule.h"
+#include "ui/modules/abstract/QKPlaceholderModule.h"
 
 #include <QLabel>
 
@@ -33,9 +34,20 @@ TEST(QKModule, RegistryListsTheTwelveModulesInOrder)
 TEST(QKModule, AModuleNotBuiltYetSaysSoUnderItsOwnName)
 {
     ModuleTestAccount fixture;
-    const QKModuleClass storage = QKModule::moduleClassNamed(QStringLiteral("QKStorageModule"));
-    std::unique_ptr<QKModule> module(storage.create(fixture.account(), nullptr));
-    EXPECT_EQ(module->nibName(), QStringLiteral("QKStorageModule"));
+    // Whichever module is still a placeholder: landing one leaves the others to check.
+    std::unique_ptr<QKModule> module;
+    QKModuleClass placeholder;
+    for (const QKModuleClass &moduleClass : QKModule::availableModules()) {
+        module.reset(moduleClass.create(fixture.account(), nullptr));
+        if (qobject_cast<QKPlaceholderModule *>(module.get())) {
+            placeholder = moduleClass;
+            break;
+        }
+        module.reset();
+    }
+    if (!module)
+        GTEST_SKIP() << "every module has its own pane";
+    EXPECT_EQ(module->nibName(), placeholder.className());
     EXPECT_EQ(module->account(), fixture.account());
     auto *label = module->view()->findChild<QLabel *>(QStringLiteral("emptyStateLabel"));
     ASSERT_NE(label, nullptr);
@@ -43,7 +55,7 @@ TEST(QKModule, AModuleNotBuiltYetSaysSoUnderItsOwnName)
     QStringList texts;
     for (const QLabel *shown : module->view()->findChildren<QLabel *>())
         texts.append(shown->text());
-    EXPECT_TRUE(texts.contains(QStringLiteral("Storage")));
+    EXPECT_TRUE(texts.contains(placeholder.moduleName()));
     EXPECT_TRUE(module->toolbarItemsForToolbarView(nullptr).isEmpty());
 }
 

@@ -1,0 +1,52 @@
+// The module list: the module classes an account window offers, in the order of its list.
+//
+// Adding a module:
+//  1. Give it its own room, src/ui/modules/<module>/, with the module class in
+//     Q<Name>Module.h/.cpp. A list module derives from QKTypedListModule<Entity> (or from it over a
+//     shared base such as QKInvoicesBaseModule) and answers the entity-typed hooks; any module has
+//     a constructor (QKAccount *, QKModuleDelegate *) and static moduleName() and moduleIconName().
+//  2. Replace its placeholder entry below with `QKModuleClass::of<TheModule>()` and include its
+//     header here. Its class name, nib name and whether it is list-based come from the class.
+// Its tests go under tests/src/ui/modules/<module>/; its texts into its own catalogue,
+// resources/translations/cs/<Module>.ts.
+
+#include "QKCore/Localized.h"
+#include "ui/modules/abstract/QKModule.h"
+#include "ui/modules/abstract/QKModuleClass.h"
+#include "ui/modules/cashier/QKCashierModule.h"
+#include "ui/modules/invoicebook/QKInvoiceBookModule.h"
+#include "ui/modules/invoices/QKReceivedInvoicesModule.h"
+#include "ui/modules/invoices/QKSentInvoicesModule.h"
+#include "ui/modules/offers/QKJobOffersModule.h"
+
+const QList<QKModuleClass> &QKModule::availableModules()
+{
+    static const QList<QKModuleClass> modules = {
+        QKModuleClass::of<QKSentInvoicesModule>(),
+        QKModuleClass::of<QKReceivedInvoicesModule>(),
+        QKModuleClass::of<QKInvoiceBookModule>(),
+        QKModuleClass::of<QKJobOffersModule>(),
+        QKModuleClass::placeholder(
+            QStringLiteral("QKBankStatementsModule"), [] { return Localized("Bank Statements"); },
+            QStringLiteral("BankStatements"), true),
+        QKModuleClass::of<QKCashierModule>(),
+        QKModuleClass::placeholder(
+            QStringLiteral("QKStorageModule"), [] { return Localized("Storage"); }, QStringLiteral("Storage"), true),
+        QKModuleClass::placeholder(
+            QStringLiteral("QKInvestmentsModule"), [] { return Localized("Investments"); },
+            QStringLiteral("Investments"), true),
+        QKModuleClass::placeholder(
+            QStringLiteral("QKDriveBookModule"), [] { return Localized("Journey Log"); }, QStringLiteral("DriveBook"),
+            true),
+        QKModuleClass::placeholder(
+            QStringLiteral("QKAddressBookModule"), [] { return Localized("Contacts"); }, QStringLiteral("AddressBook"),
+            true),
+        QKModuleClass::placeholder(
+            QStringLiteral("QKPrintingModule"), [] { return Localized("Printing"); }, QStringLiteral("Printing"),
+            false),
+        QKModuleClass::placeholder(
+            QStringLiteral("QKPrintEditorModule"), [] { return Localized("Print Editor"); },
+            QStringLiteral("PrintEditor"), true),
+    };
+    return modules;
+}
