@@ -2,6 +2,7 @@
 
 #include "QKCore/QKToday.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -51,36 +52,73 @@ QString QKVariableSymbol::variableSymbolWithFormat(
     long long number = invoiceID.trimmed().isEmpty() ? 1 : integerValue(invoiceID);
     if (number < 0)
         number = number == std::numeric_limits<long long>::min() ? std::numeric_limits<long long>::max() : -number;
+    const QString numberDigits = QString::number(number);
 
-    QString text;
+    enum class Year { Full, Short, None };
+    const auto build = [&](Year yearStyle) {
+        QString text;
+        const QStringView view(pattern);
+        for (qsizetype i = 0; i < view.size();) {
+            const QChar c = view.at(i);
+            const int run = runLength(view, i, c);
+            if (c == QLatin1Char('Y') && run >= 2) {
+                const int width = run >= 4 ? 4 : 2;
+                const QString written = width == 4 ? padded(documentYear, 4) : padded(documentYear % 100, 2);
+                if (yearStyle == Year::Full)
+                    text += written;
+                else if (yearStyle == Year::Short)
+                    text += padded(documentYear % 100, 2);
+                i += width;
+            } else if (c == QLatin1Char('M') && run >= 2) {
+                text += padded(day.month(), 2);
+                i += 2;
+            } else if (c == QLatin1Char('N')) {
+                text += padded(number, run);
+                i += run;
+            } else {
+                text += c;
+                ++i;
+            }
+        }
+        QString digits;
+        for (const QChar c : std::as_const(text)) {
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                digits += c;
+        }
+        return digits;
+    };
+
+    // Does the ID already carry its year? Only a number longer than its run can: "26015" in a
+    // run of five is invoice 26015, not invoice 15 of 2026.
     const QStringView view(pattern);
+    bool carriesYear = false;
+    int numberRun = 0;
     for (qsizetype i = 0; i < view.size();) {
-        const QChar c = view.at(i);
-        const int run = runLength(view, i, c);
-        if (c == QLatin1Char('Y') && run >= 4) {
-            text += padded(documentYear, 4);
-            i += 4;
-        } else if (c == QLatin1Char('Y') && run >= 2) {
-            text += padded(documentYear % 100, 2);
-            i += 2;
-        } else if (c == QLatin1Char('M') && run >= 2) {
-            text += padded(day.month(), 2);
-            i += 2;
-        } else if (c == QLatin1Char('N')) {
-            text += padded(number, run);
+        const int run = runLength(view, i, view.at(i));
+        if (view.at(i) == QLatin1Char('N'))
+            numberRun = std::max(numberRun, run);
+        i += run;
+    }
+    if (numberRun > 0 && numberDigits.size() > numberRun) {
+        for (qsizetype i = 0; i < view.size();) {
+            const int run = runLength(view, i, view.at(i));
+            if (view.at(i) == QLatin1Char('Y') && run >= 2) {
+                const QString written = run >= 4 ? padded(documentYear, 4) : padded(documentYear % 100, 2);
+                if (numberDigits.startsWith(written))
+                    carriesYear = true;
+            }
             i += run;
-        } else {
-            text += c;
-            ++i;
         }
     }
 
-    QString digits;
-    for (const QChar c : std::as_const(text)) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digits += c;
+    if (carriesYear) {
+        const QString symbol = build(Year::None);
+        return symbol.size() > MaximumLength ? QString() : symbol;
     }
-    // The running number sits at the end in every sensible format: keeping the last digits
-    // keeps symbols of different invoices apart.
-    return digits.size() > MaximumLength ? digits.right(MaximumLength) : digits;
+    for (const Year style : {Year::Full, Year::Short, Year::None}) {
+        const QString symbol = build(style);
+        if (symbol.size() <= MaximumLength)
+            return symbol;
+    }
+    return {};
 }

@@ -8,8 +8,16 @@
 //
 // Format tokens: "YYYY" the year, "YY" its last two digits, "MM" the month of the date, and a
 // run of "N" the integer value of the invoice ID zero-padded to the run's length (a longer
-// number keeps all its digits). Other characters are literal. The result keeps digits only, and
-// at most the last 10 of them, the length a bank carries.
+// number keeps all its digits). Other characters are literal; the result keeps digits only.
+//
+// An ID that already carries its year (its digits begin with the year as the format writes it
+// and are more than the run of "N" holds, as "2026001" or "202600002" for "YYYYNNNNN" in 2026)
+// stands for itself: the year is not written twice. A bank carries at most ten digits; a longer
+// symbol is never cut from the left, since its last digits may then belong to another invoice:
+// the year is shortened to two digits, then left out, and an ID that alone is longer than ten
+// digits gets no symbol.
+//
+//   YYYYNNNNN, 2026: "00001" -> 202600001, "202600002" -> 202600002, "2026001" -> 2026001
 class QKVariableSymbol
 {
 public:

@@ -26,8 +26,16 @@ TEST(QKVariableSymbol, BuildsSymbolsFromFormats)
         // The document's year, not the date's: an invoice of 2023 numbered in January.
         {"YYYYNNNN", "31", "2024-01-02", 2023, "20230031"},
         {"YYYYNNNN", "31", "2024-01-02", 0, "20240031"},
-        // Eleven digits: the last ten stay.
-        {"YYYYMMNNNNN", "42", "2024-03-05", 2024, "0240300042"},
+        // An ID that already begins with its year gets it once; one that fits its run is a plain number.
+        {"YYYYNNNNN", "00001", "2026-01-24", 2026, "202600001"},
+        {"YYYYNNNNN", "202600002", "2026-01-24", 2026, "202600002"},
+        {"YYYYNNNNN", "2026001", "2026-01-24", 2026, "2026001"},
+        {"YYYYNNNNN", "20260", "2026-01-24", 2026, "202620260"},
+        {"YYNNN", "265", "2026-01-24", 2026, "26265"},
+        {"YYNNN", "260015", "2026-01-24", 2026, "260015"},
+        // Too long for a bank: never cut from the left; the year gives way first.
+        {"YYYYMMNNNNN", "42", "2024-03-05", 2024, "240300042"},
+        {"YYYYNNNNN", "123456789", "2026-01-24", 2026, "123456789"},
         // No ID counts as 1; an ID's integer value is its leading number.
         {"YYYYNNNNN", "", "2024-03-05", 2024, "202400001"},
         {"YYYYNNNNN", "12/2024", "2024-03-05", 2024, "202400012"},
@@ -52,9 +60,8 @@ TEST(QKVariableSymbol, ReadsTheIntegerValueOfAnID)
     EXPECT_EQ(QKVariableSymbol::integerValue(u"-3"), -3);
     EXPECT_EQ(QKVariableSymbol::integerValue(u"abc"), 0);
     EXPECT_EQ(QKVariableSymbol::integerValue(u"99999999999999999999999"), std::numeric_limits<long long>::max());
-    // An ID too long for a number still gives a symbol of at most ten digits.
+    // An ID too long for a bank gets no symbol rather than the digits of some other number.
     EXPECT_EQ(QKVariableSymbol::variableSymbolWithFormat(
-                  QStringLiteral("NNNNN"), QStringLiteral("99999999999999999999999"), day("2024-01-01"), 2024)
-                  .size(),
-        10);
+                  QStringLiteral("NNNNN"), QStringLiteral("99999999999999999999999"), day("2024-01-01"), 2024),
+        QString());
 }
