@@ -52,6 +52,7 @@ void QKDownloadCenter::setTimeoutMilliseconds(int milliseconds)
 void QKDownloadCenter::invalidate()
 {
     m_invalidated = true;
+    emit invalidated();
 }
 
 QKResult<QByteArray> QKDownloadCenter::downloadData(const QUrl &url)
@@ -72,6 +73,8 @@ QKResult<QByteArray> QKDownloadCenter::downloadData(const QUrl &url)
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "application/json");
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Fimbo (%1)").arg(m_identifier));
+    if (!m_followsRedirects)
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     std::unique_ptr<QNetworkReply> reply(manager->get(request));
 
     QEventLoop loop;
@@ -84,18 +87,48 @@ QKResult<QByteArray> QKDownloadCenter::downloadData(const QUrl &url)
         reply->abort();
         loop.quit();
     });
+    // The size is checked while the answer arrives, so a huge one is never held whole.
+    bool tooLarge = false;
+    const qint64 maximumSize = m_maximumSize;
+    auto checkSize = [&] {
+        if (maximumSize > 0 && reply->bytesAvailable() > maximumSize && !tooLarge) {
+            tooLarge = true;
+            reply->abort();
+            loop.quit();
+        }
+    };
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, checkSize);
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (maximumSize > 0 && announced > maximumSize && !tooLarge) {
+            tooLarge = true;
+            reply->abort();
+            loop.quit();
+        }
+    });
     timer.start(timeoutMilliseconds());
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     timer.stop();
+    checkSize();
 
+    if (tooLarge)
+        return downloadError(TooLarge, url, QStringLiteral("The answer is longer than %1 bytes.").arg(maximumSize),
+            {{QStringLiteral("maximumSize"), maximumSize}});
     if (timedOut)
         return downloadError(TimedOut, url,
             QStringLiteral("The server did not answer within %1 seconds.").arg(timeoutMilliseconds() / 1000.0));
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 400)
+        // The body goes along: services explain their errors in it.
         return downloadError(HTTPError, url, QStringLiteral("The server answered with status %1.").arg(status),
-            {{QStringLiteral("statusCode"), status}});
+            {{QStringLiteral("statusCode"), status}, {QStringLiteral("body"), reply->readAll()}});
+    if (status >= 300 && status < 400 && !m_followsRedirects) {
+        const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        return downloadError(Redirected, url,
+            QStringLiteral("The server sent the request elsewhere (%1).").arg(location.toString(QUrl::RemoveUserInfo)),
+            {{QStringLiteral("statusCode"), status}, {QStringLiteral("location"), location}});
+    }
     if (reply->error() != QNetworkReply::NoError)
         return downloadError(
             NetworkError, url, reply->errorString(), {{QStringLiteral("networkError"), int(reply->error())}});

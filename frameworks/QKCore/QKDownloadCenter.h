@@ -29,6 +29,8 @@ public:
         NotAnObject = 5,
         Invalidated = 6,
         InvalidURL = 7,
+        TooLarge = 8, // userInfo "maximumSize"
+        Redirected = 9, // userInfo "location"; only when redirects are not followed
     };
     static QString errorDomain() { return QStringLiteral("QKDownloadCenterErrorDomain"); }
     static QString timeoutPreferenceKey() { return QStringLiteral("QKDownloadTimeoutSeconds"); }
@@ -45,6 +47,14 @@ public:
     int timeoutMilliseconds() const;
     void setTimeoutMilliseconds(int milliseconds);
 
+    // An answer longer than this is cut off with `TooLarge`; 0 (the default) sets no bound.
+    qint64 maximumSize() const { return m_maximumSize; }
+    void setMaximumSize(qint64 bytes) { m_maximumSize = bytes; }
+    // Whether a redirect is followed (the default, never from https to http); when not, a
+    // redirect answer fails with `Redirected`.
+    bool followsRedirects() const { return m_followsRedirects; }
+    void setFollowsRedirects(bool follows) { m_followsRedirects = follows; }
+
     QKResult<QByteArray> downloadData(const QUrl &url);
     // The answer must be a JSON object.
     QKResult<QVariantMap> downloadJSON(const QUrl &url);
@@ -52,9 +62,14 @@ public:
     // Ends the center's use: later downloads fail with `Invalidated`.
     void invalidate();
 
+signals:
+    void invalidated();
+
 private:
     QString m_identifier;
     QPointer<QNetworkAccessManager> m_session;
     int m_timeoutMs = 0;
+    qint64 m_maximumSize = 0;
+    bool m_followsRedirects = true;
     std::atomic_bool m_invalidated = false;
 };
