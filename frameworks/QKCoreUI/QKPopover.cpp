@@ -20,6 +20,10 @@ void QKPopoverDelegate::popoverWillShow(QKPopover *) { }
 void QKPopoverDelegate::popoverDidShow(QKPopover *) { }
 void QKPopoverDelegate::popoverWillClose(QKPopover *) { }
 void QKPopoverDelegate::popoverDidClose(QKPopover *) { }
+bool QKPopoverDelegate::popoverCommitEditing(QKPopover *)
+{
+    return true;
+}
 
 namespace {
 
@@ -293,6 +297,14 @@ QWidget *QKPopover::window() const
 bool QKPopover::isShown() const
 {
     return m_shown && m_window && m_window->isVisible();
+}
+
+bool QKPopover::commitEditing()
+{
+    if (!isShown())
+        return true;
+    QKPopoverDelegate *d = delegate();
+    return !d || d->popoverCommitEditing(this);
 }
 
 void QKPopover::ensureWindow()

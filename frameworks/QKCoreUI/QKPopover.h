@@ -26,6 +26,9 @@ public:
     virtual void popoverDidShow(QKPopover *popover);
     virtual void popoverWillClose(QKPopover *popover);
     virtual void popoverDidClose(QKPopover *popover);
+    // Asked to take over what the shown content holds, as closing would, while it stays open:
+    // a save or a quit must not miss what is being typed there. False when it cannot be kept.
+    virtual bool popoverCommitEditing(QKPopover *popover);
 };
 
 // A frameless window with an arrow, showing a view controller's view next to a rect of a
@@ -68,6 +71,8 @@ public:
     // room there. A shown popover moves to the new place.
     void show(const QRect &positioningRect, QWidget *positioningView, QKRectEdge preferredEdge);
     void close();
+    // Has the delegate take over what the content holds; true when nothing is shown.
+    bool commitEditing();
     // Closes when the delegate agrees.
     void performClose(QObject *sender = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "QKCoreUI/QKInterfaceLocalization.h"
+#include "QKCoreUI/QKPopover.h"
 #include "QKCoreUI/bindings/QKBinding.h"
 #include "QKCoreUI/bindings/QKController.h"
 #include "QKCoreUI/bindings/QKObjectController.h"
@@ -63,6 +64,17 @@ bool QKModule::commitEditing()
     QWidget *root = view()->window();
     for (QKBinding *binding : root->findChildren<QKBinding *>()) {
         if (!binding->commitEditing())
+            committed = false;
+    }
+    // An editor popover that writes only as it closes (the price editor) is asked to write now;
+    // the module's own popovers belong to it, those of selector buttons to the window.
+    QList<QKPopover *> popovers = findChildren<QKPopover *>();
+    for (QKPopover *popover : root->findChildren<QKPopover *>()) {
+        if (!popovers.contains(popover))
+            popovers.append(popover);
+    }
+    for (QKPopover *popover : std::as_const(popovers)) {
+        if (!popover->commitEditing())
             committed = false;
     }
     return committed;

@@ -497,16 +497,28 @@ void QKInvoicesBaseModule::didToggleInvoiceItemDiscount(int row, int column)
         editInvoiceItemSale(row, column);
 }
 
+void QKInvoicesBaseModule::_takeEditedPrice()
+{
+    auto *editor = qobject_cast<QKPriceEditorViewController *>(_priceEditorPopover->contentViewController());
+    if (!editor || !_editedInvoiceItem || _editedInvoiceItem->isDeleted())
+        return;
+    editor->updatePrice(nullptr);
+    // Only an edit writes: an unchanged price leaves the line exactly as stored.
+    if (!(editor->price() == _editedInvoiceItem->price()))
+        _editedInvoiceItem->setPrice(editor->price());
+}
+
+bool QKInvoicesBaseModule::popoverCommitEditing(QKPopover *popover)
+{
+    if (popover == _priceEditorPopover)
+        _takeEditedPrice();
+    return true;
+}
+
 void QKInvoicesBaseModule::popoverDidClose(QKPopover *popover)
 {
     if (popover == _priceEditorPopover) {
-        auto *editor = qobject_cast<QKPriceEditorViewController *>(popover->contentViewController());
-        if (editor && _editedInvoiceItem && !_editedInvoiceItem->isDeleted()) {
-            editor->updatePrice(nullptr);
-            // Only an edit writes: an unchanged price leaves the line exactly as stored.
-            if (!(editor->price() == _editedInvoiceItem->price()))
-                _editedInvoiceItem->setPrice(editor->price());
-        }
+        _takeEditedPrice();
         _editedInvoiceItem = nullptr;
     } else if (popover == _saleEditorPopover) {
         _editedInvoiceItem = nullptr;

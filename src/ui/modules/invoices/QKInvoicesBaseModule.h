@@ -69,6 +69,7 @@ public:
     void constantSymbolSelectorButton(
         QKConstantSymbolSelectorButton *button, QKSelectorButtonItem *didSelectConstantSymbol) override;
     void popoverDidClose(QKPopover *popover) override;
+    bool popoverCommitEditing(QKPopover *popover) override;
 
     std::optional<QKPredicate> customSearchPredicate(const QString &searchString) const override;
     bool isYearBased() const override { return true; }
@@ -103,6 +104,8 @@ protected:
 
 private:
     void itemsTableDoubleClicked(const QModelIndex &index);
+    // The price editor's price onto the line it edits, when it differs.
+    void _takeEditedPrice();
 
     QPointer<QKArrayController> m_itemsArrayController;
     QPointer<QKArrayControllerModel> m_itemsModel;

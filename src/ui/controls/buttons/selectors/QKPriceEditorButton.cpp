@@ -35,3 +35,16 @@ void QKPriceEditorButton::popoverWillClose(QKPopover *popover)
     if (QKPriceEditorButtonDelegate *target = priceEditorDelegate())
         target->priceEditorButton(this, editor->price());
 }
+
+bool QKPriceEditorButton::popoverCommitEditing(QKPopover *popover)
+{
+    auto *editor = popover ? qobject_cast<QKPriceEditorViewController *>(popover->contentViewController()) : nullptr;
+    QKPriceEditorButtonDelegate *target = priceEditorDelegate();
+    if (!editor || !target)
+        return true;
+    editor->updatePrice(nullptr);
+    // Each save asks again while the popover stays open: only a new price is handed on.
+    if (!(editor->price() == target->originalPriceForPriceEditorButton(this)))
+        target->priceEditorButton(this, editor->price());
+    return true;
+}

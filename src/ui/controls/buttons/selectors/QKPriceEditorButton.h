@@ -28,4 +28,5 @@ public:
     // With a QKPrice, tells the delegate.
     void callDelegateSelectingItem(const QVariant &item) override;
     void popoverWillClose(QKPopover *popover) override;
+    bool popoverCommitEditing(QKPopover *popover) override;
 };
