@@ -230,6 +230,65 @@ TEST_F(QKBuiltInTemplatesRenderTest, BothPartiesPrintEveryLineTheyHoldInEverySty
     }
 }
 
+TEST_F(QKBuiltInTemplatesRenderTest, ANonPayersDocumentsCarryNoVATWording)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    account->preferences()->setPaysVAT(false);
+    auto *cashDocument = new QKCashierDocument(account);
+    cashDocument->setItemID(QStringLiteral("PP2024003"));
+    cashDocument->setDate(QDate(2024, 3, 4));
+    auto *item = new QKCashierDocumentItem(account);
+    item->setText(QStringLiteral("Lepidlo"));
+    item->setPrice(QKDecimal(24200, 2));
+    item->setVATPercentage(QKDecimal(21));
+    cashDocument->addCashierDocumentItem(item);
+    account->cashier()->addIncomeDocument(cashDocument);
+
+    const struct
+    {
+        QKPrintTemplateType type;
+        QKPrintableObject *object;
+        const char *name;
+    } prints[] = {
+        {QKPrintTemplateType::Invoice, invoice, "invoice"},
+        {QKPrintTemplateType::DeliveryNote, invoice, "delivery-note"},
+        {QKPrintTemplateType::CashReceipt, invoice, "cash-receipt"},
+        {QKPrintTemplateType::CashierDocument, cashDocument, "cash-document"},
+        {QKPrintTemplateType::AdvanceBill, invoice->advanceBills().first(), "advance-bill"},
+    };
+    // Each language's words for VAT and tax documents.
+    const QList<std::pair<QString, QStringList>> languages {
+        {QStringLiteral("cs"), {QStringLiteral("DPH"), QStringLiteral("daňový")}},
+        {QStringLiteral("en"), {QStringLiteral("VAT"), QStringLiteral("tax")}},
+    };
+    for (QKBuiltInTemplateStyle style : QKBuiltInTemplateStyleAllValues()) {
+        for (const auto &print : prints) {
+            for (const auto &[language, vatWords] : languages) {
+                const QString name
+                    = QStringLiteral("non-payer-%1-%2-%3").arg(QLatin1String(print.name), fileNameOf(style), language);
+                SCOPED_TRACE(name.toStdString());
+                const QString pdf
+                    = savedPDF(print.object, builtIn(print.type, style, QKPaperSizeType::A4), name, language);
+                if (print.type == QKPrintTemplateType::Invoice && language == QLatin1String("cs"))
+                    screenshot(pdf, name);
+                // A party's tax number is named as such in English ("VAT ID") whether it pays VAT or not.
+                const QString text = pdfText(pdf, {}).simplified().remove(QStringLiteral("VAT ID"));
+                for (const QString &word : vatWords)
+                    EXPECT_FALSE(text.contains(word, Qt::CaseInsensitive)) << text.toStdString();
+            }
+        }
+    }
+    // The sum says what it is without naming VAT.
+    const QString text
+        = pdfText(savedPDF(invoice,
+                      builtIn(QKPrintTemplateType::DeliveryNote, QKBuiltInTemplateStyle::Classic, QKPaperSizeType::A4),
+                      QStringLiteral("non-payer-total")),
+            {})
+              .simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Celkem:"))) << text.toStdString();
+}
+
 TEST_F(QKBuiltInTemplatesRenderTest, DeliveryNoteShowsPricesOnlyWhenThePrintIncludesThem)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
