@@ -73,6 +73,9 @@ bool QKPrintContext::printsPrices() const
 
 QString QKPrintContext::fieldTitle(QKPrintableDocumentField field) const
 {
+    // A non-payer's total is the total: there is no VAT for it to include.
+    if (field == Field::TotalVATInclusive && !paysVAT())
+        return label(QKPrintLabels::ItemTotal);
     return QKPrintLabels::documentFieldTitle(field, m_language);
 }
 

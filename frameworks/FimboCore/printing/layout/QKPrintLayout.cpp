@@ -1,10 +1,15 @@
 #include "FimboCore/printing/layout/QKPrintLayout.h"
 
 #include "FimboCore/printing/layout/QKPrintContext.h"
+#include "FimboCore/printing/model/QKAddressElement.h"
+#include "FimboCore/printing/model/QKBoxElement.h"
 #include "FimboCore/printing/model/QKContextItemsElement.h"
 #include "FimboCore/printing/model/QKFooterElement.h"
 #include "FimboCore/printing/model/QKHeaderElement.h"
+#include "FimboCore/printing/model/QKLineElement.h"
 #include "FimboCore/printing/model/QKPrintTemplate.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -13,12 +18,92 @@ bool repeatsOnEveryPage(const QKPrintElement *element)
     return qobject_cast<const QKHeaderElement *>(element) || qobject_cast<const QKFooterElement *>(element);
 }
 
+// What stretches with an address block it frames: boxes and vertical rules. Anything else
+// beside the block keeps its size.
+bool growsWithAddress(const QKPrintElement *element)
+{
+    if (qobject_cast<const QKAddressElement *>(element) || qobject_cast<const QKBoxElement *>(element))
+        return true;
+    const auto *line = qobject_cast<const QKLineElement *>(element);
+    return line && line->isVertical();
+}
+
 } // namespace
 
 const QKItemsTableLayout *QKPrintLayout::table(const QKPrintElement *element) const
 {
     auto it = m_tables.find(element);
     return it == m_tables.end() ? nullptr : it->second.get();
+}
+
+const QKAddressBlock *QKPrintLayout::addressBlock(const QKPrintElement *element) const
+{
+    auto it = m_addressBlocks.find(element);
+    return it == m_addressBlocks.end() ? nullptr : it->second.get();
+}
+
+std::map<const QKPrintElement *, QRectF> QKPrintLayout::grownFrames(
+    const QList<QKPrintElement *> &elements, const QKPrintContext &context)
+{
+    struct Need
+    {
+        qreal top;
+        qreal bottom;
+        qreal neededBottom;
+    };
+    QList<Need> needs;
+    for (const QKPrintElement *element : elements) {
+        const auto *address = qobject_cast<const QKAddressElement *>(element);
+        if (!address)
+            continue;
+        auto block = std::make_shared<const QKAddressBlock>(*address, context);
+        const QRectF frame = element->frame();
+        if (!repeatsOnEveryPage(element))
+            needs.append({frame.top(), frame.bottom(), frame.top() + block->height()});
+        m_addressBlocks.emplace(element, std::move(block));
+    }
+
+    // Blocks side by side (the two parties) grow as one band, by what the tallest needs, so
+    // that they and their boxes keep one height.
+    struct Band
+    {
+        qreal bottom;
+        qreal growth;
+    };
+    QList<Band> bands;
+    std::sort(needs.begin(), needs.end(), [](const Need &a, const Need &b) { return a.top < b.top; });
+    for (const Need &need : std::as_const(needs)) {
+        if (!bands.isEmpty() && need.top < bands.last().bottom - 0.5) {
+            Band &band = bands.last();
+            const qreal neededBottom = qMax(band.bottom + band.growth, need.neededBottom);
+            band.bottom = qMax(band.bottom, need.bottom);
+            band.growth = qMax<qreal>(0, neededBottom - band.bottom);
+        } else {
+            bands.append({need.bottom, qMax<qreal>(0, need.neededBottom - need.bottom)});
+        }
+    }
+    // How far an edge at `y` of the designed page moves down: by every band that ends above it.
+    const auto shift = [&bands](qreal y) {
+        qreal by = 0;
+        for (const Band &band : std::as_const(bands)) {
+            if (band.bottom <= y + 0.5)
+                by += band.growth;
+        }
+        return by;
+    };
+
+    std::map<const QKPrintElement *, QRectF> frames;
+    for (const QKPrintElement *element : elements) {
+        QRectF frame = element->frame();
+        if (!repeatsOnEveryPage(element)) {
+            const qreal top = frame.top() + shift(frame.top());
+            const qreal bottom
+                = growsWithAddress(element) ? frame.bottom() + shift(frame.bottom()) : top + frame.height();
+            frame = QRectF(frame.left(), top, frame.width(), bottom - top);
+        }
+        frames.emplace(element, frame);
+    }
+    return frames;
 }
 
 QKPrintLayout QKPrintLayout::make(const QKPrintTemplate &printTemplate, const QKPrintContext &context, QSizeF pageSize)
@@ -49,12 +134,15 @@ QKPrintLayout QKPrintLayout::make(const QKPrintTemplate &printTemplate, const QK
     layout.m_bodyTop = bodyTop;
     layout.m_bodyBottom = bodyBottom;
 
+    const std::map<const QKPrintElement *, QRectF> frames = layout.grownFrames(elements, context);
+    const auto frameOf = [&frames](const QKPrintElement *element) { return frames.at(element); };
+
     // The flow: the topmost items table.
     const QKContextItemsElement *flow = nullptr;
     for (const QKPrintElement *element : elements) {
         if (const auto *items = qobject_cast<const QKContextItemsElement *>(element)) {
             layout.m_tables.emplace(element, std::make_shared<const QKItemsTableLayout>(*items, context));
-            if (!flow || items->y() < flow->y())
+            if (!flow || frameOf(items).top() < frameOf(flow).top())
                 flow = items;
         }
     }
@@ -63,13 +151,13 @@ QKPrintLayout QKPrintLayout::make(const QKPrintTemplate &printTemplate, const QK
     pages.append(Page());
     if (!flow) {
         for (const QKPrintElement *element : elements)
-            pages[0].elements.append({element, element->frame(), {}});
+            pages[0].elements.append({element, frameOf(element), {}});
         return layout;
     }
 
     // Rows of the flow, page by page.
     const QKItemsTableLayout &table = *layout.table(flow);
-    const QRectF designed = flow->frame();
+    const QRectF designed = frameOf(flow);
     struct FlowPart
     {
         int page;
@@ -137,17 +225,21 @@ QKPrintLayout QKPrintLayout::make(const QKPrintTemplate &printTemplate, const QK
     QList<const QKPrintElement *> below;
     qreal blockTop = pageHeight;
     qreal blockBottom = 0;
+    // Whether address blocks above have moved the block from where it was drawn.
+    bool grown = false;
     for (const QKPrintElement *element : elements) {
         if (element == flow || repeatsOnEveryPage(element))
             continue;
-        if (element->y() >= designed.bottom() - 0.5) {
+        const QRectF frame = frameOf(element);
+        if (frame.top() >= designed.bottom() - 0.5) {
             below.append(element);
-            blockTop = qMin(blockTop, element->y());
-            blockBottom = qMax(blockBottom, element->frame().bottom());
+            blockTop = qMin(blockTop, frame.top());
+            blockBottom = qMax(blockBottom, frame.bottom());
+            grown = grown || frame.top() > element->y() + 0.01;
         }
     }
     qreal offset = flowEnd - designed.bottom();
-    if (!below.isEmpty() && (endPage > 0 || offset > 0.01) && blockBottom + offset > limit) {
+    if (!below.isEmpty() && (endPage > 0 || offset > 0.01 || grown) && blockBottom + offset > limit) {
         // The block moves whole to the top of the next page's body.
         ++endPage;
         offset = bodyTop - blockTop;
@@ -164,12 +256,12 @@ QKPrintLayout QKPrintLayout::make(const QKPrintTemplate &printTemplate, const QK
             for (const FlowPart &part : std::as_const(parts))
                 pages[part.page].elements.append({element, part.frame, part.slice});
         } else if (below.contains(element)) {
-            pages[endPage].elements.append({element, element->frame().translated(0, offset), {}});
+            pages[endPage].elements.append({element, frameOf(element).translated(0, offset), {}});
         } else {
             TableSlice all;
             all.rowCount = layout.table(element) ? layout.table(element)->rowCount() : 0;
             all.showsSummary = layout.table(element) && layout.table(element)->hasSummary();
-            pages[0].elements.append({element, element->frame(), all});
+            pages[0].elements.append({element, frameOf(element), all});
         }
     }
     return layout;

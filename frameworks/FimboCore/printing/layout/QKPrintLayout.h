@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FimboCore/printing/layout/QKAddressBlock.h"
 #include "FimboCore/printing/layout/QKItemsTableLayout.h"
 
 #include <QList>
@@ -17,7 +18,9 @@ class QKPrintTemplate;
 // A template laid out on pages for one print, in points. The first items table is the flow:
 // its rows split across pages with the header row repeated, and the elements below it (totals,
 // signature, QR code) follow its end, onto the next page when they no longer fit. Headers and
-// footers stand on every page; everything else on the first. Laid out fully before anything is
+// footers stand on every page; everything else on the first. An address block that needs more
+// room than it was drawn with grows to hold every line of its party, and what lies below it
+// moves down by as much (the boxes around it grow along). Laid out fully before anything is
 // drawn, so the page count is known to "page X of Y".
 class QKPrintLayout
 {
@@ -54,14 +57,21 @@ public:
     int pageCount() const { return int(m_pages.size()); }
     // The measured table of an items element of the template (null for other elements).
     const QKItemsTableLayout *table(const QKPrintElement *element) const;
+    // The measured lines of an address element of the template (null for other elements).
+    const QKAddressBlock *addressBlock(const QKPrintElement *element) const;
     // Where the flow's body runs on pages after the first: below the headers, above the footers.
     qreal bodyTop() const { return m_bodyTop; }
     qreal bodyBottom() const { return m_bodyBottom; }
 
 private:
+    // The frames of the first page before the flow moves anything: address blocks grown.
+    std::map<const QKPrintElement *, QRectF> grownFrames(
+        const QList<QKPrintElement *> &elements, const QKPrintContext &context);
+
     QSizeF m_pageSize;
     QList<Page> m_pages;
     qreal m_bodyTop = DefaultMargin;
     qreal m_bodyBottom = 0;
     std::map<const QKPrintElement *, std::shared_ptr<const QKItemsTableLayout>> m_tables;
+    std::map<const QKPrintElement *, std::shared_ptr<const QKAddressBlock>> m_addressBlocks;
 };

@@ -1,12 +1,11 @@
 #include "FimboCore/printing/render/QKPrintRenderer.h"
 
-#include "FimboCore/model/cash/QKCashierDocument.h"
-
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/invoicing/QKCustomFieldValue.h"
 #include "FimboCore/model/invoicing/QKEntityWithCustomFieldValues.h"
 #include "FimboCore/model/preferences/QKCustomField.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
+#include "FimboCore/printing/layout/QKAddressBlock.h"
 #include "FimboCore/printing/layout/QKPrintContext.h"
 #include "FimboCore/printing/layout/QKPrintText.h"
 #include "FimboCore/printing/model/QKAddressElement.h"
@@ -148,66 +147,23 @@ void QKPrintRenderer::paintTextElement(
     layout.draw(painter, frame.topLeft(), color, visibleHeight(frame, printFont));
 }
 
-QKPrintLabels::Label QKPrintRenderer::partyLabel(bool supplier) const
-{
-    // A cash document names who paid and who took the money, not a supplier and a customer.
-    const auto *cash = dynamic_cast<const QKCashierDocument *>(m_context.printedObject());
-    if (!cash || m_context.templateType() != QKPrintTemplateType::CashierDocument)
-        return supplier ? QKPrintLabels::Supplier : QKPrintLabels::Customer;
-    if (cash->isExpense())
-        return supplier ? QKPrintLabels::CashPaidBy : QKPrintLabels::CashPaidTo;
-    return supplier ? QKPrintLabels::CashReceivedBy : QKPrintLabels::CashReceivedFrom;
-}
-
 void QKPrintRenderer::paintAddress(QPainter &painter, const QKPrintElement *element, const QRectF &frame) const
 {
+    const QKAddressBlock *block = m_layout.addressBlock(element);
+    if (!block)
+        return;
     const auto *address = static_cast<const QKAddressElement *>(element);
-    const bool supplier = address->addressType() == QKAddressElement::Supplier;
-    const QFont font = QKPrintText::font(address->font());
-    QFont titleFont = font;
-    titleFont.setPointSizeF(qMax<qreal>(6, font.pointSizeF() - 1));
-    titleFont.setWeight(QFont::Bold);
-    QFont nameFont = font;
-    nameFont.setWeight(QFont::Bold);
-
-    qreal textWidth = frame.width();
-    if (!address->imageData().isEmpty()) {
+    if (!block->imageSize().isEmpty()) {
         const QImage &image = decodedImage(element, address->imageData());
         if (!image.isNull()) {
-            // The logo at the block's right, at most a third of its width.
-            QSizeF size = QSizeF(image.size()).scaled(QSizeF(frame.width() / 3, frame.height()), Qt::KeepAspectRatio);
-            const QRectF target(frame.right() - size.width(), frame.top(), size.width(), size.height());
-            painter.drawImage(target, image);
-            textWidth = qMax<qreal>(0, frame.width() - size.width() - 8);
+            // The logo at the block's right.
+            const QSizeF size = block->imageSize();
+            painter.drawImage(QRectF(frame.right() - size.width(), frame.top(), size.width(), size.height()), image);
         }
     }
-
-    const Field name = supplier ? Field::SupplierName : Field::CustomerName;
-    const Field addressField = supplier ? Field::SupplierAddress : Field::CustomerAddress;
-    const Field ico = supplier ? Field::SupplierICO : Field::CustomerICO;
-    const Field dic = supplier ? Field::SupplierDIC : Field::CustomerDIC;
-
-    qreal y = frame.top();
-    const qreal bottom = frame.top() + qMax(frame.height(), QKPrintText::lineHeight(font));
-    auto draw = [&](const QString &text, const QFont &lineFont) {
-        if (text.isEmpty() || y >= bottom)
-            return;
-        const QKPrintText layout(text, lineFont, textWidth);
-        layout.draw(painter, QPointF(frame.left(), y), Qt::black, bottom - y);
-        y += layout.height();
-    };
-    draw(m_context.label(partyLabel(supplier)), titleFont);
-    y += 2;
-    draw(m_context.documentText(name), nameFont);
-    draw(m_context.documentText(addressField), font);
-    const QString icoText = m_context.documentText(ico);
-    const QString dicText = m_context.documentText(dic);
-    if (!icoText.isEmpty() || !dicText.isEmpty())
-        y += 3;
-    if (!icoText.isEmpty())
-        draw(m_context.label(QKPrintLabels::ICO) + QStringLiteral(": ") + icoText, font);
-    if (!dicText.isEmpty())
-        draw(m_context.label(QKPrintLabels::DIC) + QStringLiteral(": ") + dicText, font);
+    // The layout gave the block the room of all its lines.
+    for (const QKAddressBlock::Line &line : block->lines())
+        line.text.draw(painter, QPointF(frame.left(), frame.top() + line.top), Qt::black);
 }
 
 void QKPrintRenderer::paintContextField(QPainter &painter, const QKPrintElement *element, const QRectF &frame) const

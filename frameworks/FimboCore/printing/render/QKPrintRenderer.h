@@ -27,8 +27,6 @@ private:
     void paintElement(QPainter &painter, const QKPrintLayout::PlacedElement &placed, int pageNumber) const;
     void paintTextElement(QPainter &painter, const QKPrintElement *element, const QRectF &frame, int pageNumber) const;
     void paintAddress(QPainter &painter, const QKPrintElement *element, const QRectF &frame) const;
-    // The title of an address block: supplier or customer, or the parties of a cash document.
-    QKPrintLabels::Label partyLabel(bool supplier) const;
     void paintContextField(QPainter &painter, const QKPrintElement *element, const QRectF &frame) const;
     void paintCustomField(QPainter &painter, const QKPrintElement *element, const QRectF &frame) const;
     void paintImage(QPainter &painter, const QKPrintElement *element, const QRectF &frame) const;

@@ -32,6 +32,35 @@ QString fileNameOf(QKBuiltInTemplateStyle style)
     return QString();
 }
 
+// Every element inside its page and holding its lines, and none but boxes and rules drawn over another.
+void expectNothingCovered(const QKPrintDocument &document)
+{
+    const QRectF page(QPointF(0, 0), document.pageSize());
+    const auto isDecoration = [](const QKPrintElement *element) {
+        return qobject_cast<const QKBoxElement *>(element) || qobject_cast<const QKLineElement *>(element);
+    };
+    for (const QKPrintLayout::Page &placedPage : document.layout().pages()) {
+        const QList<QKPrintLayout::PlacedElement> &placed = placedPage.elements;
+        for (qsizetype i = 0; i < placed.size(); ++i) {
+            EXPECT_TRUE(page.contains(placed.at(i).frame));
+            // An address block's frame holds all of its lines.
+            if (const QKAddressBlock *block = document.layout().addressBlock(placed.at(i).element)) {
+                EXPECT_LE(block->height(), placed.at(i).frame.height() + 0.01);
+            }
+            if (isDecoration(placed.at(i).element))
+                continue;
+            for (qsizetype j = i + 1; j < placed.size(); ++j) {
+                if (isDecoration(placed.at(j).element))
+                    continue;
+                const QRectF overlap = placed.at(i).frame.intersected(placed.at(j).frame);
+                EXPECT_LT(overlap.width() * overlap.height(), 0.01)
+                    << placed.at(i).element->elementClass().className().toStdString() << " and "
+                    << placed.at(j).element->elementClass().className().toStdString();
+            }
+        }
+    }
+}
+
 // The fixture invoice printed with the built-in templates themselves, as the program prints it.
 class QKBuiltInTemplatesRenderTest : public PrintEngineTest
 {
@@ -157,6 +186,109 @@ TEST_F(QKBuiltInTemplatesRenderTest, InvoiceInEachStylePrintsTheCzechLabelsAndVa
     }
 }
 
+TEST_F(QKBuiltInTemplatesRenderTest, BothPartiesPrintEveryLineTheyHoldInEveryStyle)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const QStringList supplierAddress {QStringLiteral("Provozovna Karlín"), QStringLiteral("Sokolovská 120"),
+        QStringLiteral("186 00 Praha 8"), QStringLiteral("Česká republika")};
+    account->preferences()->setAddress(supplierAddress.join(u'\n'));
+    contact->setName(QStringLiteral("Stavební společnost Alfa Brno, obchodní a inženýrská s.r.o."));
+    const QStringList fourLines {QStringLiteral("Ing. Jana Nováková"), QStringLiteral("Oddělení zásobování"),
+        QStringLiteral("Dlouhá 5"), QStringLiteral("602 00 Brno")};
+    const QStringList sixLines = QStringList(fourLines)
+        << QStringLiteral("Budova C, 3. patro") << QStringLiteral("Česká republika");
+    for (const QStringList &customerAddress : {fourLines, sixLines}) {
+        contact->setAddress(customerAddress.join(u'\n'));
+        for (QKBuiltInTemplateStyle style : QKBuiltInTemplateStyleAllValues()) {
+            for (QKPaperSizeType paper : QKPaperSizeTypeAllValues()) {
+                const QString name
+                    = QStringLiteral("invoice-%1-line-address-%2-%3")
+                          .arg(customerAddress.size())
+                          .arg(fileNameOf(style),
+                              paper == QKPaperSizeType::A4 ? QStringLiteral("a4") : QStringLiteral("letter"));
+                SCOPED_TRACE(name.toStdString());
+                QKPrintTemplate *printTemplate = builtIn(QKPrintTemplateType::Invoice, style, paper);
+                const QString pdf = savedPDF(invoice, printTemplate, name);
+                if (paper == QKPaperSizeType::A4)
+                    screenshot(pdf, name);
+                const QString text = pdfText(pdf, {}).simplified();
+                QStringList expected = QStringList(supplierAddress) + customerAddress;
+                expected << QStringLiteral("Fimbo s.r.o.")
+                         << QStringLiteral("Stavební společnost Alfa Brno, obchodní a inženýrská s.r.o.")
+                         << QStringLiteral("IČ: 27074358") << QStringLiteral("DIČ: CZ27074358")
+                         << QStringLiteral("IČ: 12345679") << QStringLiteral("DIČ: CZ12345679")
+                         << QStringLiteral("Datum vystavení") << QStringLiteral("Variabilní symbol");
+                for (const QString &line : std::as_const(expected))
+                    EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
+                QKPrintSetup setup(invoice);
+                setup.setPrintTemplate(printTemplate);
+                expectNothingCovered(QKPrintDocument(setup, printTemplate));
+            }
+        }
+    }
+}
+
+TEST_F(QKBuiltInTemplatesRenderTest, ANonPayersDocumentsCarryNoVATWording)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    account->preferences()->setPaysVAT(false);
+    auto *cashDocument = new QKCashierDocument(account);
+    cashDocument->setItemID(QStringLiteral("PP2024003"));
+    cashDocument->setDate(QDate(2024, 3, 4));
+    auto *item = new QKCashierDocumentItem(account);
+    item->setText(QStringLiteral("Lepidlo"));
+    item->setPrice(QKDecimal(24200, 2));
+    item->setVATPercentage(QKDecimal(21));
+    cashDocument->addCashierDocumentItem(item);
+    account->cashier()->addIncomeDocument(cashDocument);
+
+    const struct
+    {
+        QKPrintTemplateType type;
+        QKPrintableObject *object;
+        const char *name;
+    } prints[] = {
+        {QKPrintTemplateType::Invoice, invoice, "invoice"},
+        {QKPrintTemplateType::DeliveryNote, invoice, "delivery-note"},
+        {QKPrintTemplateType::CashReceipt, invoice, "cash-receipt"},
+        {QKPrintTemplateType::CashierDocument, cashDocument, "cash-document"},
+        {QKPrintTemplateType::AdvanceBill, invoice->advanceBills().first(), "advance-bill"},
+    };
+    // Each language's words for VAT and tax documents.
+    const QList<std::pair<QString, QStringList>> languages {
+        {QStringLiteral("cs"), {QStringLiteral("DPH"), QStringLiteral("daňový")}},
+        {QStringLiteral("en"), {QStringLiteral("VAT"), QStringLiteral("tax")}},
+    };
+    for (QKBuiltInTemplateStyle style : QKBuiltInTemplateStyleAllValues()) {
+        for (const auto &print : prints) {
+            for (const auto &[language, vatWords] : languages) {
+                const QString name
+                    = QStringLiteral("non-payer-%1-%2-%3").arg(QLatin1String(print.name), fileNameOf(style), language);
+                SCOPED_TRACE(name.toStdString());
+                const QString pdf
+                    = savedPDF(print.object, builtIn(print.type, style, QKPaperSizeType::A4), name, language);
+                if (print.type == QKPrintTemplateType::Invoice && language == QLatin1String("cs"))
+                    screenshot(pdf, name);
+                // A party's tax number is named as such in English ("VAT ID") whether it pays VAT or not.
+                const QString text = pdfText(pdf, {}).simplified().remove(QStringLiteral("VAT ID"));
+                for (const QString &word : vatWords)
+                    EXPECT_FALSE(text.contains(word, Qt::CaseInsensitive)) << text.toStdString();
+            }
+        }
+    }
+    // The sum says what it is without naming VAT.
+    const QString text
+        = pdfText(savedPDF(invoice,
+                      builtIn(QKPrintTemplateType::DeliveryNote, QKBuiltInTemplateStyle::Classic, QKPaperSizeType::A4),
+                      QStringLiteral("non-payer-total")),
+            {})
+              .simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Celkem:"))) << text.toStdString();
+}
+
 TEST_F(QKBuiltInTemplatesRenderTest, DeliveryNoteShowsPricesOnlyWhenThePrintIncludesThem)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -250,26 +382,12 @@ TEST_F(QKBuiltInTemplatesRenderTest, LongDocumentsFlowOverPagesWithoutCoveringAn
             setup.setPrintTemplate(printTemplate);
             const QKPrintDocument document(setup, printTemplate);
             ASSERT_GE(document.pageCount(), 2);
-            const QRectF page(QPointF(0, 0), document.pageSize());
+            expectNothingCovered(document);
             bool sumPrinted = false;
             for (const QKPrintLayout::Page &placedPage : document.layout().pages()) {
-                const QList<QKPrintLayout::PlacedElement> &placed = placedPage.elements;
-                for (qsizetype i = 0; i < placed.size(); ++i) {
-                    EXPECT_TRUE(page.contains(placed.at(i).frame));
-                    const auto *field = qobject_cast<const QKContextFieldElement *>(placed.at(i).element);
+                for (const QKPrintLayout::PlacedElement &placed : placedPage.elements) {
+                    const auto *field = qobject_cast<const QKContextFieldElement *>(placed.element);
                     sumPrinted |= field && field->documentField() == int(QKPrintableDocumentField::AmountToPay);
-                    if (qobject_cast<const QKBoxElement *>(placed.at(i).element)
-                        || qobject_cast<const QKLineElement *>(placed.at(i).element))
-                        continue;
-                    for (qsizetype j = i + 1; j < placed.size(); ++j) {
-                        if (qobject_cast<const QKBoxElement *>(placed.at(j).element)
-                            || qobject_cast<const QKLineElement *>(placed.at(j).element))
-                            continue;
-                        const QRectF overlap = placed.at(i).frame.intersected(placed.at(j).frame);
-                        EXPECT_LT(overlap.width() * overlap.height(), 0.01)
-                            << placed.at(i).element->elementClass().className().toStdString() << " and "
-                            << placed.at(j).element->elementClass().className().toStdString();
-                    }
                 }
             }
             EXPECT_TRUE(sumPrinted);

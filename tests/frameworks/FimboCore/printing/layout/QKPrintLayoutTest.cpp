@@ -95,6 +95,52 @@ TEST_F(QKPrintLayoutTest, TheTableAndWhatFollowsItStayInPlaceWhenTheRowsFit)
     EXPECT_EQ(order, expected);
 }
 
+TEST_F(QKPrintLayoutTest, AnAddressOfManyLinesGrowsBothPartiesAndMovesWhatLiesBelowDown)
+{
+    contact->setName(QStringLiteral("Stavební společnost Alfa Brno, obchodní a inženýrská s.r.o."));
+    contact->setAddress(QStringLiteral(
+        "Ing. Jana Nováková\nOddělení zásobování\nBudova C, 3. patro\nDlouhá 5\n602 00 Brno\nČeská republika"));
+    const QKAddressElement *supplier = nullptr;
+    const QKAddressElement *customer = nullptr;
+    for (const QKPrintElement *element : printTemplate->elements()) {
+        if (const auto *address = qobject_cast<const QKAddressElement *>(element))
+            (address->addressType() == QKAddressElement::Supplier ? supplier : customer) = address;
+    }
+    ASSERT_TRUE(supplier && customer);
+    const QKPrintLayout pages = layout();
+    const QKAddressBlock *block = pages.addressBlock(customer);
+    ASSERT_TRUE(block);
+    // The title, the name over two lines, six lines of address, IČ and DIČ.
+    ASSERT_EQ(block->lines().size(), 5u);
+    EXPECT_EQ(block->lines().at(1).text.lineCount(), 2);
+    EXPECT_EQ(block->lines().at(2).text.lineCount(), 6);
+    ASSERT_GT(block->height(), customer->height()) << "the designed block is too small for these lines";
+
+    const QRectF grownCustomer = placedOf(pages, 0, customer).at(0).frame;
+    const QRectF grownSupplier = placedOf(pages, 0, supplier).at(0).frame;
+    EXPECT_EQ(grownCustomer.topLeft(), customer->frame().topLeft());
+    EXPECT_GE(grownCustomer.height() + 0.01, block->height());
+    EXPECT_EQ(grownSupplier, QRectF(supplier->frame().topLeft(), QSizeF(supplier->width(), grownCustomer.height())))
+        << "the parties keep one height";
+    // Everything drawn below the parties keeps its distance to them; the header and footer, and
+    // what stands above, stay.
+    const qreal growth = grownCustomer.height() - customer->height();
+    for (const QKPrintElement *element : printTemplate->elements()) {
+        if (element == supplier || element == customer)
+            continue;
+        for (int page = 0; page < pages.pageCount(); ++page) {
+            for (const Placed &placed : placedOf(pages, page, element)) {
+                const std::string name = element->elementClass().className().toStdString();
+                if (element == header || element == footer || element->y() < customer->y()) {
+                    EXPECT_EQ(placed.frame, element->frame()) << name;
+                } else if (page == 0) {
+                    EXPECT_DOUBLE_EQ(placed.frame.top(), element->y() + growth) << name;
+                }
+            }
+        }
+    }
+}
+
 // Whatever the length: every row once and in order, no slice past the body, the summary once
 // at the end, the elements below the table after it on the last page and above the footer.
 class QKPrintLayoutLengthTest : public QKPrintLayoutTest, public ::testing::WithParamInterface<int>
