@@ -135,6 +135,11 @@ void QKCashierModule::prepareAndInsertDuplicatedEntity(QKObject *entity)
         account()->cashier()->addIncomeDocument(document);
 }
 
+void QKCashierModule::insertImportedEntity(QKObject *entity)
+{
+    prepareAndInsertDuplicatedEntity(entity);
+}
+
 void QKCashierModule::removeEntity(QKObject *entity)
 {
     auto *document = qobject_cast<QKCashierDocument *>(entity);

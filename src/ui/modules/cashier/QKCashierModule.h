@@ -4,6 +4,7 @@
 #include "ui/controls/buttons/selectors/QKContactSelectorButton.h"
 #include "ui/controls/buttons/selectors/QKIncomeOrExpenseSubtypeSelectorButton.h"
 #include "ui/controls/buttons/selectors/QKStorageItemSelectorButton.h"
+#include "ui/modules/abstract/QKItemImportingModule.h"
 #include "ui/modules/abstract/QKListBasedModule.h"
 #include "ui/modules/abstract/QKPrintableModule.h"
 
@@ -22,6 +23,7 @@ class QToolButton;
 // the list chooses, with the selected receipt's lines (VAT-inclusive prices), lines taken from
 // storage, expense lines turned into an investment, and the "State" and cash-movement popovers.
 class QKCashierModule : public QKListBasedModule,
+                        public QKItemImportingModule,
                         public QKPrintableModule,
                         public QKContactSelectorButtonDelegate,
                         public QKIncomeOrExpenseSubtypeSelectorButtonDelegate,
@@ -56,6 +58,8 @@ public:
     bool isYearBased() const override { return true; }
     void prepareAndInsertEntity(QKObject *entity) override;
     void prepareAndInsertDuplicatedEntity(QKObject *entity) override;
+    // Into the list the pop-up shows, as a duplicate goes.
+    void insertImportedEntity(QKObject *entity) override;
     void removeEntity(QKObject *entity) override;
     void didCreateListItem(QKObject *entity) override;
     std::optional<QKPredicate> customSearchPredicate(const QString &searchString) const override;
