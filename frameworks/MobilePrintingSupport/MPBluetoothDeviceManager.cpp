@@ -8,6 +8,8 @@
 #include "QKCore/QKLog.h"
 
 #include <QBluetoothDeviceDiscoveryAgent>
+#include <QBluetoothLocalDevice>
+#include <QTimer>
 
 MPBluetoothDeviceManager::MPBluetoothDeviceManager(QObject *parent)
     : MPDeviceManager(parent)
@@ -24,6 +26,17 @@ void MPBluetoothDeviceManager::startDiscovery()
 {
     if (m_discovering)
         return;
+    // Without an adapter the agent would wait for ever; the caller is told at once (a turn later,
+    // so that a caller starting discovery while it sets up is ready for the answer).
+    if (QBluetoothLocalDevice::allDevices().isEmpty()) {
+        QTimer::singleShot(0, this, [this] {
+            reportDiscoveryFailure(QKError(MPPrinter::errorDomain(), MPPrinter::NoAdapter,
+                Localized("No Bluetooth adapter was found."),
+                Localized("Receipt printers are reached over Bluetooth. Connect a Bluetooth adapter, then open this "
+                          "window again.")));
+        });
+        return;
+    }
     m_discovering = true;
     if (!m_agent) {
         m_agent = new QBluetoothDeviceDiscoveryAgent(this);
@@ -39,9 +52,24 @@ void MPBluetoothDeviceManager::startDiscovery()
                 m_agent->start(QBluetoothDeviceDiscoveryAgent::supportedDiscoveryMethods());
         });
         connect(m_agent, &QBluetoothDeviceDiscoveryAgent::errorOccurred, this,
-            [this](QBluetoothDeviceDiscoveryAgent::Error) {
+            [this](QBluetoothDeviceDiscoveryAgent::Error error) {
                 QK_LOG(QStringLiteral("Bluetooth discovery failed: ") + m_agent->errorString());
                 m_discovering = false;
+                switch (error) {
+                case QBluetoothDeviceDiscoveryAgent::InvalidBluetoothAdapterError:
+                    reportDiscoveryFailure(QKError(MPPrinter::errorDomain(), MPPrinter::NoAdapter,
+                        Localized("No Bluetooth adapter was found."), m_agent->errorString()));
+                    break;
+                case QBluetoothDeviceDiscoveryAgent::PoweredOffError:
+                    reportDiscoveryFailure(
+                        QKError(MPPrinter::errorDomain(), MPPrinter::AdapterOff, Localized("Bluetooth is turned off."),
+                            Localized("Turn Bluetooth on, then open this window again.")));
+                    break;
+                default:
+                    reportDiscoveryFailure(QKError(MPPrinter::errorDomain(), MPPrinter::DiscoveryFailed,
+                        Localized("Printers nearby cannot be searched for."), m_agent->errorString()));
+                    break;
+                }
             });
     }
     m_agent->start(QBluetoothDeviceDiscoveryAgent::supportedDiscoveryMethods());

@@ -97,6 +97,12 @@ void MPDeviceManager::reportPotentialPrinter(MPPeripheral *peripheral)
         target->deviceManagerDidDiscoverPotentialPrinter(this, peripheral);
 }
 
+void MPDeviceManager::reportDiscoveryFailure(const QKError &error)
+{
+    if (MPDeviceManagerDelegate *target = delegate())
+        target->deviceManagerDidFailDiscovery(this, error);
+}
+
 void MPDeviceManager::transportDidOpen(MPPeripheral *peripheral, std::unique_ptr<MPTransport> transport)
 {
     std::optional<Pending> pending = takePending(peripheral);

@@ -58,6 +58,7 @@ protected:
     virtual void cancelTransport(MPPeripheral *peripheral) = 0;
 
     void reportPotentialPrinter(MPPeripheral *peripheral);
+    void reportDiscoveryFailure(const QKError &error);
     // A late answer (after a timeout) is dropped, and its transport with it.
     void transportDidOpen(MPPeripheral *peripheral, std::unique_ptr<MPTransport> transport);
     void transportDidFail(MPPeripheral *peripheral, const QKError &error);

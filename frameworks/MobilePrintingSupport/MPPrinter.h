@@ -58,7 +58,16 @@ public:
     };
 
     static QString errorDomain() { return QStringLiteral("MPPrinterErrorDomain"); }
-    enum ErrorCode { ConnectionFailed = 1, Timeout = 2, Disconnected = 3, WriteRefused = 4, Busy = 5 };
+    enum ErrorCode {
+        ConnectionFailed = 1,
+        Timeout = 2,
+        Disconnected = 3,
+        WriteRefused = 4,
+        Busy = 5,
+        NoAdapter = 6,
+        AdapterOff = 7,
+        DiscoveryFailed = 8
+    };
 
     // Runs once: no error when every byte was taken, else why not.
     using Completion = std::function<void(const QKError &error)>;

@@ -3,6 +3,8 @@
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -57,6 +59,12 @@ QWidget *QKPreferencePanesWindowController::loadWindow()
     layout->addWidget(m_stack, 1);
     m_buttons = new QButtonGroup(window);
     m_buttons->setExclusive(true);
+    // The window has no menus of its own, so it takes the keys that close a utility window.
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto *shortcut = new QShortcut(keys, window);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, window, &QWidget::close);
+    }
     return window;
 }
 

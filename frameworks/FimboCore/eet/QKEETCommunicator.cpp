@@ -25,7 +25,7 @@ const QString QKEETCommunicator::ProductionURL = QStringLiteral("https://prod.ee
 
 namespace {
 
-const QString reloadCertificate = QStringLiteral("Nahrajte prosím certifikát znovu v Předvolbách (Hodnoty pro ČR).");
+const QString reloadCertificate = QStringLiteral("Nahrajte prosím certifikát znovu v Nastavení (Hodnoty pro ČR).");
 // The answer of the service to a message sent in verification mode; the sheets look for it.
 const QString verificationPassed
     = QStringLiteral("Datovou zpravu evidovane trzby v overovacim modu se podarilo zpracovat");
@@ -164,7 +164,7 @@ QKEETCommunicator::Creation QKEETCommunicator::create(const QKAccount *account, 
         : nullptr;
     if (!czech)
         return InitializationError::message(
-            QStringLiteral("Účet nemá nastavení pro ČR. Vyplňte je v Předvolbách (Hodnoty pro ČR)."));
+            QStringLiteral("Účet nemá nastavení pro ČR. Vyplňte je v Nastavení (Hodnoty pro ČR)."));
     return create(czech->eetData(), account->paysVAT(), secrets);
 }
 
@@ -174,7 +174,7 @@ QKEETCommunicator::Creation QKEETCommunicator::create(const QKCzechLocaleSpecifi
     using Error = InitializationError;
     if (!settings.certificate)
         return Error::message(
-            QStringLiteral("Certifikát pro EET není nahraný. Nahrajte jej v Předvolbách (Hodnoty pro ČR)."));
+            QStringLiteral("Certifikát pro EET není nahraný. Nahrajte jej v Nastavení (Hodnoty pro ČR)."));
     const QKSecretStore::ReadResult password = secrets.readSecret(secretKey(*settings.certificate));
     if (password.status == QKSecretStore::EntryNotFound)
         return Error::message(

@@ -801,7 +801,7 @@
     </message>
     <message>
         <source>Amount</source>
-        <translation>Množství</translation>
+        <translation>Částka</translation>
     </message>
     <message>
         <source>Field</source>
@@ -3082,6 +3082,26 @@ Cena: %@</translation>
     <message>
         <source>Locale Specific</source>
         <translation>Hodnoty pro zemi</translation>
+    </message>
+    <message>
+        <source>Company name:</source>
+        <translation>Název firmy:</translation>
+    </message>
+    <message>
+        <source>Company ID:</source>
+        <translation>IČ:</translation>
+    </message>
+    <message>
+        <source>Add to Existing Item</source>
+        <translation>Přidat k existující položce</translation>
+    </message>
+    <message>
+        <source>Selling Price:</source>
+        <translation>Prodejní cena:</translation>
+    </message>
+    <message>
+        <source>Make average purchase price</source>
+        <translation>Průměrovat nákupní cenu</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "MobilePrintingSupport/MPDeviceManager.h"
 #include "QKCore/Localized.h"
+#include "QKCore/QKError.h"
 #include "QKCoreUI/QKWindowController.h"
 #include "QKCoreUI/bindings/QKArrayController.h"
 #include "ui/controllers/QKMobilePrinterCellView.h"
@@ -55,8 +56,16 @@ QWidget *QKMobilePrinterController::loadView()
     title->setFont(bold);
     layout->addWidget(title);
     auto *hint = new QLabel(Localized("Turn the printer on. Printers nearby appear in the list."), view);
+    hint->setObjectName(QStringLiteral("hintLabel"));
     hint->setWordWrap(true);
     layout->addWidget(hint);
+    m_hintLabel = hint;
+    auto *failure = new QLabel(view);
+    failure->setObjectName(QStringLiteral("discoveryErrorLabel"));
+    failure->setWordWrap(true);
+    failure->hide();
+    layout->addWidget(failure);
+    m_discoveryErrorLabel = failure;
 
     auto *scroll = new QScrollArea(view);
     scroll->setObjectName(QStringLiteral("printersTable"));
@@ -103,6 +112,19 @@ void QKMobilePrinterController::deviceManagerDidDiscoverPotentialPrinter(MPDevic
     if (!_arrayController || !peripheral)
         return;
     _arrayController->addObject(new PrinterWrapper(peripheral, m_document, _manager.get()));
+}
+
+void QKMobilePrinterController::deviceManagerDidFailDiscovery(MPDeviceManager *, const QKError &error)
+{
+    if (!m_discoveryErrorLabel)
+        return;
+    QString text = QStringLiteral("<b>%1</b>").arg(error.localizedDescription().toHtmlEscaped());
+    if (!error.localizedFailureReason().isEmpty())
+        text += QStringLiteral("<br>") + error.localizedFailureReason().toHtmlEscaped();
+    m_discoveryErrorLabel->setText(text);
+    m_discoveryErrorLabel->show();
+    if (m_hintLabel)
+        m_hintLabel->hide();
 }
 
 void QKMobilePrinterController::reloadCells()

@@ -15,6 +15,7 @@
 
 class MPDeviceManager;
 class QKDocumentWithMobileReceipt;
+class QLabel;
 
 // The receipt-printer sheet: lists the printers that discovery finds while it is shown, each
 // with a print button and its options, and prints the document's receipt on the one chosen.
@@ -42,6 +43,8 @@ public:
     void done(QObject *sender = nullptr);
 
     void deviceManagerDidDiscoverPotentialPrinter(MPDeviceManager *manager, MPPeripheral *peripheral) override;
+    // Says in the sheet why no printer will appear, in place of the hint to turn one on.
+    void deviceManagerDidFailDiscovery(MPDeviceManager *manager, const QKError &error) override;
 
 protected:
     QWidget *loadView() override;
@@ -55,6 +58,8 @@ private:
     std::unique_ptr<MPDeviceManager> _manager;
     QKDocumentWithMobileReceipt *m_document;
     QPointer<QVBoxLayout> m_rowsLayout;
+    QPointer<QLabel> m_hintLabel;
+    QPointer<QLabel> m_discoveryErrorLabel;
     QHash<const QObject *, QPointer<QKMobilePrinterCellView>> m_cells;
     QPointer<QDialog> m_sheet;
 };

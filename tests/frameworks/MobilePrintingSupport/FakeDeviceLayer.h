@@ -110,6 +110,12 @@ public:
         reportPotentialPrinter(peripheral);
         return peripheral;
     }
+    // The search cannot run, as without an adapter.
+    void failDiscovery(const QKError &error)
+    {
+        m_discovering = false;
+        reportDiscoveryFailure(error);
+    }
     // The same device reported once more.
     void discoverAgain(MPPeripheral *peripheral) { reportPotentialPrinter(peripheral); }
 

@@ -169,6 +169,41 @@ TEST_F(PreferencesWindow, ValuesChangedInSeveralPanesAreSavedWithTheAccountAndFo
     EXPECT_FALSE(shown->findChild<QCheckBox *>(QStringLiteral("paysVATCheckBox"))->isChecked());
 }
 
+TEST_F(PreferencesWindow, EscapeAndControlWCloseTheWindowKeepingWhatWasTyped)
+{
+    createAccount(QStringLiteral("Firma"));
+    launch();
+    QKAccountDocument *document = openAccount(QStringLiteral("Firma"));
+    ASSERT_NE(document, nullptr);
+    struct Case
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char *typed;
+    };
+    for (const Case &c :
+        {Case {Qt::Key_Escape, Qt::NoModifier, "Jana Nováková"}, Case {Qt::Key_W, Qt::ControlModifier, "Eva Černá"}}) {
+        SCOPED_TRACE(c.typed);
+        document->preferences();
+        QPointer<QKPreferencesWindowController> controller = document->preferencesWindowController();
+        ASSERT_NE(controller, nullptr);
+        QWidget *window = controller->window();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QWidget *general = select(controller, QStringLiteral("General"));
+        auto *name = general->findChild<QLineEdit *>(QStringLiteral("nameField"));
+        name->setFocus();
+        name->selectAll();
+        // Each key as the keyboard sends it, the Czech letters too.
+        for (const QChar letter : QString::fromUtf8(c.typed))
+            QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+        QTest::keyClick(name, Qt::Key(c.key), c.modifiers);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return controller.isNull() || !window->isVisible(); }, FimboTest::patience));
+        EXPECT_EQ(document->account()->preferences()->name(), QString::fromUtf8(c.typed));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isNull(); }, FimboTest::patience));
+    }
+}
+
 TEST_F(PreferencesWindow, PanesFollowTheAccountWindowInFrontAndALockedAccountGivesThemNothing)
 {
     createAccount(QStringLiteral("Prvni"));

@@ -88,17 +88,17 @@ QWidget *QKGeneralPreferencePaneViewController::createContentView(QWidget *paren
 
     auto *company = new QGroupBox(Localized("Company"), content);
     auto *form = new QFormLayout(company);
-    const auto addLine = [&](const char *label, const QString &key) {
+    const auto addLine = [&](const QString &label, const QString &key) {
         auto *field = new QLineEdit(company);
         field->setObjectName(key + QStringLiteral("Field"));
         bind(field, QKBinding::Binding::Value, QStringLiteral("preferences.") + key);
-        form->addRow(Localized(label), field);
+        form->addRow(label, field);
         return field;
     };
-    addLine("Name:", QStringLiteral("name"));
-    addLine("Company name:", QStringLiteral("companyName"));
-    addLine("Company ID:", QStringLiteral("ico"));
-    addLine("VAT ID:", QStringLiteral("dic"));
+    addLine(Localized("Name:"), QStringLiteral("name"));
+    addLine(Localized("Company name:"), QStringLiteral("companyName"));
+    addLine(Localized("Company ID:"), QStringLiteral("ico"));
+    addLine(Localized("VAT ID:"), QStringLiteral("dic"));
     auto *address = new QPlainTextEdit(company);
     address->setObjectName(QStringLiteral("addressField"));
     address->setTabChangesFocus(true);

@@ -118,6 +118,11 @@ void QKCashierModule::prepareAndInsertDuplicated(QKCashierDocument *document)
         account()->cashier()->addIncomeDocument(document);
 }
 
+void QKCashierModule::insertImported(QKCashierDocument *document)
+{
+    prepareAndInsertDuplicated(document);
+}
+
 void QKCashierModule::remove(QKCashierDocument *document)
 {
     if (QKError error = account()->cashier()->removeDocument(document)) {

@@ -6,6 +6,7 @@
 #include "ui/controls/buttons/selectors/QKIncomeOrExpenseSubtypeSelectorButton.h"
 #include "ui/controls/buttons/selectors/QKStorageItemSelectorButton.h"
 #include "ui/modules/abstract/QKPrintableModule.h"
+#include "ui/modules/abstract/QKTypedItemImportingModule.h"
 #include "ui/modules/abstract/QKTypedListModule.h"
 
 #include <QComboBox>
@@ -22,6 +23,7 @@ class QToolButton;
 // the list chooses, with the selected receipt's lines (VAT-inclusive prices), lines taken from
 // storage, expense lines turned into an investment, and the "State" and cash-movement popovers.
 class QKCashierModule : public QKTypedListModule<QKCashierDocument>,
+                        public QKTypedItemImportingModule<QKCashierDocument>,
                         public QKPrintableModule,
                         public QKContactSelectorButtonDelegate,
                         public QKIncomeOrExpenseSubtypeSelectorButtonDelegate,
@@ -101,6 +103,8 @@ protected:
     void prepareAndInsert(QKCashierDocument *document) override;
     void prepareAndInsertDuplicated(QKCashierDocument *document) override;
     void remove(QKCashierDocument *document) override;
+    // Into the list the pop-up shows, as a duplicate goes.
+    void insertImported(QKCashierDocument *document) override;
     QWidget *loadView() override;
     QWidget *createDetailView(QWidget *parent) override;
     void viewDidLoad() override;

@@ -98,7 +98,7 @@ TEST(QKEETCertificateTest, APasswordMissingFromTheSecretStoreAsksToLoadTheCertif
     EXPECT_FALSE(missing.hasKeychainStatus());
     EXPECT_EQ(missing.localizedDescription(),
         QStringLiteral("Heslo k certifikátu EET není v úložišti hesel tohoto počítače. Nahrajte prosím certifikát "
-                       "znovu v Předvolbách (Hodnoty pro ČR)."));
+                       "znovu v Nastavení (Hodnoty pro ČR)."));
 
     // Other failures of the store keep their status; one without a text gets the generic one.
     FailingSecretStore denied(QKSecretStore::AccessDeniedByUser);

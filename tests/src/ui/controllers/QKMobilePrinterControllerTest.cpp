@@ -16,6 +16,7 @@
 #include "ui/controllers/QKMobilePrinterController.h"
 #include "ui/controllers/QKMobilePrinterOptionsController.h"
 
+#include <QBluetoothLocalDevice>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -244,6 +245,46 @@ TEST_F(MobilePrinterSheet, ClosingStopsDiscoveryAndDropsAConnectionThatAnswersLa
     EXPECT_TRUE(responder.messages.isEmpty());
     EXPECT_FALSE(QKSystemNotificationCenter::shared().isProgressIndicatorShown());
     EXPECT_EQ(QKWindowController::attachedSheet(&window), nullptr);
+}
+
+TEST_F(MobilePrinterSheet, ASearchThatCannotRunSaysWhyInPlaceOfTheHint)
+{
+    auto *hint = controller->view()->findChild<QLabel *>(QStringLiteral("hintLabel"));
+    auto *failure = controller->view()->findChild<QLabel *>(QStringLiteral("discoveryErrorLabel"));
+    ASSERT_TRUE(hint && failure);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_FALSE(failure->isVisible());
+    fake->failDiscovery(QKError(MPPrinter::errorDomain(), MPPrinter::AdapterOff,
+        QStringLiteral("Bluetooth is turned off."), QStringLiteral("Turn Bluetooth on, then open this window again.")));
+    EXPECT_TRUE(failure->isVisible());
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_TRUE(failure->text().contains(QStringLiteral("Bluetooth is turned off.")));
+    EXPECT_TRUE(failure->text().contains(QStringLiteral("Turn Bluetooth on")));
+}
+
+// The real device layer, on a machine without an adapter (as CI is): the sheet says so at once
+// instead of waiting for a printer that cannot appear.
+TEST(MobilePrinterSheetOnBluetooth, WithoutAnAdapterTheSheetSaysSo)
+{
+    if (!QBluetoothLocalDevice::allDevices().isEmpty())
+        GTEST_SKIP() << "this machine has a Bluetooth adapter";
+    ModuleTestAccount fixture;
+    auto *document = new QKCashierDocument(fixture.account());
+    fixture.account()->cashier()->addIncomeDocument(document);
+    QWidget window;
+    window.resize(700, 500);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QPointer<QKMobilePrinterController> controller = new QKMobilePrinterController(document);
+    controller->presentAsSheet(&window);
+    auto *failure = controller->view()->findChild<QLabel *>(QStringLiteral("discoveryErrorLabel"));
+    ASSERT_NE(failure, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return failure->isVisible(); }, FimboTest::patience));
+    EXPECT_TRUE(failure->text().contains(QStringLiteral("No Bluetooth adapter was found.")));
+    EXPECT_FALSE(controller->manager()->isDiscovering());
+    FimboTest::saveScreenshot(controller->sheet(), QStringLiteral("ReceiptPrinterSheetWithoutBluetooth.png"));
+    controller->done();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller; }, FimboTest::patience));
 }
 
 } // namespace

@@ -105,8 +105,9 @@ void QKPriceEditorViewController::priceTypeHasChanged(QObject *)
     if (_updatingPrice || !_inputPriceField)
         return;
     const int segment = selectedSegment();
-    _inputPriceLabel->setText(Localized(segment == 1 ? "VAT Inclusive" : "VAT Exclusive"));
-    _outputPriceLabel->setText(Localized(segment == 1 ? "VAT Exclusive" : "VAT Inclusive"));
+    const QString inclusive = Localized("VAT Inclusive"), exclusive = Localized("VAT Exclusive");
+    _inputPriceLabel->setText(segment == 1 ? inclusive : exclusive);
+    _outputPriceLabel->setText(segment == 1 ? exclusive : inclusive);
     if (std::optional<QKDecimal> amount = numberInField(_inputPriceField))
         setAmountOfSegment(segment, *amount);
     updatePrice(nullptr);

@@ -31,11 +31,14 @@
 #include "ui/views/toolbar/QKToolbarItem.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -170,6 +173,67 @@ TEST_F(CashierModule, ADocumentSelectedFromOutsideSwitchesThePopUpToItsKindFirst
     EXPECT_EQ(module->shownKind(), QKCashierModule::IncomeDocuments);
     EXPECT_EQ(module->selectedDocument(), income);
     EXPECT_FALSE(module->selectItem(nullptr));
+}
+
+// Picks `path` in the next file dialog, which the caller's action runs in its own event loop.
+void answerFileDialog(const QString &path)
+{
+    QTimer::singleShot(0, [path] {
+        QFileDialog *dialog = nullptr;
+        if (QTest::qWaitFor(
+                [&] { return (dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) != nullptr; },
+                FimboTest::patience)) {
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();
+        }
+    });
+}
+
+QAction *itemMenuAction(QKCashierModule &module, const char *name)
+{
+    auto *menu = module.view()->findChild<QMenu *>(QStringLiteral("itemMenu"));
+    return menu ? menu->findChild<QAction *>(QString::fromLatin1(name)) : nullptr;
+}
+
+TEST_F(CashierModule, AnExportedDocumentComesBackThroughImportIntoTheShownList)
+{
+    QTemporaryDir folder;
+    QKCashierDocument *paper
+        = addDocument(true, QStringLiteral("00005"), QDate(ThisYear, 3, 2), QStringLiteral("Kancelářský papír"));
+    addLine(paper, QStringLiteral("Papír A4, 5 balíků"), "645.50");
+    show();
+    ASSERT_TRUE(module->selectItem(paper));
+    QAction *exportItem = itemMenuAction(*module, "exportItem");
+    ASSERT_NE(exportItem, nullptr);
+    const QString path = folder.filePath(QStringLiteral("doklad.fbq"));
+    answerFileDialog(path);
+    exportItem->trigger();
+    ASSERT_TRUE(QFile::exists(path));
+
+    // Another account's register, showing its expense documents, as a user would open it.
+    ModuleTestAccount other;
+    QKCashierModule target(other.account(), nullptr);
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    layout->addWidget(target.view());
+    host.show();
+    target.incomeExpensePopUpButton()->setCurrentIndex(QKCashierModule::ExpenseDocuments);
+    QAction *importItem = itemMenuAction(target, "importItem");
+    ASSERT_NE(importItem, nullptr) << "the register offers Import Item...";
+    answerFileDialog(path);
+    importItem->trigger();
+
+    const QList<QKCashierDocument *> imported = other.account()->cashier()->expenseDocuments();
+    ASSERT_EQ(imported.size(), 1);
+    EXPECT_EQ(imported.first()->cashierDocumentType(), 1);
+    EXPECT_EQ(imported.first()->operation(), QStringLiteral("Kancelářský papír"));
+    ASSERT_EQ(imported.first()->items().size(), 1);
+    EXPECT_EQ(imported.first()->items().first()->price(), dec("645.50"));
+    EXPECT_TRUE(other.account()->cashier()->incomeDocuments().isEmpty());
+    // Listed at once, without a switch of the pop-up.
+    EXPECT_TRUE(target.allItems().contains(imported.first()));
+    EXPECT_TRUE(target.selectItem(imported.first()));
+    EXPECT_EQ(target.selectedDocument(), imported.first());
 }
 
 TEST_F(CashierModule, StorageItemsBecomeLinesOfCountTimesTheSellPrice)

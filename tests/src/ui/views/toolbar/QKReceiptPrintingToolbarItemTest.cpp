@@ -7,8 +7,10 @@
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
 #include "FimboTest.h"
 #include "QKCoreUI/QKWindowController.h"
+#include "ui/controllers/QKMobilePrinterController.h"
 #include "ui/views/toolbar/QKReceiptPrintingToolbarItem.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QTest>
@@ -141,13 +143,25 @@ TEST_F(ReceiptPrintingItem, ACashDocumentAlwaysOpensThePrinterSheet)
     EXPECT_EQ(sheet->objectName(), QStringLiteral("QKMobilePrinterControllerSheet"));
 }
 
-TEST_F(ReceiptPrintingItem, AModuleThatIsGoneOnlyBeeps)
+TEST_F(ReceiptPrintingItem, APressAfterItsModuleIsGoneOpensNothing)
 {
-    auto module = std::make_unique<SentInvoicesListModule>(fixture.account(), false);
-    QKReceiptPrintingToolbarItem<QKSentInvoice> receipt(module.get());
+    auto *document = new QKCashierDocument(fixture.account());
+    document->setItemID(QStringLiteral("PP-2"));
+    fixture.account()->cashier()->addIncomeDocument(document);
+    auto module = std::make_unique<CashDocumentsListModule>(fixture.account());
+    show(module.get());
+    ASSERT_TRUE(module->selectItem(document));
     module.reset();
-    receipt.performAction(nullptr);
-    EXPECT_EQ(receipt.module(), nullptr);
+    EXPECT_EQ(static_cast<QKReceiptPrintingToolbarItem<QKCashierDocument> *>(item(nullptr))->module(), nullptr);
+
+    // The button stays in the window; pressed, it shows no sheet, alert or printer list.
+    QTest::mouseClick(item(nullptr)->button(), Qt::LeftButton);
+    ASSERT_TRUE(FimboTest::runQueuedWork());
+    EXPECT_EQ(QKWindowController::attachedSheet(&window), nullptr);
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        EXPECT_TRUE(!top->isVisible() || !qobject_cast<QDialog *>(top)) << top->objectName().toStdString();
+        EXPECT_TRUE(top->findChildren<QKMobilePrinterController *>().isEmpty());
+    }
 }
 
 } // namespace
