@@ -7,5 +7,13 @@
         <source>%@ is not a regular file.</source>
         <translation>%@ není obyčejný soubor.</translation>
     </message>
+    <message>
+        <source>Price: %@
+Time: %@
+Note: %@</source>
+        <translation>Cena: %@
+Čas: %@
+Poznámka: %@</translation>
+    </message>
 </context>
 </TS>
