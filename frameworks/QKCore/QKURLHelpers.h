@@ -11,3 +11,8 @@ QMap<QString, QString> queryDictionary(const QUrl &url);
 
 // The same for a query string as it appears in a URL, without the leading "?".
 QMap<QString, QString> urlQueryDictionary(const QString &query);
+
+// True when the host of the URL text, as written, is the host QUrl parsed from it. QUrl lowers
+// the case of a host and maps full-width and other compatibility forms to plain letters, so
+// "fimbo://TIMEENTRY" and "fimbo://ｔｉｍｅｅｎｔｒｙ" would otherwise pass for "timeentry".
+bool hostIsAsWritten(const QString &urlText);

@@ -7,15 +7,21 @@
 
 namespace {
 
-bool isNameStart(QChar c)
+// The name characters of XML 1.0 (fifth edition). Letters outside these ranges, such as "ª" or
+// "µ", and digits such as "²" would make a document no reader accepts.
+bool isNameStart(char32_t c)
 {
-    return c.isLetter() || c == QLatin1Char('_');
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 0xC0 && c <= 0xD6)
+        || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D)
+        || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F)
+        || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF)
+        || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
 }
 
-bool isNameCharacter(QChar c)
+bool isNameCharacter(char32_t c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.')
-        || c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_SpacingCombining;
+    return isNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 || (c >= 0x300 && c <= 0x36F)
+        || (c >= 0x203F && c <= 0x2040);
 }
 
 // XML 1.0 cannot hold most control characters, even escaped.
@@ -86,9 +92,14 @@ QString QKXMLElement::sanitizedName(const QString &key)
 {
     QString name;
     name.reserve(key.size() + 1);
-    for (const QChar c : key)
-        name += isNameCharacter(c) ? c : QLatin1Char('_');
-    if (name.isEmpty() || !isNameStart(name.at(0)) || name.startsWith(QLatin1String("xml"), Qt::CaseInsensitive))
+    for (const char32_t c : key.toUcs4()) {
+        if (isNameCharacter(c))
+            name += QString::fromUcs4(&c, 1);
+        else
+            name += QLatin1Char('_');
+    }
+    if (name.isEmpty() || !isNameStart(name.toUcs4().constFirst())
+        || name.startsWith(QLatin1String("xml"), Qt::CaseInsensitive))
         name.prepend(QLatin1Char('_'));
     return name;
 }

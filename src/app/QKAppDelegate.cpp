@@ -2,6 +2,7 @@
 
 #include "app/PalvoroBetaViewController.h"
 #include "app/QKDropboxSyncHelper.h"
+#include "app/QKIntegrationCenter.h"
 #include "sync/QKDropboxAuthenticationUIHelper.h"
 #include "ui/controllers/QKAccountChooserWindowController.h"
 #include "ui/controllers/QKAccountCreatorWindowController.h"
@@ -19,6 +20,7 @@
 #include "QKCore/QKLog.h"
 #include "QKCore/QKPreferences.h"
 #include "QKCore/QKURLHandlingCenter.h"
+#include "QKCore/QKURLHelpers.h"
 #include "QKCoreUI/JQUpdateProvider.h"
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/QKCommandRouter.h"
@@ -252,6 +254,11 @@ void QKAppDelegate::handleArguments(const QStringList &arguments)
         if (argument.isEmpty() || argument.startsWith(QLatin1Char('-')))
             continue;
         if (isLaunchURL(argument)) {
+            // Handlers dispatch on the host, which must be what was written.
+            if (!hostIsAsWritten(argument)) {
+                QK_LOG(QStringLiteral("Unknown URL type %1").arg(QKIntegrationCenter::describeForLog(QUrl(argument))));
+                continue;
+            }
             if (!QKURLHandlingCenter::shared().handleURL(QUrl(argument)))
                 QK_LOG(QStringLiteral("No handler took the URL of scheme %1").arg(QUrl(argument).scheme()));
             continue;

@@ -72,6 +72,30 @@ QString QKIntegrationCenter::describeForLog(const QUrl &url)
     return text;
 }
 
+QString QKIntegrationCenter::noteForConfirmation(const QString &note)
+{
+    QString line;
+    line.reserve(note.size());
+    for (const char32_t c : note.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        // Line breaks and tabs become spaces; other controls and the invisible format
+        // characters (direction overrides and isolates, zero-width marks) go.
+        if (c == '\n' || c == '\r' || c == '\t' || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            line += QLatin1Char(' ');
+        else if (category != QChar::Other_Control && category != QChar::Other_Format)
+            line += QString::fromUcs4(&c, 1);
+    }
+    line = line.simplified();
+    if (line.size() > shownNoteLength) {
+        qsizetype cut = shownNoteLength - 1;
+        if (line.at(cut - 1).isHighSurrogate())
+            --cut;
+        line = line.left(cut) + QStringLiteral("…");
+    }
+    return line;
+}
+
 std::optional<QKIntegrationCenter::TimeEntry> QKIntegrationCenter::timeEntryFromURL(const QUrl &url, QString *failure)
 {
     const QMap<QString, QString> query = queryDictionary(url);
@@ -88,7 +112,13 @@ std::optional<QKIntegrationCenter::TimeEntry> QKIntegrationCenter::timeEntryFrom
             *failure = QStringLiteral("Time or price is not a plain decimal number in range in ");
         return std::nullopt;
     }
-    return TimeEntry {*time, query.value(QStringLiteral("note")), *price};
+    const QString note = query.value(QStringLiteral("note"));
+    if (note.size() > maximumNoteLength) {
+        if (failure)
+            *failure = QStringLiteral("The note is too long in ");
+        return std::nullopt;
+    }
+    return TimeEntry {*time, note, *price};
 }
 
 void QKIntegrationCenter::_addTimeEntryFromURL(const QUrl &url)
@@ -163,8 +193,9 @@ void QKIntegrationCenter::_addTimeEntryFromURL(const QUrl &url)
         const int decimals = dot < 0 ? 0 : int(plain.size()) - dot - 1;
         return value.toLocaleString(qMax(decimals, minimumDecimals));
     };
-    alert.setInformativeText(
-        Localized("Time: %@\nNote: %@\nPrice: %@", shown(entry->time, 0), entry->note, shown(entry->price, 2)));
+    // What is added comes first, the note last on one line of its own.
+    alert.setInformativeText(Localized("Price: %@\nTime: %@\nNote: %@", shown(entry->price, 2), shown(entry->time, 0),
+        noteForConfirmation(entry->note)));
     alert.addOKButton();
     alert.addCancelButton();
     QKPopUpButton *popUp = alert.createAccessoryPopUpButton(choices);

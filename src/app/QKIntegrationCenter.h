@@ -23,6 +23,10 @@ public:
 
     // Time and price beyond this are refused as no real time entry.
     static constexpr long long maximumMagnitude = 1000000000;
+    // A longer note is no time entry: it would take seconds to show and become the line's text.
+    static constexpr int maximumNoteLength = 4000;
+    // How much of the note the confirmation shows, on one line.
+    static constexpr int shownNoteLength = 80;
 
     bool handleURL(const QUrl &url) override;
     void handlerShouldProcessURL(const QUrl &url);
@@ -34,6 +38,10 @@ public:
     // The URL as a log line shows it: no line breaks or other control characters, at most
     // a few hundred characters.
     static QString describeForLog(const QUrl &url);
+
+    // The note as the confirmation shows it: on one line, without control or direction
+    // characters, shortened, so that it cannot hide or imitate the time and price.
+    static QString noteForConfirmation(const QString &note);
 
 private:
     void _addTimeEntryFromURL(const QUrl &url);

@@ -597,17 +597,23 @@ QKError QKProFact3AccountImporter::_askUserToExtractCABArchive(const QUrl &url)
 
 QKResult<QString> QKProFact3AccountImporter::pathOfTable(const QString &folder, const QString &fileName)
 {
+    // A named pipe or a device under a table's name would block the import or never end.
+    const auto regularTable = [](const QString &path) -> QKResult<QString> {
+        if (!QFileInfo(path).isFile())
+            return importerError(noImportMessage(), Localized("%@ is not a regular file.", QFileInfo(path).fileName()));
+        return path;
+    };
     const QDir directory(folder);
     const QStringList names = directory.entryList(QDir::Files | QDir::Hidden | QDir::System);
     QStringList matches;
     for (const QString &name : names) {
         if (name == fileName)
-            return directory.filePath(name);
+            return regularTable(directory.filePath(name));
         if (name.compare(fileName, Qt::CaseInsensitive) == 0)
             matches.append(name);
     }
     if (matches.size() == 1)
-        return directory.filePath(matches.first());
+        return regularTable(directory.filePath(matches.first()));
     if (matches.isEmpty())
         return importerError(noImportMessage(), Localized("The folder holds no table %@.", fileName));
     return importerError(noImportMessage(),

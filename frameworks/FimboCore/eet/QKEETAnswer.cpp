@@ -2,6 +2,8 @@
 
 #include "FimboCore/eet/QKEETMessage.h"
 
+#include <QRegularExpression>
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -115,6 +117,12 @@ QKResult<QKEETAnswer> QKEETAnswer::fromEnvelope(const QByteArray &envelope)
         answer.m_date = QDateTime::fromString(attribute(hlavicka, "dat_prij"), Qt::ISODate);
         if (fik.isEmpty() || !answer.m_date.isValid())
             return answerError(QStringLiteral("Potvrzení neobsahuje FIK nebo datum přijetí."));
+        // The code printed on the receipt: the schema's form (a version-4 UUID and two hex digits,
+        // 39 characters), nothing else.
+        static const QRegularExpression fikForm(QStringLiteral(
+            "^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-4[0-9a-fA-F]{3}-[89abAB][0-9a-fA-F]{3}-[0-9a-fA-F]{12}-[0-9a-fA-F]{2}$"));
+        if (fik.size() != 39 || !fikForm.match(fik).hasMatch())
+            return answerError(QStringLiteral("FIK v potvrzení nemá předepsaný tvar."));
         answer.m_fik = fik;
         answer.m_playground = attribute(confirmation, "test") == QStringLiteral("true");
     } else if (refusal && !confirmation) {

@@ -10,6 +10,10 @@
 
 #include <shapefil.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -246,7 +250,17 @@ QKResult<QKDBFFile> QKDBFFile::readFile(const QString &path, QKDBFStringEncoding
 {
     const QString fileName = QFileInfo(path).fileName();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Opened without blocking and checked to be a regular file: a named pipe under a table's
+    // name would otherwise wait for a writer forever.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status
+    { };
+    if (descriptor >= 0 && (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(descriptor);
+        return QKError(ErrorDomain, CannotOpenError, Localized("Failed to open file."),
+            Localized("%@ is not a regular file.", fileName), QKError(), {{QStringLiteral("NSURLErrorKey"), path}});
+    }
+    if (descriptor < 0 || !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         QK_LOG(QStringLiteral("%1 - cannot open %2: %3").arg(QLatin1String(Q_FUNC_INFO), path, file.errorString()));
         return QKError(ErrorDomain, CannotOpenError, Localized("Failed to open file."),
             Localized("%@: the file cannot be opened.", fileName), QKError(),

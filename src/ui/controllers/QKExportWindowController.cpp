@@ -119,8 +119,10 @@ bool isPlainNumber(const QString &text)
 QString inertForSpreadsheets(const QString &text)
 {
     if (!text.isEmpty()) {
-        const QChar first = text.front();
-        if ((first == u'=' || first == u'+' || first == u'-' || first == u'@') && !isPlainNumber(text))
+        // Spreadsheets also read a formula after a leading tab or carriage return, and take the
+        // full-width signs for their ASCII forms.
+        static const QString formulaStarts = QStringLiteral("=+-@\t\r\uFF1D\uFF0B\uFF0D\uFF20");
+        if (formulaStarts.contains(text.front()) && !isPlainNumber(text))
             return QLatin1Char('\'') + text;
     }
     return text;

@@ -22,12 +22,19 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <cerrno>
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -151,14 +158,36 @@ QString QKPrintSetupWindowController::shareServiceTitle(ShareService service)
     return QString();
 }
 
+namespace {
+
+// The folder is ours alone: a real folder (no link), owned by this user, mode 0700. Anything
+// else may have been changed or planted by another process since it was made.
+bool isPrivateFolder(const QString &path)
+{
+    struct stat status
+    { };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
+        && status.st_uid == ::getuid() && (status.st_mode & 07777) == 0700;
+}
+
+} // namespace
+
 QString QKPrintSetupWindowController::temporaryFolder()
 {
-    // Made once, owner-only (mkdtemp), and removed when the program ends.
-    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/Fimbo-print-XXXXXX"));
-    if (!folder.isValid())
+    // Made owner-only (mkdtemp), checked before every use and made afresh when it is no longer
+    // private, and removed when the program ends.
+    static std::unique_ptr<QTemporaryDir> folder;
+    if (folder && folder->isValid() && isPrivateFolder(folder->path()))
+        return folder->path();
+    if (folder && folder->isValid() && !isPrivateFolder(folder->path())) {
+        QK_LOG(QStringLiteral("The folder of shared documents is no longer private; a new one is made"));
+        // Not removed: what is there now may not be ours to delete.
+        folder->setAutoRemove(false);
+    }
+    folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/Fimbo-print-XXXXXX"));
+    if (!folder->isValid() || !isPrivateFolder(folder->path()))
         return QString();
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return folder.path();
+    return folder->path();
 }
 
 void QKPrintSetupWindowController::commitEditingInWindow()
@@ -257,6 +286,38 @@ void QKPrintSetupWindowController::saveAsPDF(QObject *)
     tellDelegateToDismiss();
 }
 
+void QKPrintSetupWindowController::sendByEmail(const QString &path)
+{
+    // An argument list, never a shell line: the title and the path are passed as they are. An
+    // empty subject is left out, as xdg-email refuses it.
+    QStringList arguments;
+    const QString subject = _defaultFileName().trimmed();
+    if (!subject.isEmpty())
+        arguments << QStringLiteral("--subject") << subject;
+    arguments << QStringLiteral("--attach") << path;
+    // The process outlives the sheet if it must; its failure is shown while the sheet is open.
+    auto *process = new QProcess(qApp);
+    QPointer<QKPrintSetupWindowController> guard(this);
+    const auto failed = [guard] {
+        if (guard)
+            guard->showError(QKError(QKPrinter::ErrorDomain, 0, Localized("The document cannot be shared."),
+                Localized("No e-mail program could be started.")));
+    };
+    connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            process->deleteLater();
+            failed();
+        }
+    });
+    connect(process, &QProcess::finished, process, [process, failed](int exitCode, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit || exitCode != 0)
+            failed();
+    });
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(QStringLiteral("xdg-email"), arguments);
+}
+
 void QKPrintSetupWindowController::share(QAction *item)
 {
     if (!printSetup() || !item)
@@ -274,17 +335,19 @@ void QKPrintSetupWindowController::share(QAction *item)
     // The cleaned name cannot leave the folder; checked all the same before anything is written.
     if (QFileInfo(path).absolutePath() != QFileInfo(folder).absoluteFilePath())
         return;
+    // An earlier share's file, or whatever else is there, is replaced, never written through.
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) {
+        showError(QKError(QKPrinter::ErrorDomain, 0, Localized("The document cannot be shared."),
+            Localized("No temporary folder can be made.")));
+        return;
+    }
     if (const QKError error = QKPrinter::saveAsPDF(path, *printSetup(), printSetup()->printTemplate())) {
         showError(error);
         return;
     }
     switch (ShareService(item->data().toInt())) {
     case ShareService::Email:
-        // An argument list, never a shell line: the title and the path are passed as they are.
-        if (!QProcess::startDetached(QStringLiteral("xdg-email"),
-                {QStringLiteral("--subject"), _defaultFileName(), QStringLiteral("--attach"), path}))
-            showError(QKError(QKPrinter::ErrorDomain, 0, Localized("The document cannot be shared."),
-                Localized("No e-mail program could be started.")));
+        sendByEmail(path);
         break;
     case ShareService::OpenInDefaultApplication:
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))

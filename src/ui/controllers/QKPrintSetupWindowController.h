@@ -97,6 +97,8 @@ protected:
 
     QWidget *loadWindow() override;
     void windowDidLoad() override;
+    // Hands the PDF to the desktop's mail program; a failure of it reaches the user.
+    void sendByEmail(const QString &path);
     // The subclass's controls, above the buttons.
     virtual void addContent(QBoxLayout *layout, QWidget *parent);
     // Ends the editing of a field in the window, so what is typed counts.

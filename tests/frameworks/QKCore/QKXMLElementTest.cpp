@@ -55,9 +55,20 @@ TEST(QKXMLElement, MakesKeysIntoValidNames)
         {"xmlData", "_xmlData"},
         {"-dash", "_-dash"},
         {"Účet č.", "Účet_č."},
+        {"ª", "_"},
+        {"µm", "_m"},
+        {"m²", "m_"},
+        {"½", "_"},
+        {"·a", "_·a"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(QKXMLElement::sanitizedName(QString::fromUtf8(c.key)).toStdString(), std::string(c.name)) << c.key;
+
+    for (const auto &c : cases) {
+        QDomDocument single;
+        single.appendChild(single.createElement(QKXMLElement::sanitizedName(QString::fromUtf8(c.key))));
+        EXPECT_TRUE(QDomDocument().setContent(single.toString())) << c.key;
+    }
 
     QDomDocument document;
     const QDomElement element = QKXMLElement::xmlElement(

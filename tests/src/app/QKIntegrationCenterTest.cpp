@@ -131,7 +131,7 @@ TEST_F(QKIntegrationCenterTest, OneAccountListsItsInvoicesLastFirstAndAddsTheEnt
     handOver(QStringLiteral("fimbo://timeentry?time=1.5&note=Konzultace&price=800.50"),
         [&](QMessageBox *box, QKPopUpButton *popUp) {
             EXPECT_EQ(box->text(), QStringLiteral("Select an invoice to add the time to:"));
-            EXPECT_EQ(box->informativeText(), QStringLiteral("Time: 1.5\nNote: Konzultace\nPrice: 800.50"));
+            EXPECT_EQ(box->informativeText(), QStringLiteral("Price: 800.50\nTime: 1.5\nNote: Konzultace"));
             ASSERT_NE(popUp, nullptr);
             const QStringList shown = titles(popUp->itemArray());
             ASSERT_EQ(shown.size(), 3);
@@ -222,9 +222,42 @@ TEST_F(QKIntegrationCenterTest, BadURLsShowNothingAndNoAccountIsAnAlert)
              "fimbo://timeentry?time=NaN&note=x&price=2", "fimbo:timeentry"}) {
         QKIntegrationCenter().handlerShouldProcessURL(QUrl(QString::fromLatin1(url)));
     }
+    // The host is compared as written, not as QUrl folds its case and width.
+    for (const char *url : {"fimbo://TIMEENTRY?time=1&note=x&price=2", "fimbo://TimeEntry?time=1&note=x&price=2",
+             "fimbo://\xef\xbd\x94imeentry?time=1&note=x&price=2"})
+        m_delegate->handleLaunchRequest({QString::fromUtf8(url)});
+    // A note no time entry has.
+    m_delegate->handleLaunchRequest({QStringLiteral("fimbo://timeentry?time=1&price=2&note=")
+        + QString(QKIntegrationCenter::maximumNoteLength + 1, u'a')});
     EXPECT_TRUE(FimboTest::runQueuedWork());
     EXPECT_TRUE(responder.messages.isEmpty());
     EXPECT_TRUE(document->account()->invoices()->sentInvoices().constFirst()->items().isEmpty());
+}
+
+// A note written to look like the confirmation's own lines cannot push the real price out of
+// sight or reorder what is shown.
+TEST_F(QKIntegrationCenterTest, TheConfirmationShowsPriceAndTimeFirstAndTheNoteOnOneShortLine)
+{
+    launch();
+    QKAccountDocument *document = openWithInvoices(QStringLiteral("Firma"), {QStringLiteral("A")});
+    ASSERT_NE(document, nullptr);
+    const QString spoof = QStringLiteral("Price: 10.00") + QString(40, u'\n') + QStringLiteral("\u202Eevil\u202C\tend")
+        + QString(300, u'x');
+    const QString url = QStringLiteral("fimbo://timeentry?time=1&price=99999&note=")
+        + QString::fromLatin1(QUrl::toPercentEncoding(spoof));
+    handOver(url, [&](QMessageBox *box, QKPopUpButton *) {
+        const QStringList lines = box->informativeText().split(u'\n');
+        ASSERT_EQ(lines.size(), 3) << box->informativeText().toStdString();
+        EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("Price: 99"))) << lines.at(0).toStdString();
+        EXPECT_EQ(lines.at(1), QStringLiteral("Time: 1"));
+        EXPECT_TRUE(lines.at(2).startsWith(QStringLiteral("Note: Price: 10.00 evil end"))) << lines.at(2).toStdString();
+        EXPECT_LE(lines.at(2).size(), 100);
+        EXPECT_FALSE(lines.at(2).contains(QChar(0x202E)));
+        buttonTitled(box, QStringLiteral("OK"))->click();
+    });
+    const QList<QKInvoiceItem *> items = document->account()->invoices()->sentInvoices().constFirst()->items();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.constFirst()->text(), spoof) << "the line keeps the note as it came";
 }
 
 } // namespace

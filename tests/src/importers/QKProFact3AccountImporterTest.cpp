@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <memory>
 
@@ -411,6 +413,13 @@ TEST_F(QKProFact3AccountImporterTest, RefusesDamagedBooksNamingWhatFailed)
                 file.write("%PDF-1.4\n% not a table at all\n");
             },
             "sf.DBF is not a dBase table."},
+        {"a named pipe as a table", {},
+            [](const QString &folder) {
+                const QString path = QDir(folder).filePath(QStringLiteral("sf.DBF"));
+                ASSERT_TRUE(QFile::remove(path));
+                ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            },
+            "sf.DBF is not a regular file."},
     };
     const QByteArray before = accountDictionary();
     for (const Case &c : cases) {

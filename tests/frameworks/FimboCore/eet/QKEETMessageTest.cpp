@@ -124,12 +124,13 @@ TEST(QKEETMessageTest, TheRealAnswerIsRead)
 TEST(QKEETMessageTest, BadAnswersAreRefusedClearly)
 {
     const QByteArray good = EETTestPeer::confirmation(QStringLiteral("f582b3e5-51c3-4a6d-aaac-5dc25a0cb7b4"),
-        QStringLiteral("6E641682-28C7AAFE-6DC214F9-7955D85C-1087402B"), QStringLiteral("fik"));
+        QStringLiteral("6E641682-28C7AAFE-6DC214F9-7955D85C-1087402B"),
+        QStringLiteral("e8f8a3aa-e97f-4f7c-bd56-29fb80038d4f-ff"));
     ASSERT_TRUE(QKEETAnswer::fromEnvelope(good).ok());
 
     QByteArray entityLaden = good;
     entityLaden.replace("?>", "?><!DOCTYPE x [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]>");
-    entityLaden.replace("fik=\"fik\"", "fik=\"&b;\"");
+    entityLaden.replace("fik=\"e8f8a3aa-e97f-4f7c-bd56-29fb80038d4f-ff\"", "fik=\"&b;\"");
     QByteArray external = good;
     external.replace("?>", "?><!DOCTYPE x SYSTEM \"file:///etc/passwd\">");
     QByteArray huge = good;
@@ -140,7 +141,11 @@ TEST(QKEETMessageTest, BadAnswersAreRefusedClearly)
     QByteArray twoOutcomes = good;
     twoOutcomes.replace("</eet:Odpoved>", "<eet:Chyba kod=\"4\">x</eet:Chyba></eet:Odpoved>");
     QByteArray noFik = good;
-    noFik.replace(" fik=\"fik\"", "");
+    noFik.replace(" fik=\"e8f8a3aa-e97f-4f7c-bd56-29fb80038d4f-ff\"", "");
+    const auto withFik = [&good](const QByteArray &fik) {
+        QByteArray bytes = good;
+        return bytes.replace("e8f8a3aa-e97f-4f7c-bd56-29fb80038d4f-ff", fik);
+    };
 
     const QList<QPair<const char *, QByteArray>> cases {
         {"entity-laden", entityLaden},
@@ -151,6 +156,9 @@ TEST(QKEETMessageTest, BadAnswersAreRefusedClearly)
         {"not SOAP", "<Odpoved xmlns=\"http://fs.mfcr.cz/eet/schema/v3\"/>"},
         {"confirmation and refusal", twoOutcomes},
         {"confirmation without FIK", noFik},
+        {"FIK of another form", withFik("fik")},
+        {"FIK with a line of its own", withFik("e8f8a3aa-e97f-4f7c-bd56-29fb80038d4f-ff&#10;Zaplaceno")},
+        {"FIK not of version 4", withFik("e8f8a3aa-e97f-3f7c-bd56-29fb80038d4f-ff")},
         {"NUL", good.left(40) + '\0' + good.mid(40)},
     };
     for (const auto &[name, bytes] : cases) {

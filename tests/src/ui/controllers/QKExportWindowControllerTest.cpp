@@ -155,6 +155,19 @@ TEST_F(QKExportWindowControllerTest, CSVHasATitleLineAndFormulaCellsMadeInert)
         QKExportWindowController::_csvDocument(invoices).stringRepresentation().toUtf8());
 }
 
+TEST_F(QKExportWindowControllerTest, CellsASpreadsheetReadsAsFormulasAfterWhitespaceOrFullWidthSignsAreInert)
+{
+    QKSentInvoice *invoice = account->invoices()->sentInvoices().constFirst();
+    for (const QString &text : {QStringLiteral("\t=1+1"), QStringLiteral("\r=1+1"), QStringLiteral("\uFF1D1+1"),
+             QStringLiteral("\uFF0Bcmd"), QStringLiteral("\uFF0D2+3"), QStringLiteral("\uFF20SUM(A1)")}) {
+        invoice->setText(text);
+        const QKResult<QKCSVDocument> read = QKCSVDocument::fromData(QKExportWindowController::_csvData({invoice}));
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(read.value().rows().at(0).value(QStringLiteral("text")), QLatin1Char('\'') + text)
+            << text.toStdString();
+    }
+}
+
 TEST_F(QKExportWindowControllerTest, AFailedWriteIsShownAndLeavesTheEarlierFile)
 {
     QWidget *window = controller.window();

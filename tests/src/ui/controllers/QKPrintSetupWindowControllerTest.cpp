@@ -21,6 +21,7 @@
 #include "ui/controllers/QKStorageOverviewPrintSetupWindowController.h"
 
 #include "FimboTest.h"
+#include "ModalAlertResponder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -382,6 +383,114 @@ TEST_F(PrintSetupSheet, SharingWritesThePDFIntoAPrivateFolderAndHandsItOnAsArgum
     EXPECT_EQ(copied->urls(), QList<QUrl> {QUrl::fromLocalFile(shared)});
     EXPECT_TRUE(copied->data(QStringLiteral("application/pdf")).startsWith("%PDF"));
     EXPECT_EQ(delegate.dismissals, 0) << "sharing leaves the sheet";
+}
+
+// A stand-in for xdg-email on the PATH while it lives: notes its arguments, one a line, and
+// exits with `exitCode`.
+class FakeMailProgram
+{
+public:
+    explicit FakeMailProgram(int exitCode)
+        : noted(bin.filePath(QStringLiteral("arguments")))
+        , m_path(qgetenv("PATH"))
+    {
+        QFile script(bin.filePath(QStringLiteral("xdg-email")));
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1.part'\n"
+                                    "mv '%1.part' '%1'\nexit %2\n")
+                         .arg(noted)
+                         .arg(exitCode)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", bin.path().toUtf8() + ':' + m_path);
+    }
+    ~FakeMailProgram() { qputenv("PATH", m_path); }
+
+    QStringList arguments() const
+    {
+        QFile file(noted);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir bin;
+    const QString noted;
+
+private:
+    const QByteArray m_path;
+};
+
+QAction *shareItem(QKPrintSetupWindowController *sheet, const QString &title)
+{
+    for (QAction *item : sheet->sharePopUpButton()->menu()->actions())
+        if (item->text() == title)
+            return item;
+    return nullptr;
+}
+
+TEST_F(PrintSetupSheet, MailWithAnEmptyTitleGetsNoSubjectAndAFailingMailProgramIsReported)
+{
+    QKSentInvoice *invoice = addInvoice();
+    {
+        FakeMailProgram mail(0);
+        auto *basic = sheetFor<QKBasicDocumentPrintSetupWindowController>(invoice);
+        basic->printSetup()->setCustomPrintJobTitle(QStringLiteral(""));
+        ModalAlertResponder responder;
+        shareItem(basic, QStringLiteral("Email"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(mail.noted), FimboTest::patience);
+        EXPECT_EQ(mail.arguments(),
+            (QStringList {QStringLiteral("--attach"),
+                QDir(QKPrintSetupWindowController::temporaryFolder()).filePath(basic->fileName())}));
+        QTest::qWait(0);
+        EXPECT_TRUE(responder.messages.isEmpty());
+    }
+    {
+        FakeMailProgram mail(3);
+        auto *basic = sheetFor<QKBasicDocumentPrintSetupWindowController>(invoice);
+        ModalAlertResponder responder;
+        shareItem(basic, QStringLiteral("Email"))->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            responder.messages, QStringList {QStringLiteral("The document cannot be shared.")}, FimboTest::patience);
+    }
+}
+
+TEST_F(PrintSetupSheet, AShareNeverWritesThroughALinkNorIntoAFolderNoLongerPrivate)
+{
+    auto *basic = sheetFor<QKBasicDocumentPrintSetupWindowController>(addInvoice());
+    const QString folder = QKPrintSetupWindowController::temporaryFolder();
+    ASSERT_FALSE(folder.isEmpty());
+
+    // A link planted under the shared file's name.
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("target"));
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    const QString shared = QDir(folder).filePath(basic->fileName());
+    ASSERT_TRUE(QFile::link(target, shared));
+    shareItem(basic, QStringLiteral("Copy to Clipboard"))->trigger();
+    EXPECT_FALSE(QFileInfo(shared).isSymLink());
+    EXPECT_TRUE(QFileInfo(shared).isFile());
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+
+    // A folder opened to others is left, and a new private one is used.
+    ASSERT_TRUE(QFile::setPermissions(folder,
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+            | QFileDevice::WriteOther | QFileDevice::ExeOther));
+    shareItem(basic, QStringLiteral("Copy to Clipboard"))->trigger();
+    const QString fresh = QKPrintSetupWindowController::temporaryFolder();
+    EXPECT_NE(fresh, folder);
+    EXPECT_EQ(QFileInfo(fresh).permissions(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+            | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    EXPECT_TRUE(QFileInfo::exists(QDir(fresh).filePath(basic->fileName())));
+    QDir(folder).removeRecursively();
 }
 
 TEST_F(PrintSetupSheet, TheJourneyLogPrintsTheChosenMonthsInLandscape)
