@@ -7,6 +7,7 @@
 #include "QKCore/Localized.h"
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/QKInterfaceLocalization.h"
+#include "QKCoreUI/QKLayoutBuilder.h"
 #include "QKCoreUI/bindings/QKArrayControllerModel.h"
 #include "QKCoreUI/bindings/QKBinding.h"
 #include "ui/controls/popup_buttons/QKBankAccountsPopUpButton.h"
@@ -94,11 +95,8 @@ QWidget *QKCashMovementViewController::loadView()
     m_model->setColumns({date, direction, amount, text});
 
     _tableView = new QTableView(view);
-    _tableView->setObjectName(QStringLiteral("tableView"));
-    _tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    _tableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    QKLayoutBuilder::setUpRowTable(_tableView, QStringLiteral("tableView"));
     _tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    _tableView->verticalHeader()->hide();
     _tableView->setMinimumSize(460, 160);
     m_model->attachView(_tableView);
     _tableView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -138,14 +136,9 @@ QWidget *QKCashMovementViewController::loadView()
     layout->addLayout(form);
 
     auto *buttons = new QHBoxLayout;
-    auto *addButton = new QPushButton(QStringLiteral("+"), view);
-    addButton->setObjectName(QStringLiteral("createCashMovementButton"));
-    addButton->setToolTip(Localized("Add Cash Movement"));
-    auto *removeButton = new QPushButton(QStringLiteral("\u2212"), view);
-    removeButton->setObjectName(QStringLiteral("removeCashMovementButton"));
-    removeButton->setToolTip(Localized("Remove Cash Movement"));
-    buttons->addWidget(addButton);
-    buttons->addWidget(removeButton);
+    const auto [addButton, removeButton] = QKLayoutBuilder::addPlusMinusButtons(buttons, view,
+        QStringLiteral("createCashMovementButton"), QStringLiteral("removeCashMovementButton"),
+        Localized("Add Cash Movement"), Localized("Remove Cash Movement"));
     buttons->addStretch();
     layout->addLayout(buttons);
 

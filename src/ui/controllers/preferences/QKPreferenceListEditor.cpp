@@ -1,5 +1,6 @@
 #include "ui/controllers/preferences/QKPreferenceListEditor.h"
 
+#include "QKCoreUI/QKLayoutBuilder.h"
 #include "QKCoreUI/bindings/QKArrayController.h"
 
 #include <QHBoxLayout>
@@ -52,17 +53,12 @@ QKPreferenceListEditor::QKPreferenceListEditor(
     , m_controller(controller)
     , m_model(new ValidatingModel(controller, this))
     , m_tableView(new QTableView(this))
-    , m_addButton(new QPushButton(QStringLiteral("+"), this))
-    , m_removeButton(new QPushButton(QStringLiteral("\u2212"), this))
     , m_messageLabel(new QLabel(this))
 {
     m_model->setColumns(columns);
-    m_tableView->setObjectName(QStringLiteral("listTableView"));
-    m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    QKLayoutBuilder::setUpRowTable(m_tableView, QStringLiteral("listTableView"));
     m_tableView->setEditTriggers(
         QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-    m_tableView->verticalHeader()->hide();
     m_tableView->horizontalHeader()->setStretchLastSection(false);
     m_tableView->setAlternatingRowColors(true);
     m_model->attachView(m_tableView);
@@ -71,8 +67,12 @@ QKPreferenceListEditor::QKPreferenceListEditor(
         m_tableView->horizontalHeader()->setSectionResizeMode(
             column, columns.at(column).checkable ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
 
-    m_addButton->setObjectName(QStringLiteral("addButton"));
-    m_removeButton->setObjectName(QStringLiteral("removeButton"));
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(2);
+    const QKLayoutBuilder::PlusMinusButtons plusMinus = QKLayoutBuilder::addPlusMinusButtons(
+        buttons, this, QStringLiteral("addButton"), QStringLiteral("removeButton"));
+    m_addButton = plusMinus.add;
+    m_removeButton = plusMinus.remove;
     for (QPushButton *button : {m_addButton, m_removeButton}) {
         button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("WWW")) + 12);
         button->setAutoDefault(false);
@@ -88,10 +88,6 @@ QKPreferenceListEditor::QKPreferenceListEditor(
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tableView, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(2);
-    buttons->addWidget(m_addButton);
-    buttons->addWidget(m_removeButton);
     buttons->addSpacing(8);
     buttons->addWidget(m_messageLabel, 1);
     buttons->addStretch();

@@ -47,7 +47,7 @@ private:
     QKArrayController *m_controller;
     QKArrayControllerModel *m_model;
     QTableView *m_tableView;
-    QPushButton *m_addButton;
-    QPushButton *m_removeButton;
+    QPushButton *m_addButton = nullptr;
+    QPushButton *m_removeButton = nullptr;
     QLabel *m_messageLabel;
 };

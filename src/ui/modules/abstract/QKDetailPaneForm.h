@@ -1,14 +1,24 @@
 #pragma once
 
+#include "QKCoreUI/bindings/QKArrayControllerModel.h"
+
+#include <QList>
 #include <QString>
 
+class QAbstractItemDelegate;
+class QBoxLayout;
+class QDateEdit;
 class QFormLayout;
+class QHBoxLayout;
+class QKArrayController;
 class QKElidingLabel;
 class QKObjectController;
 class QKSelectorButton;
 class QKSelectorButtonOwner;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QTableView;
 class QWidget;
 
 // Rows the detail panes of the list modules share, bound to the module's object controller;
@@ -31,4 +41,51 @@ public:
     static QKElidingLabel *addSelectorRow(QFormLayout *form, QWidget *parent, QKObjectController *controller,
         const QString &label, const QString &name, const QString &keyPath, const QString &placeholder,
         QKSelectorButton *button, QKSelectorButtonOwner *owner);
+    // A text field bound to `keyPath` and beside it `button`, titled "Choose..." and owned by
+    // `owner`, that fills it in; both wait for an entity.
+    static QLineEdit *addFieldWithSelectorRow(QFormLayout *form, QWidget *parent, QKObjectController *controller,
+        const QString &label, const QString &name, const QString &keyPath, QKSelectorButton *button,
+        QKSelectorButtonOwner *owner);
+    // A calendar day bound to `keyPath`; an unset day shows a dash and reads back as unset.
+    static QDateEdit *addDateRow(QFormLayout *form, QWidget *parent, QKObjectController *controller,
+        const QString &label, const QString &name, const QString &keyPath);
+
+    // The document's totals in one row under its lines, right-aligned, read-only, in money.
+    struct Total
+    {
+        QString name;
+        QString label;
+        QString keyPath;
+    };
+    struct TotalField
+    {
+        QLabel *label = nullptr;
+        QLineEdit *field = nullptr;
+    };
+    static QList<TotalField> addTotalsRow(
+        QBoxLayout *layout, QWidget *parent, QKObjectController *controller, const QList<Total> &totals);
+
+    // The columns of a lines table: the line's position counted from one, its text, a decimal
+    // value right-aligned (with `decimals` places, or its own with -1) and a check box.
+    static QKArrayControllerModel::Column indexColumn();
+    static QKArrayControllerModel::Column textColumn();
+    static QKArrayControllerModel::Column decimalColumn(
+        const QString &keyPath, const QString &title, bool editable, int decimals);
+    static QKArrayControllerModel::Column checkBoxColumn(const QString &keyPath, const QString &title);
+
+    // The selected document's lines (at "selection.items") in a table that edits them in place,
+    // the text column taking the width; "+" and "−" under it, named `addName` and `removeName`,
+    // start the row `buttons` where the module adds its own before closing it with a stretch.
+    struct LinesTable
+    {
+        QKArrayController *arrayController = nullptr;
+        QKArrayControllerModel *model = nullptr;
+        QTableView *tableView = nullptr;
+        QHBoxLayout *buttons = nullptr;
+        QPushButton *addButton = nullptr;
+        QPushButton *removeButton = nullptr;
+    };
+    static LinesTable addLinesTable(QBoxLayout *layout, QWidget *parent, QObject *owner, QKObjectController *controller,
+        const QList<QKArrayControllerModel::Column> &columns, QAbstractItemDelegate *cellDelegate,
+        const QString &addName, const QString &removeName);
 };

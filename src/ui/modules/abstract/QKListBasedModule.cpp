@@ -13,6 +13,7 @@
 #include "QKCore/QKToday.h"
 #include "QKCore/keyvalue/QKKeyValueCoding.h"
 #include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/QKLayoutBuilder.h"
 #include "QKCoreUI/bindings/QKObjectController.h"
 #include "ui/controllers/QKBasicDocumentPrintSetupWindowController.h"
 #include "ui/document/QKDocumentCell.h"
@@ -110,12 +111,9 @@ QWidget *QKListBasedModule::loadView()
     auto *tableView = new QKModuleTableView(listPane);
     tableView->setModule(this);
     m_tableView = tableView;
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    QKLayoutBuilder::setUpRowTable(m_tableView, QStringLiteral("tableView"));
     m_tableView->horizontalHeader()->hide();
     m_tableView->horizontalHeader()->setStretchLastSection(true);
-    m_tableView->verticalHeader()->hide();
     m_tableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_tableView->verticalHeader()->setDefaultSectionSize(34);
     m_tableView->setShowGrid(false);
@@ -123,12 +121,8 @@ QWidget *QKListBasedModule::loadView()
     m_tableView->setItemDelegate(new QKDocumentCell(m_tableView));
     listLayout->addWidget(m_tableView, 1);
     auto *buttons = new QHBoxLayout();
-    auto *addButton = new QPushButton(QStringLiteral("+"), listPane);
-    addButton->setObjectName(QStringLiteral("addButton"));
-    addButton->setToolTip(Localized("New Item"));
-    auto *removeButton = new QPushButton(QStringLiteral("\u2212"), listPane);
-    removeButton->setObjectName(QStringLiteral("removeButton"));
-    removeButton->setToolTip(Localized("Remove"));
+    const auto [addButton, removeButton] = QKLayoutBuilder::addPlusMinusButtons(buttons, listPane,
+        QStringLiteral("addButton"), QStringLiteral("removeButton"), Localized("New Item"), Localized("Remove"));
     auto *actionButton = new QToolButton(listPane);
     actionButton->setObjectName(QStringLiteral("actionButton"));
     actionButton->setText(QStringLiteral("\u22EF"));
@@ -149,8 +143,6 @@ QWidget *QKListBasedModule::loadView()
     m_tableView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_tableView, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &position) { m_itemMenu->popup(m_tableView->viewport()->mapToGlobal(position)); });
-    buttons->addWidget(addButton);
-    buttons->addWidget(removeButton);
     buttons->addWidget(actionButton);
     buttons->addStretch();
     listLayout->addLayout(buttons);

@@ -39,10 +39,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -235,17 +233,6 @@ QWidget *QKCashierModule::loadView()
     return view;
 }
 
-static QLineEdit *totalField(QWidget *parent, const QString &name)
-{
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setReadOnly(true);
-    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    field->setFocusPolicy(Qt::NoFocus);
-    field->setMaximumWidth(140);
-    return field;
-}
-
 QWidget *QKCashierModule::createDetailView(QWidget *parent)
 {
     auto *detail = new QWidget(parent);
@@ -260,39 +247,22 @@ QWidget *QKCashierModule::createDetailView(QWidget *parent)
     columns->addLayout(side, 2);
     layout->addLayout(columns);
     QKObjectController *controller = objectController();
-    QKBindingOptions enabledWithSelection;
-    enabledWithSelection.conditionallySetsEnabled = true;
 
     QKDetailPaneForm::addNumberRow(form, detail, controller);
     m_operationField = QKDetailPaneForm::addTextFieldRow(form, detail, controller, Localized("Text:"),
         QStringLiteral("operationField"), QStringLiteral("selection.operation"));
 
-    auto *referentRow = new QHBoxLayout();
-    auto *referentField = new QLineEdit(detail);
-    referentField->setObjectName(QStringLiteral("referentField"));
-    QKBinding::bind(referentField, QKBinding::Binding::Value, controller, QStringLiteral("selection.referent"),
-        enabledWithSelection);
     auto *contactButton = new QKContactSelectorButton(detail);
     contactButton->setObjectName(QStringLiteral("contactSelectorButton"));
-    contactButton->setText(Localized("Choose..."));
-    contactButton->setOwner(this);
     contactButton->setDelegate(this);
-    QKDetailPaneForm::enableWithSelection(contactButton, controller);
-    referentRow->addWidget(referentField, 1);
-    referentRow->addWidget(contactButton);
-    form->addRow(Localized("Referent:"), referentRow);
+    QKDetailPaneForm::addFieldWithSelectorRow(form, detail, controller, Localized("Referent:"),
+        QStringLiteral("referentField"), QStringLiteral("selection.referent"), contactButton, this);
 
     QKDetailPaneForm::addTextFieldRow(
         form, detail, controller, Localized("VAT ID:"), QStringLiteral("dicField"), QStringLiteral("selection.dic"));
 
-    auto *dateField = new QDateEdit(detail);
-    dateField->setObjectName(QStringLiteral("dateField"));
-    dateField->setCalendarPopup(true);
-    dateField->setMinimumDate(QDate(1900, 1, 1));
-    QKBindingOptions dateOptions = enabledWithSelection;
-    dateOptions.nullPlaceholder = QStringLiteral("\u2014");
-    QKBinding::bind(dateField, QKBinding::Binding::Value, controller, QStringLiteral("selection.date"), dateOptions);
-    side->addRow(Localized("Date:"), dateField);
+    QKDetailPaneForm::addDateRow(
+        side, detail, controller, Localized("Date:"), QStringLiteral("dateField"), QStringLiteral("selection.date"));
 
     auto *typeLabel = new QLabel(detail);
     typeLabel->setObjectName(QStringLiteral("documentTypeLabel"));
@@ -308,58 +278,20 @@ QWidget *QKCashierModule::createDetailView(QWidget *parent)
     // Subtype names are short: the column sizes to them.
     subtype->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
-    m_itemsArrayController = new QKArrayController(this);
-    m_itemsArrayController->bindContent(controller, QStringLiteral("selection.items"));
-    m_itemsArrayController->setObjectName(QStringLiteral("itemsArrayController"));
-    m_itemsArrayController->setAutomaticallyRearrangesObjects(true);
-    m_itemsModel = new QKArrayControllerModel(m_itemsArrayController, this);
-    auto decimalColumn = [](const QString &keyPath, const QString &title, bool editable, int decimals) {
-        QKArrayControllerModel::Column column;
-        column.keyPath = keyPath;
-        column.title = title;
-        column.editable = editable;
-        column.decimals = decimals;
-        column.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        return column;
-    };
-    QKArrayControllerModel::Column index;
-    index.keyPath = QStringLiteral("index");
-    index.title = QStringLiteral("#");
-    index.displayFormatter = [](const QVariant &value) { return QVariant(QString::number(value.toInt() + 1)); };
-    QKArrayControllerModel::Column text;
-    text.keyPath = QStringLiteral("text");
-    text.title = Localized("Text");
-    text.editable = true;
-    // The price is what the line costs with VAT; the parts come from it.
-    m_itemsModel->setColumns({index, text, decimalColumn(QStringLiteral("price"), Localized("Price"), true, 2),
-        decimalColumn(QStringLiteral("VATPercentage"), Localized("VAT %"), true, -1),
-        decimalColumn(QStringLiteral("VATExclusive"), Localized("Without VAT"), false, 2),
-        decimalColumn(QStringLiteral("VAT"), Localized("VAT"), false, 2)});
+    // The price is what the line costs with VAT; the parts come from it. A price or rate that is
+    // not a number keeps the line as it was and marks the cell.
+    const QKDetailPaneForm::LinesTable lines = QKDetailPaneForm::addLinesTable(layout, detail, this, controller,
+        {QKDetailPaneForm::indexColumn(), QKDetailPaneForm::textColumn(),
+            QKDetailPaneForm::decimalColumn(QStringLiteral("price"), Localized("Price"), true, 2),
+            QKDetailPaneForm::decimalColumn(QStringLiteral("VATPercentage"), Localized("VAT %"), true, -1),
+            QKDetailPaneForm::decimalColumn(QStringLiteral("VATExclusive"), Localized("Without VAT"), false, 2),
+            QKDetailPaneForm::decimalColumn(QStringLiteral("VAT"), Localized("VAT"), false, 2)},
+        new _QKInvoiceItemCellDelegate(nullptr), QStringLiteral("createCashierDocumentItemButton"),
+        QStringLiteral("removeCashierDocumentItemButton"));
+    m_itemsArrayController = lines.arrayController;
+    m_itemsModel = lines.model;
+    m_itemsTableView = lines.tableView;
 
-    m_itemsTableView = new QTableView(detail);
-    m_itemsTableView->setObjectName(QStringLiteral("itemsTableView"));
-    m_itemsTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_itemsTableView->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_itemsTableView->setEditTriggers(
-        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    m_itemsTableView->verticalHeader()->hide();
-    // A price or rate that is not a number keeps the line as it was and marks the cell.
-    m_itemsTableView->setItemDelegate(new _QKInvoiceItemCellDelegate(m_itemsTableView));
-    m_itemsModel->attachView(m_itemsTableView);
-    QHeaderView *header = m_itemsTableView->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setResizeContentsPrecision(32);
-    header->setSectionResizeMode(TextColumn, QHeaderView::Stretch);
-    header->setSectionsClickable(false);
-    layout->addWidget(m_itemsTableView, 1);
-
-    auto *buttons = new QHBoxLayout();
-    auto *addButton = new QPushButton(QStringLiteral("+"), detail);
-    addButton->setObjectName(QStringLiteral("createCashierDocumentItemButton"));
-    addButton->setToolTip(Localized("Add Item"));
-    auto *removeButton = new QPushButton(QStringLiteral("\u2212"), detail);
-    removeButton->setObjectName(QStringLiteral("removeCashierDocumentItemButton"));
-    removeButton->setToolTip(Localized("Remove Item"));
     auto *storageButton = new QKStorageItemSelectorButton(detail);
     storageButton->setObjectName(QStringLiteral("storageItemSelectorButton"));
     storageButton->setText(Localized("From Storage..."));
@@ -368,40 +300,20 @@ QWidget *QKCashierModule::createDetailView(QWidget *parent)
     // The picker takes the pieces out of stock before the line is made: without a document to
     // put them in it stays off.
     QKDetailPaneForm::enableWithSelection(storageButton, controller);
-    connect(addButton, &QPushButton::clicked, this, [this] { createCashierDocumentItem(); });
-    connect(removeButton, &QPushButton::clicked, this, [this] { removeCashierDocumentItem(); });
-    buttons->addWidget(addButton);
-    buttons->addWidget(removeButton);
-    buttons->addWidget(storageButton);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    connect(lines.addButton, &QPushButton::clicked, this, [this] { createCashierDocumentItem(); });
+    connect(lines.removeButton, &QPushButton::clicked, this, [this] { removeCashierDocumentItem(); });
+    lines.buttons->addWidget(storageButton);
+    lines.buttons->addStretch();
 
-    auto *totals = new QHBoxLayout();
-    totals->addStretch();
-    QKBindingOptions money;
-    money.decimals = 2;
-    const struct
-    {
-        const char *name;
-        QString title;
-        const char *keyPath;
-    } totalFields[] = {
-        {"totalVATExclusiveField", Localized("Total without VAT:"), "selection.VATExclusive"},
-        {"totalVATField", Localized("VAT:"), "selection.VAT"},
-        {"roundingField", Localized("Rounding:"), "selection.roundingDifference"},
-        {"totalField", Localized("Total:"), "selection.total"},
-    };
-    for (const auto &entry : totalFields) {
-        QLineEdit *field = totalField(detail, QString::fromLatin1(entry.name));
-        QKBinding::bind(field, QKBinding::Binding::Value, controller, QString::fromLatin1(entry.keyPath), money);
-        auto *label = new QLabel(entry.title, detail);
-        label->setBuddy(field);
-        totals->addWidget(label);
-        totals->addWidget(field);
-        if (QByteArray(entry.keyPath).startsWith("selection.VAT"))
-            m_VATWidgets << label << field;
-    }
-    layout->addLayout(totals);
+    const QList<QKDetailPaneForm::TotalField> totals = QKDetailPaneForm::addTotalsRow(layout, detail, controller,
+        {{QStringLiteral("totalVATExclusiveField"), Localized("Total without VAT:"),
+             QStringLiteral("selection.VATExclusive")},
+            {QStringLiteral("totalVATField"), Localized("VAT:"), QStringLiteral("selection.VAT")},
+            {QStringLiteral("roundingField"), Localized("Rounding:"), QStringLiteral("selection.roundingDifference")},
+            {QStringLiteral("totalField"), Localized("Total:"), QStringLiteral("selection.total")}});
+    // The VAT totals, with their labels, show only to a payer.
+    for (const QKDetailPaneForm::TotalField &total : {totals.at(0), totals.at(1)})
+        m_VATWidgets << total.label << total.field;
     if (FimboCore::QKPreferences *preferences = account()->preferences())
         connect(preferences, &FimboCore::QKPreferences::paysVATChanged, this, &QKCashierModule::updateVATVisibility);
     updateVATVisibility();

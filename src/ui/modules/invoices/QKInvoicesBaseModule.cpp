@@ -8,6 +8,7 @@
 #include "FimboCore/model/storage/QKStorageItem.h"
 #include "QKCore/Localized.h"
 #include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/QKLayoutBuilder.h"
 #include "QKCoreUI/QKPopover.h"
 #include "QKCoreUI/bindings/QKArrayController.h"
 #include "QKCoreUI/bindings/QKArrayControllerModel.h"
@@ -27,7 +28,6 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,16 +100,6 @@ QRect QKInvoicesBaseModule::cellRect(int row, int column) const
     return m_itemsTableView->visualRect(m_itemsModel->index(row, column));
 }
 
-static QLineEdit *totalField(QWidget *parent, const QString &name)
-{
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setReadOnly(true);
-    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    field->setFocusPolicy(Qt::NoFocus);
-    return field;
-}
-
 QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
 {
     auto *detail = new QWidget(parent);
@@ -140,23 +130,15 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
         QStringLiteral("contactLabel"), QStringLiteral("selection.contact.name"), Localized("No Contact"),
         contactButton, this);
 
-    auto *symbolRow = new QHBoxLayout();
-    auto *constantSymbolField = new QLineEdit(detail);
-    constantSymbolField->setObjectName(QStringLiteral("constantSymbolField"));
+    auto *symbolButton = new QKConstantSymbolSelectorButton(detail);
+    symbolButton->setObjectName(QStringLiteral("constantSymbolSelectorButton"));
+    symbolButton->setDelegate(this);
+    QLineEdit *constantSymbolField
+        = QKDetailPaneForm::addFieldWithSelectorRow(form, detail, controller, Localized("Constant Symbol:"),
+            QStringLiteral("constantSymbolField"), QStringLiteral("selection.constantSymbol"), symbolButton, this);
     // A constant symbol has up to ten digits.
     constantSymbolField->setMinimumWidth(
         constantSymbolField->fontMetrics().horizontalAdvance(QStringLiteral("00000000000")));
-    QKBinding::bind(constantSymbolField, QKBinding::Binding::Value, controller,
-        QStringLiteral("selection.constantSymbol"), enabledWithSelection);
-    auto *symbolButton = new QKConstantSymbolSelectorButton(detail);
-    symbolButton->setObjectName(QStringLiteral("constantSymbolSelectorButton"));
-    symbolButton->setText(Localized("Choose..."));
-    symbolButton->setOwner(this);
-    symbolButton->setDelegate(this);
-    QKDetailPaneForm::enableWithSelection(symbolButton, controller);
-    symbolRow->addWidget(constantSymbolField, 1);
-    symbolRow->addWidget(symbolButton);
-    form->addRow(Localized("Constant Symbol:"), symbolRow);
 
     addInvoiceFields(dates, detail);
     addDateField(dates, detail, QStringLiteral("dateOfTaxableSupplyField"), Localized("Date of Taxable Supply:"),
@@ -204,79 +186,35 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     editorsRow->addStretch();
     dates->addRow(QString(), editorsRow);
 
-    m_itemsArrayController = new QKArrayController(this);
-    m_itemsArrayController->setObjectName(QStringLiteral("itemsArrayController"));
-    m_itemsArrayController->bindContent(controller, QStringLiteral("selection.items"));
+    auto *cellDelegate = new _QKInvoiceItemCellDelegate(nullptr);
+    const QKDetailPaneForm::LinesTable lines = QKDetailPaneForm::addLinesTable(layout, detail, this, controller,
+        {QKDetailPaneForm::indexColumn(), QKDetailPaneForm::textColumn(),
+            QKDetailPaneForm::decimalColumn(QStringLiteral("unitCount"), Localized("Count"), true, -1),
+            QKDetailPaneForm::decimalColumn(QStringLiteral("unitPrice"), Localized("Unit Price"), true, 2),
+            QKDetailPaneForm::decimalColumn(QStringLiteral("VATPercentage"), Localized("VAT %"), false, -1),
+            QKDetailPaneForm::checkBoxColumn(QStringLiteral("hasSale"), Localized("Discount")),
+            QKDetailPaneForm::decimalColumn(QStringLiteral("VATInclusive"), Localized("Total"), false, 2)},
+        cellDelegate, QStringLiteral("createInvoiceItemButton"), QStringLiteral("removeInvoiceItemButton"));
+    m_itemsArrayController = lines.arrayController;
     m_itemsArrayController->setSortDescriptors({QKSortDescriptor(QStringLiteral("index"), true)});
-    m_itemsArrayController->setAutomaticallyRearrangesObjects(true);
-    m_itemsModel = new QKArrayControllerModel(m_itemsArrayController, this);
-    auto decimalColumn = [](const QString &keyPath, const QString &title, bool editable, int decimals) {
-        QKArrayControllerModel::Column column;
-        column.keyPath = keyPath;
-        column.title = title;
-        column.editable = editable;
-        column.decimals = decimals;
-        column.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        return column;
-    };
-    QKArrayControllerModel::Column index;
-    index.keyPath = QStringLiteral("index");
-    index.title = QStringLiteral("#");
-    index.displayFormatter = [](const QVariant &value) { return QVariant(QString::number(value.toInt() + 1)); };
-    QKArrayControllerModel::Column text;
-    text.keyPath = QStringLiteral("text");
-    text.title = Localized("Text");
-    text.editable = true;
-    QKArrayControllerModel::Column sale;
-    sale.keyPath = QStringLiteral("hasSale");
-    sale.title = Localized("Discount");
-    sale.checkable = true;
-    sale.alignment = Qt::AlignCenter;
-    m_itemsModel->setColumns({index, text, decimalColumn(QStringLiteral("unitCount"), Localized("Count"), true, -1),
-        decimalColumn(QStringLiteral("unitPrice"), Localized("Unit Price"), true, 2),
-        decimalColumn(QStringLiteral("VATPercentage"), Localized("VAT %"), false, -1), sale,
-        decimalColumn(QStringLiteral("VATInclusive"), Localized("Total"), false, 2)});
-
-    m_itemsTableView = new QTableView(detail);
-    m_itemsTableView->setObjectName(QStringLiteral("itemsTableView"));
-    m_itemsTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_itemsTableView->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_itemsTableView->setEditTriggers(
-        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    m_itemsTableView->verticalHeader()->hide();
-    auto *cellDelegate = new _QKInvoiceItemCellDelegate(m_itemsTableView);
-    m_itemsTableView->setItemDelegate(cellDelegate);
+    m_itemsModel = lines.model;
+    m_itemsTableView = lines.tableView;
     // Only the user's tick opens the discount popover; a reload or an undo changing the box does not.
     connect(cellDelegate, &_QKInvoiceItemCellDelegate::checkBoxToggled, this, [this](const QModelIndex &index) {
         if (index.column() == SaleColumn)
             didToggleInvoiceItemDiscount(index.row(), SaleColumn);
     });
-    m_itemsModel->attachView(m_itemsTableView);
-    QHeaderView *header = m_itemsTableView->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    // Every edited cell re-measures the columns; the rows in view and a few more are enough,
-    // where all of a long invoice's lines made one price edit cost several milliseconds.
-    header->setResizeContentsPrecision(32);
-    header->setSectionResizeMode(TextColumn, QHeaderView::Stretch);
-    header->setSectionsClickable(false);
     // The check box column keeps its identifier for styles and tests.
     m_itemsModel->setHeaderData(SaleColumn, Qt::Horizontal, Localized("Discount"));
     m_itemsTableView->setProperty("saleCheckboxColumn", QStringLiteral("QKSaleCheckboxColumn"));
     connect(m_itemsTableView, &QAbstractItemView::doubleClicked, this, &QKInvoicesBaseModule::itemsTableDoubleClicked);
-    layout->addWidget(m_itemsTableView, 1);
 
-    auto *buttons = new QHBoxLayout();
+    QHBoxLayout *buttons = lines.buttons;
     auto button = [detail, buttons](const QString &name, const QString &title, const QString &toolTip) {
-        auto *b = new QPushButton(title, detail);
-        b->setObjectName(name);
-        b->setToolTip(toolTip);
-        buttons->addWidget(b);
-        return b;
+        return QKLayoutBuilder::addButton(buttons, detail, name, title, toolTip);
     };
-    connect(button(QStringLiteral("createInvoiceItemButton"), QStringLiteral("+"), Localized("Add Item")),
-        &QPushButton::clicked, this, [this] { createInvoiceItem(); });
-    connect(button(QStringLiteral("removeInvoiceItemButton"), QStringLiteral("\u2212"), Localized("Remove Item")),
-        &QPushButton::clicked, this, [this] { removeInvoiceItem(); });
+    connect(lines.addButton, &QPushButton::clicked, this, [this] { createInvoiceItem(); });
+    connect(lines.removeButton, &QPushButton::clicked, this, [this] { removeInvoiceItem(); });
     connect(button(QStringLiteral("duplicateInvoiceItemButton"), Localized("Duplicate"), Localized("Duplicate Item")),
         &QPushButton::clicked, this, [this] { duplicateInvoiceItem(); });
     connect(button(QStringLiteral("editInvoiceItemPriceButton"), Localized("Price..."), Localized("Edit Price")),
@@ -286,31 +224,18 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
         });
     addItemButtons(buttons, detail);
     buttons->addStretch();
-    layout->addLayout(buttons);
 
     // The totals sit in one row under the lines, as on the printed invoice.
-    auto *totals = new QHBoxLayout();
-    totals->addStretch();
-    m_totalVATExclusiveField = totalField(detail, QStringLiteral("totalVATExclusiveField"));
-    m_totalVATField = totalField(detail, QStringLiteral("totalVATField"));
-    m_totalVATInclusiveField = totalField(detail, QStringLiteral("totalVATInclusiveField"));
-    QKBindingOptions money;
-    money.decimals = 2;
-    QKBinding::bind(m_totalVATExclusiveField, QKBinding::Binding::Value, controller,
-        QStringLiteral("selection.VATExclusive"), money);
-    QKBinding::bind(m_totalVATField, QKBinding::Binding::Value, controller, QStringLiteral("selection.VAT"), money);
-    QKBinding::bind(m_totalVATInclusiveField, QKBinding::Binding::Value, controller,
-        QStringLiteral("selection.VATInclusive"), money);
-    for (const auto &[title, field] : {std::pair {Localized("Total without VAT:"), m_totalVATExclusiveField.data()},
-             std::pair {Localized("VAT:"), m_totalVATField.data()},
-             std::pair {Localized("Total:"), m_totalVATInclusiveField.data()}}) {
-        auto *label = new QLabel(title, detail);
-        label->setBuddy(field);
-        field->setMaximumWidth(140);
-        totals->addWidget(label);
-        totals->addWidget(field);
-    }
-    layout->addLayout(totals);
+    const QList<QKDetailPaneForm::TotalField> totals = QKDetailPaneForm::addTotalsRow(layout, detail, controller,
+        {{QStringLiteral("totalVATExclusiveField"), Localized("Total without VAT:"),
+             QStringLiteral("selection.VATExclusive")},
+            {QStringLiteral("totalVATField"), Localized("VAT:"), QStringLiteral("selection.VAT")},
+            {QStringLiteral("totalVATInclusiveField"), Localized("Total:"), QStringLiteral("selection.VATInclusive")}});
+    m_totalVATExclusiveField = totals.at(0).field;
+    m_totalVATField = totals.at(1).field;
+    m_totalVATInclusiveField = totals.at(2).field;
+    for (const QKDetailPaneForm::TotalField &total : totals)
+        total.field->setMaximumWidth(140);
 
     return detail;
 }
@@ -320,17 +245,7 @@ void QKInvoicesBaseModule::addInvoiceFields(QFormLayout *, QWidget *) { }
 QDateEdit *QKInvoicesBaseModule::addDateField(
     QFormLayout *form, QWidget *parent, const QString &name, const QString &label, const QString &keyPath)
 {
-    auto *field = new QDateEdit(parent);
-    field->setObjectName(name);
-    field->setCalendarPopup(true);
-    // An unset day shows a dash and reads back as unset rather than as the earliest date.
-    field->setMinimumDate(QDate(1900, 1, 1));
-    QKBindingOptions enabledWithSelection;
-    enabledWithSelection.conditionallySetsEnabled = true;
-    enabledWithSelection.nullPlaceholder = QStringLiteral("\u2014");
-    QKBinding::bind(field, QKBinding::Binding::Value, objectController(), keyPath, enabledWithSelection);
-    form->addRow(label, field);
-    return field;
+    return QKDetailPaneForm::addDateRow(form, parent, objectController(), label, name, keyPath);
 }
 
 void QKInvoicesBaseModule::addSubtypeRow(QFormLayout *form, QWidget *parent, QKSelectorButton *button)

@@ -5,6 +5,7 @@
 #include "FimboCore/model/invoicing/QKInvoice.h"
 #include "QKCore/Localized.h"
 #include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/QKLayoutBuilder.h"
 #include "QKCoreUI/bindings/QKArrayControllerModel.h"
 #include "QKCoreUI/bindings/QKBinding.h"
 #include "ui/controllers/QKBasicDocumentPrintSetupWindowController.h"
@@ -47,24 +48,16 @@ QWidget *_QKAdvanceBillsEditorViewController::loadView()
     auto *layout = new QVBoxLayout(view);
 
     auto *table = new QTableView(view);
-    table->setObjectName(QStringLiteral("tableView"));
-    table->verticalHeader()->hide();
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    QKLayoutBuilder::setUpRowTable(table, QStringLiteral("tableView"));
     table->setMinimumSize(380, 140);
     layout->addWidget(table);
 
     auto *buttons = new QHBoxLayout;
-    auto *add = new QPushButton(QStringLiteral("+"), view);
-    add->setObjectName(QStringLiteral("addButton"));
-    auto *remove = new QPushButton(QStringLiteral("−"), view);
-    remove->setObjectName(QStringLiteral("removeButton"));
-    auto *print = new QPushButton(Localized("Print..."), view);
-    print->setObjectName(QStringLiteral("printButton"));
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
+    const auto [add, remove] = QKLayoutBuilder::addPlusMinusButtons(
+        buttons, view, QStringLiteral("addButton"), QStringLiteral("removeButton"));
     buttons->addStretch();
-    buttons->addWidget(print);
+    QPushButton *print
+        = QKLayoutBuilder::addButton(buttons, view, QStringLiteral("printButton"), Localized("Print..."));
     layout->addLayout(buttons);
 
     auto *form = new QFormLayout;

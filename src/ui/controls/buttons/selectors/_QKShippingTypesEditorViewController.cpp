@@ -6,6 +6,7 @@
 #include "QKCore/Localized.h"
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/QKInterfaceLocalization.h"
+#include "QKCoreUI/QKLayoutBuilder.h"
 #include "QKCoreUI/bindings/QKArrayControllerModel.h"
 
 #include <QApplication>
@@ -35,19 +36,13 @@ QWidget *_QKShippingTypesEditorViewController::loadView()
     auto *view = new QWidget;
     auto *layout = new QVBoxLayout(view);
     auto *table = new QTableView(view);
-    table->setObjectName(QStringLiteral("tableView"));
-    table->verticalHeader()->hide();
+    QKLayoutBuilder::setUpRowTable(table, QStringLiteral("tableView"), QAbstractItemView::ExtendedSelection);
     table->horizontalHeader()->setStretchLastSection(true);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setMinimumSize(260, 200);
     layout->addWidget(table);
     auto *buttons = new QHBoxLayout;
-    auto *add = new QPushButton(QStringLiteral("+"), view);
-    add->setObjectName(QStringLiteral("addButton"));
-    auto *remove = new QPushButton(QStringLiteral("−"), view);
-    remove->setObjectName(QStringLiteral("removeButton"));
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
+    const auto [add, remove] = QKLayoutBuilder::addPlusMinusButtons(
+        buttons, view, QStringLiteral("addButton"), QStringLiteral("removeButton"));
     buttons->addStretch();
     layout->addLayout(buttons);
     QKInterfaceLocalization::localize(view);
