@@ -1,0 +1,223 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="cs_CZ" sourcelanguage="en">
+<context>
+    <name>Localizable</name>
+    <message>
+        <source>A message record comes before any movement.</source>
+        <translation>Záznam se zprávou je před prvním pohybem.</translation>
+    </message>
+    <message>
+        <source>A movement comes before the statement header.</source>
+        <translation>Pohyb je před hlavičkou výpisu.</translation>
+    </message>
+    <message>
+        <source>It is a folder, not a file.</source>
+        <translation>Je to složka, ne soubor.</translation>
+    </message>
+    <message>
+        <source>Line %i, element “%@”: %@</source>
+        <translation>Řádek %i, prvek „%@“: %@</translation>
+    </message>
+    <message>
+        <source>Line %i: %@</source>
+        <translation>Řádek %i: %@</translation>
+    </message>
+    <message>
+        <source>No column holds the amount (such as “Částka”).</source>
+        <translation>Žádný sloupec neobsahuje částku (např. „Částka“).</translation>
+    </message>
+    <message>
+        <source>No column holds the date (such as “Datum zaúčtování”).</source>
+        <translation>Žádný sloupec neobsahuje datum (např. „Datum zaúčtování“).</translation>
+    </message>
+    <message>
+        <source>The amount does not read: “%@”.</source>
+        <translation>Částku nelze přečíst: „%@“.</translation>
+    </message>
+    <message>
+        <source>The attribute “%@” does not read: “%@”.</source>
+        <translation>Atribut „%@“ nelze přečíst: „%@“.</translation>
+    </message>
+    <message>
+        <source>The bank statement “%@” cannot be imported.</source>
+        <translation>Bankovní výpis „%@“ nelze importovat.</translation>
+    </message>
+    <message>
+        <source>The column %@ does not read: “%@”.</source>
+        <translation>Sloupec %@ nelze přečíst: „%@“.</translation>
+    </message>
+    <message>
+        <source>The column “%@” is not a date: “%@”.</source>
+        <translation>Sloupec „%@“ neobsahuje datum: „%@“.</translation>
+    </message>
+    <message>
+        <source>The column “%@” is not a symbol: “%@”.</source>
+        <translation>Sloupec „%@“ neobsahuje symbol: „%@“.</translation>
+    </message>
+    <message>
+        <source>The column “%@” is not an amount: “%@”.</source>
+        <translation>Sloupec „%@“ neobsahuje částku: „%@“.</translation>
+    </message>
+    <message>
+        <source>The element's text is longer than a statement writes.</source>
+        <translation>Text prvku je delší, než jaký výpis obsahuje.</translation>
+    </message>
+    <message>
+        <source>The elements nest deeper than a statement does.</source>
+        <translation>Prvky jsou vnořeny hlouběji, než je ve výpisu možné.</translation>
+    </message>
+    <message>
+        <source>The encoding “%@” is not one a bank statement uses.</source>
+        <translation>Kódování „%@“ bankovní výpisy nepoužívají.</translation>
+    </message>
+    <message>
+        <source>The field “%@” (columns %i–%i) does not read: “%@”.</source>
+        <translation>Pole „%@“ (sloupce %i–%i) nelze přečíst: „%@“.</translation>
+    </message>
+    <message>
+        <source>The file cannot be opened: %@</source>
+        <translation>Soubor nelze otevřít: %@</translation>
+    </message>
+    <message>
+        <source>The file declares a document type; a statement has none.</source>
+        <translation>Soubor deklaruje typ dokumentu; výpis žádný nemá.</translation>
+    </message>
+    <message>
+        <source>The file has no statement header (record 074).</source>
+        <translation>Soubor nemá hlavičku výpisu (záznam 074).</translation>
+    </message>
+    <message>
+        <source>The file has no statement header (record HLAVA).</source>
+        <translation>Soubor nemá hlavičku výpisu (záznam HLAVA).</translation>
+    </message>
+    <message>
+        <source>The file holds a second statement header; import one statement at a time.</source>
+        <translation>Soubor obsahuje druhou hlavičku výpisu; importujte výpisy po jednom.</translation>
+    </message>
+    <message>
+        <source>The file holds binary data (a NUL byte at offset %li), not text.</source>
+        <translation>Soubor obsahuje binární data (bajt NUL na pozici %li), ne text.</translation>
+    </message>
+    <message>
+        <source>The file holds no statement.</source>
+        <translation>Soubor neobsahuje žádný výpis.</translation>
+    </message>
+    <message>
+        <source>The file is larger than %i MB, more than any bank statement.</source>
+        <translation>Soubor je větší než %i MB, větší než jakýkoli bankovní výpis.</translation>
+    </message>
+    <message>
+        <source>The file is neither UTF-8 nor in a Czech code page (byte 0x%@ at offset %li).</source>
+        <translation>Soubor není v UTF-8 ani v české kódové stránce (bajt 0x%@ na pozici %li).</translation>
+    </message>
+    <message>
+        <source>The file says it is UTF-8 but is not.</source>
+        <translation>Soubor uvádí kódování UTF-8, ale v něm není.</translation>
+    </message>
+    <message>
+        <source>The file uses an entity of its own.</source>
+        <translation>Soubor používá vlastní entitu.</translation>
+    </message>
+    <message>
+        <source>The line is empty.</source>
+        <translation>Řádek je prázdný.</translation>
+    </message>
+    <message>
+        <source>The movements do not add up to the turnovers of the header.</source>
+        <translation>Součet pohybů nesouhlasí s obraty v hlavičce.</translation>
+    </message>
+    <message>
+        <source>The old balance with the turnovers does not give the new balance.</source>
+        <translation>Starý zůstatek s obraty nedává nový zůstatek.</translation>
+    </message>
+    <message>
+        <source>The opening balance with the turnovers does not give the closing balance.</source>
+        <translation>Počáteční zůstatek s obraty nedává konečný zůstatek.</translation>
+    </message>
+    <message>
+        <source>The record %@ has %i columns, its layout needs %i.</source>
+        <translation>Záznam %@ má %i sloupců, jeho formát jich vyžaduje %i.</translation>
+    </message>
+    <message>
+        <source>The record is %i characters long, its layout needs %i.</source>
+        <translation>Záznam má %i znaků, jeho formát jich vyžaduje %i.</translation>
+    </message>
+    <message>
+        <source>The record is %i characters long, longer than the %i of its layout.</source>
+        <translation>Záznam má %i znaků, víc než %i jeho formátu.</translation>
+    </message>
+    <message>
+        <source>The record type “%@” is not one of a statement (074, 075, 076, 078, 079).</source>
+        <translation>Typ záznamu „%@“ nepatří do výpisu (074, 075, 076, 078, 079).</translation>
+    </message>
+    <message>
+        <source>The record “%@” is not one of a statement (HLAVA, UC_POLOZKA, NEUC_POLOZKA).</source>
+        <translation>Záznam „%@“ nepatří do výpisu (HLAVA, UC_POLOZKA, NEUC_POLOZKA).</translation>
+    </message>
+    <message>
+        <source>The statement has more than %i movements.</source>
+        <translation>Výpis má více než %i pohybů.</translation>
+    </message>
+    <message>
+        <source>The statement lacks its balances or turnovers.</source>
+        <translation>Výpisu chybí zůstatky nebo obraty.</translation>
+    </message>
+    <message>
+        <source>The statement says it holds %i transactions but holds %i.</source>
+        <translation>Výpis uvádí %i transakcí, ale obsahuje %i.</translation>
+    </message>
+    <message>
+        <source>The text holds the control character U+%@.</source>
+        <translation>Text obsahuje řídicí znak U+%@.</translation>
+    </message>
+    <message>
+        <source>This is not a Moneta statement: its root element is “%@”.</source>
+        <translation>Toto není výpis Moneta: jeho kořenový prvek je „%@“.</translation>
+    </message>
+    <message>
+        <source>account</source>
+        <translation>účet</translation>
+    </message>
+    <message>
+        <source>statement number</source>
+        <translation>číslo výpisu</translation>
+    </message>
+    <message>
+        <source>statement date</source>
+        <translation>datum výpisu</translation>
+    </message>
+    <message>
+        <source>counter-account</source>
+        <translation>protiúčet</translation>
+    </message>
+    <message>
+        <source>amount</source>
+        <translation>částka</translation>
+    </message>
+    <message>
+        <source>posting code</source>
+        <translation>kód účtování</translation>
+    </message>
+    <message>
+        <source>variable symbol</source>
+        <translation>variabilní symbol</translation>
+    </message>
+    <message>
+        <source>constant symbol</source>
+        <translation>konstantní symbol</translation>
+    </message>
+    <message>
+        <source>specific symbol</source>
+        <translation>specifický symbol</translation>
+    </message>
+    <message>
+        <source>value date</source>
+        <translation>datum valuty</translation>
+    </message>
+    <message>
+        <source>posting date</source>
+        <translation>datum zaúčtování</translation>
+    </message>
+</context>
+</TS>
