@@ -11,5 +11,77 @@
         <source>The address of the ARES register is not valid.</source>
         <translation>Adresa registru ARES není platná.</translation>
     </message>
+    <message>
+        <source>The contact list “%@” cannot be read.</source>
+        <translation>Seznam kontaktů „%@“ nelze přečíst.</translation>
+    </message>
+    <message>
+        <source>Line %i, column %i: %@</source>
+        <translation>Řádek %i, sloupec %i: %@</translation>
+    </message>
+    <message>
+        <source>The file is larger than %i MB.</source>
+        <translation>Soubor je větší než %i MB.</translation>
+    </message>
+    <message>
+        <source>The file declares a document type or entities, which are not accepted.</source>
+        <translation>Soubor deklaruje typ dokumentu nebo entity, které nejsou přípustné.</translation>
+    </message>
+    <message>
+        <source>The elements are nested too deeply.</source>
+        <translation>Prvky jsou vnořeny příliš hluboko.</translation>
+    </message>
+    <message>
+        <source>The file holds more than %i records.</source>
+        <translation>Soubor obsahuje více než %i záznamů.</translation>
+    </message>
+    <message>
+        <source>The contacts in “%@” cannot be read.</source>
+        <translation>Kontakty v „%@“ nelze přečíst.</translation>
+    </message>
+    <message>
+        <source>The folder holds more than %i vCard files.</source>
+        <translation>Složka obsahuje více než %i souborů vCard.</translation>
+    </message>
+    <message>
+        <source>The vCard files are larger than %i MB together.</source>
+        <translation>Soubory vCard mají dohromady více než %i MB.</translation>
+    </message>
+    <message>
+        <source>The folder holds no vCard files.</source>
+        <translation>Složka neobsahuje žádné soubory vCard.</translation>
+    </message>
+    <message>
+        <source>Line %i is damaged.</source>
+        <translation>Řádek %i je poškozený.</translation>
+    </message>
+    <message>
+        <source>The file is not a text file.</source>
+        <translation>Soubor není textový.</translation>
+    </message>
+    <message>
+        <source>The file holds more than %i contacts.</source>
+        <translation>Soubor obsahuje více než %i kontaktů.</translation>
+    </message>
+    <message>
+        <source>Line %i names vCard version “%@”, which is not supported.</source>
+        <translation>Řádek %i uvádí verzi vCard „%@“, která není podporována.</translation>
+    </message>
+    <message>
+        <source>Line %i uses the character set “%@”, which is not supported.</source>
+        <translation>Řádek %i používá znakovou sadu „%@“, která není podporována.</translation>
+    </message>
+    <message>
+        <source>Line %i is not valid text in its character set.</source>
+        <translation>Řádek %i není platný text ve své znakové sadě.</translation>
+    </message>
+    <message>
+        <source>The contact that begins on line %i does not end.</source>
+        <translation>Kontakt začínající na řádku %i nemá konec.</translation>
+    </message>
+    <message>
+        <source>The file holds no vCard.</source>
+        <translation>Soubor neobsahuje žádnou vizitku vCard.</translation>
+    </message>
 </context>
 </TS>
