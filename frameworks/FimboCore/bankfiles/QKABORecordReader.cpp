@@ -32,10 +32,9 @@ std::optional<QKDecimal> signedHundredths(QStringView digits, QChar sign)
     return std::nullopt;
 }
 
-QString fieldReason(const char *field, int first, int last, QStringView value)
+QString fieldReason(const QString &field, int first, int last, QStringView value)
 {
-    return Localized(
-        "The field “%@” (columns %i–%i) does not read: “%@”.", Localized(field), first, last, value.toString());
+    return Localized("The field “%@” (columns %i–%i) does not read: “%@”.", field, first, last, value.toString());
 }
 
 } // namespace
@@ -87,7 +86,7 @@ QKResult<QKABORecordReader::Statement> QKABORecordReader::read(
                     Localized("The record is %i characters long, its layout needs %i.", int(line.size()), 114));
             Header &header = statement.header;
             if (!allDigits(columns(line, 4, 19)))
-                return refuse(fieldReason("account", 4, 19, columns(line, 4, 19)));
+                return refuse(fieldReason(Localized("account"), 4, 19, columns(line, 4, 19)));
             header.accountNumber = accountText(columns(line, 4, 19).toString());
             header.accountName = columns(line, 20, 39).trimmed().toString();
             header.openingBalance = signedHundredths(columns(line, 46, 59), line[59]);
@@ -95,11 +94,11 @@ QKResult<QKABORecordReader::Statement> QKABORecordReader::read(
             header.debitTurnover = signedHundredths(columns(line, 76, 89), line[89]);
             header.creditTurnover = signedHundredths(columns(line, 91, 104), line[104]);
             if (!allDigits(columns(line, 106, 108)))
-                return refuse(fieldReason("statement number", 106, 108, columns(line, 106, 108)));
+                return refuse(fieldReason(Localized("statement number"), 106, 108, columns(line, 106, 108)));
             header.statementNumber = columns(line, 106, 108).toInt();
             const std::optional<QDate> date = QKBankFileText::dateDDMMYY(columns(line, 109, 114));
             if (!date)
-                return refuse(fieldReason("statement date", 109, 114, columns(line, 109, 114)));
+                return refuse(fieldReason(Localized("statement date"), 109, 114, columns(line, 109, 114)));
             header.date = *date;
             if (header.openingBalance && header.closingBalance && header.debitTurnover && header.creditTurnover
                 && header.openingBalance->subtracting(*header.debitTurnover)
@@ -124,10 +123,10 @@ QKResult<QKABORecordReader::Statement> QKABORecordReader::read(
 
             QKFileItem::Values item;
             if (!allDigits(columns(line, 20, 35)))
-                return refuse(fieldReason("counter-account", 20, 35, columns(line, 20, 35)));
+                return refuse(fieldReason(Localized("counter-account"), 20, 35, columns(line, 20, 35)));
             const std::optional<QKDecimal> amount = QKBankFileText::hundredths(columns(line, 49, 60));
             if (!amount)
-                return refuse(fieldReason("amount", 49, 60, columns(line, 49, 60)));
+                return refuse(fieldReason(Localized("amount"), 49, 60, columns(line, 49, 60)));
             item.amount = *amount;
             switch (line[60].unicode()) {
             case u'1':
@@ -139,34 +138,34 @@ QKResult<QKABORecordReader::Statement> QKABORecordReader::read(
                 item.isExpense = false;
                 break;
             default:
-                return refuse(fieldReason("posting code", 61, 61, columns(line, 61, 61)));
+                return refuse(fieldReason(Localized("posting code"), 61, 61, columns(line, 61, 61)));
             }
             const std::optional<QString> variableSymbol = QKBankFileText::symbol(columns(line, 62, 71));
             if (!variableSymbol)
-                return refuse(fieldReason("variable symbol", 62, 71, columns(line, 62, 71)));
+                return refuse(fieldReason(Localized("variable symbol"), 62, 71, columns(line, 62, 71)));
             item.variableSymbol = *variableSymbol;
             const QStringView symbols = columns(line, 72, 81);
             if (!allDigits(symbols))
-                return refuse(fieldReason("constant symbol", 72, 81, symbols));
+                return refuse(fieldReason(Localized("constant symbol"), 72, 81, symbols));
             const QString bankCode = columns(line, 74, 77).toString();
             const QStringView constant = columns(line, 78, 81);
             item.constantSymbol = constant == u"0000" ? QString() : constant.toString();
             const std::optional<QString> specificSymbol = QKBankFileText::symbol(columns(line, 82, 91));
             if (!specificSymbol)
-                return refuse(fieldReason("specific symbol", 82, 91, columns(line, 82, 91)));
+                return refuse(fieldReason(Localized("specific symbol"), 82, 91, columns(line, 82, 91)));
             item.specificSymbol = *specificSymbol;
             item.counterAccount = accountText(columns(line, 20, 35).toString(), bankCode);
 
             const std::optional<QDate> valueDate = QKBankFileText::dateDDMMYY(columns(line, 92, 97));
             if (!valueDate)
-                return refuse(fieldReason("value date", 92, 97, columns(line, 92, 97)));
+                return refuse(fieldReason(Localized("value date"), 92, 97, columns(line, 92, 97)));
             item.date = *valueDate;
             if (line.size() >= 128) {
                 const QStringView posting = columns(line, 123, 128);
                 if (posting != u"000000") {
                     const std::optional<QDate> postingDate = QKBankFileText::dateDDMMYY(posting);
                     if (!postingDate)
-                        return refuse(fieldReason("posting date", 123, 128, posting));
+                        return refuse(fieldReason(Localized("posting date"), 123, 128, posting));
                     item.date = *postingDate;
                 }
             } else if (line.size() > 117) {
