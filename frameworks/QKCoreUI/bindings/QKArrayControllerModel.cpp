@@ -12,6 +12,7 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QMetaProperty>
 
 #include <algorithm>
 
@@ -39,6 +40,10 @@ bool isEditing(const QAbstractItemView *view)
 } // namespace
 
 // A view's open cell editor, seen by the controller as one of its editors.
+//
+// A commit writes the editor's value and leaves the editor open as the user left it: a save
+// or an autosave in the middle of typing must not end the edit, or the next key would start
+// a new one and replace what was typed. Rows that change go with a reset, which closes editors.
 class QKArrayControllerViewEditor : public QKEditor
 {
 public:
@@ -47,7 +52,19 @@ public:
         , m_view(view)
     { }
 
-    bool hasPendingEdit() const override { return m_view && isEditing(m_view); }
+    bool hasPendingEdit() const override
+    {
+        if (!m_view || !isEditing(m_view))
+            return false;
+        const QList<QWidget *> editors = openEditors();
+        if (editors.isEmpty())
+            return true;
+        for (QWidget *editor : editors) {
+            if (isPending(editor))
+                return true;
+        }
+        return false;
+    }
 
     bool commitEditing() override
     {
@@ -55,13 +72,19 @@ public:
             return true;
         bool committed = true;
         for (QWidget *editor : openEditors()) {
+            if (!isPending(editor))
+                continue;
             m_model->m_lastSetDataFailed = false;
+            // The written value comes back as a change of the cell; the editor keeps its own text
+            // (and the cursor) rather than the model's formatting of it.
+            m_model->m_cellKeptInEditor = m_view->currentIndex();
             QMetaObject::invokeMethod(m_view, "commitData", Q_ARG(QWidget *, editor));
+            m_model->m_cellKeptInEditor = QPersistentModelIndex();
             if (m_model->m_lastSetDataFailed) {
                 committed = false;
                 continue;
             }
-            close(editor);
+            editor->setProperty(CommittedValueProperty, editorValue(editor));
         }
         return committed;
     }
@@ -89,6 +112,21 @@ private:
         }
         return editors;
     }
+
+    static QVariant editorValue(const QWidget *editor)
+    {
+        const QMetaProperty property = editor->metaObject()->userProperty();
+        return property.isValid() ? property.read(editor) : QVariant();
+    }
+
+    // An editor holds a pending edit until a commit took what it shows now.
+    static bool isPending(const QWidget *editor)
+    {
+        const QVariant committed = editor->property(CommittedValueProperty);
+        return !committed.isValid() || committed != editorValue(editor);
+    }
+
+    static constexpr const char *CommittedValueProperty = "qkCommittedEditorValue";
 
     void close(QWidget *editor)
     {
@@ -193,7 +231,7 @@ void QKArrayControllerModel::observeObject(QObject *object)
         auto *observer = new QKKeyPathObserver(object, m_columns.at(column).keyPath);
         connect(observer, &QKKeyPathObserver::changed, this, [this, observer, column] {
             const int row = rowOfObject(observer->root());
-            if (row >= 0) {
+            if (row >= 0 && !(m_cellKeptInEditor.row() == row && m_cellKeptInEditor.column() == column)) {
                 const QModelIndex cell = index(row, column);
                 emit dataChanged(cell, cell);
             }

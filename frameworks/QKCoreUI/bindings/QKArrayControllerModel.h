@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -89,6 +90,8 @@ private:
     QHash<const QObject *, QList<QKKeyPathObserver *>> m_observers;
     QList<QKEditor *> m_viewEditors;
     bool m_lastSetDataFailed = false;
+    // The cell whose open editor is being committed: its change is not sent back into the editor.
+    QPersistentModelIndex m_cellKeptInEditor;
     friend class QKArrayControllerViewEditor;
     QPointer<QItemSelectionModel> m_selectionModel;
     bool m_syncingSelection = false;

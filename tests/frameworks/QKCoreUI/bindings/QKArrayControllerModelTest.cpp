@@ -150,6 +150,14 @@ TEST(QKArrayControllerModel, TheControllersCommitReachesACellBeingEdited)
     EXPECT_TRUE(f.controller.commitEditing());
     EXPECT_EQ(f.first.itemID(), "2024-099");
     EXPECT_FALSE(f.controller.isEditing());
+
+    // The edit goes on where the user was: the next key adds to the text, and is committed too.
+    EXPECT_TRUE(editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_7);
+    EXPECT_EQ(editor->text(), "2024-0997");
+    EXPECT_TRUE(f.controller.isEditing());
+    EXPECT_TRUE(f.controller.commitEditing());
+    EXPECT_EQ(f.first.itemID(), "2024-0997");
 }
 
 TEST(QKArrayControllerModel, DecimalCellsEditAsLocaleTextAndRefuseWhatIsNotANumber)

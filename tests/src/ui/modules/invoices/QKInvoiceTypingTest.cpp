@@ -36,6 +36,22 @@ QStringList storedLines(const QString &storePath)
     return lines;
 }
 
+// Keys as the keyboard sends them: each to the widget that has the focus when it comes, with
+// nothing waited for in between. Tab and newline stand for their keys.
+void typeKeys(const QString &keys)
+{
+    for (const QChar key : keys) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        if (key == QLatin1Char('\t'))
+            QTest::keyClick(focus, Qt::Key_Tab);
+        else if (key == QLatin1Char('\n'))
+            QTest::keyClick(focus, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(key), Qt::NoModifier);
+    }
+}
+
 class InvoiceTyping : public ShellTest
 {
 protected:
@@ -49,6 +65,7 @@ protected:
         auto *module = qobject_cast<QKSentInvoicesModule *>(document->currentModule());
         if (!module)
             return nullptr;
+
         module->createListItem();
         QWidget *sheet = waitForSheet(document->window());
         if (!sheet)
@@ -56,6 +73,13 @@ protected:
         sheet->findChild<QComboBox *>(QStringLiteral("comboBox"))->setEditText(QStringLiteral("00001"));
         sheet->findChild<QPushButton *>(QStringLiteral("doneButton"))->click();
         if (!QTest::qWaitFor([&] { return module->selectedInvoice() != nullptr; }, FimboTest::patience))
+            return nullptr;
+        // Keys go to the focus widget of the active window, as the user's do.
+        QWidget *window = document->window();
+        if (!QTest::qWaitFor([&] { return !QKWindowController::attachedSheet(window); }, FimboTest::patience))
+            return nullptr;
+        window->activateWindow();
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, FimboTest::patience))
             return nullptr;
         return module;
     }
@@ -127,6 +151,48 @@ TEST_F(InvoiceTyping, APriceTypedInThePriceEditorIsKeptOnEveryWayOut)
             open->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(InvoiceTyping, EveryKeyTypedAfterPlusReachesTheNewLineThroughSavesInBetween)
+{
+    const struct
+    {
+        QLocale::Language language;
+        const char *text;
+        const char *count;
+        const char *stored;
+    } cases[] = {
+        {QLocale::Czech, "Řádek č. 1", "2,5", "Řádek č. 1|2.5|850"},
+        {QLocale::English, "Line 1", "2.5", "Line 1|2.5|850"},
+    };
+    const QLocale saved;
+    launch();
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        QLocale::setDefault(QLocale(c.language));
+        const QString name = QStringLiteral("Firma %1").arg(++number);
+        QKSentInvoicesModule *module = openWithInvoice(name);
+        ASSERT_NE(module, nullptr);
+        const QString text = QString::fromUtf8(c.text);
+
+        // A save can come at any key, as the autosave does: here in the middle of each cell.
+        QTest::mouseClick(paneButton(module, "createInvoiceItemButton"), Qt::LeftButton);
+        typeKeys(text.left(3));
+        document->saveDocument();
+        typeKeys(text.mid(3) + QLatin1Char('\t') + QString::fromLatin1(c.count) + QStringLiteral("\t8"));
+        document->saveDocument();
+        typeKeys(QStringLiteral("50"));
+        // The second line's first key comes before anything else has run.
+        QTest::mouseClick(paneButton(module, "createInvoiceItemButton"), Qt::LeftButton);
+        typeKeys(QStringLiteral("X\t1\t9"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+
+        EXPECT_EQ(storedLines(storePath(name)).join(QLatin1Char('/')).toStdString(), std::string(c.stored) + "/X|1|9");
+        document->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QLocale::setDefault(saved);
 }
 
 } // namespace
