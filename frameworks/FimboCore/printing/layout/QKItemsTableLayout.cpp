@@ -6,12 +6,15 @@
 #include "FimboCore/model/invoicing/QKInvoice.h"
 #include "FimboCore/model/invoicing/QKSale.h"
 #include "FimboCore/money/QKCurrencyConversion.h"
+#include "FimboCore/money/QKLineAmounts.h"
+#include "FimboCore/money/QKPrice.h"
 #include "FimboCore/printing/layout/QKPrintContext.h"
 #include "FimboCore/printing/model/QKContextItemsElement.h"
 #include "FimboCore/printing/model/QKInvoicesOverviewPrintSetup.h"
 #include "FimboCore/printing/model/QKPrintableObject.h"
 #include "FimboCore/printing/model/QKPrintedObjectItem.h"
 
+#include <QDate>
 #include <QFontMetricsF>
 #include <QRegularExpression>
 
@@ -113,7 +116,18 @@ QString withForeignCurrency(const QString &amount, const QKPrintedObjectItem &it
     return amount + QLatin1Char(' ') + currency->abbreviation();
 }
 
-QString cellText(Column column, const QKPrintedObjectItem &item, const QKPrintContext &context)
+// The unit price with its VAT, on the footing of the line total beside it.
+QKDecimal unitPriceVATInclusive(const QKPrintedObjectItem &item)
+{
+    const QKDecimal rate = item.VATPercentage();
+    if (item.unitPriceType_Temp() == int(QKUnitPriceType::VATInclusive) || rate.isNaN())
+        return item.unitPrice();
+    return QKPrice::fromVATExclusive(item.unitPrice(), rate, QDate()).VATInclusive();
+}
+
+// `pricesIncludeVAT`: a VAT payer's table without VAT columns, whose only amount per line is
+// its total with VAT.
+QString cellText(Column column, const QKPrintedObjectItem &item, const QKPrintContext &context, bool pricesIncludeVAT)
 {
     switch (column) {
     case Column::Number:
@@ -125,7 +139,7 @@ QString cellText(Column column, const QKPrintedObjectItem &item, const QKPrintCo
     case Column::Count:
         return context.quantityText(item.unitCount());
     case Column::UnitPrice:
-        return context.amountText(item.unitPrice());
+        return context.amountText(pricesIncludeVAT ? unitPriceVATInclusive(item) : item.unitPrice());
     case Column::VATRate:
         return context.percentageText(item.VATPercentage());
     case Column::VATExclusive:
@@ -176,6 +190,7 @@ QKItemsTableLayout::QKItemsTableLayout(const QKContextItemsElement &element, con
     }
     const bool prices = context.printsPrices();
     const bool vat = prices && context.paysVAT() && element.showsVATColumns();
+    const bool pricesIncludeVAT = prices && context.paysVAT() && !vat && !overview;
     bool counts = !prices;
     for (const QKPrintedObjectItem *item : items)
         counts = counts || item->shouldPrintUnitCountColumn();
@@ -197,15 +212,27 @@ QKItemsTableLayout::QKItemsTableLayout(const QKContextItemsElement &element, con
         }
     }
 
+    // The headers say that the prices include VAT where a line has any.
+    bool namesVAT = false;
+    for (const QKPrintedObjectItem *item : items) {
+        const QKDecimal rate = item->VATPercentage();
+        namesVAT = namesVAT || (pricesIncludeVAT && !rate.isNaN() && !rate.isZero());
+    }
     QStringList headers;
-    for (Column column : std::as_const(m_columns))
-        headers.append(context.label(overview && column == Column::Text ? Label::OverviewText : headerLabel(column)));
+    for (Column column : std::as_const(m_columns)) {
+        Label header = overview && column == Column::Text ? Label::OverviewText : headerLabel(column);
+        if (namesVAT && column == Column::UnitPrice)
+            header = Label::ItemUnitPriceVATInclusive;
+        else if (namesVAT && column == Column::Total)
+            header = Label::ItemTotalVATInclusive;
+        headers.append(context.label(header));
+    }
     QList<QStringList> cells;
     cells.reserve(items.size());
     for (const QKPrintedObjectItem *item : items) {
         QStringList row;
         for (Column column : std::as_const(m_columns))
-            row.append(cellText(column, *item, context));
+            row.append(cellText(column, *item, context, pricesIncludeVAT));
         cells.append(row);
     }
     measureColumns(cells, headers);

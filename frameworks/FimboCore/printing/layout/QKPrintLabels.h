@@ -50,6 +50,9 @@ public:
         CashReceivedFrom,
         CashPaidBy,
         CashPaidTo,
+        // The headers of a VAT payer's table without VAT columns, whose prices include the VAT.
+        ItemUnitPriceVATInclusive,
+        ItemTotalVATInclusive,
     };
 
     QKPrintLabels() = delete;

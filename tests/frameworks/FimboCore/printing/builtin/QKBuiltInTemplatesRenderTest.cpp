@@ -309,6 +309,15 @@ TEST_F(QKBuiltInTemplatesRenderTest, DeliveryNoteShowsPricesOnlyWhenThePrintIncl
             // The line total of item 6 (with VAT) and the document's total.
             for (const QString &price : {QStringLiteral("238,00"), QStringLiteral("1 578,00")})
                 EXPECT_EQ(text.contains(price), includesPrices) << price.toStdString() << "\n" << text.toStdString();
+            if (!includesPrices)
+                continue;
+            // Each line's unit price and total both with VAT, and the headers say so: item 6 is
+            // 2 × 106,25 without VAT at 12 %.
+            EXPECT_EQ(text.count(QStringLiteral("s DPH")), 3) << "both headers and the sum: " << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Položka č. 6 – montáž a materiál 2 119,00 238,00")))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Položka č. 1 – montáž a materiál 1 121,00 121,00")));
+            EXPECT_FALSE(text.contains(QStringLiteral("106,25")));
         }
     }
 }
