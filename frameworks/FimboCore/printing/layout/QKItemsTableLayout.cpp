@@ -4,16 +4,24 @@
 #include "FimboCore/model/invoicing/QKAdvanceBill.h"
 #include "FimboCore/model/invoicing/QKCurrency.h"
 #include "FimboCore/model/invoicing/QKInvoice.h"
+#include "FimboCore/model/invoicing/QKObjectWithCurrency.h"
 #include "FimboCore/model/invoicing/QKSale.h"
 #include "FimboCore/money/QKCurrencyConversion.h"
+#include "FimboCore/money/QKLineAmounts.h"
+#include "FimboCore/money/QKMoneyRounding.h"
+#include "FimboCore/money/QKPrice.h"
 #include "FimboCore/printing/layout/QKPrintContext.h"
 #include "FimboCore/printing/model/QKContextItemsElement.h"
 #include "FimboCore/printing/model/QKInvoicesOverviewPrintSetup.h"
 #include "FimboCore/printing/model/QKPrintableObject.h"
 #include "FimboCore/printing/model/QKPrintedObjectItem.h"
+#include "QKCore/QKLog.h"
 
+#include <QDate>
 #include <QFontMetricsF>
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace {
 
@@ -113,7 +121,18 @@ QString withForeignCurrency(const QString &amount, const QKPrintedObjectItem &it
     return amount + QLatin1Char(' ') + currency->abbreviation();
 }
 
-QString cellText(Column column, const QKPrintedObjectItem &item, const QKPrintContext &context)
+// The unit price with its VAT, on the footing of the line total beside it.
+QKDecimal unitPriceVATInclusive(const QKPrintedObjectItem &item)
+{
+    const QKDecimal rate = item.VATPercentage();
+    if (item.unitPriceType_Temp() == int(QKUnitPriceType::VATInclusive) || rate.isNaN())
+        return item.unitPrice();
+    return QKPrice::fromVATExclusive(item.unitPrice(), rate, QDate()).VATInclusive();
+}
+
+// `pricesIncludeVAT`: a VAT payer's table without VAT columns, whose only amount per line is
+// its total with VAT.
+QString cellText(Column column, const QKPrintedObjectItem &item, const QKPrintContext &context, bool pricesIncludeVAT)
 {
     switch (column) {
     case Column::Number:
@@ -125,7 +144,7 @@ QString cellText(Column column, const QKPrintedObjectItem &item, const QKPrintCo
     case Column::Count:
         return context.quantityText(item.unitCount());
     case Column::UnitPrice:
-        return context.amountText(item.unitPrice());
+        return context.amountText(pricesIncludeVAT ? unitPriceVATInclusive(item) : item.unitPrice());
     case Column::VATRate:
         return context.percentageText(item.VATPercentage());
     case Column::VATExclusive:
@@ -136,6 +155,30 @@ QString cellText(Column column, const QKPrintedObjectItem &item, const QKPrintCo
         break;
     }
     return withForeignCurrency(context.amountText(item.VATInclusive()), item, context);
+}
+
+// How a document in a foreign currency converts to the account's.
+struct HomeConversion
+{
+    QKCurrencyConversion conversion;
+    QString currency;
+};
+
+// None for a document in the account's currency, or one whose rate cannot convert (it prints
+// no figures in crowns rather than wrong ones).
+std::optional<HomeConversion> homeConversion(const QKPrintContext &context)
+{
+    const auto *document = dynamic_cast<const QKObjectWithCurrency *>(context.printedObject());
+    const QKCurrency *currency = document ? document->currency() : nullptr;
+    if (!currency || currency->abbreviation().isEmpty()
+        || currency->abbreviation().compare(context.homeCurrencyText(), Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    if (!currency->conversion().isValid()) {
+        QK_LOG(QStringLiteral("The exchange rate of %1 cannot convert; the VAT in %2 is not printed.")
+                   .arg(currency->abbreviation(), context.homeCurrencyText()));
+        return std::nullopt;
+    }
+    return HomeConversion {currency->conversion(), currency->abbreviation()};
 }
 
 qreal widestLine(const QFontMetricsF &metrics, const QString &text)
@@ -176,6 +219,7 @@ QKItemsTableLayout::QKItemsTableLayout(const QKContextItemsElement &element, con
     }
     const bool prices = context.printsPrices();
     const bool vat = prices && context.paysVAT() && element.showsVATColumns();
+    const bool pricesIncludeVAT = prices && context.paysVAT() && !vat && !overview;
     bool counts = !prices;
     for (const QKPrintedObjectItem *item : items)
         counts = counts || item->shouldPrintUnitCountColumn();
@@ -197,15 +241,27 @@ QKItemsTableLayout::QKItemsTableLayout(const QKContextItemsElement &element, con
         }
     }
 
+    // The headers say that the prices include VAT where a line has any.
+    bool namesVAT = false;
+    for (const QKPrintedObjectItem *item : items) {
+        const QKDecimal rate = item->VATPercentage();
+        namesVAT = namesVAT || (pricesIncludeVAT && !rate.isNaN() && !rate.isZero());
+    }
     QStringList headers;
-    for (Column column : std::as_const(m_columns))
-        headers.append(context.label(overview && column == Column::Text ? Label::OverviewText : headerLabel(column)));
+    for (Column column : std::as_const(m_columns)) {
+        Label header = overview && column == Column::Text ? Label::OverviewText : headerLabel(column);
+        if (namesVAT && column == Column::UnitPrice)
+            header = Label::ItemUnitPriceVATInclusive;
+        else if (namesVAT && column == Column::Total)
+            header = Label::ItemTotalVATInclusive;
+        headers.append(context.label(header));
+    }
     QList<QStringList> cells;
     cells.reserve(items.size());
     for (const QKPrintedObjectItem *item : items) {
         QStringList row;
         for (Column column : std::as_const(m_columns))
-            row.append(cellText(column, *item, context));
+            row.append(cellText(column, *item, context, pricesIncludeVAT));
         cells.append(row);
     }
     measureColumns(cells, headers);
@@ -297,6 +353,28 @@ void QKItemsTableLayout::makeSummary(const QKPrintContext &context)
             context.amountText(values.value(QStringLiteral("VAT")).value<QKDecimal>()),
             context.amountText(values.value(QStringLiteral("VATInclusive")).value<QKDecimal>())});
     }
+    const std::optional<HomeConversion> home = homeConversion(context);
+    QList<QStringList> homeCells;
+    if (home) {
+        // Each converted figure is money in crowns: to 0.01, and the totals add up what is shown.
+        const auto inHome = [&home](const QVariant &amount) {
+            return QKMoneyRounding::total(home->conversion.toHomeCurrency(amount.value<QKDecimal>()));
+        };
+        QKDecimal base;
+        QKDecimal vat;
+        for (const QVariant &rate : rates) {
+            const QVariantMap values = rate.toMap();
+            const QKDecimal rateBase = inHome(values.value(QStringLiteral("VATExclusive")));
+            const QKDecimal rateVAT = inHome(values.value(QStringLiteral("VAT")));
+            homeCells.append({context.percentageText(values.value(QStringLiteral("vatPercentage")).value<QKDecimal>()),
+                context.amountText(rateBase), context.amountText(rateVAT), context.amountText(rateBase + rateVAT)});
+            base = base + rateBase;
+            vat = vat + rateVAT;
+        }
+        homeCells.append({context.label(Label::ItemTotal), context.amountText(base), context.amountText(vat),
+            context.amountText(base + vat)});
+    }
+
     const QFontMetricsF headerMetrics(m_headerFont, QKPrintText::referenceDevice());
     const QFontMetricsF itemMetrics(m_itemFont, QKPrintText::referenceDevice());
     m_summaryWidths.fill(0, headers.size());
@@ -305,6 +383,9 @@ void QKItemsTableLayout::makeSummary(const QKPrintContext &context)
         qreal widest = headerMetrics.horizontalAdvance(headers.at(column));
         for (const QStringList &row : std::as_const(cells))
             widest = qMax(widest, itemMetrics.horizontalAdvance(row.at(column)));
+        // The totals' row is set in the header's font.
+        for (const QStringList &row : std::as_const(homeCells))
+            widest = qMax(widest, headerMetrics.horizontalAdvance(row.at(column)));
         // Evenly wide amount columns read as one block.
         m_summaryWidths[column] = qMax<qreal>(widest + 4 * CellPadding, 60);
         total += m_summaryWidths[column];
@@ -320,6 +401,17 @@ void QKItemsTableLayout::makeSummary(const QKPrintContext &context)
     m_summaryHeader = makeRow(headers, m_summaryWidths, numeric, m_headerFont, true);
     for (const QStringList &row : std::as_const(cells))
         m_summaryRows.push_back(makeRow(row, m_summaryWidths, numeric, m_itemFont, false));
+    if (!home)
+        return;
+    const QString title = context.label(Label::VATSummaryInHomeCurrency).arg(context.homeCurrencyText())
+        + QLatin1Char('\n') + context.fieldTitle(QKPrintableDocumentField::ExchangeRate) + QStringLiteral(": ")
+        + context.exchangeRateText(home->conversion, home->currency);
+    m_homeSummaryTitle = QKPrintText(title, m_headerFont, total);
+    for (qsizetype row = 0; row < homeCells.size(); ++row) {
+        const bool totals = row + 1 == homeCells.size();
+        m_homeSummaryRows.push_back(
+            makeRow(homeCells.at(row), m_summaryWidths, numeric, totals ? m_headerFont : m_itemFont, false));
+    }
 }
 
 qreal QKItemsTableLayout::summaryHeight() const
@@ -329,5 +421,10 @@ qreal QKItemsTableLayout::summaryHeight() const
     qreal height = SummaryGap + m_summaryTitle.height() + CellPadding + m_summaryHeader.height;
     for (const Row &row : m_summaryRows)
         height += row.height;
+    if (hasHomeSummary()) {
+        height += SummaryGap + m_homeSummaryTitle.height() + CellPadding + m_summaryHeader.height;
+        for (const Row &row : m_homeSummaryRows)
+            height += row.height;
+    }
     return height;
 }

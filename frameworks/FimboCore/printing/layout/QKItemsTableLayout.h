@@ -51,10 +51,16 @@ public:
     const QKPrintText &summaryTitle() const { return m_summaryTitle; }
     const Row &summaryHeader() const { return m_summaryHeader; }
     const std::vector<Row> &summaryRows() const { return m_summaryRows; }
+    // A VAT payer's document in a foreign currency also states its VAT per rate and in total in
+    // the account's currency, with the exchange rate used: its title names both, its rows are
+    // the rates and a last one of the totals, under the summary's header and in its columns.
+    bool hasHomeSummary() const { return !m_homeSummaryRows.empty(); }
+    const QKPrintText &homeSummaryTitle() const { return m_homeSummaryTitle; }
+    const std::vector<Row> &homeSummaryRows() const { return m_homeSummaryRows; }
     // Left edge of the summary relative to the table, and its column widths.
     qreal summaryOffset() const { return m_summaryOffset; }
     const QList<qreal> &summaryWidths() const { return m_summaryWidths; }
-    // From the end of the rows to the end of the summary, its gap included (0 without one).
+    // From the end of the rows to the end of the summaries, their gaps included (0 without one).
     qreal summaryHeight() const;
 
     const QFont &headerFont() const { return m_headerFont; }
@@ -77,6 +83,8 @@ private:
     QKPrintText m_summaryTitle;
     Row m_summaryHeader;
     std::vector<Row> m_summaryRows;
+    QKPrintText m_homeSummaryTitle;
+    std::vector<Row> m_homeSummaryRows;
     qreal m_summaryOffset = 0;
     QList<qreal> m_summaryWidths;
 };

@@ -224,6 +224,23 @@ QString QKPrintContext::dateText(const QDate &date) const
     return m_locale.toString(date, QStringLiteral("d MMM yyyy"));
 }
 
+QString QKPrintContext::exchangeRateText(const QKCurrencyConversion &conversion, const QString &currency) const
+{
+    QString rate = decimalText(conversion.exchangeRate, m_locale);
+    const qsizetype point = rate.indexOf(m_locale.decimalPoint());
+    const qsizetype decimals = point < 0 ? 0 : rate.size() - point - 1;
+    if (point < 0)
+        rate += m_locale.decimalPoint();
+    rate += QString(qMax<qsizetype>(0, 2 - decimals), QLatin1Char('0'));
+    return QStringLiteral("%1\u00a0%2 = %3\u00a0%4")
+        .arg(decimalText(conversion.amount, m_locale), currency, rate, homeCurrencyText());
+}
+
+QString QKPrintContext::homeCurrencyText() const
+{
+    return QKPrintableFieldValues::ofAccount(account(), Field::Currency).toString();
+}
+
 QString QKPrintContext::currencyText() const
 {
     const QVariant value = documentValue(Field::Currency);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FimboCore/money/QKCurrencyConversion.h"
 #include "FimboCore/printing/layout/QKPrintLabels.h"
 #include "FimboCore/printing/model/QKPrintSetup.h"
 #include "FimboCore/printing/model/QKPrintTemplateType.h"
@@ -60,6 +61,10 @@ public:
     // "21 %".
     QString percentageText(const QKDecimal &percentage) const;
     QString dateText(const QDate &date) const;
+    // "1 EUR = 25,345 CZK": the rate exactly as stored, with at least two decimals.
+    QString exchangeRateText(const QKCurrencyConversion &conversion, const QString &currency) const;
+    // The account's currency ("CZK").
+    QString homeCurrencyText() const;
 
 private:
     QString currencyText() const;

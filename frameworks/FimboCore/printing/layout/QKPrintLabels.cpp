@@ -62,6 +62,9 @@ const Words labelWords[] = {
     {"Přijato od", "Prijaté od", "Received from", "Erhalten von"},
     {"Vyplatil", "Vyplatil", "Paid by", "Ausgezahlt von"},
     {"Vyplaceno komu", "Vyplatené komu", "Paid to", "Ausgezahlt an"},
+    {"Cena za MJ s\u00a0DPH", "Cena za MJ s\u00a0DPH", "Unit price incl.\u00a0VAT", "Einzelpreis brutto"},
+    {"Celkem s\u00a0DPH", "Spolu s\u00a0DPH", "Total incl.\u00a0VAT", "Gesamt brutto"},
+    {"Rekapitulace DPH v\u00a0%1", "Rekapitulácia DPH v\u00a0%1", "VAT summary in %1", "MwSt.-Aufstellung in %1"},
 };
 
 // Indexed by the raw value of QKPrintableDocumentField.
@@ -149,7 +152,7 @@ QLocale QKPrintLabels::locale(const QString &language)
 
 QString QKPrintLabels::text(Label label, const QString &language)
 {
-    static_assert(std::size(labelWords) == CashPaidTo + 1, "one entry per label");
+    static_assert(std::size(labelWords) == VATSummaryInHomeCurrency + 1, "one entry per label");
     return pick(labelWords[label], normalizedLanguage(language));
 }
 

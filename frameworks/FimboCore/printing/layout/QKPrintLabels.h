@@ -50,6 +50,12 @@ public:
         CashReceivedFrom,
         CashPaidBy,
         CashPaidTo,
+        // The headers of a VAT payer's table without VAT columns, whose prices include the VAT.
+        ItemUnitPriceVATInclusive,
+        ItemTotalVATInclusive,
+        // "Rekapitulace DPH v %1": the VAT summary of a foreign-currency document in the
+        // account's currency.
+        VATSummaryInHomeCurrency,
     };
 
     QKPrintLabels() = delete;

@@ -66,6 +66,23 @@ void QKItemsTableRenderer::paint(
             y += paintRow(painter, row, offsets, QPointF(summaryLeft, y), offset, false);
             rule(painter, summaryLeft, summaryLeft + offset, y, separatorColor, 0.3);
         }
+        if (table.hasHomeSummary()) {
+            y += QKItemsTableLayout::SummaryGap;
+            table.homeSummaryTitle().draw(painter, QPointF(summaryLeft, y), Qt::black);
+            y += table.homeSummaryTitle().height() + QKItemsTableLayout::CellPadding;
+            y += paintRow(painter, table.summaryHeader(), offsets, QPointF(summaryLeft, y), offset, true);
+            rule(painter, summaryLeft, summaryLeft + offset, y, ruleColor, 0.6);
+            const std::vector<QKItemsTableLayout::Row> &rows = table.homeSummaryRows();
+            for (size_t row = 0; row < rows.size(); ++row) {
+                // The totals' row closes the rates with a firm rule above it.
+                const bool totals = row + 1 == rows.size();
+                if (totals)
+                    rule(painter, summaryLeft, summaryLeft + offset, y, ruleColor, 0.6);
+                y += paintRow(painter, rows[row], offsets, QPointF(summaryLeft, y), offset, false);
+                if (!totals)
+                    rule(painter, summaryLeft, summaryLeft + offset, y, separatorColor, 0.3);
+            }
+        }
     }
     painter.restore();
 }

@@ -5,7 +5,8 @@
 class QPainter;
 
 // Draws one page's slice of a measured items table: the header row, the slice's rows and, on
-// the last page, the VAT summary per rate at the table's right.
+// the last page, the VAT summary per rate at the table's right (and below it, for a document
+// in a foreign currency, the same in the account's currency).
 class QKItemsTableRenderer
 {
 public:

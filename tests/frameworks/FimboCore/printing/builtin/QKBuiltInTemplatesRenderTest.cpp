@@ -4,6 +4,7 @@
 #include "FimboCore/model/account/QKJobOffers.h"
 #include "FimboCore/model/cash/QKCashierDocument.h"
 #include "FimboCore/model/cash/QKCashierDocumentItem.h"
+#include "FimboCore/model/invoicing/QKCurrency.h"
 #include "FimboCore/model/invoicing/QKJobOffer.h"
 #include "FimboCore/printing/builtin/QKBuiltInTemplates.h"
 #include "FimboCore/printing/model/QKBoxElement.h"
@@ -182,6 +183,7 @@ TEST_F(QKBuiltInTemplatesRenderTest, InvoiceInEachStylePrintsTheCzechLabelsAndVa
                  }) {
                 EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
             }
+            EXPECT_FALSE(text.contains(QStringLiteral("Rekapitulace DPH v"))) << "an invoice in crowns is in crowns";
         }
     }
 }
@@ -289,6 +291,50 @@ TEST_F(QKBuiltInTemplatesRenderTest, ANonPayersDocumentsCarryNoVATWording)
     EXPECT_TRUE(text.contains(QStringLiteral("Celkem:"))) << text.toStdString();
 }
 
+TEST_F(QKBuiltInTemplatesRenderTest, AVATPayersEuroInvoiceStatesItsVATInCrownsWithTheRateUsed)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    while (!invoice->items().isEmpty())
+        invoice->removeInvoiceItem(invoice->items().constLast());
+    invoice->addInvoiceItem(line(QStringLiteral("Konzultace"), 1, QKDecimal(1000), 21));
+    invoice->addInvoiceItem(line(QStringLiteral("Kniha"), 2, QKDecimal(50), 12));
+    auto *euro = new QKCurrency(account);
+    euro->setAbbreviation(QStringLiteral("EUR"));
+    euro->setExchangeRate(QKDecimal(25345, 3));
+    invoice->setCurrency(euro);
+    for (QKBuiltInTemplateStyle style : QKBuiltInTemplateStyleAllValues()) {
+        for (const QKPrintTemplateType type : {QKPrintTemplateType::Invoice, QKPrintTemplateType::CashReceipt}) {
+            const QString name = QStringLiteral("euro-%1-%2")
+                                     .arg(type == QKPrintTemplateType::Invoice ? QStringLiteral("invoice")
+                                                                               : QStringLiteral("cash-receipt"),
+                                         fileNameOf(style));
+            SCOPED_TRACE(name.toStdString());
+            const QString pdf = savedPDF(invoice, builtIn(type, style, QKPaperSizeType::A4), name);
+            if (type == QKPrintTemplateType::Invoice)
+                screenshot(pdf, name);
+            const QString text = pdfText(pdf, {}).simplified();
+            // The amounts in euros, each rate's base and VAT converted at 25,345 and rounded to
+            // the haléř, and the totals of what is shown.
+            for (const QString &expected : {
+                     QStringLiteral("1 322,00 EUR"),
+                     QStringLiteral("21 % 1 000,00 210,00 1 210,00"),
+                     QStringLiteral("12 % 100,00 12,00 112,00"),
+                     QStringLiteral("Rekapitulace DPH v CZK"),
+                     QStringLiteral("Kurz: 1 EUR = 25,345 CZK"),
+                     QStringLiteral("21 % 25 345,00 5 322,45 30 667,45"),
+                     QStringLiteral("12 % 2 534,50 304,14 2 838,64"),
+                     QStringLiteral("Celkem 27 879,50 5 626,59 33 506,09"),
+                 })
+                EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+            QKPrintSetup setup(invoice);
+            setup.setPrintTemplate(builtIn(type, style, QKPaperSizeType::A4));
+            expectNothingCovered(QKPrintDocument(setup, setup.printTemplate()));
+        }
+    }
+}
+
 TEST_F(QKBuiltInTemplatesRenderTest, DeliveryNoteShowsPricesOnlyWhenThePrintIncludesThem)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -309,6 +355,15 @@ TEST_F(QKBuiltInTemplatesRenderTest, DeliveryNoteShowsPricesOnlyWhenThePrintIncl
             // The line total of item 6 (with VAT) and the document's total.
             for (const QString &price : {QStringLiteral("238,00"), QStringLiteral("1 578,00")})
                 EXPECT_EQ(text.contains(price), includesPrices) << price.toStdString() << "\n" << text.toStdString();
+            if (!includesPrices)
+                continue;
+            // Each line's unit price and total both with VAT, and the headers say so: item 6 is
+            // 2 × 106,25 without VAT at 12 %.
+            EXPECT_EQ(text.count(QStringLiteral("s DPH")), 3) << "both headers and the sum: " << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Položka č. 6 – montáž a materiál 2 119,00 238,00")))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Položka č. 1 – montáž a materiál 1 121,00 121,00")));
+            EXPECT_FALSE(text.contains(QStringLiteral("106,25")));
         }
     }
 }
