@@ -40,6 +40,7 @@
 #include <QProgressDialog>
 #include <QScopeGuard>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QtMath>
 
 #include <fcntl.h>
@@ -505,8 +506,12 @@ void QKAccountDocument::setUpModuleList()
         model->appendRow(row);
     }
     const std::optional<qreal> width = findMaxValue(m_moduleClasses, &QKModuleCell::widthFor);
-    if (width)
-        list->setFixedWidth(qCeil(*width));
+    // A name must fit drawn bold too, when its row is selected.
+    const std::optional<qreal> selectedWidth = findMaxValue(m_moduleClasses, &QKModuleCell::selectedWidthFor);
+    if (width) {
+        m_moduleListWidth = qCeil(qMax(*width, selectedWidth.value_or(0.0)));
+        list->setFixedWidth(m_moduleListWidth);
+    }
     m_windowController->toolbarView()->setDelegate(this);
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &QKAccountDocument::moduleTableViewSelectionDidChange);
@@ -524,10 +529,16 @@ void QKAccountDocument::windowDidResize()
     if (!content || !model)
         return;
     const int height = moduleRowHeight(content->height(), model->rowCount());
+    // Rows that do not fit scroll: the scroll bar gets its own room beside the names.
+    if (m_moduleListWidth > 0) {
+        const bool scrolls = height * model->rowCount() > content->height();
+        list->setFixedWidth(
+            m_moduleListWidth + (scrolls ? list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) : 0));
+    }
     if (model->rowCount() > 0 && model->item(0)->sizeHint().height() == height)
         return;
     for (int row = 0; row < model->rowCount(); ++row)
-        model->item(row)->setSizeHint(QSize(list->width(), height));
+        model->item(row)->setSizeHint(QSize(m_moduleListWidth > 0 ? m_moduleListWidth : list->width(), height));
 }
 
 void QKAccountDocument::moduleTableViewSelectionDidChange()
@@ -577,6 +588,7 @@ void QKAccountDocument::loadModule(QKModule *module)
         QWidget *view = module->view();
         enclosing->layout()->addWidget(view);
         view->show();
+        m_windowController->moduleViewDidChange();
     }
     m_windowController->toolbarView()->reloadItems();
 }

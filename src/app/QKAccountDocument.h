@@ -184,6 +184,8 @@ private:
     QList<QKModuleClass> m_moduleClasses;
     QPointer<QKModule> m_currentModule;
     int m_currentModuleRow = -1;
+    // The module list's width without a scroll bar.
+    int m_moduleListWidth = 0;
     bool m_didPerformWindowLoad = false;
     bool m_locked = false;
     bool m_windowClosed = false;

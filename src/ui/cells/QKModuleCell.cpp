@@ -5,6 +5,7 @@
 #include "ui/modules/abstract/QKModule.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 
 QFont QKModuleCell::nameFont(bool selected)
@@ -26,6 +27,11 @@ QKModuleClass QKModuleCell::moduleClassOf(const QModelIndex &index)
 qreal QKModuleCell::widthFor(const QKModuleClass &moduleClass)
 {
     return QFontMetricsF(nameFont(false)).horizontalAdvance(moduleClass.moduleName()) + 32.0 + 45.0;
+}
+
+qreal QKModuleCell::selectedWidthFor(const QKModuleClass &moduleClass)
+{
+    return QFontMetricsF(nameFont(true)).horizontalAdvance(moduleClass.moduleName()) + 10.0 + 32.0 + 10.0 + 10.0;
 }
 
 void QKModuleCell::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

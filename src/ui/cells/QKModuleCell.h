@@ -19,6 +19,9 @@ public:
     // What the list needs to show the module's name: its width in the 13-point system font
     // (also for bold names), plus the icon and the margins.
     static qreal widthFor(const QKModuleClass &moduleClass);
+    // What the row needs with its name drawn bold, as when it is selected: the insets, the icon
+    // and the bold name. Wider than widthFor() where a bold name outgrows its allowance.
+    static qreal selectedWidthFor(const QKModuleClass &moduleClass);
     static QFont nameFont(bool selected);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;

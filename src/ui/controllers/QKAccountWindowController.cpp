@@ -42,7 +42,13 @@ QWidget *QKAccountWindowController::loadWindow()
     // A cut-off name shows no expansion tip.
     m_moduleTableView->setTextElideMode(Qt::ElideNone);
 
-    m_moduleEnclosingView = new QWidget(m_contentView);
+    m_moduleScrollView = new QScrollArea(m_contentView);
+    m_moduleScrollView->setObjectName(QStringLiteral("moduleScrollView"));
+    m_moduleScrollView->setFrameShape(QFrame::NoFrame);
+    m_moduleScrollView->setWidgetResizable(true);
+    // The keys go from the module list straight into the module.
+    m_moduleScrollView->setFocusPolicy(Qt::NoFocus);
+    m_moduleEnclosingView = new QWidget;
     m_moduleEnclosingView->setObjectName(QStringLiteral("moduleEnclosingView"));
     auto *layout = new QVBoxLayout(m_moduleEnclosingView);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -51,14 +57,21 @@ QWidget *QKAccountWindowController::loadWindow()
     m_toolbarView = new QKToolbarView(m_contentView);
     m_toolbarView->setObjectName(QStringLiteral("toolbarView"));
 
+    m_moduleScrollView->setWidget(m_moduleEnclosingView);
     columns->addWidget(m_moduleTableView);
-    columns->addWidget(m_moduleEnclosingView, 1);
+    columns->addWidget(m_moduleScrollView, 1);
     columns->addWidget(m_toolbarView);
     window->setCentralWidget(m_contentView);
     // The content's own size, after the window's layout placed it.
     m_contentView->installEventFilter(this);
     window->resize(1000, 680);
     return window;
+}
+
+void QKAccountWindowController::moduleViewDidChange()
+{
+    if (m_moduleScrollView && m_moduleEnclosingView && !window()->isVisible())
+        m_moduleScrollView->setMinimumSize(m_moduleEnclosingView->minimumSizeHint());
 }
 
 QList<QObject *> QKAccountWindowController::responderChain()
@@ -84,6 +97,9 @@ bool QKAccountWindowController::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_document && event->type() == QEvent::WindowActivate && watched == window())
         QKDocumentController::shared()->setCurrentDocument(m_document);
+    // Opened at the first module's size; from now on the user's size holds and the module scrolls.
+    if (event->type() == QEvent::Show && watched == window() && m_moduleScrollView)
+        m_moduleScrollView->setMinimumSize(0, 0);
     if (delegate() && event->type() == QEvent::Resize && watched == m_contentView)
         delegate()->windowDidResize();
     return QKWindowController::eventFilter(watched, event);

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <QListView>
+#include <QScrollArea>
 #include <QWidget>
 
 #include "FimboCore/documents/QKDocument.h"
@@ -28,6 +29,12 @@ public:
 
     QListView *moduleTableView() const { return m_moduleTableView; }
     QWidget *moduleEnclosingView() const { return m_moduleEnclosingView; }
+    // Scrolls the module's view where the window is smaller than the module needs, so that a
+    // switch of modules never changes the window's size.
+    QScrollArea *moduleScrollView() const { return m_moduleScrollView; }
+    // Told when a module's view was placed: before the window is first shown, the window opens
+    // large enough for it; afterwards the window keeps the size the user gave it.
+    void moduleViewDidChange();
     QKToolbarView *toolbarView() const { return m_toolbarView; }
     // The window's content, whose height the module rows share.
     QWidget *contentView() const { return m_contentView; }
@@ -48,6 +55,7 @@ private:
     QKAccountWindowControllerDelegate *m_delegate;
     QPointer<QListView> m_moduleTableView;
     QPointer<QWidget> m_moduleEnclosingView;
+    QPointer<QScrollArea> m_moduleScrollView;
     QPointer<QKToolbarView> m_toolbarView;
     QPointer<QWidget> m_contentView;
 };

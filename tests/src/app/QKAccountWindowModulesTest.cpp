@@ -19,10 +19,15 @@
 #include "ui/views/toolbar/QKToolbarView.h"
 #include "util/QKListBasedModuleTableViewDataSource.h"
 
+#include "QKCore/QKLocalizationCenter.h"
+#include "QKCore/QKPreferences.h"
+
 #include <QAction>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -160,9 +165,10 @@ TEST_F(AccountWindowModules, ListsTheTwelveModulesInOrderAndShowsTheFirst)
         const QModelIndex index = list->model()->index(row, 0);
         EXPECT_EQ(QKModuleCell::moduleClassOf(index).className(), modules.at(row).className()) << row;
         EXPECT_EQ(index.data().toString(), modules.at(row).moduleName()) << row;
-        widest = qMax(widest, QKModuleCell::widthFor(modules.at(row)));
+        widest = qMax(
+            widest, qMax(QKModuleCell::widthFor(modules.at(row)), QKModuleCell::selectedWidthFor(modules.at(row))));
     }
-    // As wide as the longest name needs, no wider.
+    // As wide as the longest name needs, drawn bold too, no wider.
     EXPECT_EQ(list->width(), qCeil(widest));
 
     EXPECT_EQ(selectedRow(document), 0);
@@ -173,6 +179,43 @@ TEST_F(AccountWindowModules, ListsTheTwelveModulesInOrderAndShowsTheFirst)
     EXPECT_TRUE(shown->view()->isVisible());
 
     FimboTest::saveScreenshot(document->window(), QStringLiteral("QKAccountWindowModules.png"));
+}
+
+// In the Czech interface, whose names are longer: the user's window size is kept through every
+// module, and every module's name, the selected one drawn bold, fits its row.
+TEST_F(AccountWindowModules, SwitchingModulesKeepsTheWindowSizeAndEveryNameWhole)
+{
+    QTemporaryDir folder;
+    QKPreferences preferences(folder.filePath(QStringLiteral("prefs.ini")));
+    preferences.setValue(QStringLiteral("cs"), QKLocalizationCenter::preferenceKey());
+    QKLocalizationCenter czech(&preferences);
+    ASSERT_TRUE(czech.installTranslator());
+
+    QKAccountDocument *document = openAccount(QStringLiteral("Firma"));
+    ASSERT_NE(document, nullptr);
+    QWidget *window = document->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QSize chosen(900, 560);
+    window->resize(chosen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == chosen; }, FimboTest::patience))
+        << "the window can be made smaller than its first module";
+    QListView *list = moduleList(document);
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        const QString name = index.data().toString();
+        SCOPED_TRACE(name.toStdString());
+        clickRow(document, row);
+        ASSERT_EQ(selectedRow(document), row);
+        ASSERT_TRUE(FimboTest::runQueuedWork());
+        EXPECT_EQ(window->size(), chosen);
+        // Icon and insets take 10 + 32 + 10 on the left and 10 on the right of the row.
+        const int needed = qCeil(QFontMetricsF(QKModuleCell::nameFont(true)).horizontalAdvance(name)) + 62;
+        EXPECT_LE(needed, list->visualRect(index).width());
+        EXPECT_LE(list->visualRect(index).right(), list->viewport()->width());
+        if (row == 1)
+            FimboTest::saveScreenshot(window, QStringLiteral("QKAccountWindowReceivedInvoicesCzech.png"));
+    }
+    FimboTest::saveScreenshot(window, QStringLiteral("QKAccountWindowModulesCzech.png"));
 }
 
 TEST_F(AccountWindowModules, RowsShareTheWindowHeightButStayAtLeast48High)

@@ -6,6 +6,8 @@
 #include "FimboCore/model/preferences/QKExpenseType.h"
 #include "FimboCore/model/preferences/QKIncomeType.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
+#include "QKCore/QKLocalizationCenter.h"
+#include "QKCore/QKPreferences.h"
 #include "QKCoreUI/bindings/QKArrayController.h"
 #include "ui/controls/buttons/selectors/QKBankSelectorButton.h"
 #include "ui/controls/buttons/selectors/QKConstantSymbolSelectorButton.h"
@@ -20,8 +22,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -294,15 +299,30 @@ TEST(QKListSelectorButtons, BankSearchFoldsCaseOfCzechLettersButNotDiacritics)
     EXPECT_TRUE(arrangedValues(list).contains(QStringLiteral("0800")));
 }
 
-TEST(QKListSelectorButtons, BankValueColumnTakesItsSuggestedWidth)
+TEST(QKListSelectorButtons, ValueColumnsTakeTheirSuggestedWidthButNeverCutTheirHeader)
 {
-    auto *button = new QKBankSelectorButton;
-    Host host(button);
-    _QKSimpleListSelectorViewController *list = openList(button);
-    ASSERT_TRUE(list);
-    // The list's own widths are 200 and 60; the title column gains 60 - 40 - 3.
-    EXPECT_EQ(list->tableView()->columnWidth(0), 217);
-    EXPECT_EQ(list->tableView()->columnWidth(1), 40);
+    // In Czech the header "Hodnota" is wider than the 40 the code lists suggest.
+    QTemporaryDir folder;
+    ::QKPreferences preferences(folder.filePath(QStringLiteral("prefs.ini")));
+    preferences.setValue(QStringLiteral("cs"), QKLocalizationCenter::preferenceKey());
+    QKLocalizationCenter czech(&preferences);
+    ASSERT_TRUE(czech.installTranslator());
+    for (QKSelectorButton *button :
+        std::initializer_list<QKSelectorButton *> {new QKBankSelectorButton, new QKConstantSymbolSelectorButton}) {
+        Host host(button);
+        _QKSimpleListSelectorViewController *list = openList(button);
+        ASSERT_TRUE(list);
+        QTableView *table = list->tableView();
+        QHeaderView *header = table->horizontalHeader();
+        EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Hodnota"));
+        const int value = qMax(40, header->sectionSizeHint(1));
+        EXPECT_GT(header->sectionSizeHint(1), 40);
+        EXPECT_EQ(table->columnWidth(1), value);
+        // The list's own widths are 200 and 60; the title column takes what the value leaves.
+        EXPECT_EQ(table->columnWidth(0), 200 + 60 - value - 3);
+        if (qobject_cast<QKConstantSymbolSelectorButton *>(button))
+            FimboTest::saveScreenshot(button->popover()->window(), QStringLiteral("ConstantSymbolListCzech.png"));
+    }
 }
 
 TEST(QKListSelectorButtons, ClicksToggleAndEveryOpeningMakesANewList)

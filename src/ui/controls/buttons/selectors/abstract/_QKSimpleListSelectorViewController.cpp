@@ -77,9 +77,11 @@ QWidget *_QKSimpleListSelectorViewController::loadView()
         [this](const QModelIndex &index) { _chooseItem(index.isValid() ? index.row() : -1); });
     connect(search, &QLineEdit::textChanged, this, [this, search] { searchFieldTextChanged(search); });
 
-    const double width = m_selectorButton ? m_selectorButton->suggestedValueColumnWidth() : 0.0;
+    double width = m_selectorButton ? m_selectorButton->suggestedValueColumnWidth() : 0.0;
     if (width > 0.0) {
         const int last = m_model->columnCount() - 1;
+        // Never narrower than its header needs ("Hodnota" is wider than the codes below it).
+        width = qMax(width, double(table->horizontalHeader()->sectionSizeHint(last)));
         const double delta = table->columnWidth(last) - width - 3.0;
         table->setColumnWidth(0, qRound(table->columnWidth(0) + delta));
         table->setColumnWidth(last, qRound(width));
