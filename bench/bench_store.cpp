@@ -2,11 +2,15 @@
 // against reading the same rows with the SQLite C API alone, and SQLite's quick check that the
 // open runs), closing at 20,000 and 80,000 invoices, saving after one edit at 1,000 and 100,000
 // objects (median and 90th percentile beside a bare SQLite one-row commit), inserting and
-// saving 10,000 objects, and the memory a loaded account takes. The summary at the end prints
+// saving 10,000 objects, one save of a new book at 20,000 and 80,000 invoices, and the memory a
+// loaded account takes; the open and the new book's save also in the real account model beside
+// the three-table stand-in. The summary at the end prints
 // each figure beside its target.
 
+#include "FimboCore/model/account/QKAccountStore.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboCore/store/QKManagedObjectModel.h"
+#include "support/AccountBenchGenerator.h"
 #include "support/BenchInvoice.h"
 #include "support/BenchInvoiceLine.h"
 #include "support/StoreBenchGenerator.h"
@@ -26,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -42,6 +47,11 @@ struct Figures
     std::map<int, std::vector<double>> saveMilliseconds; // by object count, one per save
     std::map<int, std::vector<double>> floorMilliseconds; // by object count, one per commit
     double insertSeconds = 0;
+    // By model (stand-in, account model), then invoice count; one per save.
+    std::map<int, std::map<int, std::vector<double>>> newBookSaveSeconds;
+    std::map<int, std::map<int, std::vector<double>>> newBookSaveCPUSeconds;
+    double accountModelOpenSeconds = 0;
+    long accountModelLoadedKilobytes = 0;
     long peakKilobytes = 0;
     long loadedKilobytes = 0;
 };
@@ -371,6 +381,122 @@ void BM_InsertAndSave10000Objects(benchmark::State &state)
 }
 BENCHMARK(BM_InsertAndSave10000Objects)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// One save of a whole new book (a first save after an import): the contacts, invoices and their
+// lines all inserted, then saved in one transaction. Only the save is timed, in processor time
+// (the wall clock beside it). Four times the book must cost about four times as much.
+constexpr int newBookRepetitions = 5;
+
+enum BookModel { StandIn, AccountModel };
+
+// The processor time of this thread, in the process and in the kernel on its behalf: what the
+// save's own work costs, which other work on a loaded machine does not stretch as it stretches
+// the wall clock.
+double threadCPUSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+const QKManagedObjectModel &modelOf(BookModel which)
+{
+    return which == StandIn ? StoreBenchGenerator::model() : QKAccountStore::model();
+}
+
+void fillBook(QKManagedObjectContext &context, BookModel which, const StoreBenchGenerator::Size &size)
+{
+    if (which == StandIn)
+        StoreBenchGenerator::fill(context, size, 11);
+    else
+        AccountBenchGenerator::fill(context, size);
+}
+
+void BM_SaveNewBook(benchmark::State &state)
+{
+    const int invoices = int(state.range(0));
+    const auto which = BookModel(state.range(1));
+    const QString path = benchFolder() + QStringLiteral("/NewBook-%1-%2.sqlite").arg(invoices).arg(int(which));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(path);
+        auto context = std::make_unique<QKManagedObjectContext>(&modelOf(which));
+        if (QKError error = context->openStore(path)) {
+            state.SkipWithError(qPrintable(error.debugDescription()));
+            return;
+        }
+        fillBook(*context, which, {invoices / 4, invoices, 5});
+        context->processPendingChanges();
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        const double cpuStart = threadCPUSeconds();
+        if (QKError error = context->save()) {
+            state.SkipWithError(qPrintable(error.debugDescription()));
+            return;
+        }
+        figures.newBookSaveCPUSeconds[which][invoices].push_back(threadCPUSeconds() - cpuStart);
+        figures.newBookSaveSeconds[which][invoices].push_back(
+            std::chrono::duration<double>(Clock::now() - start).count());
+        state.PauseTiming();
+        context.reset();
+        QCoreApplication::processEvents();
+        QFile::remove(path);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveNewBook)
+    ->ArgsProduct({{20000, 80000}, {StandIn, AccountModel}})
+    ->ArgNames({"invoices", "accountModel"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(newBookRepetitions)
+    ->ReportAggregatesOnly(true);
+
+// The real account model's store of the same book, opened as the account document opens it.
+QString accountStoreOfSize(const StoreBenchGenerator::Size &size)
+{
+    const QString path = benchFolder() + QStringLiteral("/RealAccount-%1.sqlite").arg(size.objectCount());
+    if (QFile::exists(path))
+        return path;
+    const pid_t child = fork();
+    if (child == 0) {
+        QKManagedObjectContext context(&QKAccountStore::model());
+        if (context.openStore(path))
+            _exit(1);
+        AccountBenchGenerator::fill(context, size);
+        _exit(context.save() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "could not generate %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    return path;
+}
+
+void BM_OpenAccountOfTheAccountModel(benchmark::State &state)
+{
+    const QString path = accountStoreOfSize(fullAccount);
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        QKResult<std::unique_ptr<QKManagedObjectContext>> opened = QKAccountStore::openStore(path);
+        if (!opened) {
+            state.SkipWithError(qPrintable(opened.error().debugDescription()));
+            return;
+        }
+        total += std::chrono::duration<double>(Clock::now() - start).count();
+        std::unique_ptr<QKManagedObjectContext> context = std::move(opened.value());
+        state.PauseTiming();
+        figures.accountModelLoadedKilobytes = statusKilobytes("VmRSS");
+        context.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    figures.accountModelOpenSeconds = total / double(state.iterations());
+}
+BENCHMARK(BM_OpenAccountOfTheAccountModel)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 const char *verdict(bool met)
 {
     return met ? "met" : "NOT MET";
@@ -405,6 +531,19 @@ void printSummary()
     }
     std::printf("  insert and save 10,000 new objects: %.3f s (target <= 0.5 s: %s)\n", figures.insertSeconds,
         verdict(figures.insertSeconds <= 0.5));
+    for (const BookModel which : {StandIn, AccountModel}) {
+        const double cpu20 = median(figures.newBookSaveCPUSeconds[which][20000]);
+        const double cpu80 = median(figures.newBookSaveCPUSeconds[which][80000]);
+        const double growth = cpu20 > 0 ? cpu80 / cpu20 : 0;
+        std::printf("  one save of a new book, %s (median of %d): %.2f s at 20,000 invoices with their lines, %.2f s "
+                    "at 80,000 (wall %.2f s and %.2f s); %.2fx for 4x the book (target <= 4.5x: %s)\n",
+            which == StandIn ? "stand-in model" : "account model", newBookRepetitions, cpu20, cpu80,
+            median(figures.newBookSaveSeconds[which][20000]), median(figures.newBookSaveSeconds[which][80000]), growth,
+            verdict(growth > 0 && growth <= 4.5));
+    }
+    std::printf(
+        "  open of the same book in the account model: %.3f s, %.1f MB resident (the stand-in's open: %.3f s)\n",
+        figures.accountModelOpenSeconds, double(figures.accountModelLoadedKilobytes) / 1024, figures.openSeconds);
     std::printf("  memory of the loaded account: %.1f MB resident, peak %.1f MB (target <= 300 MB: %s)\n",
         double(figures.loadedKilobytes) / 1024, double(figures.peakKilobytes) / 1024,
         verdict(figures.peakKilobytes > 0 && figures.peakKilobytes <= 300 * 1024));

@@ -13,6 +13,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 const QString QKManagedObjectContext::ObjectsDidChangeNotification
     = QStringLiteral("QKManagedObjectContextObjectsDidChangeNotification");
@@ -28,9 +30,17 @@ using Lifecycle = QKObjectStoreState::Lifecycle;
 
 QList<QKObject *> sortedByID(const QSet<QKObject *> &objects)
 {
-    QList<QKObject *> list(objects.begin(), objects.end());
-    std::sort(
-        list.begin(), list.end(), [](const QKObject *a, const QKObject *b) { return a->objectID() < b->objectID(); });
+    // Sorted with their IDs beside them: a comparison that read each object would wait on memory
+    // scattered over the whole heap once the set is large.
+    std::vector<std::pair<qint64, QKObject *>> keyed;
+    keyed.reserve(size_t(objects.size()));
+    for (QKObject *object : objects)
+        keyed.emplace_back(object->objectID(), object);
+    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<QKObject *> list;
+    list.reserve(qsizetype(keyed.size()));
+    for (const auto &entry : keyed)
+        list.append(entry.second);
     return list;
 }
 

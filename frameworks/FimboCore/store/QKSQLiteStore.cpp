@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -1079,6 +1080,17 @@ QKError QKSQLiteStore::writeObject(QKObject *object, bool insert,
 QKError QKSQLiteStore::save(QKManagedObjectContext *context)
 {
     auto fail = [this](int rc) { return sqliteError(rc, QKManagedObjectContext::SaveFailedError, saveDescription()); };
+    // A transaction whose pages outgrow SQLite's page cache (2 MB by default) spills them to the
+    // file and reads them back while it runs, a cost that grows faster than the save. The cache
+    // is widened (to 512 MB at most) for a large save and given back after it.
+    const qsizetype changed = context->m_inserted.size() + context->m_updated.size() + context->m_deleted.size();
+    const bool largeSave = changed > 2000;
+    if (largeSave)
+        sqlite3_exec(m_db, "PRAGMA cache_size=-524288", nullptr, nullptr, nullptr);
+    const auto restoreCache = qScopeGuard([this, largeSave] {
+        if (largeSave)
+            sqlite3_exec(m_db, "PRAGMA cache_size=-2000", nullptr, nullptr, nullptr);
+    });
     int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return fail(rc);
@@ -1086,6 +1098,8 @@ QKError QKSQLiteStore::save(QKManagedObjectContext *context)
     QKError error;
     // Positions of owned objects whose place in a changed list differs from the stored one.
     QHash<QKObject *, QList<std::pair<int, qint64>>> positions;
+    // Every new owned object gets one: grown once, not rehashed over and over in a large save.
+    positions.reserve(context->m_inserted.size());
     auto collect = [&positions](QKObject *owner, const QKRelationshipDescription *relationship) {
         const QKRelationshipDescription *inverse = relationship->inverse();
         const int inverseSlot = inverse->entity()->slotOf(inverse);
@@ -1126,13 +1140,16 @@ QKError QKSQLiteStore::save(QKManagedObjectContext *context)
             break;
     }
     if (!error) {
-        for (QKObject *object : std::as_const(context->m_inserted)) {
+        // In ID order, which is row order: each row lands beside the one before instead of on a
+        // random page of a table larger than the page cache.
+        const QList<QKObject *> inserted = context->insertedObjects();
+        for (QKObject *object : inserted) {
             if ((error = writeObject(object, true, positions, {})))
                 break;
         }
     }
     if (!error) {
-        for (QKObject *object : std::as_const(context->m_updated)) {
+        for (QKObject *object : context->updatedObjects()) {
             if ((error = writeObject(object, false, positions, {})))
                 break;
         }
