@@ -78,6 +78,9 @@ QKAppDelegate::QKAppDelegate(Options options, QObject *parent)
     QKAccountStore::installNewAccountInitializer(m_manager);
     QKPreferencesWindowController::setCzechLocaleSpecificPaneFactory(
         [] { return new QKCzechLocaleSpecificPreferencePaneViewController; });
+    // Waiting requests are taken up once no alert is open any more.
+    m_pendingLaunchRequestTimer.setInterval(100);
+    connect(&m_pendingLaunchRequestTimer, &QTimer::timeout, this, &QKAppDelegate::handlePendingLaunchRequests);
 }
 
 QKAppDelegate::~QKAppDelegate()
@@ -278,12 +281,37 @@ void QKAppDelegate::handleArguments(const QStringList &arguments)
 
 void QKAppDelegate::handleLaunchRequest(const QStringList &arguments)
 {
+    // Inside an alert's loop (ours, or any application-modal one) a request would open its own
+    // alert in a loop inside that one: it waits instead.
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (m_handlingLaunchRequest || (modal && modal->windowModality() == Qt::ApplicationModal)) {
+        if (m_pendingLaunchRequests.size() < maximumPendingLaunchRequests)
+            m_pendingLaunchRequests.enqueue(arguments);
+        else
+            QK_LOG(QStringLiteral("A launch request was dropped: too many wait while an alert is open"));
+        if (!m_pendingLaunchRequestTimer.isActive())
+            m_pendingLaunchRequestTimer.start();
+        return;
+    }
+    m_handlingLaunchRequest = true;
     const bool opensSomething = std::any_of(arguments.cbegin(), arguments.cend(),
         [](const QString &argument) { return !argument.isEmpty() && !argument.startsWith(QLatin1Char('-')); });
     if (opensSomething)
         handleArguments(arguments);
     else
         bringWindowsToFront();
+    m_handlingLaunchRequest = false;
+    handlePendingLaunchRequests();
+}
+
+void QKAppDelegate::handlePendingLaunchRequests()
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (m_handlingLaunchRequest || (modal && modal->windowModality() == Qt::ApplicationModal))
+        return;
+    m_pendingLaunchRequestTimer.stop();
+    if (!m_pendingLaunchRequests.isEmpty())
+        handleLaunchRequest(m_pendingLaunchRequests.dequeue());
 }
 
 void QKAppDelegate::bringWindowsToFront()

@@ -7,7 +7,9 @@
 #include "app/QKIntegrationCenter.h"
 
 #include <QPointer>
+#include <QQueue>
 #include <QStringList>
+#include <QTimer>
 
 #include "FimboCore/documents/QKDocumentManager.h"
 
@@ -56,7 +58,10 @@ public:
     void handleArguments(const QStringList &arguments);
     // A later launch's arguments, passed on by the running instance: with nothing to open, the
     // running windows (or the chooser) come to the front, so the user sees the launch worked.
+    // A request that arrives while an alert is open waits until it is answered (a few are
+    // kept, more are dropped), so one alert never runs inside another.
     void handleLaunchRequest(const QStringList &arguments);
+    static constexpr int maximumPendingLaunchRequests = 16;
     void bringWindowsToFront();
 
     bool handleURL(const QUrl &url) override;
@@ -86,6 +91,7 @@ private:
     void buildLanguageMenu();
     void runReleaseInformation();
     void finishTerminationRequest();
+    void handlePendingLaunchRequests();
 
     Options m_options;
     QPointer<QKDocumentManager> m_manager;
@@ -93,4 +99,7 @@ private:
     QPointer<QAction> m_languagesMenuItem;
     // Registered for the "fimbo" scheme for the delegate's lifetime.
     std::unique_ptr<QKIntegrationCenter> m_integrationCenter;
+    QQueue<QStringList> m_pendingLaunchRequests;
+    bool m_handlingLaunchRequest = false;
+    QTimer m_pendingLaunchRequestTimer;
 };

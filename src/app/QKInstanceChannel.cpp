@@ -11,13 +11,14 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <cerrno>
+
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Arguments are a handful of paths and URLs; anything bigger is not a launch.
-constexpr qint64 MaximumMessageSize = 256 * 1024;
 const QByteArray Acknowledgement = QByteArrayLiteral("ok\n");
 
 bool peerIsSameUser(const QLocalSocket *socket)
@@ -30,17 +31,29 @@ bool peerIsSameUser(const QLocalSocket *socket)
     return credentials.uid == ::getuid();
 }
 
+// Another local user could otherwise make the folder first, listen in it and receive the
+// launch's arguments.
+bool isPrivateFolder(const QString &path)
+{
+    struct stat status
+    { };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
+        && status.st_uid == ::getuid() && (status.st_mode & 07777) == 0700;
+}
+
 QString privateFolder()
 {
-    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir()
-        && QFileInfo(runtime).permissions()
-            == (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
-                | QFile::ExeUser))
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && isPrivateFolder(runtime))
         return runtime;
     const QString folder = QDir::tempPath() + QStringLiteral("/fimbo-") + QString::number(::getuid());
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Made owner-only at once; one that exists already is taken only when it is ours and private.
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+        return QString();
+    if (!isPrivateFolder(folder)) {
+        QK_LOG(QStringLiteral("%1 is not a private folder of this user: no instance channel").arg(folder));
+        return QString();
+    }
     return folder;
 }
 
@@ -54,24 +67,41 @@ QKInstanceChannel::~QKInstanceChannel() = default;
 
 QString QKInstanceChannel::socketPath()
 {
-    return privateFolder() + QStringLiteral("/fimbo-instance");
+    const QString folder = privateFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/fimbo-instance");
 }
 
-bool QKInstanceChannel::sendToRunningInstance(const QStringList &arguments, int timeoutMilliseconds)
+QKInstanceChannel::HandOver QKInstanceChannel::sendToRunningInstance(
+    const QStringList &arguments, int timeoutMilliseconds)
 {
+    const QString path = socketPath();
+    if (path.isEmpty())
+        return HandOver::Unavailable;
     QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(timeoutMilliseconds))
-        return false;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(timeoutMilliseconds)) {
+        // No socket, or one left by an instance that has gone.
+        if (socket.error() == QLocalSocket::ServerNotFoundError
+            || socket.error() == QLocalSocket::ConnectionRefusedError)
+            return HandOver::NoInstance;
+        return HandOver::Failed;
+    }
+    if (!peerIsSameUser(&socket)) {
+        QK_LOG(QStringLiteral("The instance channel is held by another user; nothing is handed over"));
+        return HandOver::Failed;
+    }
     QByteArray message = QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact);
     message.append('\n');
+    // The instance reads a line of less than the limit.
+    if (message.size() >= MaximumMessageSize)
+        return HandOver::Failed;
     socket.write(message);
     if (!socket.waitForBytesWritten(timeoutMilliseconds))
-        return false;
+        return HandOver::Failed;
     QByteArray answer;
     while (answer.size() < Acknowledgement.size() && socket.waitForReadyRead(timeoutMilliseconds))
         answer.append(socket.readAll());
-    return answer.startsWith(Acknowledgement);
+    return answer.startsWith(Acknowledgement) ? HandOver::Delivered : HandOver::Failed;
 }
 
 bool QKInstanceChannel::listen()
@@ -79,6 +109,8 @@ bool QKInstanceChannel::listen()
     if (isListening())
         return true;
     const QString path = socketPath();
+    if (path.isEmpty())
+        return false;
     if (QFileInfo::exists(path)) {
         // Listening would replace the socket file (it is made aside and renamed into place),
         // so ask first whether an instance answers there.

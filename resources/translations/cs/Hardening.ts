@@ -15,5 +15,13 @@ Note: %@</source>
 Čas: %@
 Poznámka: %@</translation>
     </message>
+    <message>
+        <source>Fimbo is already running but did not take over this launch.</source>
+        <translation>Fimbo už běží, ale toto spuštění nepřevzalo.</translation>
+    </message>
+    <message>
+        <source>Switch to the running Fimbo and open the account or the link there, or quit it and try again.</source>
+        <translation>Přepněte se do spuštěného Fimba a otevřete účet nebo odkaz tam, nebo ho ukončete a zkuste to znovu.</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,7 @@
 #include "ShellTestSupport.h"
 
+#include "ModalAlertResponder.h"
+
 #include "app/QKDropboxSyncHelper.h"
 #include "app/QKInstanceChannel.h"
 
@@ -16,12 +18,20 @@
 #include "QKCoreUI/QKCommandRouter.h"
 #include "QKCoreUI/ZVUpdateProvider.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QLibraryInfo>
+#include <QLocalServer>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <future>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -219,8 +229,9 @@ TEST_F(QKAppDelegateTest, ASecondLaunchHandsItsArgumentsToTheRunningInstance)
 
     // The second launch runs its client on its own; here a thread stands in for the process.
     const QStringList arguments {accountPath(QStringLiteral("Firma"))};
-    std::future<bool> handedOver
-        = std::async(std::launch::async, [arguments] { return QKInstanceChannel::sendToRunningInstance(arguments); });
+    std::future<bool> handedOver = std::async(std::launch::async, [arguments] {
+        return QKInstanceChannel::sendToRunningInstance(arguments) == QKInstanceChannel::HandOver::Delivered;
+    });
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return handedOver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
             FimboTest::patience));
@@ -231,6 +242,135 @@ TEST_F(QKAppDelegateTest, ASecondLaunchHandsItsArgumentsToTheRunningInstance)
                   ->accountPromise()
                   ->name(),
         QStringLiteral("Firma"));
+}
+
+// Hand-overs that each open an alert, arriving while one is open, wait their turn: today's
+// alert never runs inside another (thousands of them overflowed the stack).
+TEST_F(QKAppDelegateTest, ABurstOfHandOversOpensOneAlertAtATime)
+{
+    launch();
+    QKInstanceChannel channel;
+    ASSERT_TRUE(channel.listen());
+    QObject::connect(&channel, &QKInstanceChannel::argumentsReceived, m_delegate, &QKAppDelegate::handleLaunchRequest);
+
+    int mostOpen = 0;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        int open = 0;
+        for (const QWidget *widget : QApplication::topLevelWidgets())
+            open += qobject_cast<const QMessageBox *>(widget) && widget->isVisible();
+        mostOpen = qMax(mostOpen, open);
+    });
+    sampler.start(1);
+    // Answered as a person would, a while after each alert shows, so hand-overs arrive meanwhile.
+    QStringList answered;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->buttons().isEmpty())
+            return;
+        answered << box->text();
+        box->buttons().constFirst()->click();
+    });
+    answerer.start(40);
+    constexpr int burst = 60;
+    std::future<int> delivered = std::async(std::launch::async, [] {
+        int count = 0;
+        for (int i = 0; i < burst; ++i)
+            count += QKInstanceChannel::sendToRunningInstance({QStringLiteral("/nowhere/%1").arg(i)})
+                == QKInstanceChannel::HandOver::Delivered;
+        return count;
+    });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return delivered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, FimboTest::patience));
+    EXPECT_EQ(delivered.get(), burst) << "every launch is answered at once";
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), FimboTest::patience);
+    EXPECT_TRUE(FimboTest::runQueuedWork());
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), FimboTest::patience);
+    EXPECT_EQ(mostOpen, 1);
+    ASSERT_GE(answered.size(), 1);
+    EXPECT_TRUE(answered.constFirst().endsWith(QStringLiteral("” is not an account.")));
+}
+
+namespace {
+
+// Points the channel at a temporary folder of the test's making for as long as it lives.
+struct ChannelFolders
+{
+    ChannelFolders()
+        : runtime(qgetenv("XDG_RUNTIME_DIR"))
+        , temporary(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", folder.path().toUtf8());
+    }
+    ~ChannelFolders()
+    {
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        qputenv("TMPDIR", temporary);
+    }
+    QTemporaryDir folder;
+    const QByteArray runtime;
+    const QByteArray temporary;
+};
+
+} // namespace
+
+TEST_F(QKAppDelegateTest, TheChannelIsOnlyInAFolderThatIsTheUsersPrivateOne)
+{
+    ChannelFolders folders;
+    const QString fallback = folders.folder.filePath(QStringLiteral("fimbo-%1").arg(::getuid()));
+    const QString runtime = folders.folder.filePath(QStringLiteral("runtime"));
+    ASSERT_EQ(::mkdir(QFile::encodeName(runtime).constData(), 0755), 0);
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    // The fallback made by someone else beforehand, open to others.
+    ASSERT_EQ(::mkdir(QFile::encodeName(fallback).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(fallback).constData(), 0777), 0);
+    EXPECT_TRUE(QKInstanceChannel::socketPath().isEmpty());
+    QKInstanceChannel channel;
+    EXPECT_FALSE(channel.listen());
+    EXPECT_EQ(
+        QKInstanceChannel::sendToRunningInstance({QStringLiteral("x")}), QKInstanceChannel::HandOver::Unavailable);
+    EXPECT_FALSE(QFileInfo::exists(fallback + QStringLiteral("/fimbo-instance")));
+
+    // Private again: used.
+    ASSERT_EQ(::chmod(QFile::encodeName(fallback).constData(), 0700), 0);
+    EXPECT_EQ(QKInstanceChannel::socketPath(), fallback + QStringLiteral("/fimbo-instance"));
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+    EXPECT_EQ(QKInstanceChannel::socketPath(), runtime + QStringLiteral("/fimbo-instance"));
+    // A link to a private folder is no private folder.
+    const QString link = folders.folder.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(runtime, link));
+    qputenv("XDG_RUNTIME_DIR", link.toUtf8());
+    EXPECT_EQ(QKInstanceChannel::socketPath(), fallback + QStringLiteral("/fimbo-instance"));
+}
+
+TEST_F(QKAppDelegateTest, ALaunchThatCannotHandOverIsNoSecondInstance)
+{
+    ChannelFolders folders;
+    qputenv("XDG_RUNTIME_DIR", folders.folder.path().toUtf8());
+    ASSERT_TRUE(QFile::setPermissions(
+        folders.folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    // An instance that takes the connection but never answers.
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(QKInstanceChannel::socketPath()));
+    const auto handOver = [](const QStringList &arguments) {
+        std::future<QKInstanceChannel::HandOver> result = std::async(
+            std::launch::async, [arguments] { return QKInstanceChannel::sendToRunningInstance(arguments, 200); });
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                FimboTest::patience));
+        return result.get();
+    };
+    EXPECT_EQ(handOver({QStringLiteral("x")}), QKInstanceChannel::HandOver::Failed);
+    QKInstanceChannel second;
+    EXPECT_FALSE(second.listen()) << "the socket of a live instance is not taken over";
+    silent.close();
+
+    // Arguments over the limit are not handed over, even to an instance that answers.
+    QKInstanceChannel channel;
+    ASSERT_TRUE(channel.listen());
+    EXPECT_EQ(handOver({QString(QKInstanceChannel::MaximumMessageSize, u'a')}), QKInstanceChannel::HandOver::Failed);
+    EXPECT_EQ(handOver({QStringLiteral("x")}), QKInstanceChannel::HandOver::Delivered);
 }
 
 namespace {
@@ -297,8 +437,8 @@ TEST_F(QKAppDelegateTest, ASecondLaunchWithoutArgumentsBringsTheWindowsToTheFron
     ASSERT_TRUE(channel.listen());
     QObject::connect(&channel, &QKInstanceChannel::argumentsReceived, m_delegate, &QKAppDelegate::handleLaunchRequest);
     const auto secondLaunch = [] {
-        std::future<bool> handedOver
-            = std::async(std::launch::async, [] { return QKInstanceChannel::sendToRunningInstance({}); });
+        std::future<bool> handedOver = std::async(std::launch::async,
+            [] { return QKInstanceChannel::sendToRunningInstance({}) == QKInstanceChannel::HandOver::Delivered; });
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return handedOver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
                 FimboTest::patience));
