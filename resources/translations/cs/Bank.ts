@@ -219,5 +219,77 @@
         <source>posting date</source>
         <translation>datum zaúčtování</translation>
     </message>
+    <message>
+        <source>Add Bank Account</source>
+        <translation>Přidat bankovní účet</translation>
+    </message>
+    <message>
+        <source>Remove Bank Account</source>
+        <translation>Odstranit bankovní účet</translation>
+    </message>
+    <message>
+        <source>Make Default</source>
+        <translation>Nastavit jako výchozí</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Název:</translation>
+    </message>
+    <message>
+        <source>Account number:</source>
+        <translation>Číslo účtu:</translation>
+    </message>
+    <message>
+        <source>Bank code:</source>
+        <translation>Kód banky:</translation>
+    </message>
+    <message>
+        <source>IBAN:</source>
+        <translation>IBAN:</translation>
+    </message>
+    <message>
+        <source>BIC:</source>
+        <translation>BIC:</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Výchozí</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Název</translation>
+    </message>
+    <message>
+        <source>Account Number</source>
+        <translation>Číslo účtu</translation>
+    </message>
+    <message>
+        <source>You cannot remove your only bank account.</source>
+        <translation>Nemůžete odstranit svůj jediný bankovní účet.</translation>
+    </message>
+    <message>
+        <source>One bank account must always be present.</source>
+        <translation>Vždy musí existovat alespoň jeden bankovní účet.</translation>
+    </message>
+    <message>
+        <source>Do you really want to remove bank account %@ including all bank statements?</source>
+        <translation>Opravdu chcete odstranit bankovní účet %@ včetně všech bankovních výpisů?</translation>
+    </message>
+    <message>
+        <source>This action cannot be undone.</source>
+        <translation>Tuto akci nelze vrátit zpět.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Odstranit</translation>
+    </message>
+    <message>
+        <source>Income</source>
+        <translation>Příjem</translation>
+    </message>
+    <message>
+        <source>Expense</source>
+        <translation>Výdaj</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "ui/util/value_transformers/QKApplicationValueTransformers.h"
 
+#include "ui/util/value_transformers/QKBankStatementItemTypeTransformer.h"
 #include "ui/util/value_transformers/QKContactToAddressAndBankAccountTransformer.h"
 #include "ui/util/value_transformers/QKEmptyArrayValueTransformer.h"
 #include "ui/util/value_transformers/QKIncomeExpenseFromIntegerTransformer.h"
@@ -27,6 +28,7 @@ void QKApplicationValueTransformers::registerAll()
     QKStorageItemToSingleCellValueTransformer::registerTransformer();
     QKJobOfferNonNilInvoiceButtonTitleTransformer::registerTransformer();
     QKPrintTemplateTypeTransformer::registerTransformer();
+    QKBankStatementItemTypeTransformer::registerTransformer();
 }
 
 namespace {
