@@ -83,5 +83,49 @@
         <source>The file holds no vCard.</source>
         <translation>Soubor neobsahuje žádnou vizitku vCard.</translation>
     </message>
+    <message>
+        <source>You are about to discard all changes you've made to this contact.</source>
+        <translation>Chystáte se zahodit všechny změny, které jste v tomto kontaktu provedli.</translation>
+    </message>
+    <message>
+        <source>Load from ARES</source>
+        <translation>Načíst z ARES</translation>
+    </message>
+    <message>
+        <source>Fill the name, VAT ID and address from the ARES register</source>
+        <translation>Doplnit název, DIČ a adresu z registru ARES</translation>
+    </message>
+    <message>
+        <source>Company ID:</source>
+        <translation>IČ:</translation>
+    </message>
+    <message>
+        <source>ICO VAT:</source>
+        <translation>IČ DPH:</translation>
+    </message>
+    <message>
+        <source>Bank Code:</source>
+        <translation>Kód banky:</translation>
+    </message>
+    <message>
+        <source>Account Number:</source>
+        <translation>Číslo účtu:</translation>
+    </message>
+    <message>
+        <source>Contact Person:</source>
+        <translation>Kontaktní osoba:</translation>
+    </message>
+    <message>
+        <source>Foreign entity</source>
+        <translation>Zahraniční subjekt</translation>
+    </message>
+    <message>
+        <source>New...</source>
+        <translation>Nový…</translation>
+    </message>
+    <message>
+        <source>Create a new contact</source>
+        <translation>Vytvořit nový kontakt</translation>
+    </message>
 </context>
 </TS>

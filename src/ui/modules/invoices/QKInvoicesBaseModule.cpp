@@ -16,6 +16,7 @@
 #include "ui/controls/buttons/selectors/QKAdvanceBillsEditorButton.h"
 #include "ui/controls/buttons/selectors/QKAlarmCreatorButton.h"
 #include "ui/controls/buttons/selectors/QKCancelationEditorButton.h"
+#include "ui/controls/buttons/selectors/QKContactCreatorButton.h"
 #include "ui/controls/buttons/selectors/QKPriceEditorViewController.h"
 #include "ui/controls/buttons/selectors/QKSaleEditorViewController.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
@@ -24,6 +25,7 @@
 #include "ui/views/QKElidingLabel.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -129,6 +131,16 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     m_contactLabel = QKDetailPaneForm::addSelectorRow(form, detail, controller, Localized("Contact:"),
         QStringLiteral("contactLabel"), QStringLiteral("selection.contact.name"), Localized("No Contact"),
         contactButton, this);
+    // A contact that is not in the address book yet is made right here, beside the chooser.
+    auto *contactCreator = new QKContactCreatorButton(detail);
+    contactCreator->setObjectName(QStringLiteral("contactCreatorButton"));
+    contactCreator->setText(Localized("New..."));
+    contactCreator->setToolTip(Localized("Create a new contact"));
+    contactCreator->setOwner(this);
+    contactCreator->setObjectController(controller);
+    QKDetailPaneForm::enableWithSelection(contactCreator, controller);
+    if (auto *row = qobject_cast<QBoxLayout *>(form->itemAt(form->rowCount() - 1, QFormLayout::FieldRole)->layout()))
+        row->addWidget(contactCreator);
 
     auto *symbolButton = new QKConstantSymbolSelectorButton(detail);
     symbolButton->setObjectName(QStringLiteral("constantSymbolSelectorButton"));

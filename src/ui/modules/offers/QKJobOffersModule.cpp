@@ -15,6 +15,7 @@
 #include "QKCoreUI/bindings/QKBinding.h"
 #include "QKCoreUI/bindings/QKObjectController.h"
 #include "ui/controllers/QKComboBoxWindowController.h"
+#include "ui/controls/buttons/selectors/QKContactCreatorButton.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
 #include "ui/modules/abstract/QKDetailPaneForm.h"
 #include "ui/modules/abstract/QKModuleDelegate.h"
@@ -23,6 +24,7 @@
 #include "ui/views/toolbar/QKToolbarItem.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -273,6 +275,16 @@ QWidget *QKJobOffersModule::createDetailView(QWidget *parent)
     contactButton->setDelegate(this);
     QKDetailPaneForm::addSelectorRow(form, detail, controller, Localized("Contact:"), QStringLiteral("contactLabel"),
         QStringLiteral("selection.contact.name"), Localized("No Contact"), contactButton, this);
+    // A contact that is not in the address book yet is made right here, beside the chooser.
+    auto *contactCreator = new QKContactCreatorButton(detail);
+    contactCreator->setObjectName(QStringLiteral("contactCreatorButton"));
+    contactCreator->setText(Localized("New..."));
+    contactCreator->setToolTip(Localized("Create a new contact"));
+    contactCreator->setOwner(this);
+    contactCreator->setObjectController(controller);
+    QKDetailPaneForm::enableWithSelection(contactCreator, controller);
+    if (auto *row = qobject_cast<QBoxLayout *>(form->itemAt(form->rowCount() - 1, QFormLayout::FieldRole)->layout()))
+        row->addWidget(contactCreator);
 
     // The offer's date is always set: the field has no empty state.
     auto *dateField = new QDateEdit(detail);
