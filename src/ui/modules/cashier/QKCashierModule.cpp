@@ -21,6 +21,7 @@
 #include "QKCore/QKLocalizationCenter.h"
 #include "QKCore/QKToday.h"
 #include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/QKDateField.h"
 #include "QKCoreUI/QKImage.h"
 #include "QKCoreUI/QKPopover.h"
 #include "QKCoreUI/bindings/QKArrayController.h"
@@ -300,7 +301,7 @@ QWidget *QKCashierModule::createDetailView(QWidget *parent)
     QKDetailPaneForm::addTextFieldRow(
         form, detail, controller, Localized("VAT ID:"), QStringLiteral("dicField"), QStringLiteral("selection.dic"));
 
-    auto *dateField = new QDateEdit(detail);
+    auto *dateField = new QKDateField(detail);
     dateField->setObjectName(QStringLiteral("dateField"));
     dateField->setCalendarPopup(true);
     dateField->setMinimumDate(QDate(1900, 1, 1));

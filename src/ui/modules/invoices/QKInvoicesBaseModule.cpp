@@ -8,6 +8,7 @@
 #include "FimboCore/model/storage/QKStorageItem.h"
 #include "QKCore/Localized.h"
 #include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/QKDateField.h"
 #include "QKCoreUI/QKPopover.h"
 #include "QKCoreUI/bindings/QKArrayController.h"
 #include "QKCoreUI/bindings/QKArrayControllerModel.h"
@@ -320,7 +321,7 @@ void QKInvoicesBaseModule::addInvoiceFields(QFormLayout *, QWidget *) { }
 QDateEdit *QKInvoicesBaseModule::addDateField(
     QFormLayout *form, QWidget *parent, const QString &name, const QString &label, const QString &keyPath)
 {
-    auto *field = new QDateEdit(parent);
+    auto *field = new QKDateField(parent);
     field->setObjectName(name);
     field->setCalendarPopup(true);
     // An unset day shows a dash and reads back as unset rather than as the earliest date.
