@@ -10,11 +10,13 @@
 #include "QKCoreUI/bindings/QKValueConversion.h"
 #include "QKCoreUI/bindings/QKValueTransformer.h"
 
+#include "QKCoreUI/QKDateField.h"
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractSlider>
 #include <QCalendarWidget>
 #include <QComboBox>
+
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
@@ -341,8 +343,10 @@ bool QKBinding::commitEditing()
     // A spin box without keyboard tracking holds typed text it has not taken as its value yet.
     const bool spinning = m_kind == Kind::SpinBox || m_kind == Kind::DateEdit || m_kind == Kind::TimeEdit
         || m_kind == Kind::DateTimeEdit;
-    if (auto *spinBox = qobject_cast<QAbstractSpinBox *>(m_widget.data());
-        spinning && spinBox && !m_pending && !spinBox->keyboardTracking())
+    if (auto *dateField = qobject_cast<QKDateField *>(m_widget.data()))
+        dateField->interpretTypedText();
+    else if (auto *spinBox = qobject_cast<QAbstractSpinBox *>(m_widget.data());
+             spinning && spinBox && !m_pending && !spinBox->keyboardTracking())
         spinBox->interpretText();
     if (!m_pending)
         return true;

@@ -6,6 +6,7 @@
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCore/Localized.h"
 #include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/QKDateField.h"
 #include "QKCoreUI/QKInterfaceLocalization.h"
 #include "QKCoreUI/QKLayoutBuilder.h"
 #include "QKCoreUI/bindings/QKArrayControllerModel.h"
@@ -108,7 +109,7 @@ QWidget *QKCashMovementViewController::loadView()
     QKBindingOptions enabledWithSelection;
     enabledWithSelection.conditionallySetsEnabled = true;
     auto *form = new QFormLayout;
-    auto *dateField = new QDateEdit(view);
+    auto *dateField = new QKDateField(view);
     dateField->setObjectName(QStringLiteral("dateField"));
     dateField->setCalendarPopup(true);
     QKBinding::bind(

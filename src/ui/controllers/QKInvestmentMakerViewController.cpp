@@ -9,6 +9,7 @@
 #include "FimboCore/money/QKMoneyRounding.h"
 #include "QKCore/Localized.h"
 #include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/QKDateField.h"
 #include "QKCoreUI/QKInterfaceLocalization.h"
 #include "QKCoreUI/bindings/QKArrayController.h"
 #include "QKCoreUI/bindings/QKArrayControllerModel.h"
@@ -112,7 +113,7 @@ QWidget *QKInvestmentMakerViewController::loadView()
     yearsField->setObjectName(QStringLiteral("numberOfYearsField"));
     yearsField->setRange(minimumNumberOfYears, maximumNumberOfYears);
     form->addRow(Localized("Number of years:"), yearsField);
-    auto *dateField = new QDateEdit(view);
+    auto *dateField = new QKDateField(view);
     dateField->setObjectName(QStringLiteral("dateField"));
     dateField->setCalendarPopup(true);
     form->addRow(Localized("Date:"), dateField);

@@ -1,6 +1,7 @@
 #include "ui/modules/abstract/QKDetailPaneForm.h"
 
 #include "QKCore/Localized.h"
+#include "QKCoreUI/QKDateField.h"
 #include "QKCoreUI/QKLayoutBuilder.h"
 #include "QKCoreUI/bindings/QKArrayController.h"
 #include "QKCoreUI/bindings/QKBinding.h"
@@ -96,7 +97,7 @@ QLineEdit *QKDetailPaneForm::addFieldWithSelectorRow(QFormLayout *form, QWidget 
 QDateEdit *QKDetailPaneForm::addDateRow(QFormLayout *form, QWidget *parent, QKObjectController *controller,
     const QString &label, const QString &name, const QString &keyPath)
 {
-    auto *field = new QDateEdit(parent);
+    auto *field = new QKDateField(parent);
     field->setObjectName(name);
     field->setCalendarPopup(true);
     // The earliest day stands for "unset", so no real date is read back as it.

@@ -12,6 +12,7 @@
 #include "QKCore/Localized.h"
 #include "QKCore/QKStringHelpers.h"
 #include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/QKDateField.h"
 #include "QKCoreUI/bindings/QKBinding.h"
 #include "QKCoreUI/bindings/QKObjectController.h"
 #include "ui/controllers/QKComboBoxWindowController.h"
@@ -287,7 +288,7 @@ QWidget *QKJobOffersModule::createDetailView(QWidget *parent)
         row->addWidget(contactCreator);
 
     // The offer's date is always set: the field has no empty state.
-    auto *dateField = new QDateEdit(detail);
+    auto *dateField = new QKDateField(detail);
     dateField->setObjectName(QStringLiteral("initialDateField"));
     dateField->setCalendarPopup(true);
     QKBinding::bind(dateField, QKBinding::Binding::Value, controller, QStringLiteral("selection.initialDate"),

@@ -5,6 +5,7 @@
 #include "FimboCore/model/invoicing/QKInvoice.h"
 #include "QKCore/Localized.h"
 #include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/QKDateField.h"
 #include "QKCoreUI/QKLayoutBuilder.h"
 #include "QKCoreUI/bindings/QKArrayControllerModel.h"
 #include "QKCoreUI/bindings/QKBinding.h"
@@ -71,11 +72,11 @@ QWidget *_QKAdvanceBillsEditorViewController::loadView()
     value->setObjectName(QStringLiteral("valueField"));
     value->setAlignment(Qt::AlignRight);
     form->addRow(Localized("Value:"), value);
-    auto *dueDate = new QDateEdit(view);
+    auto *dueDate = new QKDateField(view);
     dueDate->setObjectName(QStringLiteral("payDueDateField"));
     dueDate->setCalendarPopup(true);
     form->addRow(Localized("Due date:"), dueDate);
-    auto *paidDate = new QDateEdit(view);
+    auto *paidDate = new QKDateField(view);
     paidDate->setObjectName(QStringLiteral("paidDateField"));
     paidDate->setCalendarPopup(true);
     form->addRow(Localized("Paid:"), paidDate);

@@ -4,6 +4,7 @@
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
 #include "QKCore/Localized.h"
+#include "QKCoreUI/QKDateField.h"
 #include "QKCoreUI/bindings/QKBinding.h"
 
 #include <QDateEdit>
@@ -21,7 +22,7 @@ QWidget *_QKCancelationEditorViewController::loadView()
     auto *view = new QWidget;
     auto *layout = new QVBoxLayout(view);
     auto *form = new QFormLayout;
-    auto *date = new QDateEdit(view);
+    auto *date = new QKDateField(view);
     date->setObjectName(QStringLiteral("cancelDateField"));
     date->setCalendarPopup(true);
     date->setMinimumWidth(160);

@@ -3,6 +3,7 @@
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKAccountStore.h"
 #include "FimboCore/model/account/QKInvoices.h"
+#include "FimboCore/model/invoicing/QKInvoice.h"
 #include "FimboCore/model/invoicing/QKInvoiceItem.h"
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
@@ -11,6 +12,7 @@
 #include "ui/modules/invoices/QKSentInvoicesModule.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -189,6 +191,57 @@ TEST_F(InvoiceTyping, EveryKeyTypedAfterPlusReachesTheNewLineThroughSavesInBetwe
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
 
         EXPECT_EQ(storedLines(storePath(name)).join(QLatin1Char('/')).toStdString(), std::string(c.stored) + "/X|1|9");
+        document->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QLocale::setDefault(saved);
+}
+
+TEST_F(InvoiceTyping, ADateFieldTakesADateTypedAsPeopleWriteItInEachLanguage)
+{
+    const QDate earlier(2026, 12, 1);
+    const struct
+    {
+        QLocale::Language language;
+        const char *typed;
+        QDate stored; // invalid: no date, the earlier one stays
+    } cases[] = {
+        {QLocale::Czech, "24.01.27", QDate(2027, 1, 24)},
+        {QLocale::Czech, "24.1.2027", QDate(2027, 1, 24)},
+        {QLocale::Czech, "24. 1. 2027", QDate(2027, 1, 24)},
+        {QLocale::English, "1/24/27", QDate(2027, 1, 24)},
+        {QLocale::English, "2027-01-24", QDate(2027, 1, 24)},
+        {QLocale::Czech, "31.2.2027", QDate()},
+        {QLocale::Czech, "zítra", QDate()},
+        {QLocale::English, "24/1/27", QDate()},
+    };
+    const QLocale saved;
+    launch();
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QLocale::setDefault(QLocale(c.language));
+        const QString name = QStringLiteral("Firma %1").arg(++number);
+        QKSentInvoicesModule *module = openWithInvoice(name);
+        ASSERT_NE(module, nullptr);
+        QKInvoice *invoice = module->selectedInvoice();
+        invoice->setPayDueDate(earlier);
+        auto *field = module->view()->findChild<QDateEdit *>(QStringLiteral("payDueDateField"));
+        ASSERT_NE(field, nullptr);
+        ASSERT_EQ(field->date(), earlier);
+        const QString shownBefore = field->text();
+
+        field->setFocus();
+        field->selectAll();
+        typeKeys(QString::fromUtf8(c.typed));
+        // Saved without leaving the field.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        const QDate expected = c.stored.isValid() ? c.stored : earlier;
+        EXPECT_EQ(invoice->payDueDate(), expected);
+        EXPECT_EQ(field->property("qkInvalidValue").toBool(), !c.stored.isValid()) << "the field says so";
+        if (!c.stored.isValid()) {
+            EXPECT_EQ(field->text(), shownBefore);
+        }
         document->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
