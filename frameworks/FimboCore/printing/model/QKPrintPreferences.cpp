@@ -28,6 +28,9 @@ void QKPrintPreferences::describeEntity(QKEntityDescription &entity)
         .setInverse("printPreferences")
         .setDeleteRule(QKDeleteRule::Cascade);
     entity.attribute("paperSizeType", &QKPrintPreferences::m_paperSizeType).setDefaultValue(0).setAllowedValues({0, 1});
+    entity.attribute("builtInTemplateStyle", &QKPrintPreferences::m_builtInTemplateStyle)
+        .setDefaultValue(0)
+        .setAllowedValues({0, 1, 2});
 }
 
 void QKPrintPreferences::addTemplate(QKPrintTemplate *printTemplate)
@@ -48,7 +51,7 @@ QKPrintTemplate *QKPrintPreferences::defaultTemplateOfType(QKPrintTemplateType t
 {
     if (QKPrintTemplate *custom = customDefaultTemplateOfType(type))
         return custom;
-    return builtInTemplateOfType(type, QKBuiltInTemplateStyleAllValues().first());
+    return builtInTemplateOfType(type, builtInTemplateStyle());
 }
 
 QKPrintTemplate *QKPrintPreferences::customDefaultTemplateOfType(QKPrintTemplateType type) const
@@ -115,6 +118,23 @@ void QKPrintPreferences::setPaperSizeTypeNumber(int number)
 {
     if (const std::optional<QKPaperSizeType> type = QKPaperSizeTypeFromRawValue(number))
         setPaperSizeType(*type);
+}
+
+QKBuiltInTemplateStyle QKPrintPreferences::builtInTemplateStyle() const
+{
+    return QKBuiltInTemplateStyleFromRawValue(m_builtInTemplateStyle)
+        .value_or(QKBuiltInTemplateStyleAllValues().first());
+}
+
+void QKPrintPreferences::setBuiltInTemplateStyle(QKBuiltInTemplateStyle style)
+{
+    setAttribute(m_builtInTemplateStyle, qint16(style), "builtInTemplateStyle");
+}
+
+void QKPrintPreferences::setBuiltInTemplateStyleNumber(int number)
+{
+    if (const std::optional<QKBuiltInTemplateStyle> style = QKBuiltInTemplateStyleFromRawValue(number))
+        setBuiltInTemplateStyle(*style);
 }
 
 void QKPrintPreferences::valueDidChange(const QByteArray &key)

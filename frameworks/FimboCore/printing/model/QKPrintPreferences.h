@@ -25,7 +25,7 @@ extern const QString QKPaperSizeDidChange;
 // The account's print templates and paper (`QKAccount::printPreferences`).
 //
 // The default template of a type is the account's template of that type marked default, else
-// the built-in template of the type in the first style. Built-in templates are not the
+// the built-in template of the type in the account's built-in style. Built-in templates are not the
 // account's: they are made from the built-in registry on first use and kept, outside the
 // account's store, for as long as these preferences live.
 class QKPrintPreferences : public QKObject
@@ -34,6 +34,8 @@ class QKPrintPreferences : public QKObject
     Q_PROPERTY(QList<QKPrintTemplate *> templates READ templates NOTIFY templatesChanged)
     Q_PROPERTY(int paperSizeType READ paperSizeTypeNumber WRITE setPaperSizeTypeNumber NOTIFY paperSizeTypeChanged)
     Q_PROPERTY(QSizeF paperSize READ paperSize NOTIFY paperSizeTypeChanged STORED false)
+    Q_PROPERTY(int builtInTemplateStyle READ builtInTemplateStyleNumber WRITE setBuiltInTemplateStyleNumber NOTIFY
+            builtInTemplateStyleChanged)
 
 public:
     explicit QKPrintPreferences(QKManagedObjectContext *context);
@@ -66,9 +68,17 @@ public:
     // Width and height in points.
     QSizeF paperSize() const { return QKPaperSizeTypePaperSize(paperSizeType()); }
 
+    // The style of the built-in templates that print by default; a stored number that names no
+    // style reads as the first.
+    QKBuiltInTemplateStyle builtInTemplateStyle() const;
+    void setBuiltInTemplateStyle(QKBuiltInTemplateStyle style);
+    int builtInTemplateStyleNumber() const { return m_builtInTemplateStyle; }
+    void setBuiltInTemplateStyleNumber(int number);
+
 signals:
     void templatesChanged();
     void paperSizeTypeChanged();
+    void builtInTemplateStyleChanged();
 
 protected:
     void valueDidChange(const QByteArray &key) override;
@@ -76,6 +86,7 @@ protected:
 private:
     QList<QKPrintTemplate *> m_templates;
     qint16 m_paperSizeType = 0;
+    qint16 m_builtInTemplateStyle = 0;
 
     // The built-in templates, in a context of their own without a store, so they are never
     // saved with the account and a print setup may keep one as long as the preferences live.

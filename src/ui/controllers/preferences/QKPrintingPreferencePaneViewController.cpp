@@ -4,8 +4,10 @@
 #include "QKCore/Localized.h"
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/QKImage.h"
-#include "QKCoreUI/bindings/QKValueTransformer.h"
+#include "ui/controls/popup_buttons/QKBuiltInTemplateStylesPopUpButton.h"
+#include "ui/controls/popup_buttons/QKPaperSizesPopUpButton.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
@@ -47,34 +49,15 @@ void showImage(QLabel *label, const QByteArray &data)
     label->setText(Localized("No Image"));
 }
 
-const QString paperSizeNameTransformer = QStringLiteral("QKPaperSizeNameTransformer");
-
-// The stored paper size by its fixed name (0 "A4", 1 "US Letter"), shown until the pane offers
-// the choice itself.
-void registerPaperSizeTransformer()
-{
-    static const bool registered = [] {
-        QKValueTransformer::registerTransformer(paperSizeNameTransformer,
-            std::make_shared<QKValueTransformer>(
-                [](const QVariant &value) -> QVariant {
-                    if (!value.isValid())
-                        return {};
-                    return value.toInt() == 1 ? QStringLiteral("US Letter") : QStringLiteral("A4");
-                },
-                QKValueTransformer::ReverseFunction(), false));
-        return true;
-    }();
-    Q_UNUSED(registered)
-}
+const QString paperSizeKeyPath = QStringLiteral("account.printPreferences.paperSizeType");
+const QString templateStyleKeyPath = QStringLiteral("account.printPreferences.builtInTemplateStyle");
 
 } // namespace
 
 QKPrintingPreferencePaneViewController::QKPrintingPreferencePaneViewController(QObject *parent)
     : QKAccountBoundPreferencePaneViewController(QStringLiteral("QKPrintingPreferencePaneViewController"), parent)
     , m_fileChooser([](QWidget *window) { return QFileDialog::getOpenFileUrl(window, Localized("Choose an Image")); })
-{
-    registerPaperSizeTransformer();
-}
+{ }
 
 QString QKPrintingPreferencePaneViewController::paneName() const
 {
@@ -129,13 +112,19 @@ QWidget *QKPrintingPreferencePaneViewController::createContentView(QWidget *pare
 
     auto *paper = new QGroupBox(Localized("Paper"), content);
     auto *paperForm = new QFormLayout(paper);
-    auto *paperSize = new QLabel(paper);
-    paperSize->setObjectName(QStringLiteral("paperSizeLabel"));
-    QKBindingOptions named;
-    named.valueTransformerName = paperSizeNameTransformer;
-    named.nullPlaceholder = QStringLiteral("A4");
-    bind(paperSize, QKBinding::Binding::Title, QStringLiteral("account.printPreferences.paperSizeType"), named);
-    paperForm->addRow(Localized("Paper size:"), paperSize);
+    paperForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    m_paperSizePopUp = new QKPaperSizesPopUpButton(paper);
+    m_paperSizePopUp->setObjectName(QStringLiteral("paperSizePopUp"));
+    paperForm->addRow(Localized("Paper size:"), m_paperSizePopUp);
+    m_templateStylePopUp = new QKBuiltInTemplateStylesPopUpButton(paper);
+    m_templateStylePopUp->setObjectName(QStringLiteral("templateStylePopUp"));
+    m_templateStylePopUp->setIconSize(QSize(32, 32));
+    paperForm->addRow(Localized("Built-in template style:"), m_templateStylePopUp);
+    for (QKRawValuePopUpButton *popUp : {m_paperSizePopUp, m_templateStylePopUp}) {
+        popUp->setOwner(this);
+        popUp->awakeFromNib();
+    }
+    reloadPopUps();
     layout->addWidget(paper);
     layout->addStretch(1);
     showPreviews();
@@ -146,6 +135,30 @@ void QKPrintingPreferencePaneViewController::accountDidChange()
 {
     connectPreferences();
     showPreviews();
+    reloadPopUps();
+}
+
+void QKPrintingPreferencePaneViewController::reloadPopUps()
+{
+    const std::pair<QKRawValuePopUpButton *, QString> popUps[]
+        = {{m_paperSizePopUp, paperSizeKeyPath}, {m_templateStylePopUp, templateStyleKeyPath}};
+    for (const auto &[popUp, keyPath] : popUps) {
+        if (!popUp)
+            continue;
+        if (account()) {
+            // Reloads the items and shows the stored choice.
+            popUp->bindSelectedValue(this, keyPath);
+            continue;
+        }
+        // Without an account the pop-up offers nothing, not the last account's choice.
+        popUp->bindSelectedValue(nullptr, QString());
+        const QList<QAction *> items = popUp->itemArray();
+        popUp->setItems({});
+        for (QAction *item : items) {
+            if (item->parent() == popUp)
+                item->deleteLater();
+        }
+    }
 }
 
 void QKPrintingPreferencePaneViewController::connectPreferences()

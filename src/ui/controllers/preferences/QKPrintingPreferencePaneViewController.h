@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controllers/preferences/QKAccountBoundPreferencePaneViewController.h"
+#include "ui/controls/popup_buttons/QKEntityPopUpButtonOwner.h"
 
 #include <QByteArray>
 #include <QUrl>
@@ -8,11 +9,13 @@
 #include <functional>
 #include <optional>
 
+class QKRawValuePopUpButton;
 class QLabel;
 
 // The company logo and the signature printed on documents, kept in the account as the bytes of
-// their image files.
-class QKPrintingPreferencePaneViewController : public QKAccountBoundPreferencePaneViewController
+// their image files, and the paper and built-in style documents print with.
+class QKPrintingPreferencePaneViewController : public QKAccountBoundPreferencePaneViewController,
+                                               public QKEntityPopUpButtonOwner
 {
     Q_OBJECT
 
@@ -26,6 +29,7 @@ public:
 
     QString paneName() const override;
     QIcon paneIcon() const override;
+    QKAccount *account() const override { return QKAccountBoundPreferencePaneViewController::account(); }
 
     // The open panel by default; tests choose their own files.
     void setFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
@@ -49,9 +53,13 @@ private:
     std::optional<QByteArray> _selectPicture();
     void showPreviews();
     void connectPreferences();
+    // Lists the pop-ups' choices for the account and shows its stored ones; empty without one.
+    void reloadPopUps();
 
     FileChooser m_fileChooser;
     QLabel *m_logoPreview = nullptr;
     QLabel *m_signaturePreview = nullptr;
+    QKRawValuePopUpButton *m_paperSizePopUp = nullptr;
+    QKRawValuePopUpButton *m_templateStylePopUp = nullptr;
     QList<QMetaObject::Connection> m_preferencesConnections;
 };

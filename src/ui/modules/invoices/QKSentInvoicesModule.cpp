@@ -132,9 +132,14 @@ void QKSentInvoicesModule::addToSlovakQRCodeCache(QKSentInvoice *invoice)
         QKSKQRCodeCache::shared().add(QKPaymentQRCode::details(context));
 }
 
+QString QKSentInvoicesModule::interfaceLocalizationIdentifier() const
+{
+    return QKLocalizationCenter::shared().localizationIdentifier();
+}
+
 void QKSentInvoicesModule::print(QObject *sender)
 {
-    if (feedsSlovakQRCodeCache(QKLocalizationCenter::shared().localizationIdentifier()))
+    if (feedsSlovakQRCodeCache(interfaceLocalizationIdentifier()))
         addToSlovakQRCodeCache(selectedEntity());
     QKInvoicesBaseModule::print(sender);
 }

@@ -70,6 +70,8 @@ protected:
     void prepareAndInsertDuplicated(QKSentInvoice *invoice) override;
     void insertImported(QKSentInvoice *invoice) override;
     void remove(QKSentInvoice *invoice) override;
+    // The interface language of this launch, which print() asks.
+    virtual QString interfaceLocalizationIdentifier() const;
     void didAddInvoiceItem(QKInvoiceItem *item) override;
     void addInvoiceFields(QFormLayout *form, QWidget *parent) override;
     void addItemButtons(QHBoxLayout *buttons, QWidget *parent) override;

@@ -32,9 +32,10 @@ namespace {
 class ListModulePrinting : public ::testing::Test
 {
 protected:
-    template <typename Module> Module *show()
+    template <typename Module> Module *show() { return host(new Module(fixture.account(), nullptr)); }
+
+    template <typename Module> Module *host(Module *module)
     {
-        auto *module = new Module(fixture.account(), nullptr);
         shown.reset(module);
         window = std::make_unique<QWidget>();
         (new QVBoxLayout(window.get()))->addWidget(module->view());
@@ -236,34 +237,73 @@ TEST_F(ListModulePrinting, TheChecksOfTextsListsAndValues)
     }
 }
 
-TEST_F(ListModulePrinting, OnlyASlovakInterfaceFeedsTheSlovakCodeCache)
+// The sent invoices under an interface language of the test's choice: this launch's is fixed.
+class InterfaceLanguageSentInvoicesModule : public QKSentInvoicesModule
 {
-    struct Case
-    {
-        const char *identifier;
-        bool feeds;
-    };
-    for (const Case &c :
-        {Case {"sk", true}, Case {"sk_SK", false}, Case {"skx", false}, Case {"cs", false}, Case {"en", false}}) {
-        EXPECT_EQ(QKSentInvoicesModule::feedsSlovakQRCodeCache(QString::fromLatin1(c.identifier)), c.feeds)
-            << c.identifier;
-    }
+public:
+    InterfaceLanguageSentInvoicesModule(QKAccount *account, QString identifier)
+        : QKSentInvoicesModule(account, nullptr)
+        , m_identifier(std::move(identifier))
+    { }
 
-    // The invoice's code is started when it is fed; a cash invoice has none.
+protected:
+    QString interfaceLocalizationIdentifier() const override { return m_identifier; }
+
+private:
+    QString m_identifier;
+};
+
+TEST_F(ListModulePrinting, OnlyASlovakInterfaceFeedsTheSlovakCodeCacheBeforeItsSheet)
+{
     QKSentInvoice *invoice = addInvoice({});
     auto *bankAccount = new QKBankAccount(fixture.account());
     bankAccount->setIban(QStringLiteral("SK3112000000198742637541"));
     fixture.account()->bank()->addBankAccount(bankAccount);
     invoice->setBankAccount(bankAccount);
-    invoice->setVariableSymbol(QStringLiteral("202600012"));
     QKSKQRCodeCache &cache = QKSKQRCodeCache::shared();
-    const int before = cache.count();
-    QKSentInvoicesModule::addToSlovakQRCodeCache(invoice);
-    EXPECT_EQ(cache.count(), before + 1);
-    invoice->setPaymentType(1);
-    invoice->setVariableSymbol(QStringLiteral("202600013"));
-    QKSentInvoicesModule::addToSlovakQRCodeCache(invoice);
-    EXPECT_EQ(cache.count(), before + 1);
+    struct Case
+    {
+        const char *name;
+        const char *identifier;
+        bool selected;
+        int paymentType;
+        bool feeds;
+    };
+    const Case cases[] = {
+        {"a Slovak interface", "sk", true, 0, true},
+        {"one that merely starts with sk", "sk_SK", true, 0, false},
+        {"another", "skx", true, 0, false},
+        {"Czech", "cs", true, 0, false},
+        {"English", "en", true, 0, false},
+        {"a cash invoice has no code", "sk", true, 1, false},
+        {"nothing selected", "sk", false, 0, false},
+    };
+    int symbol = 202600100;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A symbol of its own, so that a code fed now is a new one.
+        invoice->setVariableSymbol(QString::number(++symbol));
+        invoice->setPaymentType(c.paymentType);
+        auto *module
+            = host(new InterfaceLanguageSentInvoicesModule(fixture.account(), QString::fromLatin1(c.identifier)));
+        if (c.selected) {
+            ASSERT_TRUE(module->selectItem(invoice));
+        }
+        const int before = cache.count();
+        {
+            ModalAlertResponder responder;
+            module->print(nullptr);
+            EXPECT_TRUE(responder.messages.isEmpty());
+        }
+        EXPECT_EQ(cache.count(), before + (c.feeds ? 1 : 0));
+        // The list module's print goes on as always: the sheet for a selected invoice.
+        EXPECT_EQ(module->printSetupWindowController() != nullptr, c.selected);
+        if (QKPrintSetupWindowController *sheet = module->printSetupWindowController()) {
+            QTest::mouseClick(
+                sheet->window()->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
+            waitUntilNoSheet();
+        }
+    }
 }
 
 } // namespace

@@ -70,20 +70,68 @@ TEST_F(QKPrintDocumentTest, PDFTextHoldsWhatACzechInvoiceMustShow)
     EXPECT_TRUE(info.contains(QStringLiteral("Faktura - daňový doklad 2024017"))) << "the PDF's title";
 }
 
-TEST_F(QKPrintDocumentTest, FixtureInvoicesRenderToPNGForALook)
+TEST_F(QKPrintDocumentTest, FixtureInvoicePagesShowTheirContentInCzechAndInEnglish)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-        GTEST_SKIP() << "pdftoppm is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
     const QString screenshots = FimboTest::screenshotDirectory() + QStringLiteral("/printing");
     QDir().mkpath(screenshots);
-    for (const QString &language : {QStringLiteral("cs"), QStringLiteral("en")}) {
+    const struct
+    {
+        const char *language;
+        QStringList words;
+        QStringList otherLanguagesWords;
+    } cases[] = {
+        {"cs",
+            {QStringLiteral("Dodavatel"), QStringLiteral("Odběratel"), QStringLiteral("Celkem k úhradě"),
+                QStringLiteral("Strana 1 z 2"), QStringLiteral("Strana 2 z 2")},
+            {QStringLiteral("Supplier"), QStringLiteral("Page")}},
+        {"en",
+            {QStringLiteral("Supplier"), QStringLiteral("Customer"), QStringLiteral("Amount to pay"),
+                QStringLiteral("Page 1 of 2"), QStringLiteral("Page 2 of 2")},
+            {QStringLiteral("Dodavatel"), QStringLiteral("Strana")}},
+    };
+    constexpr int dpi = 100;
+    for (const auto &c : cases) {
+        const QString language = QString::fromLatin1(c.language);
+        SCOPED_TRACE(c.language);
         const QString path = savedPDF(setup(language), language + QStringLiteral(".pdf"));
+        const QString text = compact(pdfText(path, {}));
+        for (const QString &word : c.words)
+            EXPECT_TRUE(text.contains(word)) << word.toStdString() << "\n" << text.toStdString();
+        for (const QString &word : c.otherLanguagesWords)
+            EXPECT_FALSE(text.contains(word)) << word.toStdString();
+
+        // Each page's picture has ink where its elements were laid out: the parties, the table,
+        // the QR code and the totals, the header and footer on both.
         const QString prefix = screenshots + QStringLiteral("/invoice-30-lines-") + language;
-        EXPECT_FALSE(run(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), path, prefix})
+        ASSERT_FALSE(run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), path, prefix})
                          .isNull());
-        EXPECT_TRUE(QFile::exists(prefix + QStringLiteral("-1.png")));
-        EXPECT_TRUE(QFile::exists(prefix + QStringLiteral("-2.png")));
+        const QKPrintDocument document(setup(language), printTemplate);
+        ASSERT_EQ(document.pageCount(), 2);
+        for (int page = 0; page < document.pageCount(); ++page) {
+            const QImage image
+                = QImage(prefix + QStringLiteral("-%1.png").arg(page + 1)).convertToFormat(QImage::Format_RGB32);
+            ASSERT_FALSE(image.isNull());
+            EXPECT_NEAR(image.width(), 595.0 * dpi / 72, 1);
+            EXPECT_NEAR(image.height(), 842.0 * dpi / 72, 1);
+            for (const QKPrintLayout::PlacedElement &placed : document.layout().pages().at(page).elements) {
+                if (qobject_cast<const QKLineElement *>(placed.element))
+                    continue;
+                const QRect area = QRectF(placed.frame.topLeft() * dpi / 72, placed.frame.size() * dpi / 72)
+                                       .toAlignedRect()
+                                       .intersected(image.rect());
+                int inked = 0;
+                for (int y = area.top(); y <= area.bottom(); ++y) {
+                    for (int x = area.left(); x <= area.right(); ++x)
+                        inked += qGray(image.pixel(x, y)) < 128;
+                }
+                EXPECT_GT(inked, 10) << "page " << page + 1 << ": "
+                                     << placed.element->elementClass().className().toStdString();
+            }
+        }
     }
 }
 

@@ -13,6 +13,13 @@
 #include "ui/controllers/preferences/QKTaxTablePreferencePaneViewController.h"
 #include "ui/controls/popup_buttons/QKShippingTypePopUpButton.h"
 
+#include "FimboCore/printing/builtin/QKBuiltInTemplates.h"
+#include "FimboCore/printing/model/QKPrintPreferences.h"
+#include "FimboCore/printing/model/QKPrintSetup.h"
+#include "FimboCore/printing/model/QKPrintTemplate.h"
+#include "FimboCore/printing/output/QKPrintDocument.h"
+#include "QKCoreUI/QKPopUpButton.h"
+
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKAccountStore.h"
 #include "FimboCore/model/account/QKInvoices.h"
@@ -40,6 +47,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -447,14 +455,97 @@ TEST_F(PreferencePanes, ImagesAreStoredAsTheFileBytesAndBadFilesAreRefusedKeepin
     pane->clearSignatureImage();
     EXPECT_TRUE(preferences()->signatureImageData().isNull());
 
-    // The paper the account prints on is shown as stored.
-    auto *paper = pane->view()->findChild<QLabel *>(QStringLiteral("paperSizeLabel"));
-    EXPECT_EQ(paper->text(), QStringLiteral("A4"));
-    ASSERT_TRUE(QKKeyValueCoding::setValueForKeyPath(
-        m_account, QStringLiteral("printPreferences.paperSizeType"), QVariant::fromValue(1)));
-    EXPECT_EQ(paper->text(), QStringLiteral("US Letter"));
     pane->clearLogoImage();
     EXPECT_TRUE(preferences()->companyLogoImageData().isEmpty());
+}
+
+// Chooses the item titled `title` from the pop-up's menu as a user does: a click opens it, a
+// click on the item chooses.
+void chooseFromPopUp(QKPopUpButton *popUp, const QString &title)
+{
+    QAction *target = nullptr;
+    for (QAction *item : popUp->itemArray()) {
+        if (item->text() == title)
+            target = item;
+    }
+    ASSERT_TRUE(target) << title.toStdString();
+    QMenu *menu = popUp->popUpMenu();
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        if (!menu->isVisible())
+            return;
+        clicker.stop();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(target).center());
+    });
+    clicker.start(10);
+    QTest::mouseClick(popUp, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), FimboTest::patience);
+}
+
+TEST_F(PreferencePanes, PaperSizeAndBuiltInStyleAreChosenInThePaneKeptByTheAccountAndPrintedWith)
+{
+    QKBuiltInTemplates::registerAsDefaultTemplateProvider();
+    QTemporaryDir folder(FimboTest::temporaryRoot() + QStringLiteral("/paper-XXXXXX"));
+    const QString store = folder.filePath(QStringLiteral("Account.sqlite"));
+    ASSERT_FALSE(QKAccountStore::createStore(store, QString(), QStringLiteral("cs")));
+    const auto shownTitles = [](const QKPopUpButton *popUp) {
+        QStringList titles;
+        for (const QAction *item : popUp->itemArray())
+            titles << item->text();
+        return titles;
+    };
+    for (int session = 0; session < 2; ++session) {
+        SCOPED_TRACE(session == 0 ? "choosing" : "reopened");
+        auto opened = QKAccountStore::openStore(store);
+        ASSERT_TRUE(bool(opened));
+        std::unique_ptr<QKManagedObjectContext> context = std::move(opened.value());
+        QKAccount *account = QKAccount::accountInManagedObjectContext(context.get());
+        QKPrintingPreferencePaneViewController pane;
+        pane.setAccount(account);
+        pane.view()->resize(680, 460);
+        pane.view()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.view()));
+        auto *paper = pane.view()->findChild<QKPopUpButton *>(QStringLiteral("paperSizePopUp"));
+        auto *style = pane.view()->findChild<QKPopUpButton *>(QStringLiteral("templateStylePopUp"));
+        ASSERT_TRUE(paper && style);
+        EXPECT_EQ(shownTitles(paper), (QStringList {QStringLiteral("A4"), QStringLiteral("US Letter")}));
+        QStringList styles;
+        for (QKBuiltInTemplateStyle each : QKBuiltInTemplateStyleAllValues())
+            styles << QKBuiltInTemplateStyleLocalizedName(each);
+        EXPECT_EQ(shownTitles(style), styles);
+        QKPrintPreferences *printPreferences = account->printPreferences();
+        if (session == 0) {
+            EXPECT_EQ(paper->selectedItem()->text(), QStringLiteral("A4"));
+            EXPECT_EQ(
+                style->selectedItem()->text(), QKBuiltInTemplateStyleLocalizedName(QKBuiltInTemplateStyle::Classic));
+            chooseFromPopUp(paper, QStringLiteral("US Letter"));
+            chooseFromPopUp(style, QKBuiltInTemplateStyleLocalizedName(QKBuiltInTemplateStyle::Modern));
+            FimboTest::saveScreenshot(pane.view(), QStringLiteral("printing-preferences-pane.png"));
+            ASSERT_FALSE(context->save());
+        }
+        EXPECT_EQ(paper->selectedItem()->text(), QStringLiteral("US Letter"));
+        EXPECT_EQ(style->selectedItem()->text(), QKBuiltInTemplateStyleLocalizedName(QKBuiltInTemplateStyle::Modern));
+        EXPECT_EQ(printPreferences->paperSizeType(), QKPaperSizeType::USLetter);
+        EXPECT_EQ(printPreferences->builtInTemplateStyle(), QKBuiltInTemplateStyle::Modern);
+
+        // What prints by default: the chosen style laid out on the chosen paper.
+        auto *invoice = new QKSentInvoice(account);
+        invoice->setItemID(QStringLiteral("2026001"));
+        account->invoices()->addSentInvoice(invoice);
+        QKPrintTemplate *printTemplate = printPreferences->defaultTemplateOfType(QKPrintTemplateType::Invoice);
+        EXPECT_EQ(printTemplate,
+            printPreferences->builtInTemplateOfType(QKPrintTemplateType::Invoice, QKBuiltInTemplateStyle::Modern));
+        QKPrintSetup setup(invoice);
+        setup.setPrintTemplate(printTemplate);
+        const QKPrintDocument document(setup, printTemplate);
+        EXPECT_EQ(document.pageLayout().pageSize().id(), QPageSize::Letter);
+        EXPECT_EQ(document.pageSize(), QSizeF(612, 792));
+        context->rollback();
+
+        pane.setAccount(nullptr);
+        EXPECT_TRUE(paper->itemArray().isEmpty()) << "no account: nothing to choose";
+        EXPECT_TRUE(style->itemArray().isEmpty());
+    }
 }
 
 TEST_F(PreferencePanes, SubtypesAreAddedUnderFreeNamesAndTheDefaultStays)
