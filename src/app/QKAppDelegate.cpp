@@ -40,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -107,6 +108,9 @@ void QKAppDelegate::applicationDidFinishLaunching()
     QKDropboxSyncHelper::sharedHelper();
     ensureDocumentClass();
     QKInterfaceLocalization::localize(QKCommandRouter::shared().mainMenu());
+    // What the launch was asked to open comes first, as the system hands files over on the Mac:
+    // the chooser below shows only when no window opened.
+    handleArguments(std::exchange(m_launchArguments, {}));
 
     bool anyWindow = false;
     const QWidgetList windows = QApplication::topLevelWidgets();

@@ -56,6 +56,10 @@ public:
 
     // What a launch hands over: URLs of the program's schemes and account folders.
     void handleArguments(const QStringList &arguments);
+    // The arguments of this process, handled while the launch finishes and before it decides
+    // whether to show the chooser: an account opened from the command line or the file manager
+    // comes without the chooser.
+    void setLaunchArguments(const QStringList &arguments) { m_launchArguments = arguments; }
     // A later launch's arguments, passed on by the running instance: with nothing to open, the
     // running windows (or the chooser) come to the front, so the user sees the launch worked.
     // A request that arrives while an alert is open waits until it is answered (a few are
@@ -97,6 +101,7 @@ private:
     QPointer<QKDocumentManager> m_manager;
     QKAccountChooserWindowController *m_chooser = nullptr;
     QPointer<QAction> m_languagesMenuItem;
+    QStringList m_launchArguments;
     // Registered for the "fimbo" scheme for the delegate's lifetime.
     std::unique_ptr<QKIntegrationCenter> m_integrationCenter;
     QQueue<QStringList> m_pendingLaunchRequests;

@@ -9,7 +9,6 @@
 #include "QKCoreUI/QKAlert.h"
 
 #include <QIcon>
-#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -50,6 +49,6 @@ int main(int argc, char *argv[])
     QKAppDelegate delegate;
     QKApplication::setDelegate(&delegate);
     QObject::connect(&channel, &QKInstanceChannel::argumentsReceived, &delegate, &QKAppDelegate::handleLaunchRequest);
-    QTimer::singleShot(0, &delegate, [&delegate, arguments] { delegate.handleArguments(arguments); });
+    delegate.setLaunchArguments(arguments);
     return QKFimboApplication::exec();
 }

@@ -147,6 +147,40 @@ TEST_F(QKAppDelegateTest, OpensAccountFoldersOnlyAndRefusesOthersClearly)
     EXPECT_EQ(QKDocumentController::shared()->documents().size(), 1);
 }
 
+TEST_F(QKAppDelegateTest, ALaunchWithAnAccountOpensItAloneAndOneWithNothingToOpenShowsTheChooser)
+{
+    createAccount(QStringLiteral("Firma"));
+    // As the file manager hands a double-clicked account over: a file URL.
+    m_delegate->setLaunchArguments({QUrl::fromLocalFile(accountPath(QStringLiteral("Firma"))).toString()});
+    launch();
+    const QList<QKDocument *> documents = QKDocumentController::shared()->documents();
+    ASSERT_EQ(documents.size(), 1);
+    auto *document = qobject_cast<QKAccountDocument *>(documents.constFirst());
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->window()->isVisible());
+    ASSERT_TRUE(FimboTest::runQueuedWork());
+    EXPECT_FALSE(chooser()->window()->isVisible()) << "the chooser stays away";
+
+    // A folder that is no account opens nothing: told so, the launch shows the chooser.
+    QPointer<QKAccountDocument> closing(document);
+    document->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }, FimboTest::patience));
+    chooser()->window()->hide();
+    const QString photos = folder() + QStringLiteral("/Fotky");
+    QDir().mkpath(photos);
+    m_delegate->setLaunchArguments({photos});
+    QString message;
+    {
+        ModalDriver driver([&](QWidget *modal) {
+            message = messageOf(modal);
+            buttonTitled(modal, QStringLiteral("OK"))->click();
+        });
+        launch();
+    }
+    EXPECT_EQ(message, QStringLiteral("“Fotky” is not an account."));
+    EXPECT_TRUE(chooser()->window()->isVisible());
+}
+
 TEST_F(QKAppDelegateTest, QuitSavesUnsavedDocumentsFirst)
 {
     createAccount(QStringLiteral("Firma"));

@@ -13,6 +13,7 @@
 #include "ModalAlertResponder.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
@@ -111,6 +112,12 @@ TEST_F(AlarmCreator, OffersWritableCalendarsAndPutsTheDueDayWhereTheUserChoseRem
     EXPECT_TRUE(written.contains("SUMMARY:Web design\r\n"));
     EXPECT_TRUE(written.contains("DTSTART;VALUE=DATE:20260520\r\n"));
     EXPECT_TRUE(written.contains("ATTACH:Glass\r\n") || written.contains("ATTACH;VALUE=URI:Glass\r\n"));
+    // One alarm, at the moment picked (the day before, 9:00 local time), not at the due day.
+    EXPECT_EQ(written.count("BEGIN:VALARM"), 1);
+    const QByteArray trigger = "TRIGGER;VALUE=DATE-TIME:"
+        + QDateTime(QDate(2026, 5, 19), QTime(9, 0)).toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1()
+        + "\r\n";
+    EXPECT_TRUE(written.contains(trigger)) << written.toStdString();
     EXPECT_EQ(read(clients), clientsBefore);
     EXPECT_EQ(QKPreferences::shared().string(_QKAlarmCreatorController::LastSourceKey), QStringLiteral("Work"));
     EXPECT_EQ(QKPreferences::shared().string(_QKAlarmCreatorController::LastCalendarKey), QStringLiteral("work"));

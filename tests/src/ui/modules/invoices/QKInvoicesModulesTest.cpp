@@ -21,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStyle>
@@ -325,7 +326,7 @@ TEST_F(InvoicesModule, TheAdvanceBillAndCancellationEditorsOpenForTheSelectedInv
     }
 }
 
-TEST_F(InvoicesModule, ScreenshotOfAFilledSentInvoice)
+TEST_F(InvoicesModule, AFilledSentInvoiceShowsItsCustomerSymbolLinesAndTotals)
 {
     QKSentInvoice *invoice = showInvoice();
     auto *customer = new QKContact(fixture.account());
@@ -336,8 +337,25 @@ TEST_F(InvoicesModule, ScreenshotOfAFilledSentInvoice)
     addLine(invoice, "2", "1500")->setVATPercentage(QKDecimal(21));
     addLine(invoice, "1", "400")->setVATPercentage(QKDecimal(12));
     addLine(invoice, "3", "99.90", 1)->setVATPercentage(QKDecimal(0));
-    QApplication::processEvents();
-    EXPECT_EQ(module->totalVATExclusiveField()->text().isEmpty(), false);
+    ASSERT_TRUE(FimboTest::runQueuedWork());
+
+    EXPECT_EQ(module->view()->findChild<QLabel *>(QStringLiteral("contactLabel"))->text(),
+        QStringLiteral("Dřevo Kovář a syn"));
+    EXPECT_EQ(module->view()->findChild<QLineEdit *>(QStringLiteral("variableSymbolField"))->text(),
+        QString::number(ThisYear) + QStringLiteral("00012"));
+    QAbstractItemModel *lines = module->itemsTableView()->model();
+    ASSERT_EQ(lines->rowCount(), 3);
+    QStringList texts;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < lines->columnCount(); ++column)
+            texts << lines->index(row, column).data().toString();
+    }
+    for (const char *text : {"Line 1", "Line 2", "Line 3"})
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(text))) << text;
+    // 2 × 1500 at 21 %, 400 at 12 % and 3 × 99.90 without VAT; the total in whole crowns.
+    EXPECT_EQ(module->totalVATExclusiveField()->text(), QStringLiteral("3,699.70"));
+    EXPECT_EQ(module->totalVATField()->text(), QStringLiteral("678.00"));
+    EXPECT_EQ(module->totalVATInclusiveField()->text(), QStringLiteral("4,378.00"));
     FimboTest::saveScreenshot(window.get(), QStringLiteral("SentInvoicesModule.png"));
 }
 
