@@ -7,6 +7,11 @@
 #include "QKCore/QKPropertyList.h"
 
 #include <QFileInfo>
+#include <QList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <utility>
 
 namespace {
 
@@ -22,6 +27,46 @@ QString describeVersion(const QVariant &value)
     if (!value.isValid())
         return QStringLiteral("(null)");
     return value.toString();
+}
+
+// A 1.x document keeps its number as its document number and leaves the item ID empty; here
+// the item ID is the number the lists show and the numbering counts, so an empty one takes the
+// document number, as a document made in the module does. Anything that is not of the expected
+// shape is left for loadFromDictionary to refuse.
+QVariantMap withNumbersAsItemIDs(QVariantMap dictionary)
+{
+    static const QList<std::pair<const char *, const char *>> lists {{"invoices", "sentInvoices"},
+        {"invoices", "receivedInvoices"}, {"jobOffers", "jobOffers"}, {"cashier", "incomeDocuments"},
+        {"cashier", "expenseDocuments"}};
+    const QString itemIDKey = QStringLiteral("itemID");
+    const QString numberKey = QStringLiteral("documentNumber");
+    for (const auto &[containerName, listName] : lists) {
+        const QString containerKey = QString::fromLatin1(containerName);
+        const QString listKey = QString::fromLatin1(listName);
+        const QVariant containerValue = dictionary.value(containerKey);
+        if (containerValue.metaType().id() != QMetaType::QVariantMap)
+            continue;
+        QVariantMap container = containerValue.toMap();
+        const QVariant listValue = container.value(listKey);
+        if (listValue.metaType().id() != QMetaType::QVariantList)
+            continue;
+        QVariantList items = listValue.toList();
+        for (QVariant &item : items) {
+            if (item.metaType().id() != QMetaType::QVariantMap)
+                continue;
+            QVariantMap fields = item.toMap();
+            const QVariant itemID = fields.value(itemIDKey);
+            const QVariant number = fields.value(numberKey);
+            if ((!itemID.isValid() || (itemID.metaType().id() == QMetaType::QString && itemID.toString().isEmpty()))
+                && number.metaType().id() == QMetaType::QString && !number.toString().trimmed().isEmpty()) {
+                fields.insert(itemIDKey, number.toString().trimmed());
+                item = fields;
+            }
+        }
+        container.insert(listKey, items);
+        dictionary.insert(containerKey, container);
+    }
+    return dictionary;
 }
 
 } // namespace
@@ -126,7 +171,7 @@ QKError QKFimbo1AccountImporter::importDataFromURL(const QUrl &url, QKAccount *a
     // loadFromDictionary checks every item before it inserts one; the guard also takes back
     // what an exception thrown half way would leave.
     QKChangeGuard guard(account->managedObjectContext());
-    if (const QKError error = account->loadFromDictionary(dictionary)) {
+    if (const QKError error = account->loadFromDictionary(withNumbersAsItemIDs(dictionary))) {
         logLine(QStringLiteral("%1 - the account dictionary was refused: %2")
                     .arg(QString::fromLatin1(importMethod), error.debugDescription()),
             __LINE__);

@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QTimer>
-#include <QUuid>
 
 #include <utility>
 
@@ -36,9 +35,11 @@ const QRegularExpression &dicPattern()
     return pattern;
 }
 
+// The whole text, as the schema's patterns mean it ("$" alone would let a final line break in).
 bool matches(const char *pattern, const QString &text)
 {
-    return QRegularExpression(QString::fromLatin1(pattern)).match(text).hasMatch();
+    const QRegularExpressionMatch match = QRegularExpression(QString::fromLatin1(pattern)).match(text);
+    return match.hasMatch() && match.capturedStart() == 0 && match.capturedLength() == text.size();
 }
 
 QKError commandError(const QString &reason)
@@ -223,12 +224,23 @@ QKEETCommunicator::Creation QKEETCommunicator::create(const QKCzechLocaleSpecifi
         new QKEETCommunicator(effective, paysVAT, std::move(identity).value(), endpoint, warning));
 }
 
+bool QKEETCommunicator::sendsToUnofficialProductionEndpoint() const
+{
+    if (!m_settings.productionMode)
+        return false;
+    const QUrl official(ProductionURL);
+    return m_endpoint.scheme() != official.scheme() || m_endpoint.host() != official.host()
+        || m_endpoint.port(443) != official.port(443);
+}
+
 QKResult<QPair<QByteArray, QKEETMessage::Fields>> QKEETCommunicator::signedMessage(
     const PaymentCommand &command, bool validatingOnly, const QDateTime &sentDate) const
 {
     QKEETMessage::Fields fields;
     fields.messageUUID = command.uuid;
-    if (QUuid::fromString(fields.messageUUID).isNull())
+    // The schema's UUIDType: what it refuses would be signed and sent only to be refused.
+    if (!matches("^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[1-5][0-9a-fA-F]{3}-[89abAB][0-9a-fA-F]{3}-[0-9a-fA-F]{12}$",
+            fields.messageUUID))
         return commandError(QStringLiteral("Zpráva nemá platný identifikátor (UUID)."));
     fields.sentDate = QKEETMessage::formatDate(sentDate);
     fields.firstSending = !command.previousAttempt.has_value();

@@ -146,6 +146,9 @@ public:
     // Empty, or why the certificate should be replaced (its validity).
     const QString &certificateWarning() const { return m_certificateWarning; }
     const QUrl &endpoint() const { return m_endpoint; }
+    // Whether real sales go to an address other than the production service's own host (a
+    // setting that was changed or tampered with): whoever runs it receives signed sales.
+    bool sendsToUnofficialProductionEndpoint() const;
 
     // Sends `command` and waits for the answer; verification only when `validatingOnly`.
     Outcome sendPayment(

@@ -30,15 +30,29 @@ using StackPointer = std::unique_ptr<STACK_OF(X509), Deleter<STACK_OF(X509), fre
 
 // Older taxpayer files encrypt their certificates with RC2, which OpenSSL 3 leaves to its
 // legacy provider. Loading it keeps the default provider (loading any provider explicitly
-// would otherwise replace the implicit default).
+// would otherwise replace the implicit default). Only a success is kept: a provider installed
+// meanwhile is found at the next file.
 bool loadLegacyProvider()
 {
-    static const bool loaded = [] {
-        OSSL_PROVIDER *defaultProvider = OSSL_PROVIDER_load(nullptr, "default");
+    static bool loaded = false;
+    if (!loaded) {
+        static OSSL_PROVIDER *defaultProvider = OSSL_PROVIDER_load(nullptr, "default");
         OSSL_PROVIDER *legacy = OSSL_PROVIDER_load(nullptr, "legacy");
-        return defaultProvider && legacy;
-    }();
+        loaded = defaultProvider && legacy;
+    }
     return loaded;
+}
+
+// Whether the errors of the last call say that an algorithm could not be fetched.
+bool unsupportedAlgorithmReported()
+{
+    for (unsigned long error = ERR_peek_error(); error; error = ERR_peek_error()) {
+        const int reason = ERR_GET_REASON(error);
+        if (reason == ERR_R_UNSUPPORTED || reason == EVP_R_UNSUPPORTED_ALGORITHM || reason == EVP_R_UNSUPPORTED_CIPHER)
+            return true;
+        ERR_get_error();
+    }
+    return false;
 }
 
 QByteArray derOf(X509 *certificate)
@@ -95,7 +109,8 @@ QKResult<QKEETIdentity> QKEETIdentity::fromPKCS12(const QByteArray &rawData, con
             Certificate::NotPKCS12Error, QStringLiteral("Soubor není certifikát ve formátu PKCS #12."));
     }
     const QByteArray passwordBytes = password.toUtf8();
-    if (PKCS12_mac_present(p12.get()) && !PKCS12_verify_mac(p12.get(), passwordBytes.constData(), -1)) {
+    const bool macPresent = PKCS12_mac_present(p12.get());
+    if (macPresent && !PKCS12_verify_mac(p12.get(), passwordBytes.constData(), -1)) {
         ERR_clear_error();
         return certificateError(Certificate::WrongPasswordError, QStringLiteral("Heslo k certifikátu není správné."));
     }
@@ -104,14 +119,26 @@ QKResult<QKEETIdentity> QKEETIdentity::fromPKCS12(const QByteArray &rawData, con
     X509 *own = nullptr;
     STACK_OF(X509) *authorities = nullptr;
     bool parsed = PKCS12_parse(p12.get(), passwordBytes.constData(), &key, &own, &authorities) == 1;
-    if (!parsed && loadLegacyProvider()) {
+    bool needsLegacy = false;
+    if (!parsed) {
+        // A verified MAC proves the password; then only a cipher this OpenSSL does not offer
+        // without its legacy provider keeps the bags shut.
+        needsLegacy = macPresent || unsupportedAlgorithmReported();
         ERR_clear_error();
-        parsed = PKCS12_parse(p12.get(), passwordBytes.constData(), &key, &own, &authorities) == 1;
+        if (loadLegacyProvider()) {
+            parsed = PKCS12_parse(p12.get(), passwordBytes.constData(), &key, &own, &authorities) == 1;
+            needsLegacy = false;
+        }
     }
     std::shared_ptr<EVP_PKEY> keyOwner(key, EVP_PKEY_free);
     X509Pointer ownOwner(own);
     StackPointer authoritiesOwner(authorities);
     ERR_clear_error();
+    if (!parsed && needsLegacy)
+        return certificateError(Certificate::LegacyEncryptionError,
+            QStringLiteral("Soubor certifikátu je zašifrován starší šifrou (např. RC2), kterou OpenSSL nabízí jen "
+                           "ve svém poskytovateli „legacy“, a ten se nepodařilo načíst. Doinstalujte jej (v Debianu "
+                           "je v balíčku libssl3), nebo certifikát uložte znovu s novějším šifrováním."));
     if (!parsed)
         return certificateError(Certificate::WrongPasswordError, QStringLiteral("Heslo k certifikátu není správné."));
     if (!key || !own)

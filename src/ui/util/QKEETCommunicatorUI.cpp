@@ -1,5 +1,6 @@
 #include "ui/util/QKEETCommunicatorUI.h"
 
+#include "QKCore/QKPreferences.h"
 #include "QKCore/QKStringHelpers.h"
 #include "QKCoreUI/QKAlert.h"
 
@@ -11,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringList>
+#include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -104,10 +107,39 @@ QString indented(QXmlStreamReader &reader)
 
 } // namespace
 
+const QString QKEETCommunicatorUI::ConfirmedEndpointsKey = QStringLiteral("QKEETConfirmedProductionEndpoints");
+
+bool QKEETCommunicatorUI::confirmEndpoint(const QKEETCommunicator &communicator)
+{
+    if (!communicator.sendsToUnofficialProductionEndpoint())
+        return true;
+    const QString address = communicator.endpoint().toString(QUrl::RemoveUserInfo);
+    QKPreferences &preferences = QKPreferences::shared();
+    QStringList confirmed = preferences.value(ConfirmedEndpointsKey).toStringList();
+    if (confirmed.contains(address))
+        return true;
+    QKAlert alert;
+    alert.setMessageText(QStringLiteral("Tržby se mají odesílat na adresu „%1“, která není adresou služby EET "
+                                        "Finanční správy (%2).")
+                             .arg(address, QUrl(QKEETCommunicator::ProductionURL).host()));
+    alert.setInformativeText(QStringLiteral("Podepsané údaje o tržbách dostane ten, kdo tuto adresu provozuje. "
+                                            "Odesílejte je tam, jen pokud adresu znáte a důvěřujete jí. Pro tuto "
+                                            "adresu se na to už nezeptáme."));
+    alert.addButton(QStringLiteral("Zrušit"));
+    alert.addButton(QStringLiteral("Odeslat"));
+    if (alert.runModal() != QKAlert::SecondButtonReturn)
+        return false;
+    confirmed.append(address);
+    preferences.perform([&] { preferences.setValue(confirmed, ConfirmedEndpointsKey); }, true);
+    return true;
+}
+
 void QKEETCommunicatorUI::sendPayment(QKEETCommunicator &communicator, const Command &command, bool validatingOnly,
     QWidget *window, const SuccessHandler &successHandler, const QKEETCommunicator::AttemptHandler &willSend)
 {
     const QPointer<QWidget> shownOn(window);
+    if (!confirmEndpoint(communicator))
+        return;
     const QKEETCommunicator::Outcome outcome = communicator.sendPayment(command, validatingOnly, willSend);
     if (const auto *error = std::get_if<QKEETCommunicator::SendingError>(&outcome)) {
         if (shownOn)

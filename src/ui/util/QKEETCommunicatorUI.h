@@ -22,12 +22,21 @@ public:
     // How much of a sent or received XML document the data sheet shows.
     static constexpr int MaximumShownXMLLength = 1024;
 
+    // The user defaults key of the production addresses other than the service's own host that
+    // the user agreed to send to (a list of URLs).
+    static const QString ConfirmedEndpointsKey; // "QKEETConfirmedProductionEndpoints"
+
     // Sends `command` and waits for the answer (the windows keep painting meanwhile). A success
     // goes to `successHandler`; anything else is a sheet on `window`, unless the window closed
-    // while the service was answering.
+    // while the service was answering. Before the first sending to a production address that is
+    // not the service's own host, the user is asked; without a yes nothing is sent.
     static void sendPayment(QKEETCommunicator &communicator, const Command &command, bool validatingOnly,
         QWidget *window, const SuccessHandler &successHandler,
         const QKEETCommunicator::AttemptHandler &willSend = QKEETCommunicator::AttemptHandler());
+
+    // Asks, once per address, whether sales may go to the communicator's unofficial production
+    // address; true when they may (always for the official service and the playground).
+    static bool confirmEndpoint(const QKEETCommunicator &communicator);
 
     // The sheet of a failed sending or of the service's error answer.
     static void showSendingError(const QKEETCommunicator::SendingError &error, QWidget *window);

@@ -152,6 +152,10 @@ TEST_F(QKFimbo1AccountImporterTest, TheKeptFixturesImportInBothFormats)
         ASSERT_EQ(invoices.size(), 2);
         const QKSentInvoice *first = invoices.at(0);
         EXPECT_EQ(first->documentNumber(), QStringLiteral("2019001"));
+        // The number is the invoice's own, as the list shows it.
+        EXPECT_EQ(first->itemID(), QStringLiteral("2019001"));
+        EXPECT_EQ(invoices.at(1)->itemID(), QStringLiteral("2019002"));
+        EXPECT_FALSE(first->title().trimmed().isEmpty());
         EXPECT_EQ(first->year(), 2019);
         EXPECT_EQ(first->sentDate(), QDate(2019, 3, 12));
         ASSERT_NE(first->contact(), nullptr);
@@ -161,6 +165,29 @@ TEST_F(QKFimbo1AccountImporterTest, TheKeptFixturesImportInBothFormats)
         EXPECT_EQ(first->items().at(1)->text(), QStringLiteral("Cestovné"));
         EXPECT_TRUE(invoices.at(1)->items().isEmpty());
     }
+}
+
+TEST_F(QKFimbo1AccountImporterTest, AnItemIDTheFileGivesIsKeptAndAnEmptyOneTakesTheDocumentNumber)
+{
+    QVariantMap dictionary = sampleDictionary();
+    QVariantMap invoices = dictionary.value(QStringLiteral("invoices")).toMap();
+    QVariantList sent = invoices.value(QStringLiteral("sentInvoices")).toList();
+    ASSERT_EQ(sent.size(), 2);
+    QVariantMap numbered = sent[0].toMap();
+    numbered.insert(QStringLiteral("itemID"), QStringLiteral("F-7"));
+    sent[0] = numbered;
+    QVariantMap unnumbered = sent[1].toMap();
+    unnumbered.remove(QStringLiteral("itemID"));
+    sent[1] = unnumbered;
+    invoices.insert(QStringLiteral("sentInvoices"), sent);
+    dictionary.insert(QStringLiteral("invoices"), invoices);
+
+    ASSERT_FALSE(import(writeDictionary(dictionary)));
+    const QList<QKSentInvoice *> imported = account->invoices()->sentInvoices();
+    ASSERT_EQ(imported.size(), 2);
+    EXPECT_EQ(imported.at(0)->itemID(), QStringLiteral("F-7"));
+    EXPECT_EQ(imported.at(0)->documentNumber(), QStringLiteral("2019001"));
+    EXPECT_EQ(imported.at(1)->itemID(), QStringLiteral("2019002"));
 }
 
 TEST_F(QKFimbo1AccountImporterTest, OnlyVersion59GetsThroughTheGate)

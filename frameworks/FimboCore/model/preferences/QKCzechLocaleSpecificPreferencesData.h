@@ -44,6 +44,8 @@ public:
                 NoPrivateKeyError = 3,
                 UnsupportedKeyError = 4,
                 NoDICError = 5,
+                // Encrypted with a cipher that needs OpenSSL's legacy provider, which is missing.
+                LegacyEncryptionError = 6,
             };
 
             // Reads the file's bytes with its password: the answer is the error when the bytes are

@@ -18,6 +18,7 @@
 
 #include <openssl/evp.h>
 #include <openssl/pkcs12.h>
+#include <openssl/provider.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 
@@ -264,6 +265,34 @@ QByteArray makePKCS12(const QString &commonName, int keyBits, const QDateTime &n
     const int length = i2d_PKCS12(p12.get(), &buffer);
     QByteArray bytes(reinterpret_cast<const char *>(buffer), length);
     OPENSSL_free(buffer);
+    return bytes;
+}
+
+QByteArray makeLegacyPKCS12(const QString &commonName, const QString &password)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto [key, certificate] = selfSigned(commonName, 2048, now.addDays(-1), now.addYears(1));
+    std::unique_ptr<OSSL_LIB_CTX, decltype(&OSSL_LIB_CTX_free)> context(OSSL_LIB_CTX_new(), OSSL_LIB_CTX_free);
+    OSSL_PROVIDER *defaultProvider = OSSL_PROVIDER_load(context.get(), "default");
+    OSSL_PROVIDER *legacy = OSSL_PROVIDER_load(context.get(), "legacy");
+    QByteArray bytes;
+    if (defaultProvider && legacy) {
+        const QByteArray pass = password.toUtf8();
+        std::unique_ptr<PKCS12, decltype(&PKCS12_free)> p12(
+            PKCS12_create_ex(pass.constData(), "test", key.get(), certificate.get(), nullptr,
+                NID_pbe_WithSHA1And3_Key_TripleDES_CBC, NID_pbe_WithSHA1And40BitRC2_CBC, 0, 0, 0, context.get(),
+                nullptr),
+            PKCS12_free);
+        unsigned char *buffer = nullptr;
+        const int length = p12 ? i2d_PKCS12(p12.get(), &buffer) : 0;
+        if (length > 0)
+            bytes = QByteArray(reinterpret_cast<const char *>(buffer), length);
+        OPENSSL_free(buffer);
+    }
+    if (legacy)
+        OSSL_PROVIDER_unload(legacy);
+    if (defaultProvider)
+        OSSL_PROVIDER_unload(defaultProvider);
     return bytes;
 }
 

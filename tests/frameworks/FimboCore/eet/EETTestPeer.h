@@ -33,6 +33,11 @@ QByteArray refusal(const QString &uuid, int code, const QString &text, bool test
 QByteArray makePKCS12(const QString &commonName, int keyBits, const QDateTime &notBefore, const QDateTime &notAfter,
     const QString &password);
 
+// The same with its certificates encrypted with 40-bit RC2, as older taxpayer files are: a cipher
+// OpenSSL 3 offers only through its legacy provider (loaded here into a library context of its
+// own, so the process's default context stays as it was).
+QByteArray makeLegacyPKCS12(const QString &commonName, const QString &password);
+
 // A self-signed certificate for 127.0.0.1 and its RSA key, both DER: a TLS peer that no
 // authority vouches for.
 QPair<QByteArray, QByteArray> makeSelfSignedTLSIdentity();

@@ -3,7 +3,11 @@
 
 #include "FimboCore/eet/QKEETIdentity.h"
 
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+#include <openssl/provider.h>
 
 using Certificate = QKCzechLocaleSpecificPreferencesData::EET::Certificate;
 
@@ -61,13 +65,47 @@ TEST(QKEETCertificateTest, FilesThatCannotSignAreRefusedWithTheirReason)
         EXPECT_FALSE(certificate.error().localizedFailureReason().isEmpty()) << c.name;
     }
 
-    // Both playground files open, the older one with its RC2 bags through the legacy provider.
+    // Both playground files open.
     for (const char *taxpayer : {"CZ00000019", "CZ683555118"}) {
         const QKResult<QKEETIdentity> identity
             = QKEETIdentity::fromPKCS12(realPKCS12(QString::fromLatin1(taxpayer)), QStringLiteral("eet"));
         ASSERT_TRUE(identity.ok()) << taxpayer;
         EXPECT_EQ(identity->dic(), QString::fromLatin1(taxpayer));
     }
+}
+
+// Run in a process of its own (as ctest runs every test), where no file has loaded OpenSSL's
+// legacy provider yet: pointed at an empty module folder, the provider cannot load.
+TEST(QKEETCertificateTest, AFileNeedingTheMissingLegacyProviderSaysSoInsteadOfBlamingThePassword)
+{
+    const QByteArray legacyFile = EETTestPeer::makeLegacyPKCS12(QStringLiteral("CZ00000019"), QStringLiteral("x"));
+    ASSERT_FALSE(legacyFile.isEmpty());
+    if (OSSL_PROVIDER_available(nullptr, "legacy"))
+        GTEST_SKIP() << "the legacy provider is already loaded in this process";
+    {
+        QTemporaryDir noModules;
+        const QByteArray previous = qgetenv("OPENSSL_MODULES");
+        qputenv("OPENSSL_MODULES", QFile::encodeName(noModules.path()));
+        const auto restore = qScopeGuard([&] {
+            if (previous.isNull())
+                qunsetenv("OPENSSL_MODULES");
+            else
+                qputenv("OPENSSL_MODULES", previous);
+        });
+        const QKResult<Certificate> missing = Certificate::fromRawData(legacyFile, QStringLiteral("x"));
+        ASSERT_FALSE(missing.ok());
+        EXPECT_EQ(missing.error().code(), Certificate::LegacyEncryptionError);
+        EXPECT_TRUE(missing.error().localizedFailureReason().contains(QStringLiteral("„legacy“")))
+            << missing.error().localizedFailureReason().toStdString();
+        // A wrong password is still a wrong password.
+        EXPECT_EQ(
+            Certificate::fromRawData(legacyFile, QStringLiteral("y")).error().code(), Certificate::WrongPasswordError);
+    }
+
+    // Once the provider can be found, the same file opens.
+    const QKResult<QKEETIdentity> identity = QKEETIdentity::fromPKCS12(legacyFile, QStringLiteral("x"));
+    ASSERT_TRUE(identity.ok()) << identity.error().debugDescription().toStdString();
+    EXPECT_EQ(identity->dic(), QStringLiteral("CZ00000019"));
 }
 
 TEST(QKEETCertificateTest, AnExpiredCertificateWarnsOnThePlaygroundAndIsRefusedInProduction)

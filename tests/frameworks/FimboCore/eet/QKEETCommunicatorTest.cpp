@@ -271,6 +271,36 @@ TEST_F(QKEETCommunicatorTest, RefusalsAndAnswersOfAnotherMessageAreErrors)
         EXPECT_EQ(request.failure, QString());
 }
 
+TEST_F(QKEETCommunicatorTest, AMessageUUIDTheSchemaRefusesIsRefusedBeforeSigning)
+{
+    const QList<const char *> refused {
+        "{2da635a5-d712-459d-9674-c12f335c39f7}", // braces
+        "2da635a5d712459d9674c12f335c39f7", // no hyphens
+        "00000000-0000-0000-0000-000000000000", // nil
+        "2da635a5-d712-059d-9674-c12f335c39f7", // version 0
+        "2da635a5-d712-459d-c674-c12f335c39f7", // variant of another scheme
+        " 2da635a5-d712-459d-9674-c12f335c39f7",
+        "2da635a5-d712-459d-9674-c12f335c39f7\n",
+    };
+    bool signedOne = false;
+    for (const char *uuid : refused) {
+        Command command = sampleCommand();
+        command.uuid = QString::fromLatin1(uuid);
+        EXPECT_EQ(sendingErrorOf(send(command, false, true, [&](const EETAttempt &) { signedOne = true; })),
+            QStringLiteral("Zpráva nemá platný identifikátor (UUID)."))
+            << uuid;
+    }
+    EXPECT_FALSE(signedOne);
+    EXPECT_TRUE(requests.isEmpty());
+
+    // Upper-case digits are the schema's too.
+    Command upper = freshCommand();
+    upper.uuid = upper.uuid.toUpper();
+    EXPECT_TRUE(responseOf(send(upper)).isSuccess());
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].failure, QString());
+}
+
 TEST_F(QKEETCommunicatorTest, TransportFailuresAreSendingErrors)
 {
     answerWith(

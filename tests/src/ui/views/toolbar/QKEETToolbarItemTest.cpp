@@ -12,6 +12,7 @@
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboTest.h"
 #include "LocalHttpServer.h"
+#include "ModalAlertResponder.h"
 #include "QKCore/QKLocalizationCenter.h"
 #include "QKCore/QKPreferences.h"
 #include "QKCoreUI/QKWindowController.h"
@@ -394,6 +395,61 @@ TEST_F(EETToolbarItem, ATimeoutIsReportedAndTheItemTakesNoSecondPressMeanwhile)
     press(timedOut, QStringLiteral("OK"));
     // The press made while sending queued no confirmation.
     EXPECT_EQ(QKWindowController::attachedSheet(&window), nullptr);
+}
+
+TEST_F(EETToolbarItem, AProductionAddressThatIsNotTheServicesHostIsConfirmedOnceBeforeAnySale)
+{
+    // Production with a certificate still valid (the published ones have expired), sent to the
+    // test's own service instead of the official host.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QByteArray file = EETTestPeer::makePKCS12(
+        QStringLiteral("CZ00000019"), 2048, now.addDays(-1), now.addYears(1), QStringLiteral("heslo"));
+    QKResult<QKCzechLocaleSpecificPreferencesData::EET::Certificate> certificate
+        = QKCzechLocaleSpecificPreferencesData::EET::Certificate::fromRawData(file, QStringLiteral("heslo"));
+    ASSERT_TRUE(certificate.ok());
+    secrets.writeSecret(QKEETCommunicator::secretKey(certificate.value()), QStringLiteral("heslo"));
+    QKCzechLocaleSpecificPreferencesData czech;
+    QKCzechLocaleSpecificPreferencesData::EET settings = sampleSettings(QStringLiteral("CZ683555118"), secrets);
+    settings.certificate = certificate.value();
+    settings.taxpayerDIC.clear();
+    settings.productionMode = true;
+    settings.endpointURL = server.url(QString::fromLatin1(servicePath)).toString();
+    czech.setEetData(settings);
+    fixture.account()->preferences()->setLocaleSpecificData(&czech);
+    answerWith([](const EETTestPeer::Request &request) {
+        return LocalHttpServer::Response::text(
+            EETTestPeer::confirmation(request.header.value("uuid_zpravy"), request.bkp, fik, {}, false));
+    });
+
+    QKCashierDocument *first = addDocument(QStringLiteral("P-20"), {{"121", 21}});
+    {
+        ModalAlertResponder no(QStringLiteral("Zrušit"));
+        EXPECT_EQ(sendSelected(first), nullptr);
+        ASSERT_EQ(no.messages.size(), 1);
+        EXPECT_TRUE(no.messages[0].contains(settings.endpointURL)) << no.messages[0].toStdString();
+        EXPECT_TRUE(no.messages[0].contains(QStringLiteral("prod.eet.cz")));
+    }
+    EXPECT_TRUE(requests.isEmpty());
+    EXPECT_FALSE(first->czechLocaleSpecificData().has_value());
+
+    {
+        ModalAlertResponder yes(QStringLiteral("Odeslat"));
+        QMessageBox *done = sendSelected(first);
+        ASSERT_NE(done, nullptr);
+        EXPECT_EQ(done->text(), QStringLiteral("Zaslání dat proběhlo vpořádku."));
+        EXPECT_EQ(yes.messages.size(), 1);
+        press(done, QStringLiteral("OK"));
+    }
+    ASSERT_EQ(requests.size(), 1);
+
+    // Asked once: the next sale to the same address goes without the question.
+    QKCashierDocument *second = addDocument(QStringLiteral("P-21"), {{"121", 21}});
+    ModalAlertResponder watching;
+    QMessageBox *done = sendSelected(second);
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->text(), QStringLiteral("Zaslání dat proběhlo vpořádku."));
+    EXPECT_TRUE(watching.messages.isEmpty());
+    EXPECT_EQ(requests.size(), 2);
 }
 
 TEST_F(EETToolbarItem, AnInvoicePaidInCashGoesOnceItIsPaidWithItsRoundedSum)
