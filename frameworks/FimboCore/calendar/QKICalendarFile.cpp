@@ -1,6 +1,7 @@
 #include "FimboCore/calendar/QKICalendarFile.h"
 
 #include "QKCore/Localized.h"
+#include "QKCore/QKLog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,14 +49,60 @@ QString propertyText(icalproperty *property)
     return text ? QString::fromUtf8(text).trimmed() : QString();
 }
 
-// Where the last "END:VCALENDAR" line begins, or -1. Property names are case-insensitive.
-qsizetype closingLine(const QByteArray &bytes)
+const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+// Where the top-level calendar's own "END:VCALENDAR" line begins, or -1 when the text is not
+// one calendar (several, or one that never ends, or stray lines around it). Every line is
+// bounded too: libical's line reading is quadratic in a line's length.
+struct Structure
 {
-    const QByteArray upper = bytes.toUpper();
-    qsizetype at = upper.lastIndexOf("END:VCALENDAR");
-    while (at > 0 && upper.at(at - 1) != '\n')
-        at = upper.lastIndexOf("END:VCALENDAR", at - 1);
-    return at;
+    qsizetype closing = -1;
+    bool lineTooLong = false;
+};
+
+Structure structureOf(const QByteArray &bytes)
+{
+    Structure structure;
+    const qsizetype start = bytes.startsWith(ByteOrderMark) ? ByteOrderMark.size() : 0;
+    int depth = 0;
+    bool ended = false;
+    for (qsizetype at = start; at < bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', at);
+        if (end < 0)
+            end = bytes.size();
+        if (end - at > QKICalendarFile::MaximumLineLength) {
+            structure.lineTooLong = true;
+            structure.closing = -1;
+            return structure;
+        }
+        const QByteArray line = bytes.mid(at, end - at).trimmed().toUpper();
+        if (ended) {
+            // Only blank lines may follow the calendar.
+            if (!line.isEmpty()) {
+                structure.closing = -1;
+                return structure;
+            }
+        } else if (line.startsWith("BEGIN:")) {
+            if (depth == 0 && line != "BEGIN:VCALENDAR")
+                return structure;
+            ++depth;
+        } else if (line.startsWith("END:")) {
+            if (--depth < 0)
+                return structure;
+            if (depth == 0) {
+                if (line != "END:VCALENDAR")
+                    return structure;
+                structure.closing = at;
+                ended = true;
+            }
+        } else if (depth == 0 && !line.isEmpty()) {
+            return structure;
+        }
+        at = end + 1;
+    }
+    if (!ended)
+        structure.closing = -1;
+    return structure;
 }
 
 // libical reads what it can and marks what it could not with X-LIC-ERROR, at any depth.
@@ -127,10 +174,17 @@ QKResult<QKCalendar> QKICalendarFile::calendarFromBytes(
 {
     if (bytes.contains('\0'))
         return calendarError(Localized("The file is not an iCalendar file."));
-    const QByteArray head = bytes.left(64).trimmed().toUpper();
-    if (!head.startsWith("BEGIN:VCALENDAR") || closingLine(bytes) < 0)
+    const Structure structure = structureOf(bytes);
+    if (structure.lineTooLong) {
+        QK_LOG(QStringLiteral("%1 is skipped: it has a line longer than %2 bytes")
+                   .arg(path)
+                   .arg(QKICalendarFile::MaximumLineLength));
+        return calendarError(Localized("The file is damaged."));
+    }
+    if (structure.closing < 0)
         return calendarError(Localized("The file is not an iCalendar file."));
-    const Component root(icalparser_parse_string(bytes.constData()));
+    const QByteArray text = bytes.startsWith(ByteOrderMark) ? bytes.mid(ByteOrderMark.size()) : bytes;
+    const Component root(icalparser_parse_string(text.constData()));
     if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
         return calendarError(Localized("The file is not an iCalendar file."));
     // Several calendars in one file are not one calendar (libical answers them as an XROOT).
@@ -226,7 +280,7 @@ QKResult<QByteArray> QKICalendarFile::eventText(const QKCalendarEvent &event, co
 
 QKResult<QByteArray> QKICalendarFile::bytesAddingEvent(const QByteArray &bytes, const QKCalendarEvent &event)
 {
-    const qsizetype closing = closingLine(bytes);
+    const qsizetype closing = structureOf(bytes).closing;
     if (closing < 0)
         return calendarError(Localized("The file is not an iCalendar file."));
     const QByteArray lineEnding = bytes.contains("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");

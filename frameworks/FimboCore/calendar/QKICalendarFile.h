@@ -17,6 +17,8 @@ class QKICalendarFile
 public:
     // Files larger than this are not calendars of a small business; they are not read.
     static constexpr qint64 MaximumSize = 16 * 1024 * 1024;
+    // iCalendar folds lines at 75 octets; a much longer one is no calendar program's.
+    static constexpr qint64 MaximumLineLength = 64 * 1024;
     static const QString ErrorDomain; // "QKCalendarErrorDomain"
 
     // The calendar the file at `path` describes; an error when it is not a readable calendar.

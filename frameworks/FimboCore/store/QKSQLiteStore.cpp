@@ -1,4 +1,5 @@
 #include "FimboCore/store/QKSQLiteStore.h"
+#include "FimboCore/store/QKStoreLock.h"
 
 #include "FimboCore/model/QKObject.h"
 #include "FimboCore/store/QKEntityDescription.h"
@@ -279,6 +280,12 @@ QKResult<std::unique_ptr<QKSQLiteStore>> QKSQLiteStore::open(
     std::unique_ptr<QKSQLiteStore> store(new QKSQLiteStore(path, model));
     store->m_readOnly = access == Access::ReadOnly;
     const QFileInfo info(path);
+    if (!store->m_readOnly && info.dir().exists()) {
+        QKResult<std::shared_ptr<QKStoreLock>> lock = QKStoreLock::acquire(path);
+        if (!lock)
+            return lock.error();
+        store->m_lock = lock.value();
+    }
     if (!info.exists()) {
         if (store->m_readOnly)
             return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::CannotOpenStoreError,

@@ -16,6 +16,7 @@ struct sqlite3;
 struct sqlite3_stmt;
 class QKEntityDescription;
 class QKManagedObjectContext;
+class QKStoreLock;
 class QKManagedObjectModel;
 class QKObject;
 class QKRelationshipDescription;
@@ -130,4 +131,6 @@ private:
     bool m_createdNow = false;
     bool m_readOnly = false;
     qint64 m_nextObjectID = 1;
+    // Held while the store is open for writing.
+    std::shared_ptr<QKStoreLock> m_lock;
 };

@@ -23,5 +23,13 @@ Poznámka: %@</translation>
         <source>Switch to the running Fimbo and open the account or the link there, or quit it and try again.</source>
         <translation>Přepněte se do spuštěného Fimba a otevřete účet nebo odkaz tam, nebo ho ukončete a zkuste to znovu.</translation>
     </message>
+    <message>
+        <source>The folder %@ cannot be read.</source>
+        <translation>Složku %@ nelze číst.</translation>
+    </message>
+    <message>
+        <source>The account is open in another Fimbo that is running.</source>
+        <translation>Účet je otevřený v jiném spuštěném Fimbu.</translation>
+    </message>
 </context>
 </TS>

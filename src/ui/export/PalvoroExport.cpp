@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 
 namespace {
@@ -19,6 +21,25 @@ bool isSecretKey(const QString &key)
         || lower.contains(QLatin1String("token"));
 }
 
+// The locale data is JSON inside one value; its EET certificate is a PKCS#12 file with the
+// private key, which no export carries.
+QVariant withoutCertificate(const QVariant &representation)
+{
+    const bool isText = representation.metaType().id() == QMetaType::QString;
+    const QByteArray bytes = isText ? representation.toString().toUtf8() : representation.toByteArray();
+    QJsonDocument document = QJsonDocument::fromJson(bytes);
+    if (!document.isObject())
+        return bytes.contains("certificate") ? QVariant(QByteArray()) : representation;
+    QJsonObject object = document.object();
+    QJsonObject eet = object.value(QStringLiteral("eet")).toObject();
+    if (!eet.contains(QStringLiteral("certificate")))
+        return representation;
+    eet.remove(QStringLiteral("certificate"));
+    object.insert(QStringLiteral("eet"), eet);
+    const QByteArray cleaned = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return isText ? QVariant(QString::fromUtf8(cleaned)) : QVariant(cleaned);
+}
+
 QVariant withoutSecrets(const QVariant &value)
 {
     switch (value.metaType().id()) {
@@ -27,6 +48,11 @@ QVariant withoutSecrets(const QVariant &value)
         for (auto it = map.begin(); it != map.end();) {
             if (isSecretKey(it.key())) {
                 it = map.erase(it);
+                continue;
+            }
+            if (it.key() == QLatin1String("localeSpecificDataRepresentation")) {
+                *it = withoutCertificate(*it);
+                ++it;
                 continue;
             }
             *it = withoutSecrets(*it);

@@ -139,6 +139,37 @@ TEST_F(CalendarFolder, AnEventGoesInBeforeTheEndAndEveryOtherByteStays)
     }
 }
 
+TEST_F(CalendarFolder, OnlyOneWellFormedCalendarIsReadOrWritten)
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    write("Work", "bom.ics", bom + calendarText("X-WR-CALNAME:Marked\r\n"));
+    // One line of 64 KiB and a byte: libical would take seconds over a few such lines.
+    const QByteArray longLine = "DESCRIPTION:" + QByteArray(QKICalendarFile::MaximumLineLength, 'x') + "\r\n";
+    const QByteArray tooLong = calendarText("X-WR-CALNAME:Long\r\n", longLine);
+    const QString tooLongPath = write("Work", "long.ics", tooLong);
+    const QKCalendarStore store(folder.path());
+    EXPECT_EQ(titles(store.calendarsOfSource(store.sources().first())), QStringList {"Marked"});
+    EXPECT_EQ(read(tooLongPath), tooLong);
+
+    QKCalendarEvent event;
+    event.title = QStringLiteral("Due");
+    event.date = QDate(2026, 5, 20);
+    const QKResult<QByteArray> marked = QKICalendarFile::bytesAddingEvent(bom + calendarText({}), event);
+    ASSERT_TRUE(marked.ok());
+    EXPECT_TRUE(marked->startsWith(bom + "BEGIN:VCALENDAR"));
+    EXPECT_TRUE(marked->endsWith("END:VEVENT\r\nEND:VCALENDAR\r\n"));
+
+    // The event goes before the end of the calendar itself, never after a stray end or into a
+    // second calendar.
+    const QByteArray oneCalendar = calendarText({}, OtherEvent);
+    const QKResult<QByteArray> withBlankTail = QKICalendarFile::bytesAddingEvent(oneCalendar + "\r\n", event);
+    ASSERT_TRUE(withBlankTail.ok());
+    EXPECT_TRUE(withBlankTail->endsWith("END:VEVENT\r\nEND:VCALENDAR\r\n\r\n"));
+    for (const QByteArray &bytes : {oneCalendar + "END:VCALENDAR\r\n", oneCalendar + calendarText({}),
+             oneCalendar + "X-AFTER:1\r\nEND:VCALENDAR\r\n", calendarText({}, "BEGIN:VEVENT\r\n")})
+        EXPECT_FALSE(QKICalendarFile::bytesAddingEvent(bytes, event).ok()) << bytes.toStdString();
+}
+
 TEST_F(CalendarFolder, AnEventThatCannotBeStoredLeavesTheFileAsItWas)
 {
     const QByteArray original = calendarText("X-WR-CALNAME:Work\r\n", OtherEvent);

@@ -15,8 +15,10 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -344,6 +346,45 @@ TEST_F(QKSQLiteStoreTest, BadFilesAreRefusedAndLeftUntouched)
         EXPECT_EQ(fileHash(path), before);
         EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
     }
+}
+
+// A store open for writing is locked against other processes, so two cannot autosave over one
+// another. Another process's lock is taken here through a descriptor of the test's own.
+TEST_F(QKSQLiteStoreTest, AStoreOpenForWritingIsLockedAgainstOtherProcesses)
+{
+    open().reset();
+    const auto lockFolder = [this] {
+        const int descriptor = ::open(QFile::encodeName(m_folder.path()).constData(), O_RDONLY | O_DIRECTORY);
+        EXPECT_GE(descriptor, 0);
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+            return descriptor;
+        ::close(descriptor);
+        return -1;
+    };
+
+    const int other = lockFolder();
+    ASSERT_GE(other, 0);
+    {
+        QKManagedObjectContext context(&storeTestModel());
+        const QKError error = context.openStore(storePath());
+        ASSERT_TRUE(error);
+        EXPECT_EQ(
+            error.localizedFailureReason(), QStringLiteral("The account is open in another Fimbo that is running."));
+        EXPECT_TRUE(QKSQLiteStore::open(storePath(), &storeTestModel(), QKSQLiteStore::Access::ReadOnly).ok())
+            << "reading it, as a backup does, is not refused";
+    }
+    ::close(other);
+
+    std::unique_ptr<QKManagedObjectContext> context = open();
+    EXPECT_EQ(lockFolder(), -1) << "another process cannot open it while it is open here";
+    std::unique_ptr<QKManagedObjectContext> again = open();
+    EXPECT_EQ(lockFolder(), -1);
+    context.reset();
+    EXPECT_EQ(lockFolder(), -1) << "held while any store of this process has it open";
+    again.reset();
+    const int free = lockFolder();
+    EXPECT_GE(free, 0) << "released when closed";
+    ::close(free);
 }
 
 TEST_F(QKSQLiteStoreTest, FailedSaveKeepsChangesAndTheFileAsItWas)

@@ -6,6 +6,7 @@
 #include "FimboCore/model/account/QKAccountStore.h"
 #include "FimboCore/model/account/QKInvoices.h"
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
+#include "FimboCore/model/preferences/QKPreferences.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCore/QKDecimal.h"
 #include "QKCore/QKPropertyList.h"
@@ -106,6 +107,29 @@ TEST_F(PalvoroExportFileTest, SecretsAreLeftOutAtEveryLevel)
         }
     };
     check(dictionary);
+}
+
+TEST_F(PalvoroExportFileTest, TheEETCertificateWithItsPrivateKeyIsLeftOut)
+{
+    const QByteArray pkcs12 = QByteArrayLiteral("PKCS12 bytes with the private key");
+    account->preferences()->setLocaleSpecificDataRepresentation(
+        QByteArrayLiteral("{\"locale\":\"cs\",\"eet\":{\"shopID\":\"11\",\"certificate\":{\"rawData\":\"")
+        + pkcs12.toBase64() + QByteArrayLiteral("\",\"chain\":[]}}}"));
+    const QString path = folder.filePath(QStringLiteral("Firma.tqmy"));
+    const QKError error = PalvoroExport {account, QUrl::fromLocalFile(path)}.exportAccount();
+    ASSERT_FALSE(error) << error.debugDescription().toStdString();
+    const QByteArray bytes = contents(path);
+    const QKResult<QVariant> read = QKPropertyList::read(bytes);
+    ASSERT_TRUE(read.ok());
+    const QByteArray representation = read.value()
+                                          .toMap()
+                                          .value(QStringLiteral("preferences"))
+                                          .toMap()
+                                          .value(QStringLiteral("localeSpecificDataRepresentation"))
+                                          .toByteArray();
+    EXPECT_FALSE(bytes.contains(pkcs12.toBase64())) << bytes.toStdString();
+    EXPECT_FALSE(representation.contains("certificate")) << representation.toStdString();
+    EXPECT_TRUE(representation.contains("\"shopID\":\"11\"")) << "the rest of the EET settings stays";
 }
 
 TEST_F(PalvoroExportFileTest, AFailedWriteLeavesTheEarlierFile)
