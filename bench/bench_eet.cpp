@@ -2,7 +2,7 @@
 // next to the one raw RSA-2048 signature it cannot do without. Target: at most 5 ms a message.
 #include "FimboCore/eet/QKEETCommunicator.h"
 #include "FimboCore/eet/QKEETIdentity.h"
-#include "FimboCore/eet/QKMemorySecretStore.h"
+#include "FimboCore/secrets/QKMemorySecretStore.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,6 @@
 // and one new item placed in the table without a model reset (target <= 5 ms). The summary at
 // the end prints each figure beside its target.
 
-#include "FimboCore/model/QKObject.h"
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKAccountStore.h"
 #include "FimboCore/model/account/QKAddressBook.h"
@@ -12,6 +11,7 @@
 #include "FimboCore/model/contacts/QKContact.h"
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "FimboCore/store/QKObject.h"
 #include "QKCore/QKSoftAssert.h"
 #include "ui/modules/abstract/QKListBasedModule.h"
 #include "util/QKListBasedModuleTableViewDataSource.h"

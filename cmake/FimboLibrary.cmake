@@ -13,8 +13,19 @@ function(fimbo_refresh_autogen_when_sources_change name sources)
   endif()
 endfunction()
 
-# A layer's library: every source below its folder, the folder itself as include root
-# (so `#include "QKCore/QKDecimal.h"` reads the same everywhere).
+# A layer's own include root: a folder in the build tree holding only a link named after the
+# layer to its sources, so `#include "QKCore/QKDecimal.h"` reads the same everywhere while a
+# layer sees only its own headers and those of the layers it links.
+function(fimbo_layer_include_root name out)
+  set(root "${CMAKE_BINARY_DIR}/include/${name}")
+  file(MAKE_DIRECTORY "${root}")
+  if(NOT EXISTS "${root}/${name}")
+    file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}" "${root}/${name}" SYMBOLIC)
+  endif()
+  set(${out} "${root}" PARENT_SCOPE)
+endfunction()
+
+# A layer's library: every source below its folder, with the layer's own include root.
 function(fimbo_add_layer_library name)
   cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -22,16 +33,17 @@ function(fimbo_add_layer_library name)
   list(FILTER sources EXCLUDE REGEX "/CMakeFiles/")
   set(units ${sources})
   list(FILTER units INCLUDE REGEX "\\.cpp$")
+  fimbo_layer_include_root(${name} include_root)
   if(NOT units)
     # A layer whose first classes have not landed yet.
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE "${CMAKE_CURRENT_SOURCE_DIR}/..")
+    target_include_directories(${name} INTERFACE "${include_root}")
     target_link_libraries(${name} INTERFACE ${ARG_PUBLIC_LIBS})
     return()
   endif()
   fimbo_refresh_autogen_when_sources_change(${name} "${sources}")
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/..")
+  target_include_directories(${name} PUBLIC "${include_root}")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 

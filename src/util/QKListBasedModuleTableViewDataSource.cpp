@@ -1,10 +1,10 @@
 #include "util/QKListBasedModuleTableViewDataSource.h"
 
-#include "FimboCore/model/QKObject.h"
 #include "FimboCore/model/QKYearBasedObject.h"
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/invoicing/QKInvoice.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "FimboCore/store/QKObject.h"
 #include "QKCore/QKFatalError.h"
 #include "QKCore/QKLog.h"
 #include "QKCoreUI/bindings/QKObjectController.h"

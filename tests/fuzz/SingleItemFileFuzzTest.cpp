@@ -1,6 +1,5 @@
 #include "FuzzInputs.h"
 
-#include "FimboCore/model/QKObject.h"
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKAccountStore.h"
 #include "FimboCore/model/contacts/QKContact.h"
@@ -8,6 +7,7 @@
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
 #include "FimboCore/store/QKChangeGuard.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "FimboCore/store/QKObject.h"
 #include "QKCore/QKDecimal.h"
 #include "QKCore/QKPropertyList.h"
 

@@ -1,9 +1,9 @@
 #include "FimboCore/eet/QKEETCommunicator.h"
 
 #include "FimboCore/eet/QKEETAnswer.h"
-#include "FimboCore/eet/QKSecretStore.h"
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
+#include "FimboCore/secrets/QKSecretStore.h"
 
 #include <QEventLoop>
 #include <QHostAddress>

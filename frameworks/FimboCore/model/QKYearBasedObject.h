@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FimboCore/model/QKObject.h"
+#include "FimboCore/store/QKObject.h"
 
 // An entity of a year-based module: its `year` is stored (it may differ from the year of its
 // dates), starts as the current calendar year and is left unchanged by copying.

@@ -1,7 +1,7 @@
 #include "FimboCore/store/QKChangeSet.h"
 
-#include "FimboCore/model/QKObject.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "FimboCore/store/QKObject.h"
 
 namespace {
 

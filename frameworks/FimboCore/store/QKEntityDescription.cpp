@@ -1,6 +1,6 @@
 #include "FimboCore/store/QKEntityDescription.h"
 
-#include "FimboCore/model/QKObject.h"
+#include "FimboCore/store/QKObject.h"
 #include "FimboCore/store/QKTextMatcher.h"
 #include "QKCore/keyvalue/QKKeyValueCoding.h"
 

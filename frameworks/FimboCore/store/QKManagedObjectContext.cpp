@@ -1,8 +1,8 @@
 #include "FimboCore/store/QKManagedObjectContext.h"
 
-#include "FimboCore/model/QKObject.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectModel.h"
+#include "FimboCore/store/QKObject.h"
 #include "FimboCore/store/QKObjectStoreState.h"
 #include "FimboCore/store/QKSQLiteStore.h"
 #include "QKCore/Localized.h"

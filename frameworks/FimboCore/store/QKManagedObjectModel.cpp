@@ -1,6 +1,6 @@
 #include "FimboCore/store/QKManagedObjectModel.h"
 
-#include "FimboCore/model/QKObject.h"
+#include "FimboCore/store/QKObject.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "FimboCore/store/QKSQLiteStore.h"
 #include "FimboCore/store/QKStoreLock.h"
 
-#include "FimboCore/model/QKObject.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboCore/store/QKManagedObjectModel.h"
+#include "FimboCore/store/QKObject.h"
 #include "FimboCore/store/QKObjectStoreState.h"
 #include "QKCore/Localized.h"
 #include "QKCore/QKFatalError.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FimboCore/model/QKObject.h"
+#include "FimboCore/store/QKObject.h"
 
 #include <QObject>
 #include <QPointer>

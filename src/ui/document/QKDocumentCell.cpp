@@ -1,6 +1,6 @@
 #include "ui/document/QKDocumentCell.h"
 
-#include "FimboCore/model/QKObject.h"
+#include "FimboCore/store/QKObject.h"
 #include "QKCoreUI/QKImage.h"
 #include "util/QKListBasedModuleTableViewDataSource.h"
 

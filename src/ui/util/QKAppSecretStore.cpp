@@ -1,6 +1,6 @@
 #include "ui/util/QKAppSecretStore.h"
 
-#include "FimboCore/eet/QKQtKeychainSecretStore.h"
+#include "FimboCore/secrets/QKQtKeychainSecretStore.h"
 #include "QKCoreUI/QKAlert.h"
 
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FimboCore/eet/QKMemorySecretStore.h"
-#include "FimboCore/eet/QKSecretStore.h"
+#include "FimboCore/secrets/QKMemorySecretStore.h"
+#include "FimboCore/secrets/QKSecretStore.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FimboCore/model/QKObject.h"
 #include "FimboCore/money/QKMoneyRounding.h"
 #include "FimboCore/printing/model/QKPrintableObject.h"
+#include "FimboCore/store/QKObject.h"
 #include "QKCore/QKDecimal.h"
 #include "QKCore/QKError.h"
 

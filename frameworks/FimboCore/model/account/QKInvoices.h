@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FimboCore/model/QKObject.h"
 #include "FimboCore/printing/model/QKPrintableObject.h"
+#include "FimboCore/store/QKObject.h"
 #include "QKCore/QKError.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FimboCore/model/QKObject.h"
 #include "FimboCore/model/investments/QKPotentialInvestmentItem.h"
 #include "FimboCore/money/QKPrice.h"
+#include "FimboCore/store/QKObject.h"
 #include "QKCore/QKDecimal.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FimboCore/model/QKObject.h"
 #include "FimboCore/model/drivebook/QKCarLikeObject.h"
 #include "FimboCore/printing/model/QKPrintableObject.h"
+#include "FimboCore/store/QKObject.h"
 
 #include <QList>
 #include <QString>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "FimboCore/model/QKObject.h"
 #include "FimboCore/model/investments/QKPotentialInvestmentItem.h"
 #include "FimboCore/money/QKLineAmounts.h"
 #include "FimboCore/money/QKLineAmountsCache.h"
 #include "FimboCore/money/QKPrice.h"
 #include "FimboCore/printing/model/QKPrintedObjectItem.h"
+#include "FimboCore/store/QKObject.h"
 #include "QKCore/QKDecimal.h"
 
 #include <QMetaObject>

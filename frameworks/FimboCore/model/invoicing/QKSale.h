@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FimboCore/model/QKObject.h"
 #include "FimboCore/money/QKLineDiscount.h"
+#include "FimboCore/store/QKObject.h"
 #include "QKCore/QKDecimal.h"
 
 #include <QString>

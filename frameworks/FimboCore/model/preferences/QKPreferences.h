@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FimboCore/model/QKObject.h"
 #include "FimboCore/model/preferences/QKExpenseTypeEnum.h"
 #include "FimboCore/model/preferences/QKIncomeTypeEnum.h"
+#include "FimboCore/store/QKObject.h"
 #include "QKCore/QKDecimal.h"
 
 #include <QByteArray>

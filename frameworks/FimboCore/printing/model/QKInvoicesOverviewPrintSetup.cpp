@@ -1,6 +1,6 @@
 #include "FimboCore/printing/model/QKInvoicesOverviewPrintSetup.h"
 
-#include "FimboCore/model/QKObject.h"
+#include "FimboCore/store/QKObject.h"
 
 QKInvoicesOverviewPrintSetup::QKInvoicesOverviewPrintSetup(QObject *parent)
     : QKOverviewPrintSetup(parent)

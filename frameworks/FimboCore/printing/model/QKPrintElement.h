@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FimboCore/model/QKObject.h"
 #include "FimboCore/printing/model/QKPrintElementClass.h"
 #include "FimboCore/printing/model/QKPrintableElement.h"
+#include "FimboCore/store/QKObject.h"
 #include "QKCore/QKDecimal.h"
 
 #include <QList>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FimboCore/model/QKObject.h"
 #include "FimboCore/printing/model/QKBuiltInTemplateStyle.h"
 #include "FimboCore/printing/model/QKPaperSizeType.h"
 #include "FimboCore/printing/model/QKPrintTemplateType.h"
+#include "FimboCore/store/QKObject.h"
 
 #include <QHash>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "ui/controls/popup_buttons/QKEntityPopUpButton.h"
 
-#include "FimboCore/model/QKObject.h"
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
+#include "FimboCore/store/QKObject.h"
 #include "QKCore/QKNotificationCenter.h"
 #include "QKCore/keyvalue/QKKeyPathObserver.h"
 #include "QKCore/keyvalue/QKKeyValueCoding.h"

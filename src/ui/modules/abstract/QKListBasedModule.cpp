@@ -1,11 +1,11 @@
 #include "ui/modules/abstract/QKListBasedModule.h"
 
-#include "FimboCore/model/QKObject.h"
 #include "FimboCore/model/QKYearBasedObject.h"
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/printing/model/QKPrintSetup.h"
 #include "FimboCore/printing/model/QKPrintableObject.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "FimboCore/store/QKObject.h"
 #include "QKCore/Localized.h"
 #include "QKCore/QKDocumentSyncManager.h"
 #include "QKCore/QKNotificationCenter.h"

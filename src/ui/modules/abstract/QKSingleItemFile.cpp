@@ -1,10 +1,10 @@
 #include "ui/modules/abstract/QKSingleItemFile.h"
 
-#include "FimboCore/model/QKObject.h"
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboCore/store/QKManagedObjectModel.h"
+#include "FimboCore/store/QKObject.h"
 #include "QKCore/Localized.h"
 #include "QKCore/QKPropertyList.h"
 

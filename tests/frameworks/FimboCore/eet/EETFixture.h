@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FimboCore/eet/QKEETCommunicator.h"
-#include "FimboCore/eet/QKMemorySecretStore.h"
+#include "FimboCore/secrets/QKMemorySecretStore.h"
 #include "FimboTest.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "ui/controls/buttons/selectors/_QKCurrencyEditorViewController.h"
 
-#include "FimboCore/model/QKObject.h"
 #include "FimboCore/model/invoicing/QKCurrency.h"
 #include "FimboCore/model/invoicing/QKObjectWithCurrency.h"
+#include "FimboCore/store/QKObject.h"
 #include "QKCoreUI/QKInterfaceLocalization.h"
 #include "QKCoreUI/bindings/QKBinding.h"
 

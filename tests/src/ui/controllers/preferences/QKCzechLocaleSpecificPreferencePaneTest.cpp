@@ -2,9 +2,9 @@
 #include "../../../../frameworks/FimboCore/eet/EETTestPeer.h"
 #include "../../modules/support/SentInvoicesListModule.h"
 
-#include "FimboCore/eet/QKQtKeychainSecretStore.h"
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
+#include "FimboCore/secrets/QKQtKeychainSecretStore.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboTest.h"
 #include "LocalHttpServer.h"

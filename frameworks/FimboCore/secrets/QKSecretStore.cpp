@@ -1,4 +1,4 @@
-#include "FimboCore/eet/QKSecretStore.h"
+#include "FimboCore/secrets/QKSecretStore.h"
 
 QString QKSecretStore::statusMessage(qint32 status)
 {

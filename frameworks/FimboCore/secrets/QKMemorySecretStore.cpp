@@ -1,4 +1,4 @@
-#include "FimboCore/eet/QKMemorySecretStore.h"
+#include "FimboCore/secrets/QKMemorySecretStore.h"
 
 QKSecretStore::ReadResult QKMemorySecretStore::readSecret(const QString &key)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FimboCore/eet/QKSecretStore.h"
+#include "FimboCore/secrets/QKSecretStore.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "FimboCore/eet/QKQtKeychainSecretStore.h"
+#include "FimboCore/secrets/QKQtKeychainSecretStore.h"
 
 #include <QEventLoop>
 

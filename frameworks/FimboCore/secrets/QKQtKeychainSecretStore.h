@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FimboCore/eet/QKSecretStore.h"
+#include "FimboCore/secrets/QKSecretStore.h"
 
 // The desktop's Secret Service through QtKeychain, never its plain-file fallback. Each call
 // runs a local event loop until the service answers.

@@ -1,4 +1,4 @@
-#include "FimboCore/model/QKObject.h"
+#include "FimboCore/store/QKObject.h"
 
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
