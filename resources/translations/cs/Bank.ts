@@ -232,10 +232,6 @@
         <translation>Nastavit jako výchozí</translation>
     </message>
     <message>
-        <source>Name:</source>
-        <translation>Název:</translation>
-    </message>
-    <message>
         <source>Account number:</source>
         <translation>Číslo účtu:</translation>
     </message>
@@ -250,14 +246,6 @@
     <message>
         <source>BIC:</source>
         <translation>BIC:</translation>
-    </message>
-    <message>
-        <source>Default</source>
-        <translation>Výchozí</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Název</translation>
     </message>
     <message>
         <source>Account Number</source>
@@ -276,20 +264,116 @@
         <translation>Opravdu chcete odstranit bankovní účet %@ včetně všech bankovních výpisů?</translation>
     </message>
     <message>
-        <source>This action cannot be undone.</source>
-        <translation>Tuto akci nelze vrátit zpět.</translation>
+        <source>ABO File...</source>
+        <translation>Soubor ABO…</translation>
     </message>
     <message>
-        <source>Remove</source>
-        <translation>Odstranit</translation>
+        <source>Add the rows of the statement as items, or pair them with invoices:</source>
+        <translation>Přidejte řádky výpisu jako položky, nebo je spárujte s fakturami:</translation>
     </message>
     <message>
-        <source>Income</source>
-        <translation>Příjem</translation>
+        <source>Add to Bank Statement</source>
+        <translation>Přidat do bankovního výpisu</translation>
     </message>
     <message>
-        <source>Expense</source>
-        <translation>Výdaj</translation>
+        <source>Aggregate into one item</source>
+        <translation>Sloučit do jedné položky</translation>
+    </message>
+    <message>
+        <source>Balance:</source>
+        <translation>Zůstatek:</translation>
+    </message>
+    <message>
+        <source>Bank Accounts...</source>
+        <translation>Bankovní účty…</translation>
+    </message>
+    <message>
+        <source>Bank statement with this number already exists. Please enter a different number:</source>
+        <translation>Bankovní výpis s tímto číslem již existuje. Zadejte prosím jiné číslo:</translation>
+    </message>
+    <message>
+        <source>Counter-account</source>
+        <translation>Protiúčet</translation>
+    </message>
+    <message>
+        <source>Do you really want to remove bank statement item '%@'?</source>
+        <translation>Opravdu chcete odstranit položku bankovního výpisu „%@“?</translation>
+    </message>
+    <message>
+        <source>Enter item text:</source>
+        <translation>Zadejte text položky:</translation>
+    </message>
+    <message>
+        <source>Fimbo found more than one invoice with variable symbol %@. Please, select the correct one.</source>
+        <translation>Fimbo našlo více faktur s variabilním symbolem %@. Vyberte prosím tu správnou.</translation>
+    </message>
+    <message>
+        <source>GPC File...</source>
+        <translation>Soubor GPC…</translation>
+    </message>
+    <message>
+        <source>Import Bank Statement</source>
+        <translation>Import bankovního výpisu</translation>
+    </message>
+    <message>
+        <source>Moneta XML File...</source>
+        <translation>Soubor XML Moneta…</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Poznámka</translation>
+    </message>
+    <message>
+        <source>Pay Advance Bill...</source>
+        <translation>Zaplatit zálohu…</translation>
+    </message>
+    <message>
+        <source>Pay Invoice...</source>
+        <translation>Zaplatit fakturu…</translation>
+    </message>
+    <message>
+        <source>Pay Invoices Automatically</source>
+        <translation>Automaticky zaplatit faktury</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Vybrat</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Vybrat vše</translation>
+    </message>
+    <message>
+        <source>Select None</source>
+        <translation>Zrušit výběr</translation>
+    </message>
+    <message>
+        <source>Select advance bill:</source>
+        <translation>Vyberte zálohu:</translation>
+    </message>
+    <message>
+        <source>Select invoice:</source>
+        <translation>Vyberte fakturu:</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Přeskočit</translation>
+    </message>
+    <message>
+        <source>Subtype...</source>
+        <translation>Podtyp…</translation>
+    </message>
+    <message>
+        <source>You need to select subtype first.</source>
+        <translation>Nejprve musíte vybrat podtyp.</translation>
+    </message>
+    <message>
+        <source>ČSOB TXT File...</source>
+        <translation>Soubor TXT ČSOB…</translation>
+    </message>
+    <message>
+        <source>Česká spořitelna CSV File...</source>
+        <translation>Soubor CSV České spořitelny…</translation>
     </message>
 </context>
 </TS>

@@ -13,6 +13,7 @@
 #include "QKCore/Localized.h"
 #include "ui/modules/abstract/QKModule.h"
 #include "ui/modules/abstract/QKModuleClass.h"
+#include "ui/modules/bank/QKBankStatementsModule.h"
 #include "ui/modules/cashier/QKCashierModule.h"
 #include "ui/modules/invoicebook/QKInvoiceBookModule.h"
 #include "ui/modules/invoices/QKReceivedInvoicesModule.h"
@@ -26,9 +27,7 @@ const QList<QKModuleClass> &QKModule::availableModules()
         QKModuleClass::of<QKReceivedInvoicesModule>(),
         QKModuleClass::of<QKInvoiceBookModule>(),
         QKModuleClass::of<QKJobOffersModule>(),
-        QKModuleClass::placeholder(
-            QStringLiteral("QKBankStatementsModule"), [] { return Localized("Bank Statements"); },
-            QStringLiteral("BankStatements"), true),
+        QKModuleClass::of<QKBankStatementsModule>(),
         QKModuleClass::of<QKCashierModule>(),
         QKModuleClass::placeholder(
             QStringLiteral("QKStorageModule"), [] { return Localized("Storage"); }, QStringLiteral("Storage"), true),

@@ -1,0 +1,189 @@
+#include "../../../app/ShellTestSupport.h"
+
+#include "../../../../frameworks/QKCoreUI/ModalDriver.h"
+
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/account/QKInvoices.h"
+#include "FimboCore/model/bank/QKBank.h"
+#include "FimboCore/model/bank/QKBankAccount.h"
+#include "FimboCore/model/bank/QKBankStatement.h"
+#include "FimboCore/model/bank/QKBankStatementItem.h"
+#include "FimboCore/model/invoicing/QKSentInvoice.h"
+#include "FimboCore/model/preferences/QKCashflowSubtype.h"
+#include "FimboCore/model/preferences/QKDocumentType.h"
+#include "FimboCore/model/preferences/QKExpenseType.h"
+#include "FimboCore/model/preferences/QKPreferences.h"
+#include "QKCoreUI/QKPopover.h"
+#include "ui/controllers/QKBankStatementFileImportWindowController.h"
+#include "ui/controls/buttons/selectors/QKBankAccountsEditorButton.h"
+#include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
+#include "ui/modules/bank/QKBankStatementsModule.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+// A GPC statement no. 5 of 15 January 2025: two payments of invoices (one symbol with leading
+// zeros), a fee and a card payment.
+QByteArray statementFile()
+{
+    const QByteArray header = "0740000002600113745Novak Jan           31122400000000100000+00000000234900+"
+                              "00000000034900+00000000169800+005150125              ";
+    const auto movement = [](const char *amount, char code, const char *symbol, const char *date, const char *text) {
+        return "07500000026001137450000000007770227" + QByteArray("0000000000001") + QByteArray(amount)
+            + QByteArray(1, code) + QByteArray(symbol) + "0001000308" + "0000000000" + date
+            + QByteArray(text).leftJustified(20, ' ') + "00203" + date;
+    };
+    return header + "\r\n" + movement("000000150000", '2', "0020250001", "100125", "Faktura 1") + "\r\n"
+        + movement("000000019800", '2', "0020250002", "120125", "Faktura 2") + "\r\n"
+        + movement("000000025000", '1', "0000000000", "130125", "Poplatek") + "\r\n"
+        + movement("000000009900", '1', "0000000000", "140125", "Karta") + "\r\n";
+}
+
+class BankStatementsRoundTrip : public ShellTest
+{
+protected:
+    static QKBankStatementsModule *showBankStatements(QKAccountDocument *document)
+    {
+        QListView *list = nullptr;
+        for (QListView *candidate : document->window()->findChildren<QListView *>()) {
+            if (candidate->model() && candidate->model()->rowCount() == QKModule::availableModules().size())
+                list = candidate;
+        }
+        if (!list)
+            return nullptr;
+        const int row = QKModule::availableModules().indexOf(
+            QKModule::moduleClassNamed(QStringLiteral("QKBankStatementsModule")));
+        const QModelIndex index = list->model()->index(row, 0);
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        (void)QTest::qWaitFor(
+            [&] { return qobject_cast<QKBankStatementsModule *>(document->currentModule()); }, FimboTest::patience);
+        return qobject_cast<QKBankStatementsModule *>(document->currentModule());
+    }
+
+    static QKSentInvoice *invoice(QKAccount *account, const char *id, const char *symbol, const char *sum)
+    {
+        auto *invoice = new QKSentInvoice(account);
+        invoice->setItemID(QLatin1String(id));
+        invoice->setText(QStringLiteral("Webové stránky"));
+        invoice->setVariableSymbol(QLatin1String(symbol));
+        invoice->setRoundedSum(QKDecimal::fromString(QString::fromLatin1(sum)));
+        account->invoices()->addSentInvoice(invoice);
+        return invoice;
+    }
+};
+
+TEST_F(BankStatementsRoundTrip, ImportedStatementPaysInvoicesBooksTheRestAndComesBack)
+{
+    createAccount(QStringLiteral("Banka"));
+    launch();
+    QKAccountDocument *document = openAccount(QStringLiteral("Banka"));
+    ASSERT_NE(document, nullptr);
+    QKAccount *account = document->account();
+    invoice(account, "00001", "20250001", "1500");
+    invoice(account, "00002", "20250002", "198");
+    QWidget *window = document->window();
+    QKBankStatementsModule *module = showBankStatements(document);
+    ASSERT_NE(module, nullptr);
+
+    // The user's own bank account, entered in the editor beside the pop-up.
+    QTest::mouseClick(module->bankAccountsEditorButton(), Qt::LeftButton);
+    QKPopover *editor = module->bankAccountsEditorButton()->popover();
+    ASSERT_TRUE(editor && QTest::qWaitFor([&] { return editor->isShown(); }, FimboTest::patience));
+    QWidget *editorView = editor->contentViewController()->view();
+    QTest::mouseClick(editorView->findChild<QPushButton *>(QStringLiteral("addButton")), Qt::LeftButton);
+    auto *name = editorView->findChild<QLineEdit *>(QStringLiteral("nameField"));
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Hlavni ucet"));
+    QTest::keyClick(name, Qt::Key_Return);
+    editor->close();
+    ASSERT_EQ(account->bank()->bankAccounts().size(), 1);
+    QKBankAccount *bankAccount = account->bank()->bankAccounts().first();
+    EXPECT_EQ(bankAccount->name(), QStringLiteral("Hlavni ucet"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return module->selectedBankAccount() == bankAccount; }, FimboTest::patience));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return module->bankAccountsPopUpButton()->text() == QStringLiteral("Hlavni ucet"); },
+            FimboTest::patience));
+
+    const QString path = folder() + QStringLiteral("/vypis.gpc");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(statementFile());
+    }
+    {
+        ModalDriver driver([&](QWidget *modal) {
+            auto *panel = qobject_cast<QFileDialog *>(modal);
+            ASSERT_NE(panel, nullptr);
+            panel->selectFile(path);
+            static_cast<QDialog *>(panel)->accept();
+        });
+        module->view()->findChild<QAction *>(QStringLiteral("importGPCFileAction"))->trigger();
+        EXPECT_TRUE(driver.acted());
+    }
+    QWidget *sheet = waitForSheet(window);
+    ASSERT_NE(sheet, nullptr);
+    QKBankStatementFileImportWindowController *import = module->bankStatementFileImportWindowController();
+    ASSERT_NE(import, nullptr);
+    EXPECT_EQ(import->controller()->arrangedObjects().size(), 4);
+    FimboTest::saveScreenshot(sheet, QStringLiteral("bank-statement-import-sheet.png"));
+
+    buttonTitled(sheet, QStringLiteral("Select All"))->click();
+    buttonTitled(sheet, QStringLiteral("Pay Invoices Automatically"))->click();
+    ASSERT_EQ(import->controller()->arrangedObjects().size(), 2);
+
+    buttonTitled(sheet, QStringLiteral("Select All"))->click();
+    ASSERT_FALSE(import->addButtonBox()->isHidden());
+    FimboCore::QKPreferences *preferences = account->preferences();
+    QKCashflowSubtype *subtype
+        = preferences->expenseTypeForEnum(QKExpenseTypeEnum::allValues().first())->defaultSubtype();
+    ASSERT_NE(subtype, nullptr);
+    QKSelectorButtonItem chosen(QVariant::fromValue<QObject *>(subtype), subtype->name(), subtype->name());
+    import->incomeOrExpenseSubtypeSelectorButton(nullptr, &chosen);
+    buttonTitled(sheet, QStringLiteral("Add"))->click();
+    EXPECT_TRUE(import->controller()->arrangedObjects().isEmpty());
+    buttonTitled(sheet, QStringLiteral("Done"))->click();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !module->bankStatementFileImportWindowController(); }, FimboTest::patience));
+
+    ASSERT_EQ(bankAccount->bankStatements().size(), 1);
+    EXPECT_EQ(module->selectedEntity(), bankAccount->bankStatements().first());
+    FimboTest::saveScreenshot(window, QStringLiteral("bank-statements-module.png"));
+
+    document->saveDocument();
+    QPointer<QKAccountDocument> watched(document);
+    window->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, FimboTest::patience));
+
+    QKAccountDocument *reopened = openAccount(QStringLiteral("Banka"));
+    ASSERT_NE(reopened, nullptr);
+    QKAccount *again = reopened->account();
+    ASSERT_EQ(again->invoices()->sentInvoices().size(), 2);
+    EXPECT_EQ(again->invoices()->sentInvoices()[0]->paidDate(), QDate(2025, 1, 10));
+    EXPECT_EQ(again->invoices()->sentInvoices()[1]->paidDate(), QDate(2025, 1, 12));
+    ASSERT_EQ(again->bank()->bankAccounts().size(), 1);
+    QKBankAccount *reread = again->bank()->bankAccounts().first();
+    EXPECT_EQ(reread->name(), QStringLiteral("Hlavni ucet"));
+    ASSERT_EQ(reread->bankStatements().size(), 1);
+    const QKBankStatement *statement = reread->bankStatements().first();
+    EXPECT_EQ(statement->itemID(), QStringLiteral("00005"));
+    EXPECT_EQ(statement->date(), QDate(2025, 1, 15));
+    EXPECT_EQ(statement->documentType() ? statement->documentType()->abbreviation() : QString(), QStringLiteral("BV"));
+    ASSERT_EQ(statement->items().size(), 2);
+    EXPECT_EQ(statement->items()[0]->text(), QStringLiteral("Poplatek 7770227/0100   "));
+    EXPECT_EQ(statement->items()[0]->price(), QKDecimal(250));
+    EXPECT_TRUE(statement->items()[0]->isExpense());
+    EXPECT_EQ(statement->items()[1]->price(), QKDecimal(99));
+    EXPECT_EQ(statement->items()[1]->subtype() ? statement->items()[1]->subtype()->name() : QString(), subtype->name());
+}
+
+} // namespace
