@@ -2,6 +2,7 @@
 
 #include "FimboCore/model/account/QKAddressBook.h"
 #include "FimboCore/model/contacts/QKContact.h"
+#include "QKCore/QKLocalizationCenter.h"
 #include "QKCore/QKPreferences.h"
 #include "ui/controllers/QKContactImportCandidate.h"
 #include "ui/controllers/QKContactsImporterWindowController.h"
@@ -177,4 +178,19 @@ TEST_F(ContactsImporter, ADamagedFileIsShownAndListsNobody)
     ASSERT_EQ(alerts.messages.size(), 1);
     EXPECT_TRUE(alerts.messages.first().contains(QStringLiteral("kontakty.vcf")));
     EXPECT_TRUE(rows().isEmpty());
+}
+
+TEST_F(ContactsImporter, InTheCzechInterfaceTheSheetIsCzech)
+{
+    QKPreferences::shared().setValue(QStringLiteral("cs"), QKLocalizationCenter::preferenceKey());
+    if (!QKLocalizationCenter::shared().localizationIdentifier().startsWith(QStringLiteral("cs")))
+        GTEST_SKIP() << "the interface language of this run was chosen before";
+    ASSERT_TRUE(QKLocalizationCenter::shared().installTranslator());
+    open();
+    EXPECT_EQ(controller->groupsPopUpButton()->itemText(0), QStringLiteral("Vše"));
+    EXPECT_EQ(controller->window()->findChild<QPushButton *>(QStringLiteral("selectNoneButton"))->text(),
+        QStringLiteral("Zrušit výběr"));
+    EXPECT_EQ(rows().first(), QStringLiteral("(bez jména)"));
+    FimboTest::saveScreenshot(controller->window(), QStringLiteral("contacts-import-sheet-cs.png"));
+    QKPreferences::shared().removeValue(QKLocalizationCenter::preferenceKey());
 }
