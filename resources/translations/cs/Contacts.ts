@@ -127,5 +127,109 @@
         <source>Create a new contact</source>
         <translation>Vytvořit nový kontakt</translation>
     </message>
+    <message>
+        <source>(no name)</source>
+        <translation>(bez jména)</translation>
+    </message>
+    <message>
+        <source>Import Contacts</source>
+        <translation>Import kontaktů</translation>
+    </message>
+    <message>
+        <source>Choose File...</source>
+        <translation>Vybrat soubor…</translation>
+    </message>
+    <message>
+        <source>Choose Folder...</source>
+        <translation>Vybrat složku…</translation>
+    </message>
+    <message>
+        <source>Contacts:</source>
+        <translation>Kontakty:</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>Skupina:</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Vybrat vše</translation>
+    </message>
+    <message>
+        <source>Select None</source>
+        <translation>Zrušit výběr</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Vše</translation>
+    </message>
+    <message>
+        <source>None chosen</source>
+        <translation>Nic nevybráno</translation>
+    </message>
+    <message>
+        <source>Choose Contacts</source>
+        <translation>Vyberte kontakty</translation>
+    </message>
+    <message>
+        <source>vCard Files (*.vcf *.VCF)</source>
+        <translation>Soubory vCard (*.vcf *.VCF)</translation>
+    </message>
+    <message>
+        <source>Reading %@…</source>
+        <translation>Načítá se %@…</translation>
+    </message>
+    <message>
+        <source>Import from Contacts...</source>
+        <translation>Importovat z kontaktů…</translation>
+    </message>
+    <message>
+        <source>Import XML Contact List...</source>
+        <translation>Importovat seznam kontaktů XML…</translation>
+    </message>
+    <message>
+        <source>Import from ARES...</source>
+        <translation>Importovat z ARES…</translation>
+    </message>
+    <message>
+        <source>E-mail:</source>
+        <translation>E-mail:</translation>
+    </message>
+    <message>
+        <source>Phone:</source>
+        <translation>Telefon:</translation>
+    </message>
+    <message>
+        <source>Fax:</source>
+        <translation>Fax:</translation>
+    </message>
+    <message>
+        <source>Registered Office:</source>
+        <translation>Sídlo:</translation>
+    </message>
+    <message>
+        <source>Notes:</source>
+        <translation>Poznámky:</translation>
+    </message>
+    <message>
+        <source>Default discount:</source>
+        <translation>Výchozí sleva:</translation>
+    </message>
+    <message>
+        <source>Import XML Contact List</source>
+        <translation>Import seznamu kontaktů XML</translation>
+    </message>
+    <message>
+        <source>XML Files (*.xml *.XML)</source>
+        <translation>Soubory XML (*.xml *.XML)</translation>
+    </message>
+    <message>
+        <source>Enter personal ID:</source>
+        <translation>Zadejte IČ:</translation>
+    </message>
+    <message>
+        <source>Search...</source>
+        <translation>Hledat…</translation>
+    </message>
 </context>
 </TS>

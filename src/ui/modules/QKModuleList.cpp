@@ -15,6 +15,7 @@
 #include "ui/modules/abstract/QKModuleClass.h"
 #include "ui/modules/bank/QKBankStatementsModule.h"
 #include "ui/modules/cashier/QKCashierModule.h"
+#include "ui/modules/contacts/QKAddressBookModule.h"
 #include "ui/modules/invoicebook/QKInvoiceBookModule.h"
 #include "ui/modules/invoices/QKReceivedInvoicesModule.h"
 #include "ui/modules/invoices/QKSentInvoicesModule.h"
@@ -37,9 +38,7 @@ const QList<QKModuleClass> &QKModule::availableModules()
         QKModuleClass::placeholder(
             QStringLiteral("QKDriveBookModule"), [] { return Localized("Journey Log"); }, QStringLiteral("DriveBook"),
             true),
-        QKModuleClass::placeholder(
-            QStringLiteral("QKAddressBookModule"), [] { return Localized("Contacts"); }, QStringLiteral("AddressBook"),
-            true),
+        QKModuleClass::of<QKAddressBookModule>(),
         QKModuleClass::placeholder(
             QStringLiteral("QKPrintingModule"), [] { return Localized("Printing"); }, QStringLiteral("Printing"),
             false),

@@ -121,3 +121,34 @@ TEST(QKDownloadCenter, WorksFromAPoolThreadWithTheMainThreadsSession)
     ASSERT_TRUE(answer->ok()) << answer->error().debugDescription().toStdString();
     EXPECT_EQ((*answer)->value(QStringLiteral("dic")).toString(), QStringLiteral("CZ27074358"));
 }
+
+TEST(QKDownloadCenter, BoundsTheAnswerAndFollowsRedirectsOnlyWhenAllowed)
+{
+    LocalHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.route("GET", "/big", LocalHttpServer::Response::json("\"" + QByteArray(5000, 'a') + "\""));
+    server.route("GET", "/small", LocalHttpServer::Response::json(aresAnswer));
+    server.route("GET", "/moved",
+        LocalHttpServer::Response::text("", 302).withHeader(
+            "Location", server.url(QStringLiteral("/small")).toEncoded()));
+    server.route("GET", "/explained", LocalHttpServer::Response::json(R"({"kod":"NENALEZENO"})", 404));
+    QKDownloadCenter center(QStringLiteral("test"));
+
+    center.setMaximumSize(1000);
+    const QKResult<QByteArray> big = center.downloadData(server.url(QStringLiteral("/big")));
+    ASSERT_FALSE(big.ok());
+    EXPECT_EQ(big.error().code(), QKDownloadCenter::TooLarge);
+    EXPECT_TRUE(center.downloadJSON(server.url(QStringLiteral("/small"))).ok()) << "within the bound";
+    // A service's explanation comes with its error.
+    EXPECT_EQ(
+        center.downloadData(server.url(QStringLiteral("/explained"))).error().userInfo().value(QStringLiteral("body")),
+        QVariant(QByteArray(R"({"kod":"NENALEZENO"})")));
+
+    EXPECT_TRUE(center.downloadJSON(server.url(QStringLiteral("/moved"))).ok()) << "followed by default";
+    center.setFollowsRedirects(false);
+    server.clearRequests();
+    const QKResult<QVariantMap> moved = center.downloadJSON(server.url(QStringLiteral("/moved")));
+    ASSERT_FALSE(moved.ok());
+    EXPECT_EQ(moved.error().code(), QKDownloadCenter::Redirected);
+    EXPECT_EQ(server.requestCount(), 1);
+}

@@ -6,6 +6,7 @@
 #include "FimboCore/model/account/QKInvoices.h"
 #include "FimboCore/model/contacts/QKContact.h"
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
+#include "QKCore/QKLocalizationCenter.h"
 #include "QKCore/QKPreferences.h"
 #include "QKCoreUI/QKSystemNotificationCenter.h"
 #include "ui/controls/buttons/selectors/QKContactCreatorButton.h"
@@ -243,4 +244,22 @@ TEST_F(ContactCreator, AnAnswerAfterThePopoverClosedIsDropped)
     EXPECT_EQ(invoice->contact(), nullptr);
     EXPECT_TRUE(fixture.account()->addressBook()->contacts().isEmpty());
     EXPECT_FALSE(QKSystemNotificationCenter::shared().isProgressIndicatorShown());
+}
+
+TEST_F(ContactCreator, InTheCzechInterfaceTheFormIsCzech)
+{
+    // The interface language is fixed at its first use in a run: this test's run chooses it.
+    QKPreferences::shared().setValue(QStringLiteral("cs"), QKLocalizationCenter::preferenceKey());
+    if (!QKLocalizationCenter::shared().localizationIdentifier().startsWith(QStringLiteral("cs")))
+        GTEST_SKIP() << "the interface language of this run was chosen before";
+    ASSERT_TRUE(QKLocalizationCenter::shared().installTranslator());
+    auto *creator = host->open<_QKContactCreatorViewController>();
+    ASSERT_TRUE(creator);
+    EXPECT_EQ(creator->view()->findChild<QPushButton *>(QStringLiteral("loadFromARESButton"))->text(),
+        QStringLiteral("Načíst z ARES"));
+    EXPECT_EQ(
+        creator->view()->findChild<QPushButton *>(QStringLiteral("createButton"))->text(), QStringLiteral("Vytvořit"));
+    EXPECT_EQ(creator->isForeignEntityButton()->text(), QStringLiteral("Zahraniční subjekt"));
+    FimboTest::saveScreenshot(host->button->popover()->window(), QStringLiteral("contact-creator-cs.png"));
+    QKPreferences::shared().removeValue(QKLocalizationCenter::preferenceKey());
 }
