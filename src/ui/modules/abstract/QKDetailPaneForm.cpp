@@ -208,6 +208,9 @@ QKDetailPaneForm::LinesTable QKDetailPaneForm::addLinesTable(QBoxLayout *layout,
         lines.buttons, parent, addName, removeName, Localized("Add Item"), Localized("Remove Item"));
     lines.addButton = plusMinus.add;
     lines.removeButton = plusMinus.remove;
+    // Nothing to add to or remove from without a document.
+    enableWithSelection(lines.addButton, controller);
+    enableWithSelection(lines.removeButton, controller);
     layout->addLayout(lines.buttons);
     return lines;
 }

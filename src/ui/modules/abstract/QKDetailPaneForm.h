@@ -75,7 +75,8 @@ public:
 
     // The selected document's lines (at "selection.items") in a table that edits them in place,
     // the text column taking the width; "+" and "−" under it, named `addName` and `removeName`,
-    // start the row `buttons` where the module adds its own before closing it with a stretch.
+    // start the row `buttons` where the module adds its own before closing it with a stretch;
+    // they wait for a selected document.
     struct LinesTable
     {
         QKArrayController *arrayController = nullptr;

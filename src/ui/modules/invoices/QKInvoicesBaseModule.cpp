@@ -222,8 +222,11 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     connect(m_itemsTableView, &QAbstractItemView::doubleClicked, this, &QKInvoicesBaseModule::itemsTableDoubleClicked);
 
     QHBoxLayout *buttons = lines.buttons;
-    auto button = [detail, buttons](const QString &name, const QString &title, const QString &toolTip) {
-        return QKLayoutBuilder::addButton(buttons, detail, name, title, toolTip);
+    // The lines' commands have nothing to act on without an invoice.
+    auto button = [detail, buttons, controller](const QString &name, const QString &title, const QString &toolTip) {
+        QPushButton *b = QKLayoutBuilder::addButton(buttons, detail, name, title, toolTip);
+        QKDetailPaneForm::enableWithSelection(b, controller);
+        return b;
     };
     connect(lines.addButton, &QPushButton::clicked, this, [this] { createInvoiceItem(); });
     connect(lines.removeButton, &QPushButton::clicked, this, [this] { removeInvoiceItem(); });

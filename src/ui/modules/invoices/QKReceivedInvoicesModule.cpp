@@ -12,6 +12,7 @@
 #include "QKCoreUI/bindings/QKArrayController.h"
 #include "QKCoreUI/bindings/QKBinding.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
+#include "ui/modules/abstract/QKDetailPaneForm.h"
 #include "ui/views/toolbar/QKToolbarItem.h"
 
 #include <QApplication>
@@ -103,6 +104,7 @@ void QKReceivedInvoicesModule::addItemButtons(QHBoxLayout *buttons, QWidget *par
 {
     auto *button = new QPushButton(Localized("To Storage..."), parent);
     button->setObjectName(QStringLiteral("createStorageItemButton"));
+    QKDetailPaneForm::enableWithSelection(button, objectController());
     connect(button, &QPushButton::clicked, this, [this] {
         if (itemsArrayController())
             createStorageItemFromInvoiceItem(itemsArrayController()->selectionIndex(), TextColumn);

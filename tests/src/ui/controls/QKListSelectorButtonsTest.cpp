@@ -30,6 +30,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -489,4 +491,42 @@ TEST(QKListSelectorButtons, ScreenshotOfTheBankPopover)
     QDir().mkpath(FimboTest::screenshotDirectory());
     ASSERT_TRUE(button->popover()->window()->grab().save(
         QDir(FimboTest::screenshotDirectory()).filePath(QStringLiteral("bank-selector-popover.png"))));
+}
+
+TEST(QKListSelectorButtons, EnterChoosesTheHighlightedRow)
+{
+    RecordingDelegate delegate;
+    const struct
+    {
+        const char *list;
+        std::function<QKSimpleListSelectorButton *()> make;
+        const char *search; // typed first when given; Enter then comes from the search field
+        int downs;
+    } cases[] = {
+        {"banks", [] { return new QKBankSelectorButton; }, nullptr, 3},
+        {"constant symbols", [] { return new QKConstantSymbolSelectorButton; }, nullptr, 2},
+        {"constant symbols, searched", [] { return new QKConstantSymbolSelectorButton; }, "služby", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.list);
+        delegate.calls.clear();
+        QKSimpleListSelectorButton *button = c.make();
+        button->setDelegate(&delegate);
+        Host host(button);
+        _QKSimpleListSelectorViewController *list = openList(button);
+        ASSERT_TRUE(list);
+        QTableView *table = list->tableView();
+        if (c.search)
+            search(list, QString::fromUtf8(c.search));
+        for (int i = 0; i < c.downs; ++i)
+            QTest::keyClick(table, Qt::Key_Down);
+        const QModelIndexList highlighted = table->selectionModel()->selectedRows();
+        ASSERT_EQ(highlighted.size(), 1);
+        const QString expected = arrangedValues(list).at(highlighted.first().row());
+
+        QTest::keyClick(c.search ? static_cast<QWidget *>(searchField(list)) : table, Qt::Key_Return);
+        ASSERT_EQ(delegate.calls.size(), 1);
+        EXPECT_EQ(delegate.calls[0].stringValue, expected);
+        EXPECT_EQ(button->popover(), nullptr) << "the choice closes the list";
+    }
 }

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTableView>
 #include <QTest>
@@ -211,6 +212,45 @@ TEST(QKStorageItemSelectorButton, PickingTakesGoodsOutOfStockAndRefusesWhatIsNot
         EXPECT_EQ(change->relatedObject(), host.invoice);
         EXPECT_EQ(host.asked, (QStringList {"referenceString", "relatedObject"}));
     }
+}
+
+TEST(QKStorageItemSelectorButton, ACountTypedWithItsUnitReadsAsItsNumberInTheUsersLocale)
+{
+    const struct
+    {
+        QLocale::Language language;
+        const char *typed;
+        const char *count; // null: refused
+    } cases[] = {
+        {QLocale::Czech, "3 ks", "3"},
+        {QLocale::Czech, "2ks", "2"},
+        {QLocale::Czech, "1,5 kg", "1.5"},
+        {QLocale::English, "1.5 kg", "1.5"},
+        {QLocale::English, "1,5 kg", nullptr},
+        {QLocale::Czech, "3 ks 4", nullptr},
+        {QLocale::Czech, "ks", nullptr},
+    };
+    const QLocale saved;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QLocale::setDefault(QLocale(c.language));
+        ControlsTestAccount fixture;
+        QKStorageItem *item = addItem(fixture.account(), QStringLiteral("00001"), QStringLiteral("Šroub"), "5");
+        InvoiceHost host(fixture);
+        _QKSimpleListSelectorViewController *list = host.open();
+        ASSERT_TRUE(list);
+        ModalAlertResponder responder(QStringLiteral("OK"), QString::fromUtf8(c.typed));
+        doubleClickRow(list, 0);
+        if (!c.count) {
+            EXPECT_EQ(responder.messages.size(), 2) << "refused";
+            EXPECT_EQ(item->numberOfItems(), dec("5"));
+            continue;
+        }
+        ASSERT_EQ(host.invoice->items().size(), 1);
+        EXPECT_EQ(host.invoice->items().first()->unitCount(), dec(c.count));
+        EXPECT_EQ(item->numberOfItems(), dec("5") - dec(c.count));
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST(QKStorageItemSelectorButton, CancellingTheCountChangesNothingAndKeepsTheList)

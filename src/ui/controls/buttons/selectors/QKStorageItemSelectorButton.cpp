@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QRegularExpression>
 
 #include <optional>
 
@@ -73,7 +74,7 @@ void QKStorageItemSelectorButton::didSelectItem(const QVariant &entry)
     if (!text || !guard)
         return;
 
-    const QKDecimal count = QKDecimal::fromLocaleString(text->trimmed());
+    const QKDecimal count = countFromText(*text);
     if (!takeOutOfStorage(item, count)) {
         showRejection(item);
         return;
@@ -83,6 +84,18 @@ void QKStorageItemSelectorButton::didSelectItem(const QVariant &entry)
     callDelegateSelectingItem(entry);
     if (_popover)
         _popover->close();
+}
+
+QKDecimal QKStorageItemSelectorButton::countFromText(const QString &text, const QLocale &locale)
+{
+    // The unit is letters (and an abbreviation's dots) after the number; the number itself is
+    // read as strictly as every number the user types.
+    static const QRegularExpression withUnit(QStringLiteral("^\\s*(.*?)\\s*(?:\\p{L}[\\p{L}.]*)?\\s*$"));
+    const QRegularExpressionMatch match = withUnit.match(text);
+    const QString number = match.hasMatch() ? match.captured(1) : QString();
+    if (number.isEmpty())
+        return QKDecimal::notANumber();
+    return QKDecimal::fromLocaleString(number, locale);
 }
 
 bool QKStorageItemSelectorButton::takeOutOfStorage(QKStorageItem *item, const QKDecimal &count)

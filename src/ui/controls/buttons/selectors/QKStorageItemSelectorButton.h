@@ -3,6 +3,8 @@
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonDelegate.h"
 #include "ui/controls/buttons/selectors/abstract/QKSimpleListSelectorButton.h"
 
+#include <QLocale>
+
 #include <QString>
 
 class QKDecimal;
@@ -52,6 +54,9 @@ public:
 
     // The storage item a list entry stands for (or the value itself when it is one), or null.
     static QKStorageItem *storageItemOfEntry(const QVariant &entry);
+    // The count typed in the count alert: a number in the user's locale, which may be followed
+    // by its unit ("3 ks", "1,5 kg"); NaN for anything else.
+    static QKDecimal countFromText(const QString &text, const QLocale &locale = QLocale());
 
 private:
     // The pick of `count` pieces of `item`: refused (false) when the count is not a whole

@@ -9,6 +9,8 @@
 
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -76,6 +78,9 @@ QWidget *_QKSimpleListSelectorViewController::loadView()
     connect(table, &QAbstractItemView::doubleClicked, this,
         [this](const QModelIndex &index) { _chooseItem(index.isValid() ? index.row() : -1); });
     connect(search, &QLineEdit::textChanged, this, [this, search] { searchFieldTextChanged(search); });
+    // Enter chooses the highlighted row, from the list or from the search field above it.
+    table->installEventFilter(this);
+    search->installEventFilter(this);
 
     double width = m_selectorButton ? m_selectorButton->suggestedValueColumnWidth() : 0.0;
     if (width > 0.0) {
@@ -103,6 +108,24 @@ void _QKSimpleListSelectorViewController::_chooseItem(int clickedRow)
         return;
     if (m_selectorButton)
         m_selectorButton->didSelectItem(QVariant::fromValue(arranged.at(clickedRow)));
+}
+
+bool _QKSimpleListSelectorViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && m_tableView
+        && (watched == m_tableView || qobject_cast<QLineEdit *>(watched))) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QModelIndexList selected
+                = m_tableView->selectionModel() ? m_tableView->selectionModel()->selectedRows() : QModelIndexList();
+            const int row = !selected.isEmpty() ? selected.first().row() : -1;
+            if (row >= 0) {
+                _chooseItem(row);
+                return true;
+            }
+        }
+    }
+    return QKViewController::eventFilter(watched, event);
 }
 
 void _QKSimpleListSelectorViewController::searchFieldTextChanged(QLineEdit *searchField)

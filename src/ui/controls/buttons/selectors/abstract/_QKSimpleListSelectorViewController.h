@@ -47,6 +47,7 @@ public:
 
 protected:
     QWidget *loadView() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QPointer<QKArrayController> m_arrayController;
