@@ -375,6 +375,9 @@ TEST_F(QKBuiltInTemplatesRenderTest, DeliveryNoteShowsPricesOnlyWhenThePrintIncl
                 << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("Položka č. 1 – montáž a materiál 1 121,00 121,00")));
             EXPECT_FALSE(text.contains(QStringLiteral("106,25")));
+            // The lines come to 1 577,63: the rounding to the total is shown.
+            EXPECT_TRUE(text.contains(QStringLiteral("Zaokrouhlení"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("0,37 CZK"))) << text.toStdString();
         }
     }
 }
