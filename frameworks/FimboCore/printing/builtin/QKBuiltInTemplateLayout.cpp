@@ -71,6 +71,9 @@ QKBuiltInTemplateLayout::Contents QKBuiltInTemplateLayout::contentsOfType(QKPrin
             = {{Field::DeliveryNoteNumber, Field::DocumentNumber}, {Field::DateOfIssue, Field::ShippingType}};
         contents.vatColumns = false;
         contents.vatSummary = false;
+        // The lines add up to the total but for its rounding, which says so (it prints only
+        // when there is one).
+        contents.totals = {Field::RoundingDifference};
         contents.sum = Field::TotalVATInclusive;
         break;
     case QKPrintTemplateType::CashReceipt:

@@ -150,8 +150,28 @@ QKPrintLayout QKPrintLayout::make(const QKPrintTemplate &printTemplate, const QK
     QList<Page> &pages = layout.m_pages;
     pages.append(Page());
     if (!flow) {
-        for (const QKPrintElement *element : elements)
-            pages[0].elements.append({element, frameOf(element), {}});
+        // What the grown address blocks moved down past the footers goes to the next page,
+        // with everything below it, as one block.
+        qreal movedTop = pageHeight;
+        for (const QKPrintElement *element : elements) {
+            const QRectF frame = frameOf(element);
+            if (!repeatsOnEveryPage(element) && frame.top() > element->y() + 0.01 && frame.bottom() > bodyBottom)
+                movedTop = qMin(movedTop, frame.top());
+        }
+        const bool overflows = movedTop < pageHeight;
+        if (overflows)
+            pages.append(Page());
+        for (const QKPrintElement *element : elements) {
+            const QRectF frame = frameOf(element);
+            if (repeatsOnEveryPage(element)) {
+                for (Page &each : pages)
+                    each.elements.append({element, frame, {}});
+            } else if (overflows && frame.top() >= movedTop - 0.01) {
+                pages[1].elements.append({element, frame.translated(0, bodyTop - movedTop), {}});
+            } else {
+                pages[0].elements.append({element, frame, {}});
+            }
+        }
         return layout;
     }
 

@@ -201,10 +201,21 @@ TEST_F(QKBuiltInTemplatesRenderTest, BothPartiesPrintEveryLineTheyHoldInEverySty
         QStringLiteral("Dlouhá 5"), QStringLiteral("602 00 Brno")};
     const QStringList sixLines = QStringList(fourLines)
         << QStringLiteral("Budova C, 3. patro") << QStringLiteral("Česká republika");
+    // An offer has no table to flow: what follows the parties moves down all the same.
+    auto *offer = new QKJobOffer(account);
+    offer->setItemID(QStringLiteral("NAB-2024-07"));
+    offer->setInitialDate(QDate(2024, 2, 10));
+    offer->setContact(contact);
+    offer->setText(QStringLiteral("Montáž sádrokartonových příček ve 2. patře včetně materiálu."));
+    offer->setPreliminaryPrice(QKDecimal(48500));
+    account->jobOffers()->addJobOffer(offer);
     for (const QStringList &customerAddress : {fourLines, sixLines}) {
         contact->setAddress(customerAddress.join(u'\n'));
         for (QKBuiltInTemplateStyle style : QKBuiltInTemplateStyleAllValues()) {
             for (QKPaperSizeType paper : QKPaperSizeTypeAllValues()) {
+                QKPrintSetup offerSetup(offer);
+                offerSetup.setPrintTemplate(builtIn(QKPrintTemplateType::JobOffer, style, paper));
+                expectNothingCovered(QKPrintDocument(offerSetup, offerSetup.printTemplate()));
                 const QString name
                     = QStringLiteral("invoice-%1-line-address-%2-%3")
                           .arg(customerAddress.size())
@@ -364,6 +375,9 @@ TEST_F(QKBuiltInTemplatesRenderTest, DeliveryNoteShowsPricesOnlyWhenThePrintIncl
                 << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("Položka č. 1 – montáž a materiál 1 121,00 121,00")));
             EXPECT_FALSE(text.contains(QStringLiteral("106,25")));
+            // The lines come to 1 577,63: the rounding to the total is shown.
+            EXPECT_TRUE(text.contains(QStringLiteral("Zaokrouhlení"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("0,37 CZK"))) << text.toStdString();
         }
     }
 }

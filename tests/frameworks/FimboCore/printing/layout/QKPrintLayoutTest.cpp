@@ -32,6 +32,16 @@ protected:
         return QKPrintLayout::make(*printTemplate, *context, QSizeF(595, 842));
     }
 
+    const QKAddressElement *customer() const
+    {
+        for (const QKPrintElement *element : printTemplate->elements()) {
+            const auto *address = qobject_cast<const QKAddressElement *>(element);
+            if (address && address->addressType() == QKAddressElement::Customer)
+                return address;
+        }
+        return nullptr;
+    }
+
     std::unique_ptr<QKPrintContext> context;
 };
 
@@ -139,6 +149,33 @@ TEST_F(QKPrintLayoutTest, AnAddressOfManyLinesGrowsBothPartiesAndMovesWhatLiesBe
             }
         }
     }
+}
+
+TEST_F(QKPrintLayoutTest, WithoutATableWhatAGrownAddressPushesPastTheFooterGoesToTheNextPage)
+{
+    printTemplate->removeElement(items);
+    contact->setAddress(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8"));
+    // The totals drawn just above the footer.
+    for (QKPrintElement *element : {static_cast<QKPrintElement *>(qrCode), static_cast<QKPrintElement *>(total)})
+        element->setY(element->y() + 270);
+    const QKPrintLayout pages = layout();
+    ASSERT_EQ(pages.pageCount(), 2);
+    const QList<Placed> moved = placedOf(pages, 1, total);
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_LE(placedOf(pages, 0, customer()).at(0).frame.bottom(), pages.bodyBottom());
+    ASSERT_EQ(placedOf(pages, 1, qrCode).size(), 1);
+    // The moved block keeps its own arrangement below the header of the second page; the footer
+    // stands on both.
+    EXPECT_DOUBLE_EQ(moved[0].frame.top() - placedOf(pages, 1, qrCode)[0].frame.top(), total->y() - qrCode->y());
+    EXPECT_GE(placedOf(pages, 1, qrCode)[0].frame.top(), pages.bodyTop());
+    EXPECT_EQ(placedOf(pages, 1, footer).size(), 1);
+    EXPECT_TRUE(placedOf(pages, 0, total).isEmpty());
+    // What still fits stays on the first page, moved down.
+    const QKPrintElement *line = nullptr;
+    for (const QKPrintElement *element : printTemplate->elements())
+        line = qobject_cast<const QKLineElement *>(element) ? element : line;
+    ASSERT_EQ(placedOf(pages, 0, line).size(), 1);
+    EXPECT_GT(placedOf(pages, 0, line).at(0).frame.top(), line->y());
 }
 
 // Whatever the length: every row once and in order, no slice past the body, the summary once
