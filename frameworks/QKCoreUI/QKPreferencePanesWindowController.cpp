@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -59,12 +60,11 @@ QWidget *QKPreferencePanesWindowController::loadWindow()
     layout->addWidget(m_stack, 1);
     m_buttons = new QButtonGroup(window);
     m_buttons->setExclusive(true);
-    // The window has no menus of its own, so it takes the keys that close a utility window.
-    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
-        auto *shortcut = new QShortcut(keys, window);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, window, &QWidget::close);
-    }
+    // The window has no menus of its own, so it takes the key that closes a window; Escape
+    // comes through eventFilter(), after the focused field had its chance.
+    auto *closeShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), window);
+    closeShortcut->setContext(Qt::WindowShortcut);
+    connect(closeShortcut, &QShortcut::activated, window, &QWidget::close);
     return window;
 }
 
@@ -145,6 +145,17 @@ void QKPreferencePanesWindowController::selectPane(QKPreferencePaneViewControlle
         button->setChecked(true);
     w->setWindowTitle(pane->paneName());
     didSelectPane(pane);
+}
+
+bool QKPreferencePanesWindowController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        window()->close();
+        return true;
+    }
+    return QKWindowController::eventFilter(watched, event);
 }
 
 void QKPreferencePanesWindowController::windowWillClose()

@@ -43,6 +43,8 @@ public:
     QToolButton *buttonForPane(QKPreferencePaneViewController *pane) const;
 
 protected:
+    // Escape that no field took (a table cell being edited takes it) closes the window.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     virtual void willSelectPane(QKPreferencePaneViewController *pane) { Q_UNUSED(pane) }
     virtual void didSelectPane(QKPreferencePaneViewController *pane) { Q_UNUSED(pane) }
 

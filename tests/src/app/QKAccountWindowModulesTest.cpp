@@ -19,11 +19,17 @@
 #include "ui/views/toolbar/QKToolbarView.h"
 #include "util/QKListBasedModuleTableViewDataSource.h"
 
+#include "QKCore/Localized.h"
 #include "QKCore/QKLocalizationCenter.h"
 #include "QKCore/QKPreferences.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QFontMetricsF>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
@@ -109,6 +115,34 @@ QKModuleClass followerModuleClass()
         });
 }
 
+// The texts a window shows that are still the English of a text the Czech catalogue translates.
+QStringList englishTextsIn(QWidget *window)
+{
+    QStringList shown;
+    for (QLabel *label : window->findChildren<QLabel *>())
+        shown << label->text();
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        shown << button->text() << button->toolTip();
+    for (QLineEdit *field : window->findChildren<QLineEdit *>())
+        shown << field->placeholderText();
+    for (QComboBox *popUp : window->findChildren<QComboBox *>()) {
+        for (int i = 0; i < popUp->count(); ++i)
+            shown << popUp->itemText(i);
+    }
+    for (QHeaderView *header : window->findChildren<QHeaderView *>()) {
+        for (int i = 0; header->model() && i < header->count(); ++i)
+            shown << header->model()->headerData(i, header->orientation()).toString();
+    }
+    for (QGroupBox *box : window->findChildren<QGroupBox *>())
+        shown << box->title();
+    QStringList english;
+    for (const QString &text : std::as_const(shown)) {
+        if (!text.isEmpty() && Localized(text.toUtf8().constData()) != text)
+            english << text;
+    }
+    return english;
+}
+
 class AccountWindowModules : public ShellTest
 {
 protected:
@@ -182,7 +216,8 @@ TEST_F(AccountWindowModules, ListsTheTwelveModulesInOrderAndShowsTheFirst)
 }
 
 // In the Czech interface, whose names are longer: the user's window size is kept through every
-// module, and every module's name, the selected one drawn bold, fits its row.
+// module, every module's name, the selected one drawn bold, fits its row, and no module shows
+// an English text of the catalogue.
 TEST_F(AccountWindowModules, SwitchingModulesKeepsTheWindowSizeAndEveryNameWhole)
 {
     QTemporaryDir folder;
@@ -208,6 +243,7 @@ TEST_F(AccountWindowModules, SwitchingModulesKeepsTheWindowSizeAndEveryNameWhole
         ASSERT_EQ(selectedRow(document), row);
         ASSERT_TRUE(FimboTest::runQueuedWork());
         EXPECT_EQ(window->size(), chosen);
+        EXPECT_EQ(englishTextsIn(window), QStringList());
         // Icon and insets take 10 + 32 + 10 on the left and 10 on the right of the row.
         const int needed = qCeil(QFontMetricsF(QKModuleCell::nameFont(true)).horizontalAdvance(name)) + 62;
         EXPECT_LE(needed, list->visualRect(index).width());

@@ -12,6 +12,7 @@
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCoreUI/QKCommandRouter.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -202,6 +203,26 @@ TEST_F(PreferencesWindow, EscapeAndControlWCloseTheWindowKeepingWhatWasTyped)
         EXPECT_EQ(document->account()->preferences()->name(), QString::fromUtf8(c.typed));
         ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isNull(); }, FimboTest::patience));
     }
+
+    // Escape in a table cell being edited ends that edit, not the window.
+    document->preferences();
+    QKPreferencesWindowController *controller = document->preferencesWindowController();
+    QWidget *window = controller->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget *documentTypes = select(controller, QStringLiteral("Document Types"));
+    auto *table = documentTypes->findChild<QKPreferenceListEditor *>()->findChild<QAbstractItemView *>();
+    ASSERT_NE(table, nullptr);
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(0, 0));
+    table->edit(table->currentIndex());
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && table->isAncestorOf(editor));
+    QPointer<QWidget> editing(editor);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    ASSERT_TRUE(FimboTest::runQueuedWork());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(editing.isNull() || !editing->isVisible()) << "the cell's edit ended";
 }
 
 TEST_F(PreferencesWindow, PanesFollowTheAccountWindowInFrontAndALockedAccountGivesThemNothing)

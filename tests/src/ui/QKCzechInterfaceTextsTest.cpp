@@ -11,7 +11,14 @@
 #include "QKCore/QKLocalizationCenter.h"
 #include "QKCore/QKPreferences.h"
 #include "QKCoreUI/bindings/QKArrayController.h"
+#include "ui/controllers/preferences/QKAdvancedPreferencePaneViewController.h"
+#include "ui/controllers/preferences/QKAutomatizationPreferencePaneViewController.h"
+#include "ui/controllers/preferences/QKCustomFieldsPreferencePaneViewController.h"
+#include "ui/controllers/preferences/QKDocumentTypesPreferencePaneViewController.h"
 #include "ui/controllers/preferences/QKGeneralPreferencePaneViewController.h"
+#include "ui/controllers/preferences/QKPrintingPreferencePaneViewController.h"
+#include "ui/controllers/preferences/QKSubtypesPreferencePaneViewController.h"
+#include "ui/controllers/preferences/QKTaxTablePreferencePaneViewController.h"
 #include "ui/controls/buttons/selectors/QKSaleEditorViewController.h"
 #include "ui/controls/buttons/selectors/QKStorageItemCreatorViewController.h"
 
@@ -28,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -115,6 +123,23 @@ TEST_F(CzechInterface, TheCompanyPaneTheStorageItemCreatorAndTheDiscountEditorSp
     ASSERT_NE(kind, nullptr);
     EXPECT_EQ(kind->itemText(1), QStringLiteral("Částka"));
     EXPECT_EQ(untranslated(discount.view()), QStringList());
+}
+
+TEST_F(CzechInterface, NoPreferencePaneShowsAnEnglishTextOfTheCatalogue)
+{
+    std::vector<std::unique_ptr<QKAccountBoundPreferencePaneViewController>> panes;
+    panes.emplace_back(new QKGeneralPreferencePaneViewController);
+    panes.emplace_back(new QKAutomatizationPreferencePaneViewController);
+    panes.emplace_back(new QKPrintingPreferencePaneViewController);
+    panes.emplace_back(new QKAdvancedPreferencePaneViewController);
+    panes.emplace_back(new QKSubtypesPreferencePaneViewController);
+    panes.emplace_back(new QKDocumentTypesPreferencePaneViewController);
+    panes.emplace_back(new QKTaxTablePreferencePaneViewController);
+    panes.emplace_back(new QKCustomFieldsPreferencePaneViewController);
+    for (const auto &pane : panes) {
+        pane->setAccount(m_account);
+        EXPECT_EQ(untranslated(pane->view()), QStringList()) << pane->paneName().toStdString();
+    }
 }
 
 } // namespace
