@@ -6,8 +6,10 @@
 #include "FimboCore/model/invoicing/QKCustomFieldValue.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
 #include "FimboCore/money/QKCurrencyConversion.h"
+#include "FimboCore/money/QKDocumentTotals.h"
 #include "FimboCore/money/QKMoneyRounding.h"
 #include "FimboCore/money/QKObjectState.h"
+#include "FimboCore/printing/model/QKPrintLocalized.h"
 #include "FimboCore/printing/model/QKPrintableFieldValues.h"
 #include "FimboCore/receipts/QKMobileReceipt.h"
 #include "FimboCore/store/QKEntityDescription.h"
@@ -210,9 +212,50 @@ void QKCashierDocument::updateCustomFieldValues()
         account(), m_customFieldValues, [this](QKCustomFieldValue *value) { value->setCashierDocument(this); });
 }
 
+namespace {
+
+using Field = QKPrintableDocumentField;
+using Values = QKPrintableFieldValues;
+
+} // namespace
+
 QVariant QKCashierDocument::valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *context) const
 {
-    return QKPrintableFieldValues::ofCashierDocument(this, field, context);
+    switch (field) {
+    case Field::Title:
+        return isExpense() ? QKPrintLocalized("Expense Cash Document %@", Values::language(context), itemID())
+                           : QKPrintLocalized("Income Cash Document %@", Values::language(context), itemID());
+    case Field::Number:
+        return Values::text(itemID());
+    case Field::DateOfIssue:
+    case Field::DateOfTaxableSupply:
+    case Field::PaidDate:
+        return Values::day(date());
+    // The other party of a cash document is a name and a VAT number, not a contact.
+    case Field::CustomerName:
+        return Values::text(referent());
+    case Field::CustomerDIC:
+        return Values::text(dic());
+    case Field::Text:
+        return Values::text(operation());
+    case Field::DocumentNumber:
+        return Values::text(documentNumber());
+    case Field::PaymentType:
+        return Values::paymentTypeText(1, context);
+    case Field::TotalVATExclusive:
+        return Values::amount(VATExclusive());
+    case Field::TotalVAT:
+        return Values::amount(VAT());
+    case Field::TotalVATInclusive:
+    case Field::AmountToPay:
+        return Values::amount(total());
+    case Field::RoundingDifference:
+        return items().isEmpty() ? QVariant() : Values::amount(roundingDifference());
+    case Field::VATSummary:
+        return Values::vatSummaryList(totals().vatSummary);
+    default:
+        return Values::ofAccount(account(), field);
+    }
 }
 
 QList<const QKPrintedObjectItem *> QKCashierDocument::printedItems() const

@@ -3,6 +3,7 @@
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/invoicing/QKInvoice.h"
 #include "FimboCore/money/QKObjectState.h"
+#include "FimboCore/printing/model/QKPrintLocalized.h"
 #include "FimboCore/printing/model/QKPrintableFieldValues.h"
 #include "FimboCore/store/QKEntityDescription.h"
 
@@ -52,7 +53,64 @@ void QKAdvanceBill::valueDidChange(const QByteArray &key)
     }
 }
 
+std::optional<QKPrintedObjectItem::OverviewRow> QKAdvanceBill::overviewRow() const
+{
+    OverviewRow row;
+    row.number = itemID();
+    row.date = paidDate().isValid() ? paidDate() : payDueDate();
+    row.isAdvanceBill = true;
+    if (const QKInvoice *invoice = this->invoice()) {
+        const std::optional<OverviewRow> invoiceRow = invoice->overviewRow();
+        row.companyName = invoiceRow->companyName;
+        row.currencyAbbreviation = invoiceRow->currencyAbbreviation;
+        row.paidInvoiceNumber = invoice->itemID();
+    }
+    return row;
+}
+
+namespace {
+
+using Field = QKPrintableDocumentField;
+using Values = QKPrintableFieldValues;
+
+} // namespace
+
 QVariant QKAdvanceBill::valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *context) const
 {
-    return QKPrintableFieldValues::ofAdvanceBill(this, field, context);
+    const QKInvoice *invoice = this->invoice();
+    switch (field) {
+    case Field::Title:
+        return QKPrintLocalized("Advance Bill %@", Values::language(context), itemID());
+    case Field::Number:
+        return Values::text(itemID());
+    case Field::Text:
+        return Values::text(text());
+    case Field::DueDate:
+        return Values::day(payDueDate());
+    case Field::PaidDate:
+        return Values::day(paidDate());
+    case Field::TotalVATInclusive:
+    case Field::AmountToPay:
+        return Values::amount(value());
+    case Field::DateOfIssue:
+        return invoice ? Values::day(invoice->primaryDate()) : QVariant();
+    // The bill is paid like its invoice: to the same account, under the same symbols.
+    case Field::VariableSymbol:
+    case Field::ConstantSymbol:
+    case Field::BankAccountNumber:
+    case Field::IBAN:
+    case Field::BIC:
+    case Field::PaymentType:
+    case Field::Currency:
+    case Field::ExchangeRate:
+    case Field::CustomerName:
+    case Field::CustomerAddress:
+    case Field::CustomerICO:
+    case Field::CustomerDIC:
+    case Field::ContactPerson:
+    case Field::CustomerEmail:
+        return invoice ? invoice->valueForPrintableField(field, context) : Values::ofAccount(account(), field);
+    default:
+        return Values::ofAccount(account(), field);
+    }
 }

@@ -53,6 +53,7 @@ public:
     QKAccount *account() const override { return QKObject::account(); }
     QVariant valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *context) const override;
     QList<const QKPrintedObjectItem *> printedItems() const override { return {this}; }
+    std::optional<OverviewRow> overviewRow() const override;
     QList<QKPrintTemplateType> allowedPrintTemplateTypes() const override { return {QKPrintTemplateType::AdvanceBill}; }
     bool excludeFromVATSummary() const override { return true; }
     QKSale *sale() const override { return nullptr; }

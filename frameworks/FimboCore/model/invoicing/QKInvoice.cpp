@@ -1,14 +1,20 @@
 #include "FimboCore/model/invoicing/QKInvoice.h"
 
 #include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/bank/QKBank.h"
+#include "FimboCore/model/bank/QKBankAccount.h"
 #include "FimboCore/model/contacts/QKContact.h"
 #include "FimboCore/model/invoicing/QKAdvanceBill.h"
 #include "FimboCore/model/invoicing/QKCurrency.h"
 #include "FimboCore/model/invoicing/QKCustomFieldValue.h"
 #include "FimboCore/model/invoicing/QKInvoiceItem.h"
+#include "FimboCore/model/invoicing/QKSentInvoice.h"
+#include "FimboCore/model/preferences/QKShipping.h"
 #include "FimboCore/money/QKCurrencyConversion.h"
+#include "FimboCore/money/QKDocumentTotals.h"
 #include "FimboCore/money/QKMoneyRounding.h"
 #include "FimboCore/money/QKObjectState.h"
+#include "FimboCore/printing/model/QKPrintLocalized.h"
 #include "FimboCore/printing/model/QKPrintableFieldValues.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
@@ -354,9 +360,99 @@ void QKInvoice::updateCustomFieldValues()
         account(), m_customFieldValues, [this](QKCustomFieldValue *value) { value->setInvoice(this); });
 }
 
+namespace {
+
+using Field = QKPrintableDocumentField;
+using Values = QKPrintableFieldValues;
+
+} // namespace
+
 QVariant QKInvoice::valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *context) const
 {
-    return QKPrintableFieldValues::ofInvoice(this, field, context);
+    const auto *sent = qobject_cast<const QKSentInvoice *>(this);
+    const QKAccount *account = this->account();
+    switch (field) {
+    case Field::Title:
+        return sent ? QKPrintLocalized("Invoice %@", Values::language(context), itemID())
+                    : QKPrintLocalized("Received Invoice %@", Values::language(context), itemID());
+    case Field::Number:
+        return Values::text(itemID());
+    case Field::VariableSymbol:
+        return Values::text(variableSymbol());
+    case Field::ConstantSymbol:
+        return Values::text(constantSymbol());
+    case Field::DateOfIssue:
+        return Values::day(primaryDate());
+    case Field::DateOfTaxableSupply:
+        return Values::day(dateOfTaxableSupply());
+    case Field::DueDate:
+        return Values::day(payDueDate());
+    case Field::PaidDate:
+        return Values::day(paidDate());
+    case Field::BankAccountNumber:
+    case Field::IBAN:
+    case Field::BIC: {
+        // Money is paid to the account's own bank account for a sent invoice; a received
+        // invoice names the supplier's account only as the contact's account number.
+        if (sent) {
+            const QKBankAccount *bankAccount = sent->bankAccount();
+            if (!bankAccount && account && account->bank())
+                bankAccount = account->bank()->defaultBankAccount();
+            return Values::ofBankAccount(bankAccount, field);
+        }
+        const QKContact *contact = this->contact();
+        if (field != Field::BankAccountNumber || !contact || contact->bankAccountNumber().isEmpty())
+            return {};
+        return contact->bankID().isEmpty()
+            ? contact->bankAccountNumber()
+            : QStringLiteral("%1/%2").arg(contact->bankAccountNumber(), contact->bankID());
+    }
+    case Field::PaymentType:
+        return Values::paymentTypeText(paymentType(), context);
+    case Field::Currency:
+    case Field::ExchangeRate:
+        return Values::currencyValue(currency(), account, field);
+    case Field::TotalVATExclusive:
+        return items().isEmpty() ? QVariant() : Values::amount(VATExclusive());
+    case Field::TotalVAT:
+        return items().isEmpty() ? QVariant() : Values::amount(VAT());
+    case Field::TotalVATInclusive:
+        return hasRoundedSum() ? Values::amount(VATInclusive()) : QVariant();
+    case Field::RoundingDifference:
+        return hasRoundedSum() ? Values::amount(roundingDifference()) : QVariant();
+    case Field::AdvanceBillsDeducted: {
+        QKDecimal paid;
+        for (const QKAdvanceBill *bill : advanceBills()) {
+            if (bill->isPaid())
+                paid = paid + bill->value();
+        }
+        return QVariant::fromValue(paid);
+    }
+    case Field::AmountToPay:
+        return hasRoundedSum() ? Values::amount(remainingToPay()) : QVariant();
+    case Field::VATSummary:
+        return Values::vatSummaryList(totals().vatSummary);
+    case Field::Text:
+        return Values::text(text());
+    case Field::DocumentNumber:
+        return Values::text(documentNumber());
+    case Field::DeliveryNoteNumber:
+        return sent ? Values::text(sent->deliveryNoteNumber()) : QVariant();
+    case Field::ShippingType:
+        return sent && sent->shippingType() ? Values::text(sent->shippingType()->name()) : QVariant();
+    default:
+        return Values::partyOrAccountValue(contact(), account, field);
+    }
+}
+
+std::optional<QKPrintedObjectItem::OverviewRow> QKInvoice::overviewRow() const
+{
+    OverviewRow row;
+    row.number = itemID();
+    row.date = baseDate();
+    row.companyName = contact() ? contact()->name() : QString();
+    row.currencyAbbreviation = currency() ? currency()->abbreviation() : QString();
+    return row;
 }
 
 QList<const QKPrintedObjectItem *> QKInvoice::printedItems() const

@@ -197,6 +197,7 @@ public:
     QString title() const override { return QKYearBasedObject::title(); }
     QVariant valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *context) const override;
     QList<const QKPrintedObjectItem *> printedItems() const override;
+    std::optional<OverviewRow> overviewRow() const override;
     // Sent: invoice and delivery note, and the cash receipt when paid in cash; received: the
     // cash receipt when paid in cash, else nothing.
     QList<QKPrintTemplateType> allowedPrintTemplateTypes() const override;

@@ -6,6 +6,7 @@
 #include "FimboCore/model/invoicing/QKCurrency.h"
 #include "FimboCore/model/invoicing/QKCustomFieldValue.h"
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
+#include "FimboCore/printing/model/QKPrintLocalized.h"
 #include "FimboCore/printing/model/QKPrintableFieldValues.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
@@ -95,7 +96,31 @@ void QKJobOffer::updateCustomFieldValues()
         account(), m_customFieldValues, [this](QKCustomFieldValue *value) { value->setJobOffer(this); });
 }
 
+namespace {
+
+using Field = QKPrintableDocumentField;
+using Values = QKPrintableFieldValues;
+
+} // namespace
+
 QVariant QKJobOffer::valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *context) const
 {
-    return QKPrintableFieldValues::ofJobOffer(this, field, context);
+    switch (field) {
+    case Field::Title:
+        return QKPrintLocalized("Job Offer %@", Values::language(context), itemID());
+    case Field::Number:
+        return Values::text(itemID());
+    case Field::DateOfIssue:
+        return Values::day(initialDate());
+    case Field::Text:
+        return Values::text(text());
+    case Field::TotalVATInclusive:
+    case Field::AmountToPay:
+        return Values::amount(preliminaryPrice());
+    case Field::Currency:
+    case Field::ExchangeRate:
+        return Values::currencyValue(currency(), account(), field);
+    default:
+        return Values::partyOrAccountValue(contact(), account(), field);
+    }
 }

@@ -1,9 +1,6 @@
 #include "FimboCore/printing/layout/QKItemsTableLayout.h"
 
-#include "FimboCore/model/contacts/QKContact.h"
-#include "FimboCore/model/invoicing/QKAdvanceBill.h"
 #include "FimboCore/model/invoicing/QKCurrency.h"
-#include "FimboCore/model/invoicing/QKInvoice.h"
 #include "FimboCore/model/invoicing/QKObjectWithCurrency.h"
 #include "FimboCore/model/invoicing/QKSale.h"
 #include "FimboCore/money/QKCurrencyConversion.h"
@@ -55,30 +52,18 @@ Label headerLabel(Column column)
     return Label::ItemTotal;
 }
 
-// An overview row stands for an invoice or one of its advance bills (a bill is listed under its
-// invoice, so it names the invoice's customer).
-const QKInvoice *rowInvoice(const QKPrintedObjectItem &item)
-{
-    if (const auto *invoice = dynamic_cast<const QKInvoice *>(&item))
-        return invoice;
-    if (const auto *bill = dynamic_cast<const QKAdvanceBill *>(&item))
-        return bill->invoice();
-    return nullptr;
-}
-
 QString overviewCellText(Column column, const QKPrintedObjectItem &item, const QKPrintContext &context)
 {
-    const auto *bill = dynamic_cast<const QKAdvanceBill *>(&item);
-    const QKInvoice *invoice = rowInvoice(item);
+    const std::optional<QKPrintedObjectItem::OverviewRow> row = item.overviewRow();
+    if (!row)
+        return QString();
     switch (column) {
     case Column::Number:
-        return bill ? bill->itemID() : invoice ? invoice->itemID() : QString();
+        return row->number;
     case Column::Date:
-        if (bill)
-            return context.dateText(bill->paidDate().isValid() ? bill->paidDate() : bill->payDueDate());
-        return invoice ? context.dateText(invoice->baseDate()) : QString();
+        return context.dateText(row->date);
     case Column::Company:
-        return invoice && invoice->contact() ? invoice->contact()->name() : QString();
+        return row->companyName;
     default:
         break;
     }
@@ -89,10 +74,12 @@ QString rowText(const QKPrintedObjectItem &item, const QKPrintContext &context)
 {
     QString text = item.text();
     // A bill without a text of its own still says what is paid.
-    if (const auto *bill = dynamic_cast<const QKAdvanceBill *>(&item); bill && text.isEmpty()) {
-        text = context.label(Label::AdvanceBillTitle);
-        if (bill->invoice())
-            text += QLatin1Char(' ') + bill->invoice()->itemID();
+    if (text.isEmpty()) {
+        if (const std::optional<QKPrintedObjectItem::OverviewRow> row = item.overviewRow(); row && row->isAdvanceBill) {
+            text = context.label(Label::AdvanceBillTitle);
+            if (row->paidInvoiceNumber)
+                text += QLatin1Char(' ') + *row->paidInvoiceNumber;
+        }
     }
     if (const QKSale *sale = item.sale(); sale && context.printsPrices()) {
         QString discount = context.label(Label::Discount);
@@ -113,12 +100,12 @@ QString withForeignCurrency(const QString &amount, const QKPrintedObjectItem &it
 {
     if (context.templateType() != QKPrintTemplateType::InvoicesOverview)
         return amount;
-    const QKInvoice *invoice = rowInvoice(item);
-    const QKCurrency *currency = invoice ? invoice->currency() : nullptr;
-    if (!currency || currency->abbreviation().isEmpty()
-        || currency->abbreviation().compare(QKCurrencyConversion::homeCurrencyAbbreviation(), Qt::CaseInsensitive) == 0)
+    const std::optional<QKPrintedObjectItem::OverviewRow> row = item.overviewRow();
+    const QString currency = row ? row->currencyAbbreviation : QString();
+    if (currency.isEmpty()
+        || currency.compare(QKCurrencyConversion::homeCurrencyAbbreviation(), Qt::CaseInsensitive) == 0)
         return amount;
-    return amount + QLatin1Char(' ') + currency->abbreviation();
+    return amount + QLatin1Char(' ') + currency;
 }
 
 // The unit price with its VAT, on the footing of the line total beside it.

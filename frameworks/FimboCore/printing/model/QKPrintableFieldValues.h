@@ -3,18 +3,20 @@
 #include "FimboCore/printing/model/QKPrintableDocumentField.h"
 #include "FimboCore/printing/model/QKPrintablePreferencesField.h"
 
+#include <QList>
+#include <QString>
 #include <QVariant>
 
 class QKAccount;
-class QKAdvanceBill;
-class QKCashierDocument;
+class QKBankAccount;
 class QKContact;
-class QKInvoice;
-class QKJobOffer;
+class QKCurrency;
+class QKDecimal;
 class QKPrintSetup;
+struct QKVATRateSummary;
 
-// The printable field values of the model's documents, one rule per field for all of them:
-// the entities' valueForPrintableField answers through these. Texts that are empty and days or
+// The values that the documents' printable fields share, one rule per field for all of them:
+// each entity's valueForPrintableField answers through these. Texts that are empty and days or
 // amounts that are not set give an invalid QVariant (no value). Texts the program writes itself
 // (titles, the payment type) are in the print's language.
 class QKPrintableFieldValues
@@ -22,14 +24,6 @@ class QKPrintableFieldValues
 public:
     QKPrintableFieldValues() = delete;
 
-    static QVariant ofInvoice(
-        const QKInvoice *invoice, QKPrintableDocumentField field, const QKPrintSetup *context = nullptr);
-    static QVariant ofAdvanceBill(
-        const QKAdvanceBill *bill, QKPrintableDocumentField field, const QKPrintSetup *context = nullptr);
-    static QVariant ofCashierDocument(
-        const QKCashierDocument *document, QKPrintableDocumentField field, const QKPrintSetup *context = nullptr);
-    static QVariant ofJobOffer(
-        const QKJobOffer *offer, QKPrintableDocumentField field, const QKPrintSetup *context = nullptr);
     // An overview or journey log: `title` for field 0, the account's own fields (supplier,
     // currency), nothing else.
     static QVariant ofOverview(const QKAccount *account, const QString &title, QKPrintableDocumentField field);
@@ -45,4 +39,19 @@ public:
     // A text as a value: none when empty.
     static QVariant text(const QString &text);
     static QVariant day(const QDate &day);
+    // An amount that is not set (NaN) as no value.
+    static QVariant amount(const QKDecimal &value);
+    // "number/bank code", or the number alone.
+    static QVariant bankAccountNumber(const QKBankAccount *bankAccount);
+    // The account number, IBAN or BIC; nothing for other fields.
+    static QVariant ofBankAccount(const QKBankAccount *bankAccount, QKPrintableDocumentField field);
+    // 0 bank transfer, 1 cash, in the print's language.
+    static QVariant paymentTypeText(int paymentType, const QKPrintSetup *context);
+    static QVariantList vatSummaryList(const QList<QKVATRateSummary> &summary);
+    // The document's currency (or the account's home currency) and its exchange rate.
+    static QVariant currencyValue(const QKCurrency *currency, const QKAccount *account, QKPrintableDocumentField field);
+    // What every document of a contact and a currency answers alike: the contact's fields for
+    // the customer, the account's for the rest.
+    static QVariant partyOrAccountValue(
+        const QKContact *contact, const QKAccount *account, QKPrintableDocumentField field);
 };

@@ -2,7 +2,10 @@
 
 #include "QKCore/QKDecimal.h"
 
+#include <QDate>
 #include <QString>
+
+#include <optional>
 
 class QKSale;
 
@@ -30,4 +33,19 @@ public:
     virtual QKDecimal VAT() const = 0;
     virtual QKDecimal VATExclusive() const = 0;
     virtual QKDecimal VATInclusive() const = 0;
+
+    // What an overview of documents shows of a row that is a whole document: an invoice, or an
+    // advance bill listed under its invoice (so it names the invoice's customer and currency).
+    struct OverviewRow
+    {
+        QString number;
+        QDate date;
+        QString companyName;
+        QString currencyAbbreviation;
+        bool isAdvanceBill = false;
+        // An advance bill's invoice, when it has one.
+        std::optional<QString> paidInvoiceNumber;
+    };
+    // None for a document's line.
+    virtual std::optional<OverviewRow> overviewRow() const { return std::nullopt; }
 };
