@@ -318,9 +318,9 @@ TEST_F(QKAppDelegateTest, ABurstOfHandOversOpensOneAlertAtATime)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return delivered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, FimboTest::patience));
     EXPECT_EQ(delivered.get(), burst) << "every launch is answered at once";
-    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), FimboTest::patience);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!QApplication::activeModalWidget()); }, FimboTest::patience));
     EXPECT_TRUE(FimboTest::runQueuedWork());
-    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), FimboTest::patience);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!QApplication::activeModalWidget()); }, FimboTest::patience));
     EXPECT_EQ(mostOpen, 1);
     ASSERT_GE(answered.size(), 1);
     EXPECT_TRUE(answered.constFirst().endsWith(QStringLiteral("” is not an account.")));

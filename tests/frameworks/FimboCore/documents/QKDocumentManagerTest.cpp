@@ -404,7 +404,8 @@ TEST_F(QKDocumentManagerTest, ScanReportsAccountFoldersOnly)
 
     // Changes in the folder are noticed without being asked.
     QDir().mkpath(folder(QStringLiteral("Dropped in")));
-    QTRY_VERIFY(m_delegate.events.contains(QStringLiteral("found:Dropped in")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return bool(m_delegate.events.contains(QStringLiteral("found:Dropped in"))); }, FimboTest::patience));
 }
 
 TEST_F(QKDocumentManagerTest, FirstScanClearsLeftoversOfCutOffOperations)

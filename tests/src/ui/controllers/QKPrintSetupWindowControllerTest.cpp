@@ -371,7 +371,7 @@ TEST_F(PrintSetupSheet, SharingWritesThePDFIntoAPrivateFolderAndHandsItOnAsArgum
         QFileDevice::Permissions())
         << "the folder is the owner's alone";
     EXPECT_TRUE(textOfPDF(shared).contains(QStringLiteral("2024/017")));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(noted), FimboTest::patience);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(QFileInfo::exists(noted)); }, FimboTest::patience));
     QFile arguments(noted);
     ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(arguments.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
@@ -439,7 +439,7 @@ TEST_F(PrintSetupSheet, MailWithAnEmptyTitleGetsNoSubjectAndAFailingMailProgramI
         basic->printSetup()->setCustomPrintJobTitle(QStringLiteral(""));
         ModalAlertResponder responder;
         shareItem(basic, QStringLiteral("Email"))->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(mail.noted), FimboTest::patience);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(QFileInfo::exists(mail.noted)); }, FimboTest::patience));
         EXPECT_EQ(mail.arguments(),
             (QStringList {QStringLiteral("--attach"),
                 QDir(QKPrintSetupWindowController::temporaryFolder()).filePath(basic->fileName())}));
@@ -451,8 +451,11 @@ TEST_F(PrintSetupSheet, MailWithAnEmptyTitleGetsNoSubjectAndAFailingMailProgramI
         auto *basic = sheetFor<QKBasicDocumentPrintSetupWindowController>(invoice);
         ModalAlertResponder responder;
         shareItem(basic, QStringLiteral("Email"))->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(
-            responder.messages, QStringList {QStringLiteral("The document cannot be shared.")}, FimboTest::patience);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return bool((responder.messages) == (QStringList {QStringLiteral("The document cannot be shared.")}));
+            },
+            FimboTest::patience));
     }
 }
 

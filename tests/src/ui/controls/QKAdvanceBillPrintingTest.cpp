@@ -51,13 +51,15 @@ TEST(QKAdvanceBillsEditor, PrintsTheSelectedBillOnTheAccountWindowAndBeepsWithou
     QKBasicDocumentPrintSetupWindowController *sheet = editor->printSetupWindowController();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->printSetup()->printedObject(), static_cast<QKPrintableObject *>(bill));
-    QTRY_COMPARE_WITH_TIMEOUT(QKWindowController::attachedSheet(&host), sheet->window(), FimboTest::patience);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return bool((QKWindowController::attachedSheet(&host)) == (sheet->window())); }, FimboTest::patience));
     EXPECT_EQ(sheet->selectedTemplateType(), QKPrintTemplateType::AdvanceBill);
     FimboTest::saveScreenshot(sheet->window(), QStringLiteral("print-setup-advance-bill.png"));
 
     QPointer<QKPrintSetupWindowController> shown = sheet;
     QTest::mouseClick(sheet->window()->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
     EXPECT_EQ(editor->printSetupWindowController(), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(QKWindowController::attachedSheet(&host) == nullptr, FimboTest::patience);
-    QTRY_VERIFY_WITH_TIMEOUT(shown.isNull(), FimboTest::patience);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return bool(QKWindowController::attachedSheet(&host) == nullptr); }, FimboTest::patience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(shown.isNull()); }, FimboTest::patience));
 }

@@ -106,7 +106,7 @@ TEST_F(AlarmCreator, OffersWritableCalendarsAndPutsTheDueDayWhereTheUserChoseRem
         creator->datePicker()->setDateTime(QDateTime(QDate(2026, 5, 19), QTime(9, 0)));
         const QPointer<_QKAlarmCreatorController> open(creator);
         clickDone(creator);
-        QTRY_VERIFY_WITH_TIMEOUT(open.isNull(), FimboTest::patience);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(open.isNull()); }, FimboTest::patience));
     }
     const QByteArray written = read(work);
     EXPECT_TRUE(written.contains("SUMMARY:Web design\r\n"));
@@ -153,7 +153,7 @@ TEST_F(AlarmCreator, AnInvoiceWithoutADueDateGetsTheStoresErrorAndTheChoiceIsSti
     const QPointer<_QKAlarmCreatorController> open(creator);
     ModalAlertResponder responder;
     clickDone(creator);
-    QTRY_VERIFY_WITH_TIMEOUT(open.isNull(), FimboTest::patience);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(open.isNull()); }, FimboTest::patience));
     EXPECT_EQ(responder.messages, QStringList {QStringLiteral("The event cannot be saved.")});
     EXPECT_EQ(read(work), before);
     EXPECT_EQ(QKPreferences::shared().string(_QKAlarmCreatorController::LastCalendarKey), QStringLiteral("work"));

@@ -68,7 +68,10 @@ protected:
 
     QWidget *attachedSheet() const { return QKWindowController::attachedSheet(window.get()); }
 
-    void waitUntilNoSheet() const { QTRY_VERIFY_WITH_TIMEOUT(attachedSheet() == nullptr, FimboTest::patience); }
+    void waitUntilNoSheet() const
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(attachedSheet() == nullptr); }, FimboTest::patience));
+    }
 
     QKToday::Fixed today {QDate(2026, 3, 10)};
     ModuleTestAccount fixture;
@@ -134,19 +137,20 @@ TEST_F(ListModulePrinting, ACompleteInvoiceGoesStraightToTheSheetWhichCancelDism
     }
     auto *controller = qobject_cast<QKBasicDocumentPrintSetupWindowController *>(module->printSetupWindowController());
     ASSERT_TRUE(controller) << "the basic sheet is every list module's default";
-    QTRY_COMPARE_WITH_TIMEOUT(attachedSheet(), controller->window(), FimboTest::patience);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return bool((attachedSheet()) == (controller->window())); }, FimboTest::patience));
 
     // A second print replaces the kept sheet: one sheet per module.
     QPointer<QKPrintSetupWindowController> first = controller;
     module->print(nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), FimboTest::patience);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(first.isNull()); }, FimboTest::patience));
     ASSERT_TRUE(module->printSetupWindowController());
 
     QPointer<QKPrintSetupWindowController> second = module->printSetupWindowController();
     QTest::mouseClick(second->window()->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
     EXPECT_EQ(module->printSetupWindowController(), nullptr);
     waitUntilNoSheet();
-    QTRY_VERIFY_WITH_TIMEOUT(second.isNull(), FimboTest::patience);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(second.isNull()); }, FimboTest::patience));
 }
 
 TEST_F(ListModulePrinting, WhatCannotPrintBeepsOrIsRefusedWithAnAlert)
@@ -177,7 +181,8 @@ TEST_F(ListModulePrinting, WhatCannotPrintBeepsOrIsRefusedWithAnAlert)
     ASSERT_TRUE(received->selectItem(invoice));
     received->print(nullptr);
     QMessageBox *alert = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((alert = qobject_cast<QMessageBox *>(attachedSheet())) != nullptr, FimboTest::patience);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return bool((alert = qobject_cast<QMessageBox *>(attachedSheet())) != nullptr); }, FimboTest::patience));
     EXPECT_EQ(alert->text(), QStringLiteral("This type of print is not supported."));
     EXPECT_EQ(received->printSetupWindowController(), nullptr);
     alert->buttons().constFirst()->click();

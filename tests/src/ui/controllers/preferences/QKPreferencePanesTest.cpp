@@ -479,7 +479,7 @@ void chooseFromPopUp(QKPopUpButton *popUp, const QString &title)
     });
     clicker.start(10);
     QTest::mouseClick(popUp, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), FimboTest::patience);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!menu->isVisible()); }, FimboTest::patience));
 }
 
 TEST_F(PreferencePanes, PaperSizeAndBuiltInStyleAreChosenInThePaneKeptByTheAccountAndPrintedWith)

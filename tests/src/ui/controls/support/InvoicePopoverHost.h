@@ -52,7 +52,7 @@ public:
     {
         QPointer<QObject> content = button->popover() ? button->popover()->contentViewController() : nullptr;
         QTest::mouseClick(button, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(content.isNull(), FimboTest::patience);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(content.isNull()); }, FimboTest::patience));
     }
 
     QKObjectController controller;
