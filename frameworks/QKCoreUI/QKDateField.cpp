@@ -2,8 +2,11 @@
 
 #include "QKCore/Localized.h"
 
+#include <QApplication>
+#include <QColor>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
 #include <QRegularExpression>
 
 namespace {
@@ -188,6 +191,12 @@ void QKDateField::mark(bool invalid)
     if (isMarkedInvalid() == invalid)
         return;
     setProperty(InvalidProperty, invalid);
-    setStyleSheet(invalid ? QStringLiteral("QDateEdit { border: 1px solid #d0021b; }") : QString());
+    // A tinted field rather than a style sheet, which would redraw the box and shrink it.
+    QPalette tinted = QApplication::palette(this);
+    if (invalid) {
+        tinted.setColor(QPalette::Base, QColor(0xfb, 0xe3, 0xe4));
+        tinted.setColor(QPalette::Text, QColor(0xa0, 0x00, 0x10));
+    }
+    setPalette(tinted);
     setToolTip(invalid ? Localized("Not a date: the field keeps its earlier date.") : QString());
 }

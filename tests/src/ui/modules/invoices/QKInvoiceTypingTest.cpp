@@ -209,6 +209,8 @@ TEST_F(InvoiceTyping, ADateFieldTakesADateTypedAsPeopleWriteItInEachLanguage)
         {QLocale::Czech, "24.01.27", QDate(2027, 1, 24)},
         {QLocale::Czech, "24.1.2027", QDate(2027, 1, 24)},
         {QLocale::Czech, "24. 1. 2027", QDate(2027, 1, 24)},
+        // Tab leaves the field at once, not stepping through its sections.
+        {QLocale::Czech, "24.1.2027\t", QDate(2027, 1, 24)},
         {QLocale::English, "1/24/27", QDate(2027, 1, 24)},
         {QLocale::English, "2027-01-24", QDate(2027, 1, 24)},
         {QLocale::Czech, "31.2.2027", QDate()},
@@ -234,6 +236,9 @@ TEST_F(InvoiceTyping, ADateFieldTakesADateTypedAsPeopleWriteItInEachLanguage)
         field->setFocus();
         field->selectAll();
         typeKeys(QString::fromUtf8(c.typed));
+        if (QByteArray(c.typed).endsWith('\t')) {
+            EXPECT_NE(QApplication::focusWidget(), field);
+        }
         // Saved without leaving the field.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         const QDate expected = c.stored.isValid() ? c.stored : earlier;
