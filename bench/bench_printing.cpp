@@ -239,6 +239,56 @@ void BM_MassPrintingToPDF(benchmark::State &state)
 }
 BENCHMARK(BM_MassPrintingToPDF)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A template of `count` text elements in dictionary form, as a template file holds it.
+QVariantMap templateOfTextElements(QKAccount *account, int count)
+{
+    auto *source = new QKPrintTemplate(account);
+    account->printPreferences()->addTemplate(source);
+    for (int i = 0; i < count; ++i) {
+        auto *text = new QKTextElement(account);
+        text->setText(QStringLiteral("Text %1").arg(i));
+        text->setFrame(QRectF(10, i % 800, 100, 12));
+        source->addElement(text);
+    }
+    return source->dictionaryRepresentation();
+}
+
+double loadMilliseconds(int count)
+{
+    const Books books(0);
+    const QVariantMap dictionary = templateOfTextElements(books.account, count);
+    auto *target = new QKPrintTemplate(books.account);
+    books.account->printPreferences()->addTemplate(target);
+    QElapsedTimer timer;
+    timer.start();
+    const QList<QKError> problems = target->loadFromDictionary(dictionary);
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    if (!problems.isEmpty() || target->elements().size() != count)
+        std::printf("the template did not load whole\n");
+    return elapsed;
+}
+
+// Loading a template is linear in its elements: four times the elements take about four times
+// as long (each element's default font was once deleted through a scan of every element).
+void BM_LoadTemplate(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    double small = 0;
+    double large = 0;
+    for (auto _ : state) {
+        small = loadMilliseconds(count);
+        large = loadMilliseconds(count * 4);
+    }
+    const double ratio = large / small;
+    std::printf("loading a template of %d text elements: %.1f ms; of %d: %.1f ms; %.1f times for 4 times the "
+                "elements (target: at most 5) %s\n",
+        count, small, count * 4, large, ratio, ratio <= 5 ? "MET" : "MISSED");
+    state.counters["small_ms"] = small;
+    state.counters["large_ms"] = large;
+    state.counters["ratio"] = ratio;
+}
+BENCHMARK(BM_LoadTemplate)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char **argv)

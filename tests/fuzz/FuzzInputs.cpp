@@ -110,7 +110,7 @@ private:
     {
         static const quint64 interesting[] = {0, 1, 0x7F, 0x80, 0xFF, 0x7FFF, 0x8000, 0xFFFF, 0x7FFFFFFF, 0x80000000,
             0xFFFFFFFF, 0x7FFFFFFFFFFFFFFF, 0x8000000000000000, ~quint64(0), 15, 16, 255, 256};
-        switch (below(10)) {
+        switch (below(11)) {
         case 0: // flip a bit
             if (!input.isEmpty()) {
                 const qsizetype at = qsizetype(below(quint64(input.size())));
@@ -126,6 +126,16 @@ private:
             const quint64 value = interesting[below(std::size(interesting))];
             QByteArray bytes;
             for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
+                bytes += char((value >> shift) & 0xFF);
+            const qsizetype at = position(input);
+            input.replace(at, std::min<qsizetype>(width, input.size() - at), bytes);
+            return;
+        }
+        case 8: { // the same, little-endian, as dBase headers and other Intel-born formats store them
+            const int width = 1 << below(4);
+            const quint64 value = interesting[below(std::size(interesting))];
+            QByteArray bytes;
+            for (int shift = 0; shift < width * 8; shift += 8)
                 bytes += char((value >> shift) & 0xFF);
             const qsizetype at = position(input);
             input.replace(at, std::min<qsizetype>(width, input.size() - at), bytes);

@@ -561,17 +561,30 @@ void QKManagedObjectContext::moveInToMany(
 
 QKError QKManagedObjectContext::deleteObject(QKObject *object)
 {
-    if (!object || object->managedObjectContext() != this)
-        return QKError(ErrorDomain, DeleteDeniedError, Localized("The item cannot be deleted."),
-            Localized("The item does not belong to this account."));
-    if (const Lifecycle lifecycle = object->storeState().lifecycle();
-        lifecycle != Lifecycle::Inserted && lifecycle != Lifecycle::Registered)
+    return deleteObjects({object});
+}
+
+QKError QKManagedObjectContext::deleteObjects(const QList<QKObject *> &objects)
+{
+    QList<QKObject *> closure;
+    QSet<QKObject *> inClosure;
+    for (QKObject *object : objects) {
+        if (!object || object->managedObjectContext() != this)
+            return QKError(ErrorDomain, DeleteDeniedError, Localized("The item cannot be deleted."),
+                Localized("The item does not belong to this account."));
+        if (const Lifecycle lifecycle = object->storeState().lifecycle();
+            lifecycle != Lifecycle::Inserted && lifecycle != Lifecycle::Registered)
+            continue;
+        if (!inClosure.contains(object)) {
+            inClosure.insert(object);
+            closure.append(object);
+        }
+    }
+    if (closure.isEmpty())
         return {};
     classifyNewObjects();
 
-    // Everything the object owns, to any depth.
-    QList<QKObject *> closure {object};
-    QSet<QKObject *> inClosure {object};
+    // Everything the objects own, to any depth.
     for (qsizetype i = 0; i < closure.size(); ++i) {
         QKObject *current = closure.at(i);
         for (const QKRelationshipDescription *relationship : current->entity()->relationships()) {
@@ -606,6 +619,8 @@ QKError QKManagedObjectContext::deleteObject(QKObject *object)
     }
 
     // Detach first, while every object is alive, then mark them deleted.
+    QList<const QKRelationshipDescription *> incomingRelationships;
+    QSet<const QKEntityDescription *> entities;
     for (QKObject *current : std::as_const(closure)) {
         for (const QKRelationshipDescription *relationship : current->entity()->relationships()) {
             if (relationship->isToMany()) {
@@ -616,12 +631,20 @@ QKError QKManagedObjectContext::deleteObject(QKObject *object)
             }
         }
         for (const QKEntityDescription *entity = current->entity(); entity; entity = entity->superentity()) {
-            for (const QKRelationshipDescription *incoming : m_model->incomingRelationshipsWithoutInverse(entity)) {
-                for (QKObject *source : fetchObjects(incoming->entity())) {
-                    if (incoming->toOne().target(source) == current)
-                        setToOne(source, incoming, nullptr);
-                }
-            }
+            if (entities.contains(entity))
+                continue;
+            entities.insert(entity);
+            for (const QKRelationshipDescription *incoming : m_model->incomingRelationshipsWithoutInverse(entity))
+                if (!incomingRelationships.contains(incoming))
+                    incomingRelationships.append(incoming);
+        }
+    }
+    // References without an inverse are found by one pass over their sources for all the
+    // deleted objects together, not one pass per object.
+    for (const QKRelationshipDescription *incoming : std::as_const(incomingRelationships)) {
+        for (QKObject *source : fetchObjects(incoming->entity())) {
+            if (QKObject *target = incoming->toOne().target(source); target && inClosure.contains(target))
+                setToOne(source, incoming, nullptr);
         }
     }
     for (QKObject *current : std::as_const(closure)) {

@@ -93,6 +93,8 @@ public:
     // references to them. A deny rule that still reaches an object refuses the whole delete:
     // the answer is the error and nothing changed.
     QKError deleteObject(QKObject *object);
+    // The same for several objects at once, at the cost of one delete.
+    QKError deleteObjects(const QList<QKObject *> &objects);
 
     bool hasChanges() const;
     // Grows with every change made in the context (an insert, a delete, a stored value, an

@@ -322,6 +322,16 @@ QKError validateDictionary(const QKManagedObjectModel *model, const QKEntityDesc
 QKObject *QKObject::createFromDictionary(
     QKManagedObjectContext *context, const QKEntityDescription *entity, const QVariantMap &dictionary)
 {
+    QList<QKObject *> replaced;
+    QKObject *object = createFromDictionary(context, entity, dictionary, replaced);
+    // In one delete: each on its own would look through every object for references to it.
+    QK_SOFT_CHECK(context->deleteObjects(replaced));
+    return object;
+}
+
+QKObject *QKObject::createFromDictionary(QKManagedObjectContext *context, const QKEntityDescription *entity,
+    const QVariantMap &dictionary, QList<QKObject *> &replaced)
+{
     QKObject *object = entity->newObject(context);
     object->awakeFromInsert();
     for (const QKAttributeDescription *attribute : entity->attributes()) {
@@ -341,14 +351,14 @@ QKObject *QKObject::createFromDictionary(
             : QList<QKObject *> {relationship->toOne().target(object)};
         for (QKObject *child : existing) {
             if (child)
-                QK_SOFT_CHECK(context->deleteObject(child));
+                replaced.append(child);
         }
         const QVariantList children = relationship->isToMany() ? it.value().toList() : QVariantList {it.value()};
         for (const QVariant &childValue : children) {
             const QVariantMap childDictionary = childValue.toMap();
             const QKEntityDescription *childEntity
                 = nestedEntity(context->model(), relationship, childDictionary).value();
-            QKObject *child = createFromDictionary(context, childEntity, childDictionary);
+            QKObject *child = createFromDictionary(context, childEntity, childDictionary, replaced);
             const QKRelationshipDescription *inverse = relationship->inverse();
             if (relationship->isToMany()) {
                 // Through the owned side's to-one: the context appends it to the list.
@@ -717,6 +727,14 @@ QKResult<QKObject *> QKObject::objectWithDictionary(
     if (QKError error = validateDictionary(context ? context->model() : nullptr, entityName, dictionary))
         return error;
     return createFromDictionary(context, context->model()->entity(entityName), dictionary);
+}
+
+QKResult<QKObject *> QKObject::objectWithDictionary(QKManagedObjectContext *context, const QString &entityName,
+    const QVariantMap &dictionary, QList<QKObject *> &replacedChildren)
+{
+    if (QKError error = validateDictionary(context ? context->model() : nullptr, entityName, dictionary))
+        return error;
+    return createFromDictionary(context, context->model()->entity(entityName), dictionary, replacedChildren);
 }
 
 QKPredicate QKObject::predicate(const QString &text, QKManagedObjectContext *)

@@ -116,6 +116,11 @@ public:
     // References are left unset: the caller matches them.
     static QKResult<QKObject *> objectWithDictionary(
         QKManagedObjectContext *context, const QString &entityName, const QVariantMap &dictionary);
+    // The same, but the children the new object started with (the defaults its class makes)
+    // are handed back for the caller to delete with those of other objects in one delete:
+    // deleting each on its own looks through every object for references to it.
+    static QKResult<QKObject *> objectWithDictionary(QKManagedObjectContext *context, const QString &entityName,
+        const QVariantMap &dictionary, QList<QKObject *> &replacedChildren);
     template <typename T, typename Account, std::enable_if_t<std::is_same_v<Account, QKAccount>, int> = 0>
     static QKResult<T *> objectWithDictionary(Account *account, const QVariantMap &dictionary)
     {
@@ -187,6 +192,9 @@ protected:
 private:
     static QKObject *createFromDictionary(
         QKManagedObjectContext *context, const QKEntityDescription *entity, const QVariantMap &dictionary);
+    // `replaced` gathers the children the new objects started with, for one delete at the end.
+    static QKObject *createFromDictionary(QKManagedObjectContext *context, const QKEntityDescription *entity,
+        const QVariantMap &dictionary, QList<QKObject *> &replaced);
     bool recordsChanges() const;
     void attributeDidChange(const char *key, const QVariant *oldValue);
     void emitNotify(const char *key, int signalIndex);

@@ -31,5 +31,25 @@ Poznámka: %@</translation>
         <source>The account is open in another Fimbo that is running.</source>
         <translation>Účet je otevřený v jiném spuštěném Fimbu.</translation>
     </message>
+    <message>
+        <source>The quantity %@ is too small to be kept.</source>
+        <translation>Množství %@ je příliš malé, nelze ho uchovat.</translation>
+    </message>
+    <message>
+        <source>The quantity %@ times the price %@ has no exact amount.</source>
+        <translation>Množství %@ krát cena %@ nedává přesnou částku.</translation>
+    </message>
+    <message>
+        <source>The VAT rate %@ is not between 0 and 100.</source>
+        <translation>Sazba DPH %@ není mezi 0 a 100.</translation>
+    </message>
+    <message>
+        <source>The date %@ is outside the years an invoice can have.</source>
+        <translation>Datum %@ leží mimo roky, které faktura může mít.</translation>
+    </message>
+    <message>
+        <source>The exchange rate %@ is not positive.</source>
+        <translation>Kurz %@ není kladný.</translation>
+    </message>
 </context>
 </TS>

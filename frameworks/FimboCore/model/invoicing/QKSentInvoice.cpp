@@ -19,6 +19,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <algorithm>
+
 #include "FimboCore/model/bank/QKBankAccount.h"
 #include "FimboCore/model/preferences/QKShipping.h"
 
@@ -147,6 +149,9 @@ QKResult<QKDecimal> decimalChild(
     return value;
 }
 
+// Beyond this no order line is real, and sums of such lines would no longer be exact.
+const QKDecimal maximumOrderAmount = QKDecimal(1000000000000LL);
+
 QKResult<QKInvoiceItem *> orderLine(QKAccount *account, const QDomElement &element, const QString &number)
 {
     QKResult<QKDecimal> count = decimalChild(element, "quantity", QKDecimal(1), false, number);
@@ -159,6 +164,20 @@ QKResult<QKInvoiceItem *> orderLine(QKAccount *account, const QDomElement &eleme
         = decimalChild(element, "vat", account->paysVAT() ? account->vatPercentage() : QKDecimal(), false, number);
     if (!vat)
         return vat.error();
+    // A quantity written with digits that reads as zero ("1e-200") is too small to hold.
+    const QString countText = childText(element, "quantity");
+    if (count->isZero()
+        && std::any_of(countText.cbegin(), countText.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; }))
+        return orderError(number, Localized("The quantity %@ is too small to be kept.", countText));
+    // The line's amount must have an exact value: no overflow, no digits lost.
+    const QKDecimal amount = count->multiplying(price.value(), {QKDecimal::RoundingMode::Plain, QKDecimal::NoScale});
+    if (amount.isNaN() || count->abs() > maximumOrderAmount || price->abs() > maximumOrderAmount
+        || amount.abs() > maximumOrderAmount || (amount.isZero() && !count->isZero() && !price->isZero()))
+        return orderError(number,
+            Localized(
+                "The quantity %@ times the price %@ has no exact amount.", countText, childText(element, "price")));
+    if (vat.value() < QKDecimal::zero() || vat.value() > QKDecimal(100))
+        return orderError(number, Localized("The VAT rate %@ is not between 0 and 100.", vat->toString()));
     auto *line = new QKInvoiceItem(account);
     line->setText(childText(element, "name"));
     line->setUnitCount(count.value());
@@ -213,6 +232,9 @@ QKResult<QKSentInvoice *> QKSentInvoice::invoiceWithEshopRychleOrderXMLElement(
         sentDate = QDate::fromString(dateText.left(10), Qt::ISODate);
         if (!sentDate.isValid())
             return orderError(number, Localized("\"%@\" is not a date: %@", QStringLiteral("date"), dateText));
+        // The years a document can have.
+        if (sentDate.year() < 1000 || sentDate.year() > 9999)
+            return orderError(number, Localized("The date %@ is outside the years an invoice can have.", dateText));
     }
 
     QKChangeGuard guard(account->managedObjectContext());
@@ -230,6 +252,8 @@ QKResult<QKSentInvoice *> QKSentInvoice::invoiceWithEshopRychleOrderXMLElement(
         QKResult<QKDecimal> rate = decimalChild(order, "exchange_rate", QKDecimal(), true, number);
         if (!rate)
             return rate.error();
+        if (rate.value() <= QKDecimal::zero())
+            return orderError(number, Localized("The exchange rate %@ is not positive.", rate->toString()));
         auto *foreign = new QKCurrency(account);
         foreign->setAbbreviation(currency);
         foreign->setExchangeRate(rate.value());

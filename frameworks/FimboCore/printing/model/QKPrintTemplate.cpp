@@ -119,7 +119,8 @@ void QKPrintTemplate::setTemplateTypeNumber(int number)
 
 void QKPrintTemplate::addElement(QKPrintElement *element, int index)
 {
-    if (!element || m_elements.contains(element))
+    // The inverse says whether it is in the list already, without a walk through the list.
+    if (!element || element->printTemplate() == this)
         return;
     if (index < 0 || index > m_elements.size())
         index = int(m_elements.size());
@@ -136,9 +137,11 @@ void QKPrintTemplate::removeElement(QKPrintElement *element)
 
 void QKPrintTemplate::removeAllElements()
 {
-    const QList<QKPrintElement *> elements = m_elements;
-    for (QKPrintElement *element : elements)
-        removeElement(element);
+    if (m_elements.isEmpty())
+        return;
+    // In one delete: one each would look through every element for references to it.
+    const QList<QKObject *> elements(m_elements.cbegin(), m_elements.cend());
+    QK_SOFT_CHECK(managedObjectContext()->deleteObjects(elements));
 }
 
 void QKPrintTemplate::moveElement(QKPrintElement *element, int index)
@@ -194,6 +197,9 @@ QList<QKError> QKPrintTemplate::loadFromDictionary(const QVariantMap &dictionary
         return problems;
     }
     const QVariantList list = elements.toList();
+    // The elements' default fonts, replaced by those of the dictionary, go in one delete at the
+    // end, which keeps loading linear in the number of elements.
+    QList<QKObject *> replaced;
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QString path = QStringLiteral("elements[%1]").arg(i);
         if (list.at(i).metaType().id() != QMetaType::QVariantMap) {
@@ -210,13 +216,14 @@ QList<QKError> QKPrintTemplate::loadFromDictionary(const QVariantMap &dictionary
             continue;
         }
         const QVariantMap readable = readableElementDictionary(model, entity, elementDictionary, path, problems);
-        QKResult<QKObject *> element = QKObject::objectWithDictionary(context, className, readable);
+        QKResult<QKObject *> element = QKObject::objectWithDictionary(context, className, readable, replaced);
         if (!element) {
             problems.append(problem(InvalidElementError, path, element.error()));
             continue;
         }
         addElement(static_cast<QKPrintElement *>(element.value()));
     }
+    QK_SOFT_CHECK(context->deleteObjects(replaced));
     return problems;
 }
 

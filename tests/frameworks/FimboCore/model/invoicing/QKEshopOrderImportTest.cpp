@@ -90,6 +90,20 @@ TEST_F(QKEshopOrderImportTest, FaultyOrdersLeaveTheAccountAsItWas)
         {"no items", "<order><number>1</number></order>"},
         {"foreign currency without a rate",
             "<order><number>1</number><currency>USD</currency><items><item><price>1</price></item></items></order>"},
+        {"an amount too large to be exact",
+            "<order><number>1</number><items><item><quantity>1e30</quantity><price>1e30</price></item></items></"
+            "order>"},
+        {"a VAT rate over 100",
+            "<order><number>1</number><items><item><price>1</price><vat>121</vat></item></items></order>"},
+        {"a negative VAT rate",
+            "<order><number>1</number><items><item><price>1</price><vat>-21</vat></item></items></order>"},
+        {"a rate that is not positive",
+            "<order><number>1</number><currency>EUR</currency>"
+            "<exchange_rate>0</exchange_rate><items><item><price>1</price></item></items></order>"},
+        {"a quantity that underflows",
+            "<order><number>1</number><items><item><quantity>1e-400</quantity><price>1</price></item></items></order>"},
+        {"a year the model does not hold",
+            "<order><number>1</number><date>0033-04-03</date><items><item><price>1</price></item></items></order>"},
     };
     for (const auto &c : cases) {
         const QString xml = QString::fromLatin1(c.xml).replace(

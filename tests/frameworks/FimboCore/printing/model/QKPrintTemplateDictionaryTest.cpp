@@ -76,6 +76,31 @@ TEST_F(QKPrintTemplateDictionaryTest, DictionaryRepresentationLoadsIntoAnotherTe
     EXPECT_EQ(countOf<QKPrintElement>(), 4);
 }
 
+// The defaults each new element starts with give way to the dictionary's, and loading again
+// replaces the elements: nothing is left behind either time.
+TEST_F(QKPrintTemplateDictionaryTest, LoadingLeavesOnlyTheFontsOfTheLoadedElements)
+{
+    QKPrintTemplate *source = newTemplate();
+    for (int i = 0; i < 3; ++i) {
+        auto *text = new QKTextElement(account);
+        text->font()->setValues(QStringLiteral("Liberation Serif"), 11 + i, 400, false);
+        source->addElement(text);
+    }
+    const QVariantMap dictionary = source->dictionaryRepresentation();
+    const qsizetype fontsBefore = context->fetchObjects<QKFont>().size();
+
+    QKPrintTemplate *copy = newTemplate();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(copy->loadFromDictionary(dictionary).isEmpty());
+        ASSERT_EQ(copy->elements().size(), 3);
+        EXPECT_EQ(context->fetchObjects<QKFont>().size(), fontsBefore + 3) << "round " << round;
+        const auto *last = static_cast<QKTextElement *>(copy->elements().last());
+        ASSERT_NE(last->font(), nullptr);
+        EXPECT_EQ(last->font()->pointSize(), 13);
+        EXPECT_FALSE(last->font()->isDeleted());
+    }
+}
+
 TEST_F(QKPrintTemplateDictionaryTest, DamagedDictionaryLoadsWhatItCanAndReportsTheRest)
 {
     QKPrintTemplate *printTemplate = newTemplate();
