@@ -131,6 +131,12 @@ QWidget *_QKBankAccountsEditorViewController::loadView()
     return view;
 }
 
+void _QKBankAccountsEditorViewController::viewWillDisappear()
+{
+    if (_objectController && !_objectController->commitEditing())
+        QApplication::beep();
+}
+
 void _QKBankAccountsEditorViewController::tableViewSelectionDidChange()
 {
     if (!_objectController || !_arrayController)

@@ -103,15 +103,20 @@ TEST_F(BankStatementsRoundTrip, ImportedStatementPaysInvoicesBooksTheRestAndCome
     QTest::mouseClick(editorView->findChild<QPushButton *>(QStringLiteral("addButton")), Qt::LeftButton);
     auto *name = editorView->findChild<QLineEdit *>(QStringLiteral("nameField"));
     name->setFocus();
-    QTest::keyClicks(name, QStringLiteral("Hlavni ucet"));
-    QTest::keyClick(name, Qt::Key_Return);
+    // Typed at once, Czech letters included; the popover closes without leaving the field.
+    for (const QChar c : QStringLiteral("Hlavní účet")) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(name, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
     editor->close();
     ASSERT_EQ(account->bank()->bankAccounts().size(), 1);
     QKBankAccount *bankAccount = account->bank()->bankAccounts().first();
-    EXPECT_EQ(bankAccount->name(), QStringLiteral("Hlavni ucet"));
+    EXPECT_EQ(bankAccount->name(), QStringLiteral("Hlavní účet"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return module->selectedBankAccount() == bankAccount; }, FimboTest::patience));
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return module->bankAccountsPopUpButton()->text() == QStringLiteral("Hlavni ucet"); },
+        QTest::qWaitFor([&] { return module->bankAccountsPopUpButton()->text() == QStringLiteral("Hlavní účet"); },
             FimboTest::patience));
 
     const QString path = folder() + QStringLiteral("/vypis.gpc");
@@ -172,7 +177,7 @@ TEST_F(BankStatementsRoundTrip, ImportedStatementPaysInvoicesBooksTheRestAndCome
     EXPECT_EQ(again->invoices()->sentInvoices()[1]->paidDate(), QDate(2025, 1, 12));
     ASSERT_EQ(again->bank()->bankAccounts().size(), 1);
     QKBankAccount *reread = again->bank()->bankAccounts().first();
-    EXPECT_EQ(reread->name(), QStringLiteral("Hlavni ucet"));
+    EXPECT_EQ(reread->name(), QStringLiteral("Hlavní účet"));
     ASSERT_EQ(reread->bankStatements().size(), 1);
     const QKBankStatement *statement = reread->bankStatements().first();
     EXPECT_EQ(statement->itemID(), QStringLiteral("00005"));
