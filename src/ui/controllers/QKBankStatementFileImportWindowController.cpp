@@ -177,6 +177,7 @@ QWidget *QKBankStatementFileImportWindowController::loadWindow()
     boxLayout->addWidget(subtypeLabel);
     auto *subtypeButton = new QKIncomeOrExpenseSubtypeSelectorButton(box);
     subtypeButton->setObjectName(QStringLiteral("subtypeSelectorButton"));
+    subtypeButton->setText(Localized("Choose..."));
     subtypeButton->setDelegate(this);
     subtypeButton->setOwner(this);
     boxLayout->addWidget(subtypeButton);

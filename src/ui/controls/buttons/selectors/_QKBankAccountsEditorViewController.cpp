@@ -76,6 +76,7 @@ QWidget *_QKBankAccountsEditorViewController::loadView()
     bankRow->addWidget(bankCode, 1);
     auto *bankSelector = new QKBankSelectorButton(view);
     bankSelector->setObjectName(QStringLiteral("bankSelectorButton"));
+    bankSelector->setText(Localized("Choose..."));
     bankSelector->setDelegate(this);
     bankSelector->setOwner(selectorButton() ? selectorButton()->owner() : nullptr);
     bankRow->addWidget(bankSelector);

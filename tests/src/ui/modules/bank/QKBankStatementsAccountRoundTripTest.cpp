@@ -16,7 +16,9 @@
 #include "QKCoreUI/QKPopover.h"
 #include "ui/controllers/QKBankStatementFileImportWindowController.h"
 #include "ui/controls/buttons/selectors/QKBankAccountsEditorButton.h"
+#include "ui/controls/buttons/selectors/QKIncomeOrExpenseSubtypeSelectorButton.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
+#include "ui/controls/buttons/selectors/abstract/_QKSimpleListSelectorViewController.h"
 #include "ui/modules/bank/QKBankStatementsModule.h"
 
 #include <QAction>
@@ -148,12 +150,29 @@ TEST_F(BankStatementsRoundTrip, ImportedStatementPaysInvoicesBooksTheRestAndCome
 
     buttonTitled(sheet, QStringLiteral("Select All"))->click();
     ASSERT_FALSE(import->addButtonBox()->isHidden());
-    FimboCore::QKPreferences *preferences = account->preferences();
-    QKCashflowSubtype *subtype
-        = preferences->expenseTypeForEnum(QKExpenseTypeEnum::allValues().first())->defaultSubtype();
+    // The subtype, chosen in its popover with a double click.
+    auto *subtypeButton
+        = sheet->findChild<QKIncomeOrExpenseSubtypeSelectorButton *>(QStringLiteral("subtypeSelectorButton"));
+    ASSERT_NE(subtypeButton, nullptr);
+    QTest::mouseClick(subtypeButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return subtypeButton->popover() && subtypeButton->popover()->isShown(); }, FimboTest::patience));
+    auto *list = qobject_cast<_QKSimpleListSelectorViewController *>(subtypeButton->popover()->contentViewController());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(subtypeButton->popover()->window()));
+    auto *subtype = qobject_cast<QKCashflowSubtype *>(
+        dynamic_cast<QKSelectorButtonItem *>(list->arrayController()->arrangedObjects().value(0))
+            ->representedObject()
+            .value<QObject *>());
     ASSERT_NE(subtype, nullptr);
-    QKSelectorButtonItem chosen(QVariant::fromValue<QObject *>(subtype), subtype->name(), subtype->name());
-    import->incomeOrExpenseSubtypeSelectorButton(nullptr, &chosen);
+    EXPECT_TRUE(subtype->isExpense());
+    QTableView *subtypes = list->tableView();
+    const QRect first = subtypes->visualRect(subtypes->model()->index(0, 0));
+    QTest::mousePress(subtypes->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseRelease(subtypes->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseDClick(subtypes->viewport(), Qt::LeftButton, {}, first.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return import->cashflowSubtype() == subtype; }, FimboTest::patience));
+    FimboTest::saveScreenshot(sheet, QStringLiteral("bank-statement-import-sheet-adding.png"));
     buttonTitled(sheet, QStringLiteral("Add"))->click();
     EXPECT_TRUE(import->controller()->arrangedObjects().isEmpty());
     buttonTitled(sheet, QStringLiteral("Done"))->click();
