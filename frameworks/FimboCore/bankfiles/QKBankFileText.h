@@ -26,8 +26,6 @@ public:
     // Refused: a NUL byte, a byte windows-1250 leaves undefined, and control characters other
     // than tab and line ends (one DOS end-of-file mark at the end is dropped).
     static QKResult<QString> decodedText(const QByteArray &data, const QString &fileName);
-    // The same with CP852 in place of windows-1250, for formats written by DOS programs.
-    static QKResult<QString> decodedTextDOS(const QByteArray &data, const QString &fileName);
 
     // Lines split at CR LF, LF or CR; trailing empty lines dropped.
     static QStringList lines(const QString &text);

@@ -340,14 +340,6 @@
         <translation>Vybrat</translation>
     </message>
     <message>
-        <source>Select All</source>
-        <translation>Vybrat vše</translation>
-    </message>
-    <message>
-        <source>Select None</source>
-        <translation>Zrušit výběr</translation>
-    </message>
-    <message>
         <source>Select advance bill:</source>
         <translation>Vyberte zálohu:</translation>
     </message>

@@ -163,6 +163,7 @@ QWidget *QKBankStatementFileImportWindowController::loadWindow()
     selection->addWidget(payBill);
     layout->addLayout(selection);
     m_pairingButtons = {pay, payBill};
+    m_automaticPaymentButton = autoPay;
 
     auto *box = new QGroupBox(Localized("Add to Bank Statement"), window);
     box->setObjectName(QStringLiteral("addButtonBox"));
@@ -176,6 +177,7 @@ QWidget *QKBankStatementFileImportWindowController::loadWindow()
     boxLayout->addWidget(subtypeLabel);
     auto *subtypeButton = new QKIncomeOrExpenseSubtypeSelectorButton(box);
     subtypeButton->setObjectName(QStringLiteral("subtypeSelectorButton"));
+    subtypeButton->setText(Localized("Choose..."));
     subtypeButton->setDelegate(this);
     subtypeButton->setOwner(this);
     boxLayout->addWidget(subtypeButton);
@@ -280,6 +282,9 @@ bool QKBankStatementFileImportWindowController::selectionIsOfOneKind() const
 
 void QKBankStatementFileImportWindowController::updatePairingButtons()
 {
+    // Automatic payment takes each row's own kind; pairing by hand needs one kind for the total.
+    if (m_automaticPaymentButton)
+        m_automaticPaymentButton->setEnabled(!selectedRows().isEmpty());
     const bool enabled = selectionIsOfOneKind();
     for (const QPointer<QWidget> &button : std::as_const(m_pairingButtons))
         if (button)

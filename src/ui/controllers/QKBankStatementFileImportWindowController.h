@@ -110,4 +110,5 @@ private:
     QPointer<QTableView> m_tableView;
     QKArrayControllerModel *m_model = nullptr;
     QList<QPointer<QWidget>> m_pairingButtons;
+    QPointer<QWidget> m_automaticPaymentButton;
 };

@@ -174,6 +174,7 @@ QWidget *QKBankStatementsModule::loadView()
         if (!commitEditing())
             QApplication::beep();
         reloadItems(m_bankAccountsPopUpButton);
+        updateCommandsNeedingABankAccount();
     });
     return view;
 }
@@ -243,11 +244,37 @@ QWidget *QKBankStatementsModule::createDetailView(QWidget *parent)
     return detail;
 }
 
+void QKBankStatementsModule::populateItemMenu(QMenu *menu)
+{
+    QKListBasedModule::populateItemMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        const bool hasBankAccount = selectedBankAccount() != nullptr;
+        for (QAction *item : menu->actions()) {
+            if (item->objectName() == QStringLiteral("createListItem")
+                || item->objectName() == QStringLiteral("importItem"))
+                item->setEnabled(hasBankAccount);
+        }
+    });
+}
+
+void QKBankStatementsModule::updateCommandsNeedingABankAccount()
+{
+    QWidget *view = isViewLoaded() ? this->view() : nullptr;
+    if (!view)
+        return;
+    const bool hasBankAccount = selectedBankAccount() != nullptr;
+    for (const char *name : {"addButton", "importBankStatementButton"}) {
+        if (auto *control = view->findChild<QWidget *>(QLatin1String(name)))
+            control->setEnabled(hasBankAccount);
+    }
+}
+
 void QKBankStatementsModule::viewDidLoad()
 {
     if (m_itemsArrayController)
         m_itemsArrayController->setSortDescriptors({QKSortDescriptor(QStringLiteral("index"), true)});
     QKListBasedModule::viewDidLoad();
+    updateCommandsNeedingABankAccount();
 }
 
 void QKBankStatementsModule::reloadBankAccounts()

@@ -88,8 +88,11 @@ protected:
     QWidget *loadView() override;
     QWidget *createDetailView(QWidget *parent) override;
     void viewDidLoad() override;
+    // New and imported statements go into the chosen bank account: without one they wait.
+    void populateItemMenu(QMenu *menu) override;
 
 private:
+    void updateCommandsNeedingABankAccount();
     void reloadBankAccounts();
     // Asks for a file (of `fileExtension` when given), reads it with `reader` and opens the
     // import sheet on it.

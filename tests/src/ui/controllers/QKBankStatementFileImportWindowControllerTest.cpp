@@ -267,8 +267,11 @@ TEST(QKBankStatementFileImport, PayingByHandAnInvoiceAndAnAdvanceBillOfAPaidInvo
         {"3.2.2025;1000;;A", "4.2.2025;500;;B", "5.2.2025;400;;Záloha", "6.2.2025;12,34;;C", "7.2.2025;-5;;D"}));
     ASSERT_TRUE(controller);
 
-    // Money in and out together: no pairing, nothing to add.
+    // Nothing selected, or money in and out together: no pairing, nothing to add.
+    for (const char *name : {"automaticallyPayInvoicesButton", "payInvoiceButton", "payAdvanceBillButton"})
+        EXPECT_FALSE(Sheet::button(controller.get(), name)->isEnabled()) << name;
     Sheet::select(controller.get(), {3, 4});
+    EXPECT_FALSE(Sheet::button(controller.get(), "payAdvanceBillButton")->isEnabled());
     EXPECT_FALSE(Sheet::button(controller.get(), "payInvoiceButton")->isEnabled());
     EXPECT_TRUE(controller->addButtonBox()->isHidden());
 

@@ -76,6 +76,7 @@ QWidget *_QKBankAccountsEditorViewController::loadView()
     bankRow->addWidget(bankCode, 1);
     auto *bankSelector = new QKBankSelectorButton(view);
     bankSelector->setObjectName(QStringLiteral("bankSelectorButton"));
+    bankSelector->setText(Localized("Choose..."));
     bankSelector->setDelegate(this);
     bankSelector->setOwner(selectorButton() ? selectorButton()->owner() : nullptr);
     bankRow->addWidget(bankSelector);
@@ -129,6 +130,12 @@ QWidget *_QKBankAccountsEditorViewController::loadView()
         account && account->bank() ? account->bank()->bankAccounts() : QList<QKBankAccount *>());
     tableViewSelectionDidChange();
     return view;
+}
+
+void _QKBankAccountsEditorViewController::viewWillDisappear()
+{
+    if (_objectController && !_objectController->commitEditing())
+        QApplication::beep();
 }
 
 void _QKBankAccountsEditorViewController::tableViewSelectionDidChange()

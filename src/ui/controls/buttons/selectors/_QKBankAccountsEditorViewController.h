@@ -34,6 +34,8 @@ public:
 
 protected:
     QWidget *loadView() override;
+    // What is being typed reaches the account when the popover closes.
+    void viewWillDisappear() override;
 
 private:
     QKAccount *account() const;

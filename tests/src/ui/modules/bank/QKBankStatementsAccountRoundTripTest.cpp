@@ -16,7 +16,9 @@
 #include "QKCoreUI/QKPopover.h"
 #include "ui/controllers/QKBankStatementFileImportWindowController.h"
 #include "ui/controls/buttons/selectors/QKBankAccountsEditorButton.h"
+#include "ui/controls/buttons/selectors/QKIncomeOrExpenseSubtypeSelectorButton.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
+#include "ui/controls/buttons/selectors/abstract/_QKSimpleListSelectorViewController.h"
 #include "ui/modules/bank/QKBankStatementsModule.h"
 
 #include <QAction>
@@ -103,15 +105,20 @@ TEST_F(BankStatementsRoundTrip, ImportedStatementPaysInvoicesBooksTheRestAndCome
     QTest::mouseClick(editorView->findChild<QPushButton *>(QStringLiteral("addButton")), Qt::LeftButton);
     auto *name = editorView->findChild<QLineEdit *>(QStringLiteral("nameField"));
     name->setFocus();
-    QTest::keyClicks(name, QStringLiteral("Hlavni ucet"));
-    QTest::keyClick(name, Qt::Key_Return);
+    // Typed at once, Czech letters included; the popover closes without leaving the field.
+    for (const QChar c : QStringLiteral("Hlavní účet")) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(name, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
     editor->close();
     ASSERT_EQ(account->bank()->bankAccounts().size(), 1);
     QKBankAccount *bankAccount = account->bank()->bankAccounts().first();
-    EXPECT_EQ(bankAccount->name(), QStringLiteral("Hlavni ucet"));
+    EXPECT_EQ(bankAccount->name(), QStringLiteral("Hlavní účet"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return module->selectedBankAccount() == bankAccount; }, FimboTest::patience));
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return module->bankAccountsPopUpButton()->text() == QStringLiteral("Hlavni ucet"); },
+        QTest::qWaitFor([&] { return module->bankAccountsPopUpButton()->text() == QStringLiteral("Hlavní účet"); },
             FimboTest::patience));
 
     const QString path = folder() + QStringLiteral("/vypis.gpc");
@@ -143,12 +150,29 @@ TEST_F(BankStatementsRoundTrip, ImportedStatementPaysInvoicesBooksTheRestAndCome
 
     buttonTitled(sheet, QStringLiteral("Select All"))->click();
     ASSERT_FALSE(import->addButtonBox()->isHidden());
-    FimboCore::QKPreferences *preferences = account->preferences();
-    QKCashflowSubtype *subtype
-        = preferences->expenseTypeForEnum(QKExpenseTypeEnum::allValues().first())->defaultSubtype();
+    // The subtype, chosen in its popover with a double click.
+    auto *subtypeButton
+        = sheet->findChild<QKIncomeOrExpenseSubtypeSelectorButton *>(QStringLiteral("subtypeSelectorButton"));
+    ASSERT_NE(subtypeButton, nullptr);
+    QTest::mouseClick(subtypeButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return subtypeButton->popover() && subtypeButton->popover()->isShown(); }, FimboTest::patience));
+    auto *list = qobject_cast<_QKSimpleListSelectorViewController *>(subtypeButton->popover()->contentViewController());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(subtypeButton->popover()->window()));
+    auto *subtype = qobject_cast<QKCashflowSubtype *>(
+        dynamic_cast<QKSelectorButtonItem *>(list->arrayController()->arrangedObjects().value(0))
+            ->representedObject()
+            .value<QObject *>());
     ASSERT_NE(subtype, nullptr);
-    QKSelectorButtonItem chosen(QVariant::fromValue<QObject *>(subtype), subtype->name(), subtype->name());
-    import->incomeOrExpenseSubtypeSelectorButton(nullptr, &chosen);
+    EXPECT_TRUE(subtype->isExpense());
+    QTableView *subtypes = list->tableView();
+    const QRect first = subtypes->visualRect(subtypes->model()->index(0, 0));
+    QTest::mousePress(subtypes->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseRelease(subtypes->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseDClick(subtypes->viewport(), Qt::LeftButton, {}, first.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return import->cashflowSubtype() == subtype; }, FimboTest::patience));
+    FimboTest::saveScreenshot(sheet, QStringLiteral("bank-statement-import-sheet-adding.png"));
     buttonTitled(sheet, QStringLiteral("Add"))->click();
     EXPECT_TRUE(import->controller()->arrangedObjects().isEmpty());
     buttonTitled(sheet, QStringLiteral("Done"))->click();
@@ -172,7 +196,7 @@ TEST_F(BankStatementsRoundTrip, ImportedStatementPaysInvoicesBooksTheRestAndCome
     EXPECT_EQ(again->invoices()->sentInvoices()[1]->paidDate(), QDate(2025, 1, 12));
     ASSERT_EQ(again->bank()->bankAccounts().size(), 1);
     QKBankAccount *reread = again->bank()->bankAccounts().first();
-    EXPECT_EQ(reread->name(), QStringLiteral("Hlavni ucet"));
+    EXPECT_EQ(reread->name(), QStringLiteral("Hlavní účet"));
     ASSERT_EQ(reread->bankStatements().size(), 1);
     const QKBankStatement *statement = reread->bankStatements().first();
     EXPECT_EQ(statement->itemID(), QStringLiteral("00005"));

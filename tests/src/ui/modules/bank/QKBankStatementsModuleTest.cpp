@@ -132,6 +132,14 @@ TEST_F(BankStatementsModule, WithoutABankAccountTheCommandsChangeNothing)
     EXPECT_FALSE(module->bankBalancePopover()->isShown());
     EXPECT_FALSE(module->cashMovementsPopover()->isShown());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // A new statement would belong to no account: the list's "+" and the imports wait for one.
+    EXPECT_FALSE(module->view()->findChild<QWidget *>(QStringLiteral("addButton"))->isEnabled());
+    EXPECT_FALSE(module->view()->findChild<QWidget *>(QStringLiteral("importBankStatementButton"))->isEnabled());
+
+    auto *bankAccount = new QKBankAccount(fixture.account());
+    fixture.account()->bank()->addBankAccount(bankAccount);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return module->selectedBankAccount() == bankAccount; }, FimboTest::patience));
+    EXPECT_TRUE(module->view()->findChild<QWidget *>(QStringLiteral("addButton"))->isEnabled());
 }
 
 TEST_F(BankStatementsModule, StateAndCashMovementsToggleTheirPopovers)
