@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringConverter>
 #include <QStringDecoder>
@@ -112,7 +113,7 @@ struct Record
 
 } // namespace
 
-QKCSVDocument::QKCSVDocument(const QList<QVariantMap> &dictionaries)
+QKCSVDocument::QKCSVDocument(const QList<QVariantMap> &dictionaries, FormulaGuard guard)
 {
     QSet<QString> known;
     for (const QVariantMap &dictionary : dictionaries) {
@@ -122,10 +123,25 @@ QKCSVDocument::QKCSVDocument(const QList<QVariantMap> &dictionaries)
                 known.insert(it.key());
                 m_titles.append(it.key());
             }
-            row.insert(it.key(), textOf(it.value()));
+            const bool guarded = guard == FormulaGuard::On && it.value().typeId() == QMetaType::QString;
+            row.insert(it.key(), guarded ? inertForSpreadsheets(it.value().toString()) : textOf(it.value()));
         }
         m_rows.append(row);
     }
+}
+
+QString QKCSVDocument::inertForSpreadsheets(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    // Spreadsheets also read a formula after a leading tab or carriage return, and take the
+    // full-width signs for their ASCII forms. Decimals come as text ("-5.50"): a plain number
+    // is no formula.
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r\uFF1D\uFF0B\uFF0D\uFF20");
+    static const QRegularExpression plainNumber(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
+    if (formulaStarts.contains(text.front()) && !plainNumber.match(text).hasMatch())
+        return QLatin1Char('\'') + text;
+    return text;
 }
 
 void QKCSVDocument::setColumnSeparator(QChar separator)

@@ -22,11 +22,20 @@
 class QKCSVDocument
 {
 public:
+    // Whether text values that a spreadsheet would take for a formula are made inert.
+    enum class FormulaGuard { Off, On };
+
     QKCSVDocument() = default;
     // Columns are the union of the records' keys in first-seen order. Values are written as
     // text: QKDecimal plainly with "." (toString()), dates and times in ISO 8601, the rest
-    // through QVariant::toString(); a missing or null value is an empty field.
-    explicit QKCSVDocument(const QList<QVariantMap> &dictionaries);
+    // through QVariant::toString(); a missing or null value is an empty field. With the guard
+    // on, text values go through inertForSpreadsheets; numbers and decimals never do.
+    explicit QKCSVDocument(const QList<QVariantMap> &dictionaries, FormulaGuard guard = FormulaGuard::Off);
+
+    // `text` with a leading apostrophe when a spreadsheet would run it as a formula: it starts
+    // with "=", "+", "-", "@", a tab or a carriage return (or a full-width sign) and is not a
+    // plain number ("-5.50" stays as it is).
+    static QString inertForSpreadsheets(const QString &text);
 
     // Reads a file. `headerless` keys the cells by column index ("0", "1", ...) and makes
     // every line a row. An unreadable file or a quote left open is an error naming the file

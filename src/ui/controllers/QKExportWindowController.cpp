@@ -21,7 +21,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -109,25 +108,6 @@ private:
     QList<QKExportableObject *> m_rows;
 };
 
-// Decimals come as text ("-5.50"); a plain number is no formula and stays as it is.
-bool isPlainNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
-    return number.match(text).hasMatch();
-}
-
-QString inertForSpreadsheets(const QString &text)
-{
-    if (!text.isEmpty()) {
-        // Spreadsheets also read a formula after a leading tab or carriage return, and take the
-        // full-width signs for their ASCII forms.
-        static const QString formulaStarts = QStringLiteral("=+-@\t\r\uFF1D\uFF0B\uFF0D\uFF20");
-        if (formulaStarts.contains(text.front()) && !isPlainNumber(text))
-            return QLatin1Char('\'') + text;
-    }
-    return text;
-}
-
 void flatten(const QVariant &value, const QString &key, QVariantMap &into)
 {
     switch (value.metaType().id()) {
@@ -144,7 +124,7 @@ void flatten(const QVariant &value, const QString &key, QVariantMap &into)
         return;
     }
     case QMetaType::QString:
-        into.insert(key, inertForSpreadsheets(value.toString()));
+        into.insert(key, QKCSVDocument::inertForSpreadsheets(value.toString()));
         return;
     default:
         into.insert(key, value);
@@ -160,7 +140,7 @@ QString csvText(const QVariant &value)
         return value.value<QKDecimal>().toString();
     switch (value.typeId()) {
     case QMetaType::QString:
-        return inertForSpreadsheets(value.toString());
+        return QKCSVDocument::inertForSpreadsheets(value.toString());
     case QMetaType::QDate:
         return value.toDate().toString(Qt::ISODate);
     case QMetaType::QTime:

@@ -20,6 +20,7 @@
 #include "ui/modules/invoices/QKReceivedInvoicesModule.h"
 #include "ui/modules/invoices/QKSentInvoicesModule.h"
 #include "ui/modules/offers/QKJobOffersModule.h"
+#include "ui/modules/storage/QKStorageModule.h"
 
 const QList<QKModuleClass> &QKModule::availableModules()
 {
@@ -30,8 +31,7 @@ const QList<QKModuleClass> &QKModule::availableModules()
         QKModuleClass::of<QKJobOffersModule>(),
         QKModuleClass::of<QKBankStatementsModule>(),
         QKModuleClass::of<QKCashierModule>(),
-        QKModuleClass::placeholder(
-            QStringLiteral("QKStorageModule"), [] { return Localized("Storage"); }, QStringLiteral("Storage"), true),
+        QKModuleClass::of<QKStorageModule>(),
         QKModuleClass::placeholder(
             QStringLiteral("QKInvestmentsModule"), [] { return Localized("Investments"); },
             QStringLiteral("Investments"), true),

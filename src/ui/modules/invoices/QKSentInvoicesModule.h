@@ -35,7 +35,7 @@ public:
     // The one a new invoice is paid to: the account's default, else its first, else none.
     static QKBankAccount *bankAccountForNewInvoice(const QKAccount *account);
 
-    QStringList suggestedNumbersForNewItem() const;
+    QStringList suggestedNumbersForNewItem() const override;
 
     // In a Slovak interface the selected invoice's payment code is started first, so it is
     // ready when the sheet prints; then the list module's print.
