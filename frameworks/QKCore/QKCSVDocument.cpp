@@ -54,7 +54,9 @@ QString textOf(const QVariant &value)
 
 QString quoted(const QString &field, QChar separator)
 {
-    if (!field.contains(separator) && !field.contains(u'"') && !field.contains(u'\n') && !field.contains(u'\r'))
+    // A leading U+FEFF unquoted would read back as a byte-order mark and be dropped.
+    if (!field.startsWith(QChar(0xFEFF)) && !field.contains(separator) && !field.contains(u'"')
+        && !field.contains(u'\n') && !field.contains(u'\r'))
         return field;
     QString text = field;
     text.replace(u'"', QStringLiteral("\"\""));
