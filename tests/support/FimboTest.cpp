@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -56,6 +58,14 @@ void saveScreenshot(QWidget *widget, const QString &fileName)
 {
     QApplication::sendPostedEvents();
     widget->grab().save(screenshotDirectory() + QLatin1Char('/') + fileName);
+}
+
+void chooseFile(QFileDialog *panel, const QString &path)
+{
+    panel->selectFile(path);
+    if (auto *name = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->setText(path);
+    QMetaObject::invokeMethod(panel, "accept");
 }
 
 } // namespace FimboTest

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QFileDialog;
 class QWidget;
 
 // Shared helpers of the test programs.
@@ -27,6 +28,11 @@ inline constexpr int patience = 15000;
 // zero-delay timers) has run. A check that something did not happen comes after this, not
 // after a guessed time. False if that work did not finish within `timeout`.
 [[nodiscard]] bool runQueuedWork(int timeout = patience);
+
+// Chooses `path` in an open file panel as a user typing it would, and accepts. selectFile()
+// alone leaves the name field as it is once that field has the focus, which on a loaded
+// machine it may already have.
+void chooseFile(QFileDialog *panel, const QString &path);
 
 // Saves a screenshot of `widget` once its pending layout has run.
 void saveScreenshot(QWidget *widget, const QString &fileName);

@@ -1,3 +1,4 @@
+#include "FimboTest.h"
 #include "ShellTestSupport.h"
 
 #include "importers/QKFimbo1AccountImporter.h"
@@ -64,8 +65,7 @@ protected:
     {
         auto *panel = qobject_cast<QFileDialog *>(waitForSheet(window));
         ASSERT_NE(panel, nullptr) << "the file panel is a sheet on the account window";
-        panel->selectFile(path);
-        QMetaObject::invokeMethod(panel, "accept");
+        FimboTest::chooseFile(panel, path);
     }
 
     QKAccountDocument *document = nullptr;

@@ -101,8 +101,7 @@ TEST_F(QKExportWindowControllerTest, TicksFollowTheSelectionAndXMLKeepsTheListOr
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->defaultSuffix(), QStringLiteral("xml"));
     const QString path = folder.filePath(QStringLiteral("faktury.xml"));
-    panel->selectFile(path);
-    QMetaObject::invokeMethod(panel, "accept");
+    FimboTest::chooseFile(panel, path);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, FimboTest::patience)) << "the sheet ends";
 
     QDomDocument document;

@@ -83,8 +83,7 @@ void answerSavePanel(const QString &path, QString *proposed)
             dialog->reject();
             return;
         }
-        dialog->selectFile(path);
-        static_cast<QDialog *>(dialog)->accept();
+        FimboTest::chooseFile(dialog, path);
     });
 }
 

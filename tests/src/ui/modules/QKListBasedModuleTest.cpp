@@ -148,6 +148,9 @@ void answerFileDialog(const QString &path, QString *proposed, std::function<void
         if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")); edit && proposed)
             *proposed = edit->text();
         dialog->selectFile(path);
+        // selectFile() leaves a focused name field as it is.
+        if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            edit->setText(path);
         if (next)
             next();
         static_cast<QDialog *>(dialog)->accept();

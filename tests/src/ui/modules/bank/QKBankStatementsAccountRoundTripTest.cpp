@@ -1,4 +1,5 @@
 #include "../../../app/ShellTestSupport.h"
+#include "FimboTest.h"
 
 #include "../../../../frameworks/QKCoreUI/ModalDriver.h"
 
@@ -131,8 +132,7 @@ TEST_F(BankStatementsRoundTrip, ImportedStatementPaysInvoicesBooksTheRestAndCome
         ModalDriver driver([&](QWidget *modal) {
             auto *panel = qobject_cast<QFileDialog *>(modal);
             ASSERT_NE(panel, nullptr);
-            panel->selectFile(path);
-            static_cast<QDialog *>(panel)->accept();
+            FimboTest::chooseFile(panel, path);
         });
         module->view()->findChild<QAction *>(QStringLiteral("importGPCFileAction"))->trigger();
         EXPECT_TRUE(driver.acted());

@@ -213,8 +213,7 @@ TEST_F(BankStatementsModule, ARefusedFileMakesNoStatementAndSaysWhy)
         ModalDriver panel([&](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
             ASSERT_NE(dialog, nullptr);
-            dialog->selectFile(path);
-            static_cast<QDialog *>(dialog)->accept();
+            FimboTest::chooseFile(dialog, path);
         });
         ModalAlertResponder responder(QStringLiteral("OK"));
         module->view()->findChild<QAction *>(QStringLiteral("importGPCFileAction"))->trigger();

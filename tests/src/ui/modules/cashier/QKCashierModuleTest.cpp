@@ -183,8 +183,7 @@ void answerFileDialog(const QString &path)
         if (QTest::qWaitFor(
                 [&] { return (dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) != nullptr; },
                 FimboTest::patience)) {
-            dialog->selectFile(path);
-            static_cast<QDialog *>(dialog)->accept();
+            FimboTest::chooseFile(dialog, path);
         }
     });
 }
