@@ -2,7 +2,8 @@
 // five lines over three years, here 14,000 sent and 6,000 received, every tenth in euros) with
 // 5,000 advance bills, measured through the module's own view: building the tree from a new
 // module to its first painted outline (target <= 100 ms), one change of a filter until the
-// outline is painted again (target <= 50 ms) and the totals line over every invoice (target
+// outline is painted again (target <= 50 ms for the slowest change: the user meets each one,
+// not their mean) and the totals line over every invoice (target
 // <= 20 ms). Painting is forced with QWidget::grab().
 
 #include "FimboCore/model/account/QKAccount.h"
@@ -269,9 +270,9 @@ void printSummary()
         book.linesPerInvoice, AdvanceBills);
     std::printf("  build the tree to the first painted outline: %.2f ms (target <= 100 ms: %s)\n",
         figures.buildMilliseconds, verdict(figures.buildMilliseconds, 100));
-    std::printf("  one filter change to the outline painted again: mean %.2f ms, longest %.2f ms (target <= 50 ms: "
-                "%s)\n",
-        figures.filterMilliseconds, figures.filterMaxMilliseconds, verdict(figures.filterMilliseconds, 50));
+    std::printf("  one filter change to the outline painted again: mean %.2f ms, longest %.2f ms (target for the "
+                "longest <= 50 ms: %s)\n",
+        figures.filterMilliseconds, figures.filterMaxMilliseconds, verdict(figures.filterMaxMilliseconds, 50));
     std::printf("  the totals line over the whole book: %.3f ms (target <= 20 ms: %s)\n", figures.totalsMilliseconds,
         verdict(figures.totalsMilliseconds, 20));
 }

@@ -3,8 +3,9 @@
 // module's own view and widgets: opening the module to its first painted list (target
 // <= 150 ms), selecting the 200-line invoice until its lines and totals are shown and its lines
 // table painted (target <= 30 ms) and one edit of a line's price until the shown total follows
-// (target <= 5 ms). Each figure is printed beside its ratio to the module's own list rebuild.
-// Painting is forced with QWidget::grab(), which renders the widget and its children once.
+// (target <= 5 ms). The module's own list rebuild is printed beside them for scale; it is part
+// of what the open measures, so no figure is given as a multiple of it. Painting is forced with
+// QWidget::grab(), which renders the widget and its children once.
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKAccountStore.h"
@@ -124,7 +125,7 @@ double meanMilliseconds(double totalSeconds, benchmark::IterationCount iteration
     return iterations > 0 ? totalSeconds * 1000 / double(iterations) : -1;
 }
 
-// The list module's own rebuild of the same book: the unit the other figures are set against.
+// The list module's own rebuild of the same book.
 void BM_ListRebuild(benchmark::State &state)
 {
     QKListBasedModuleTableViewDataSource *dataSource = theModule().module->tableViewDataSource();
@@ -180,6 +181,11 @@ QString shownTotal(const Shown &shown)
     return shown.module->totalVATInclusiveField()->text();
 }
 
+QString shownVATExclusiveTotal(const Shown &shown)
+{
+    return shown.module->totalVATExclusiveField()->text();
+}
+
 // From another invoice selected to the 200-line one's lines and totals shown and painted.
 void BM_SelectInvoiceOfManyLines(benchmark::State &state)
 {
@@ -213,7 +219,8 @@ void BM_SelectInvoiceOfManyLines(benchmark::State &state)
 BENCHMARK(BM_SelectInvoiceOfManyLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // One price written through the lines table, as its editor commits it, until the shown total
-// follows.
+// follows. The VAT-exclusive total is in cents, so every step of a price moves it (the
+// VAT-inclusive one is rounded to whole crowns and may stay put), in every repetition.
 void BM_EditLinePrice(benchmark::State &state)
 {
     Book &data = theBook();
@@ -233,10 +240,10 @@ void BM_EditLinePrice(benchmark::State &state)
         const QModelIndex price = model->index(row, QKInvoicesBaseModule::UnitPriceColumn);
         const QKDecimal oldPrice = data.longInvoice->items().at(row)->unitPrice();
         const QKDecimal newPrice = oldPrice + QKDecimal(qint64(random() % 9999 + 1), 2);
-        const QString before = shownTotal(shown);
+        const QString before = shownVATExclusiveTotal(shown);
         const auto start = Clock::now();
         const bool written = model->setData(price, QVariant::fromValue(newPrice), Qt::EditRole);
-        const bool followed = settle([&] { return shownTotal(shown) != before; });
+        const bool followed = settle([&] { return shownVATExclusiveTotal(shown) != before; });
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
         total += seconds;
@@ -257,26 +264,17 @@ const char *verdict(double milliseconds, double target)
     return milliseconds >= 0 && milliseconds <= target ? "met" : "NOT MET";
 }
 
-double ratio(double milliseconds)
-{
-    return figures.rebuildMilliseconds > 0 ? milliseconds / figures.rebuildMilliseconds : -1;
-}
-
 void printSummary()
 {
     std::printf("\nSent-invoices module figures (%d contacts, %d invoices of %d lines, one of %d lines):\n",
         book.contacts, book.invoices, book.linesPerInvoice, LongInvoiceLines);
-    std::printf("  list module's own rebuild: %.2f ms (the 1x of the ratios below)\n", figures.rebuildMilliseconds);
-    std::printf("  open to first painted list: %.2f ms, %.2fx rebuild (target <= 150 ms: %s)\n",
-        figures.openMilliseconds, ratio(figures.openMilliseconds), verdict(figures.openMilliseconds, 150));
-    std::printf("  select a %d-line invoice to its lines and totals shown: %.2f ms, %.2fx rebuild (target <= 30 ms: "
-                "%s)\n",
-        LongInvoiceLines, figures.selectMilliseconds, ratio(figures.selectMilliseconds),
-        verdict(figures.selectMilliseconds, 30));
-    std::printf("  one line price edit to the shown totals: mean %.3f ms, longest %.3f ms, %.3fx rebuild (target <= "
-                "5 ms: %s)\n",
-        figures.editMilliseconds, figures.editMaxMilliseconds, ratio(figures.editMilliseconds),
-        verdict(figures.editMilliseconds, 5));
+    std::printf("  list module's own rebuild, for scale: %.2f ms\n", figures.rebuildMilliseconds);
+    std::printf("  open to first painted list: %.2f ms (target <= 150 ms: %s)\n", figures.openMilliseconds,
+        verdict(figures.openMilliseconds, 150));
+    std::printf("  select a %d-line invoice to its lines and totals shown: %.2f ms (target <= 30 ms: %s)\n",
+        LongInvoiceLines, figures.selectMilliseconds, verdict(figures.selectMilliseconds, 30));
+    std::printf("  one line price edit to the shown totals: mean %.3f ms, longest %.3f ms (target <= 5 ms: %s)\n",
+        figures.editMilliseconds, figures.editMaxMilliseconds, verdict(figures.editMilliseconds, 5));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "QKCoreUI/QKCommandRouter.h"
 
+#include "QKCoreUI/QKStandardEditCommands.h"
 #include "QKCoreUI/QKWindowController.h"
 
 #include <QAction>
@@ -203,6 +204,12 @@ bool QKCommandRouter::respondsTo(const QObject *responder, const QByteArray &act
 QObject *QKCommandRouter::targetForAction(const QByteArray &action, QWidget *window) const
 {
     for (QObject *responder : responderChain(window)) {
+        // A text field takes the Edit menu's commands only while it can carry them out.
+        if (QKStandardEditCommands::handles(responder, action)) {
+            if (QKStandardEditCommands::canPerform(responder, action))
+                return responder;
+            continue;
+        }
         if (respondsTo(responder, action))
             return responder;
     }
@@ -212,6 +219,16 @@ QObject *QKCommandRouter::targetForAction(const QByteArray &action, QWidget *win
 bool QKCommandRouter::sendAction(const QByteArray &action, QObject *sender, QObject *target, bool beepWhenUnhandled)
 {
     QObject *receiver = target ? target : targetForAction(action);
+    if (QKStandardEditCommands::handles(receiver, action)) {
+        if (!QKStandardEditCommands::canPerform(receiver, action)) {
+            if (beepWhenUnhandled)
+                QApplication::beep();
+            return false;
+        }
+        QKStandardEditCommands::perform(receiver, action);
+        scheduleValidation();
+        return true;
+    }
     const QMetaMethod method = methodFor(receiver, action);
     auto *item = qobject_cast<QAction *>(sender);
     if (!method.isValid() || (item && !askValidation(receiver, item))) {
@@ -239,7 +256,10 @@ bool QKCommandRouter::validateItem(QAction *item)
     }
     if (!target)
         target = targetForAction(action);
-    const bool valid = target && respondsTo(target, action) && askValidation(target, item);
+    const bool valid = target
+        && (QKStandardEditCommands::handles(target, action)
+                ? QKStandardEditCommands::canPerform(target, action)
+                : respondsTo(target, action) && askValidation(target, item));
     item->setEnabled(valid);
     return valid;
 }

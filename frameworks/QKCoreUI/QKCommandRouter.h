@@ -61,6 +61,9 @@ public:
 
     // Enables each routed item of the main menu by whether someone handles it now.
     void validateMenus();
+    // The same at the end of this event-loop turn, once however often it is asked for: for a
+    // responder whose answer changed (an undo history that gained a step).
+    void scheduleValidation();
     bool validateItem(QAction *item);
 
 protected:
@@ -72,7 +75,6 @@ private:
     void forgetItem(QObject *item);
     void menuAboutToShow();
     void rebuildMenuBars();
-    void scheduleValidation();
     void watchMenu(QMenu *menu);
 
     QMenu *m_mainMenu;

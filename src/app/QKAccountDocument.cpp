@@ -21,6 +21,7 @@
 #include "FimboCore/model/account/QKAccountStore.h"
 #include "FimboCore/store/QKChangeGuard.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "FimboCore/store/QKUndoManager.h"
 #include "QKCore/Localized.h"
 #include "QKCore/QKApplicationSyncManager.h"
 #include "QKCore/QKExceptionCatcher.h"
@@ -172,6 +173,10 @@ QKError QKAccountDocument::readDocument()
             = error.localizedFailureReason().isEmpty() ? error.localizedDescription() : error.localizedFailureReason();
         return QKError(error.domain(), error.code(), description, reason, error);
     }
+    // The context's history is the document's: every change made in the account is a step.
+    // Undo and Redo follow it in the menus (and with them their keys).
+    connect(m_context->undoManager(), &QKUndoManager::stateChanged, this,
+        [] { QKCommandRouter::shared().scheduleValidation(); });
     m_account = QKAccount::accountInManagedObjectContext(m_context.get());
     if (!m_account)
         return QKError(ErrorDomain, QKAccount::NoAccountError, description,
@@ -656,9 +661,40 @@ void QKAccountDocument::preferences(QObject *sender)
 
 bool QKAccountDocument::validateMenuItem(QAction *item)
 {
-    if (QKCommandRouter::actionOf(item) == "printDocument:")
+    const QByteArray action = QKCommandRouter::actionOf(item);
+    if (action == "printDocument:")
         return dynamic_cast<QKPrintableModule *>(m_currentModule.data()) != nullptr;
+    if (action == "undo:" || action == "redo:") {
+        const QKUndoManager *history = undoManager();
+        return !m_locked && history && (action == "undo:" ? history->canUndo() : history->canRedo());
+    }
     return true;
+}
+
+QKUndoManager *QKAccountDocument::undoManager() const
+{
+    return m_context && m_context->hasUndoManager() ? m_context->undoManager() : nullptr;
+}
+
+void QKAccountDocument::undo(QObject *sender)
+{
+    Q_UNUSED(sender)
+    QKUndoManager *history = undoManager();
+    if (m_locked || !history)
+        return;
+    // What is still being typed becomes a step of its own first, the one this undo takes back.
+    if (!commitEditing())
+        return;
+    history->undo();
+}
+
+void QKAccountDocument::redo(QObject *sender)
+{
+    Q_UNUSED(sender)
+    QKUndoManager *history = undoManager();
+    if (m_locked || !history || !commitEditing())
+        return;
+    history->redo();
 }
 
 void QKAccountDocument::importFromVersion1(QObject *sender)

@@ -28,6 +28,7 @@ class QKAccount;
 class QKAccountImporter;
 class QKAccountWindowController;
 class QKManagedObjectContext;
+class QKUndoManager;
 class QKPreferencesWindowController;
 
 class QAction;
@@ -72,6 +73,8 @@ public:
     QKAccount *account() const { return m_account; }
     QKAccountPromisePtr accountPromise() const { return m_accountPromise; }
     QKManagedObjectContext *managedObjectContext() const { return m_context.get(); }
+    // The account's undo history (its context's); none before the account is read.
+    QKUndoManager *undoManager() const;
     QKAccountWindowController *windowController() const { return m_windowController; }
     // The preferences window this document last opened, while it is open.
     QKPreferencesWindowController *preferencesWindowController() const;
@@ -114,6 +117,10 @@ public:
 
 public slots:
     void saveDocument(QObject *sender = nullptr);
+    // Edit menu: the account's last change put back or made again (what is being typed is
+    // committed first). A field with its own text to undo takes the command before this.
+    void undo(QObject *sender = nullptr);
+    void redo(QObject *sender = nullptr);
     void performClose(QObject *sender = nullptr);
     // Find: the current module's search field.
     void search(QObject *sender = nullptr);

@@ -169,6 +169,15 @@ void QKAppDelegate::buildMainMenu()
     router.addItem(file, QStringLiteral("Export Sent Invoices..."), "exportInvoices:");
     router.addItem(file, QStringLiteral("Export for Palvoro..."), "exportForPalvoro:");
     QMenu *edit = router.addMenu(QStringLiteral("Edit"));
+    router.addItem(edit, QStringLiteral("Undo"), "undo:", QKeySequence::Undo);
+    router.addItem(edit, QStringLiteral("Redo"), "redo:", QKeySequence::Redo);
+    edit->addSeparator();
+    router.addItem(edit, QStringLiteral("Cut"), "cut:", QKeySequence::Cut);
+    router.addItem(edit, QStringLiteral("Copy"), "copy:", QKeySequence::Copy);
+    router.addItem(edit, QStringLiteral("Paste"), "paste:", QKeySequence::Paste);
+    router.addItem(edit, QStringLiteral("Delete"), "delete:");
+    router.addItem(edit, QStringLiteral("Select All"), "selectAll:", QKeySequence::SelectAll);
+    edit->addSeparator();
     router.addItem(edit, QStringLiteral("Find..."), "search:", QKeySequence::Find);
     edit->addSeparator();
     router.addItem(edit, QStringLiteral("Preferences..."), "preferences:", QKeySequence::Preferences);

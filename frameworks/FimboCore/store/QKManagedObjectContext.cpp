@@ -56,8 +56,22 @@ QKManagedObjectContext::QKManagedObjectContext(const QKManagedObjectModel *model
 
 QKManagedObjectContext::~QKManagedObjectContext()
 {
+    if (m_undoManager) {
+        m_undoManager->m_context = nullptr;
+        m_undoManager.reset();
+    }
     discardAllObjects();
+    for (QKObject *object : std::as_const(m_limbo))
+        m_graveyard.push_back(object);
+    m_limbo.clear();
     flushGraveyard();
+}
+
+QKUndoManager *QKManagedObjectContext::undoManager()
+{
+    if (!m_undoManager)
+        m_undoManager.reset(new QKUndoManager(this));
+    return m_undoManager.get();
 }
 
 QString QKManagedObjectContext::storePath() const
@@ -117,6 +131,10 @@ void QKManagedObjectContext::objectConstructed(QKObject *object)
     m_inserted.insert(object);
     LogEntry entry(LogEntry::Insert, object);
     m_log.push_back(std::move(entry));
+    if (m_undoManager && !m_loading && !m_undoing) {
+        recordUndo(QKUndoManager::Record(QKUndoManager::Record::Enter, object));
+        m_undoManager->noteFresh(object);
+    }
     if (!m_loading) {
         m_pendingInserted.insert(object);
         scheduleProcessing();
@@ -154,6 +172,9 @@ void QKManagedObjectContext::objectDestroyed(QKObject *object)
         m_rootObject = nullptr;
         m_account = nullptr;
     }
+    m_limbo.remove(object);
+    if (m_undoManager)
+        m_undoManager->removeAllActions();
 }
 
 const QKEntityDescription *QKManagedObjectContext::resolveEntity(const QKObject *object) const
@@ -221,7 +242,11 @@ void QKManagedObjectContext::retireObject(QKObject *object)
         m_account = nullptr;
     }
     object->storeState().detach();
-    m_graveyard.push_back(object);
+    // Kept while the undo history can bring it back.
+    if (m_undoManager && m_undoManager->references(object))
+        m_limbo.insert(object);
+    else
+        m_graveyard.push_back(object);
     scheduleProcessing();
 }
 
@@ -382,8 +407,14 @@ void QKManagedObjectContext::attributeChanged(QKObject *object, const char *key,
             notePending(object);
             return;
         }
+        if (oldValue && recordsUndoOf(object)) {
+            QKUndoManager::Record record(QKUndoManager::Record::Attribute, object);
+            record.slot = slot;
+            record.oldValue = *oldValue;
+            recordUndo(std::move(record));
+        }
         LogEntry *entry = nullptr;
-        if (oldValue) {
+        if (oldValue && recordsChangesOf(object)) {
             LogEntry e(LogEntry::Attribute, object);
             e.slot = slot;
             e.oldValue = *oldValue;
@@ -430,6 +461,12 @@ void QKManagedObjectContext::primitiveSetToOne(
     if (old == target)
         return;
     const int slot = relationship->entity()->slotOf(relationship);
+    if (recordsUndoOf(object)) {
+        QKUndoManager::Record record(QKUndoManager::Record::ToOne, object);
+        record.slot = slot;
+        record.other = old;
+        recordUndo(std::move(record));
+    }
     LogEntry *entry = nullptr;
     if (recordsChangesOf(object)) {
         LogEntry e(LogEntry::ToOne, object);
@@ -448,6 +485,13 @@ void QKManagedObjectContext::primitiveInsert(
     QKObject *object, const QKRelationshipDescription *relationship, int index, QKObject *element)
 {
     const int slot = relationship->entity()->slotOf(relationship);
+    if (recordsUndoOf(object)) {
+        QKUndoManager::Record record(QKUndoManager::Record::ToManyInsert, object);
+        record.slot = slot;
+        record.index = index;
+        record.other = element;
+        recordUndo(std::move(record));
+    }
     LogEntry *entry = nullptr;
     if (recordsChangesOf(object)) {
         LogEntry e(LogEntry::ToManyInsert, object);
@@ -468,6 +512,13 @@ void QKManagedObjectContext::primitiveRemoveAt(
 {
     const int slot = relationship->entity()->slotOf(relationship);
     QKObject *element = relationship->toMany().at(object, index);
+    if (recordsUndoOf(object)) {
+        QKUndoManager::Record record(QKUndoManager::Record::ToManyRemove, object);
+        record.slot = slot;
+        record.index = index;
+        record.other = element;
+        recordUndo(std::move(record));
+    }
     LogEntry *entry = nullptr;
     if (recordsChangesOf(object)) {
         LogEntry e(LogEntry::ToManyRemove, object);
@@ -647,27 +698,178 @@ QKError QKManagedObjectContext::deleteObjects(const QList<QKObject *> &objects)
                 setToOne(source, incoming, nullptr);
         }
     }
-    for (QKObject *current : std::as_const(closure)) {
-        LogEntry entry(LogEntry::Delete, current);
-        QKObjectStoreState &state = current->storeState();
-        entry.index = int(state.lifecycle());
-        entry.firstChange = m_updated.remove(current);
-        if (state.lifecycle() == Lifecycle::Inserted) {
-            m_inserted.remove(current);
-            m_deletedInserted.insert(current);
-            state.setDeletedWhileInserted(true);
-        } else {
-            m_deleted.insert(current);
-        }
-        state.setLifecycle(Lifecycle::Deleted);
-        m_log.push_back(std::move(entry));
-        if (!m_pendingInserted.remove(current)) {
-            m_pendingUpdated.remove(current);
-            m_pendingDeleted.insert(current);
-        }
-    }
+    for (QKObject *current : std::as_const(closure))
+        markDeleted(current);
     scheduleProcessing();
     return {};
+}
+
+void QKManagedObjectContext::markDeleted(QKObject *object)
+{
+    LogEntry entry(LogEntry::Delete, object);
+    QKObjectStoreState &state = object->storeState();
+    entry.index = int(state.lifecycle());
+    entry.firstChange = m_updated.remove(object);
+    if (state.lifecycle() == Lifecycle::Inserted) {
+        m_inserted.remove(object);
+        m_deletedInserted.insert(object);
+        state.setDeletedWhileInserted(true);
+    } else {
+        m_deleted.insert(object);
+    }
+    state.setLifecycle(Lifecycle::Deleted);
+    m_log.push_back(std::move(entry));
+    if (!m_pendingInserted.remove(object)) {
+        m_pendingUpdated.remove(object);
+        m_pendingDeleted.insert(object);
+    }
+    if (m_undoManager && !m_undoing && !m_loading)
+        recordUndo(QKUndoManager::Record(QKUndoManager::Record::Leave, object));
+    scheduleProcessing();
+}
+
+// --- The undo history ---
+
+bool QKManagedObjectContext::recordsUndoOf(const QKObject *object) const
+{
+    if (!m_undoManager || m_undoing || m_loading)
+        return false;
+    const Lifecycle lifecycle = object->storeState().lifecycle();
+    return (lifecycle == Lifecycle::Inserted || lifecycle == Lifecycle::Registered)
+        && !m_undoManager->isRecordingFresh(object);
+}
+
+void QKManagedObjectContext::recordUndo(QKUndoManager::Record &&record)
+{
+    m_undoManager->record(std::move(record));
+}
+
+void QKManagedObjectContext::setAttributeRecorded(QKObject *object, int slot, const QVariant &value)
+{
+    const QKAttributeDescription *attribute = object->entity()->attributes()[size_t(slot)];
+    const QVariant current = attribute->value(object);
+    attribute->setPrimitiveValue(object, value);
+    attributeChanged(object, attribute->name().constData(), wantsOldValueOf(object) ? &current : nullptr);
+    object->storedAttributeDidChange(attribute);
+}
+
+void QKManagedObjectContext::applyInverse(const QKUndoManager::Record &record)
+{
+    using Record = QKUndoManager::Record;
+    classifyNewObjects();
+    QKObject *object = record.object;
+    if (record.kind == Record::Leave) {
+        objectReturns(object);
+        return;
+    }
+    const Lifecycle lifecycle = object->storeState().lifecycle();
+    if (object->managedObjectContext() != this
+        || (lifecycle != Lifecycle::Inserted && lifecycle != Lifecycle::Registered)) {
+        QK_LOG(QStringLiteral("An undo step names an object that is no longer in the account (id %1)")
+                   .arg(object->objectID()));
+        return;
+    }
+    switch (record.kind) {
+    case Record::Enter:
+        markDeleted(object);
+        break;
+    case Record::Attribute:
+        setAttributeRecorded(object, record.slot, record.oldValue);
+        break;
+    case Record::ToOne:
+        primitiveSetToOne(object, object->entity()->relationships()[size_t(record.slot)], record.other);
+        break;
+    case Record::ToManyInsert: {
+        const QKRelationshipDescription *relationship = object->entity()->relationships()[size_t(record.slot)];
+        int index = record.index;
+        if (index < 0 || index >= relationship->toMany().count(object)
+            || relationship->toMany().at(object, index) != record.other)
+            index = relationship->toMany().indexOf(object, record.other);
+        if (index >= 0)
+            primitiveRemoveAt(object, relationship, index);
+        break;
+    }
+    case Record::ToManyRemove: {
+        const QKRelationshipDescription *relationship = object->entity()->relationships()[size_t(record.slot)];
+        const int count = relationship->toMany().count(object);
+        primitiveInsert(object, relationship, std::clamp(record.index, 0, count), record.other);
+        break;
+    }
+    case Record::Leave:
+        break;
+    }
+}
+
+void QKManagedObjectContext::objectReturns(QKObject *object)
+{
+    QKObjectStoreState &state = object->storeState();
+    if (state.lifecycle() == Lifecycle::Deleted && object->managedObjectContext() == this) {
+        // Deleted since the last save: the store still has it unless it was new.
+        LogEntry entry(LogEntry::Undelete, object);
+        if (state.wasDeletedWhileInserted()) {
+            entry.index = 1;
+            m_deletedInserted.remove(object);
+            m_inserted.insert(object);
+            state.setDeletedWhileInserted(false);
+            state.setLifecycle(Lifecycle::Inserted);
+        } else {
+            entry.index = 0;
+            m_deleted.remove(object);
+            state.setLifecycle(Lifecycle::Registered);
+            if (!state.dirtyAttributes().isEmpty() || !state.dirtyRelationships().isEmpty()) {
+                m_updated.insert(object);
+                entry.firstChange = true;
+            }
+        }
+        m_log.push_back(std::move(entry));
+        if (m_pendingDeleted.remove(object))
+            m_pendingUpdated.insert(object);
+        else
+            m_pendingInserted.insert(object);
+    } else if (state.lifecycle() == Lifecycle::Detached && m_limbo.remove(object)) {
+        // Saved as gone: it comes back as a new row with its old ID.
+        state.reattach(this, m_log.size());
+        m_objectsByID.insert(object->objectID(), object);
+        addToEntityIndexSorted(object);
+        m_inserted.insert(object);
+        m_log.push_back(LogEntry(LogEntry::Insert, object));
+        m_pendingInserted.insert(object);
+    } else {
+        QK_LOG(QStringLiteral("An undo step cannot bring back an object (id %1)").arg(object->objectID()));
+        return;
+    }
+    if (m_undoManager && !m_undoing && !m_loading)
+        recordUndo(QKUndoManager::Record(QKUndoManager::Record::Enter, object));
+    scheduleProcessing();
+}
+
+void QKManagedObjectContext::addToEntityIndexSorted(QKObject *object)
+{
+    const QKEntityDescription *entity = object->storeState().entity();
+    const qint64 objectID = object->objectID();
+    std::vector<std::pair<qint64, QKObject *>> &objects = m_objectsByEntity[entity];
+    auto position = std::lower_bound(objects.begin(), objects.end(), objectID,
+        [](const std::pair<qint64, QKObject *> &e, qint64 id) { return e.first < id; });
+    if (position != objects.end() && position->first == objectID) {
+        if (!position->second) {
+            position->second = object;
+            qsizetype &holes = m_indexHoles[entity];
+            holes = std::max<qsizetype>(0, holes - 1);
+        }
+        return;
+    }
+    objects.insert(position, {objectID, object});
+}
+
+void QKManagedObjectContext::undoReleased(QKObject *object)
+{
+    if (!m_limbo.remove(object))
+        return;
+    m_graveyard.push_back(object);
+    if (!m_processingScheduled) {
+        m_processingScheduled = true;
+        QMetaObject::invokeMethod(this, &QKManagedObjectContext::processPendingChanges, Qt::QueuedConnection);
+    }
 }
 
 // --- Undo, rollback, change groups ---
@@ -700,6 +902,25 @@ void QKManagedObjectContext::undoTo(size_t mark)
                 m_pendingUpdated.insert(object);
             else
                 m_pendingInserted.insert(object);
+            scheduleProcessing();
+            continue;
+        }
+        case LogEntry::Undelete: {
+            QKObjectStoreState &state = object->storeState();
+            if (entry.index == 1) {
+                m_inserted.remove(object);
+                m_deletedInserted.insert(object);
+                state.setDeletedWhileInserted(true);
+            } else {
+                if (entry.firstChange)
+                    m_updated.remove(object);
+                m_deleted.insert(object);
+            }
+            state.setLifecycle(Lifecycle::Deleted);
+            if (!m_pendingInserted.remove(object)) {
+                m_pendingUpdated.remove(object);
+                m_pendingDeleted.insert(object);
+            }
             scheduleProcessing();
             continue;
         }
@@ -755,22 +976,38 @@ void QKManagedObjectContext::rollback()
     m_log.clear();
     for (size_t &mark : m_groupMarks)
         mark = 0;
+    // The history's steps lead from states that are gone now.
+    if (m_undoManager)
+        m_undoManager->removeAllActions();
 }
 
 size_t QKManagedObjectContext::beginChangeGroup()
 {
     const size_t mark = m_log.size();
     m_groupMarks.push_back(mark);
+    m_groupUndoMarks.push_back(m_undoManager ? m_undoManager->openStepSize() : 0);
     return mark;
 }
 
 void QKManagedObjectContext::endChangeGroup(size_t mark, bool keepChanges)
 {
+    size_t undoMark = m_undoManager ? m_undoManager->openStepSize() : 0;
     auto it = std::find(m_groupMarks.rbegin(), m_groupMarks.rend(), mark);
-    if (it != m_groupMarks.rend())
-        m_groupMarks.erase(std::next(it).base());
-    if (!keepChanges)
+    if (it != m_groupMarks.rend()) {
+        const auto position = std::next(it).base();
+        const auto index = position - m_groupMarks.begin();
+        undoMark = m_groupUndoMarks[size_t(index)];
+        m_groupUndoMarks.erase(m_groupUndoMarks.begin() + index);
+        m_groupMarks.erase(position);
+    }
+    if (!keepChanges) {
+        // Out of the history first: the undo below discards what the records name.
+        if (m_undoManager)
+            m_undoManager->truncateOpenStep(undoMark);
         undoTo(std::min(mark, m_log.size()));
+    }
+    if (m_undoManager && m_groupMarks.empty())
+        m_undoManager->scheduleClose();
 }
 
 // --- Save ---

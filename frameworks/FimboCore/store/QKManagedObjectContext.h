@@ -2,6 +2,7 @@
 
 #include "FimboCore/store/QKChangeSet.h"
 #include "FimboCore/store/QKPredicate.h"
+#include "FimboCore/store/QKUndoManager.h"
 #include "QKCore/QKError.h"
 
 #include <QHash>
@@ -96,6 +97,11 @@ public:
     // The same for several objects at once, at the cost of one delete.
     QKError deleteObjects(const QList<QKObject *> &objects);
 
+    // The context's undo history, made on first use: from then on every change is recorded
+    // (see QKUndoManager). The account document's undo manager is this one.
+    QKUndoManager *undoManager();
+    bool hasUndoManager() const { return m_undoManager != nullptr; }
+
     bool hasChanges() const;
     // Grows with every change made in the context (an insert, a delete, a stored value, an
     // undo), at once rather than when the change is announced: equal counts mean nothing
@@ -146,10 +152,11 @@ private:
     friend class QKObject;
     friend class QKSQLiteStore;
     friend class QKChangeGuard;
+    friend class QKUndoManager;
 
     struct LogEntry
     {
-        enum Kind : quint8 { Insert, Delete, Attribute, ToOne, ToManyInsert, ToManyRemove };
+        enum Kind : quint8 { Insert, Delete, Undelete, Attribute, ToOne, ToManyInsert, ToManyRemove };
         LogEntry(Kind kind, QKObject *object)
             : kind(kind)
             , object(object)
@@ -196,6 +203,19 @@ private:
     bool acceptsTarget(const QKRelationshipDescription *relationship, const QKObject *target) const;
     void notifyRelationship(QKObject *object, const QKRelationshipDescription *relationship);
 
+    // The undo history: what it records, and its steps put back through the recording paths
+    // (so that putting one back records its opposite).
+    bool recordsUndoOf(const QKObject *object) const;
+    bool wantsOldValueOf(const QKObject *object) const { return recordsChangesOf(object) || recordsUndoOf(object); }
+    void recordUndo(QKUndoManager::Record &&record);
+    void applyInverse(const QKUndoManager::Record &record);
+    void setAttributeRecorded(QKObject *object, int slot, const QVariant &value);
+    void markDeleted(QKObject *object);
+    void objectReturns(QKObject *object);
+    void addToEntityIndexSorted(QKObject *object);
+    void undoReleased(QKObject *object);
+    bool hasOpenChangeGroups() const { return !m_groupMarks.empty(); }
+
     // Undo of the change log, to a guard's mark or (rollback) to the last save.
     void undoTo(size_t mark);
     size_t beginChangeGroup();
@@ -227,6 +247,11 @@ private:
 
     std::vector<LogEntry> m_log;
     std::vector<size_t> m_groupMarks;
+    // The undo history's length of open step at each change group's start.
+    std::vector<size_t> m_groupUndoMarks;
+    std::unique_ptr<QKUndoManager> m_undoManager;
+    // Objects out of the context that the undo history can still bring back.
+    QSet<QKObject *> m_limbo;
     bool m_undoing = false;
     bool m_loading = false;
     bool m_expectLoadedObject = false;

@@ -578,7 +578,7 @@ QVariant QKObject::primitiveValue(const char *key) const
 bool QKObject::recordsChanges() const
 {
     QKManagedObjectContext *context = m_storeState.context();
-    return context && context->recordsChangesOf(this);
+    return context && context->wantsOldValueOf(this);
 }
 
 void QKObject::attributeDidChange(const char *key, const QVariant *oldValue)

@@ -70,6 +70,16 @@ private:
         m_context = nullptr;
         m_lifecycle = Lifecycle::Detached;
     }
+    // Back in `context` as new (the store no longer has it): an undo brought it back.
+    void reattach(QKManagedObjectContext *context, size_t logIndex)
+    {
+        m_context = context;
+        m_lifecycle = Lifecycle::Inserted;
+        m_insertLogIndex = logIndex;
+        m_deletedWhileInserted = false;
+        clearDirty();
+        m_storedPositions.clear();
+    }
     void noteDirty(bool relationship, int slot)
     {
         QList<int> &dirty = relationship ? m_dirtyRelationships : m_dirtyAttributes;
