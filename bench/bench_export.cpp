@@ -1,5 +1,5 @@
 // Exporting 20,000 sent invoices (each with a contact and three lines) to CSV through the
-// export sheet's own CSV writer and QSaveFile (target <= 1 s), printed beside the raw
+// export sheet's CSV document and QSaveFile (target <= 1 s), printed beside the raw
 // QSaveFile write of the same bytes, so the ratio shows what building the document costs.
 
 #include "ui/controllers/QKExportWindowController.h"

@@ -8,8 +8,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 #include <QStringConverter>
 #include <QStringDecoder>
 #include <QTime>
@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -32,13 +33,15 @@ enum ErrorCode {
 // Larger files are refused before they are read; storage lists and bank files are far smaller.
 constexpr qint64 MaximumFileSize = qint64(64) << 20;
 
-QString textOf(const QVariant &value)
+QString textOf(const QVariant &value, const QKCSVDocument::Options &options)
 {
     if (!value.isValid() || value.isNull())
         return QString();
     if (value.metaType() == QMetaType::fromType<QKDecimal>())
         return value.value<QKDecimal>().toString();
     switch (value.typeId()) {
+    case QMetaType::QString:
+        return options.makesFormulasInert ? QKCSVDocument::inertForSpreadsheets(value.toString()) : value.toString();
     case QMetaType::QDate:
         return value.toDate().toString(Qt::ISODate);
     case QMetaType::QTime:
@@ -50,17 +53,6 @@ QString textOf(const QVariant &value)
     default:
         return value.toString();
     }
-}
-
-QString quoted(const QString &field, QChar separator)
-{
-    // A leading U+FEFF unquoted would read back as a byte-order mark and be dropped.
-    if (!field.startsWith(QChar(0xFEFF)) && !field.contains(separator) && !field.contains(u'"')
-        && !field.contains(u'\n') && !field.contains(u'\r'))
-        return field;
-    QString text = field;
-    text.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + text + u'"';
 }
 
 QKError readError(int code, const QString &fileName, const QString &reason, const QVariantMap &userInfo = {})
@@ -113,24 +105,59 @@ struct Record
     QStringList fields;
 };
 
+struct Cell
+{
+    QString key;
+    QString text;
+};
+
+// The cells of one record, nested values flattened when the options say so.
+void appendCells(
+    const QVariant &value, const QString &key, const QKCSVDocument::Options &options, std::vector<Cell> &cells)
+{
+    if (options.flattensNestedValues) {
+        switch (value.metaType().id()) {
+        case QMetaType::QVariantMap: {
+            const QVariantMap map = value.toMap();
+            for (auto it = map.cbegin(); it != map.cend(); ++it)
+                appendCells(it.value(), key.isEmpty() ? it.key() : key + QLatin1Char('.') + it.key(), options, cells);
+            return;
+        }
+        case QMetaType::QVariantList: {
+            const QVariantList list = value.toList();
+            for (qsizetype i = 0; i < list.size(); ++i)
+                appendCells(list.at(i), key + QLatin1Char('[') + QString::number(i) + QLatin1Char(']'), options, cells);
+            return;
+        }
+        default:
+            break;
+        }
+    }
+    cells.push_back({key, textOf(value, options)});
+}
+
+void appendQuoted(QString &text, const QString &field, QChar separator)
+{
+    // A leading U+FEFF unquoted would read back as a byte-order mark and be dropped.
+    if (!field.startsWith(QChar(0xFEFF)) && !field.contains(separator) && !field.contains(u'"')
+        && !field.contains(u'\n') && !field.contains(u'\r')) {
+        text += field;
+        return;
+    }
+    text += u'"';
+    for (const QChar c : field) {
+        if (c == u'"')
+            text += u'"';
+        text += c;
+    }
+    text += u'"';
+}
+
 } // namespace
 
 QKCSVDocument::QKCSVDocument(const QList<QVariantMap> &dictionaries, FormulaGuard guard)
-{
-    QSet<QString> known;
-    for (const QVariantMap &dictionary : dictionaries) {
-        QMap<QString, QString> row;
-        for (auto it = dictionary.cbegin(); it != dictionary.cend(); ++it) {
-            if (!known.contains(it.key())) {
-                known.insert(it.key());
-                m_titles.append(it.key());
-            }
-            const bool guarded = guard == FormulaGuard::On && it.value().typeId() == QMetaType::QString;
-            row.insert(it.key(), guarded ? inertForSpreadsheets(it.value().toString()) : textOf(it.value()));
-        }
-        m_rows.append(row);
-    }
-}
+    : QKCSVDocument(dictionaries, Options {false, guard == FormulaGuard::On})
+{ }
 
 QString QKCSVDocument::inertForSpreadsheets(const QString &text)
 {
@@ -146,6 +173,69 @@ QString QKCSVDocument::inertForSpreadsheets(const QString &text)
     return text;
 }
 
+QKCSVDocument::QKCSVDocument(const QList<QVariantMap> &dictionaries, const Options &options)
+    : QKCSVDocument(options)
+{
+    m_cells.reserve(dictionaries.size());
+    for (const QVariantMap &dictionary : dictionaries)
+        appendRecord(dictionary);
+}
+
+QKCSVDocument::QKCSVDocument(const Options &options)
+    : m_options(options)
+{ }
+
+void QKCSVDocument::appendRecord(const QVariantMap &record)
+{
+    // Kept between records: the buffer's strings are reused.
+    thread_local std::vector<Cell> cells;
+    cells.clear();
+    for (auto it = record.cbegin(); it != record.cend(); ++it)
+        appendCells(it.value(), it.key(), m_options, cells);
+    // Mostly in order already: a nested key sorts where its parent does unless a sibling shares
+    // its start ("items[10]" before "items[2]").
+    const auto byKey = [](const Cell &a, const Cell &b) { return a.key < b.key; };
+    if (!std::is_sorted(cells.begin(), cells.end(), byKey))
+        std::stable_sort(cells.begin(), cells.end(), byKey);
+    std::vector<std::pair<int, QString>> row;
+    row.reserve(cells.size());
+    for (Cell &cell : cells) {
+        auto found = m_columnOf.constFind(cell.key);
+        int column;
+        if (found == m_columnOf.cend()) {
+            column = int(m_cellColumns.size());
+            m_columnOf.insert(cell.key, column);
+            m_cellColumns.append(cell.key);
+            m_titles.append(cell.key);
+        } else {
+            column = found.value();
+        }
+        // A key met twice in one record keeps its last value, as a map would.
+        if (!row.empty() && row.back().first == column)
+            row.back().second = std::move(cell.text);
+        else
+            row.emplace_back(column, std::move(cell.text));
+    }
+    m_cells.push_back(std::move(row));
+    m_rowsMade = false;
+}
+
+const QList<QMap<QString, QString>> &QKCSVDocument::rows() const
+{
+    if (!m_rowsMade) {
+        m_rows.clear();
+        m_rows.reserve(qsizetype(m_cells.size()));
+        for (const auto &cells : m_cells) {
+            QMap<QString, QString> row;
+            for (const auto &[column, text] : cells)
+                row.insert(m_cellColumns.at(column), text);
+            m_rows.append(std::move(row));
+        }
+        m_rowsMade = true;
+    }
+    return m_rows;
+}
+
 void QKCSVDocument::setColumnSeparator(QChar separator)
 {
     if (separator == u'"' || separator == u'\n' || separator == u'\r') {
@@ -158,23 +248,48 @@ void QKCSVDocument::setColumnSeparator(QChar separator)
 QString QKCSVDocument::stringRepresentation() const
 {
     QString text;
-    QStringList fields;
-    fields.reserve(m_titles.size());
     // A reader skips blank lines, so a line of one empty field is written as "".
-    auto appendLine = [&] {
-        const QString line = fields.join(m_separator);
-        text += (line.isEmpty() && !fields.isEmpty() ? QStringLiteral("\"\"") : line) + u'\n';
+    const auto appendLine = [&](auto fieldAt) {
+        const qsizetype start = text.size();
+        for (qsizetype i = 0; i < m_titles.size(); ++i) {
+            if (i > 0)
+                text += m_separator;
+            appendQuoted(text, fieldAt(i), m_separator);
+        }
+        if (text.size() == start && !m_titles.isEmpty())
+            text += QStringLiteral("\"\"");
+        text += u'\n';
     };
-    for (const QString &title : m_titles)
-        fields.append(quoted(title, m_separator));
-    appendLine();
+    appendLine([this](qsizetype i) -> const QString & { return m_titles.at(i); });
+    if (!m_cells.empty()) {
+        // Where each column's cells go in the titles' order; a column without a title is left out.
+        QHash<QString, qsizetype> titleAt;
+        for (qsizetype i = m_titles.size() - 1; i >= 0; --i)
+            titleAt.insert(m_titles.at(i), i);
+        std::vector<qsizetype> placeOf(m_cellColumns.size(), -1);
+        for (qsizetype column = 0; column < m_cellColumns.size(); ++column)
+            placeOf[column] = titleAt.value(m_cellColumns.at(column), -1);
+        QStringList fields;
+        for (const auto &cells : m_cells) {
+            fields.fill(QString(), m_titles.size());
+            for (const auto &[column, value] : cells) {
+                if (const qsizetype place = placeOf[column]; place >= 0)
+                    fields[place] = value;
+            }
+            appendLine([&fields](qsizetype i) -> const QString & { return fields.at(i); });
+        }
+        return text;
+    }
     for (const auto &row : m_rows) {
-        fields.clear();
-        for (const QString &title : m_titles)
-            fields.append(quoted(row.value(title), m_separator));
-        appendLine();
+        // A row's keys are sorted, the titles are not: one look-up per cell.
+        appendLine([this, &row](qsizetype i) { return row.value(m_titles.at(i)); });
     }
     return text;
+}
+
+QByteArray QKCSVDocument::dataRepresentation() const
+{
+    return stringRepresentation().toUtf8();
 }
 
 QKResult<QKCSVDocument> QKCSVDocument::fromFile(const QString &path, bool headerless, QChar columnSeparator)

@@ -4,11 +4,15 @@
 
 #include <QByteArray>
 #include <QChar>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+
+#include <utility>
+#include <vector>
 
 // A table as comma-separated text: built from records and written with a title line, or
 // read from a file into records keyed by the title line (or by column index).
@@ -24,13 +28,28 @@ class QKCSVDocument
 public:
     // Whether text values that a spreadsheet would take for a formula are made inert.
     enum class FormulaGuard { Off, On };
+    // How records become cells.
+    struct Options
+    {
+        // Nested maps and lists become columns of their own, "key.inner" and "key[index]",
+        // instead of one cell of the whole value.
+        bool flattensNestedValues = false;
+        // Text cells go through inertForSpreadsheets; numbers and decimals never do.
+        bool makesFormulasInert = false;
+    };
 
     QKCSVDocument() = default;
-    // Columns are the union of the records' keys in first-seen order. Values are written as
-    // text: QKDecimal plainly with "." (toString()), dates and times in ISO 8601, the rest
-    // through QVariant::toString(); a missing or null value is an empty field. With the guard
-    // on, text values go through inertForSpreadsheets; numbers and decimals never do.
+    // Columns are the union of the records' keys in first-seen order (each record's keys in
+    // sorted order). Values are written as text: QKDecimal plainly with "." (toString()), dates
+    // and times in ISO 8601, the rest through QVariant::toString(); a missing or null value is
+    // an empty field.
     explicit QKCSVDocument(const QList<QVariantMap> &dictionaries, FormulaGuard guard = FormulaGuard::Off);
+    QKCSVDocument(const QList<QVariantMap> &dictionaries, const Options &options);
+    // An empty document that records are appended to one at a time, so that a large export
+    // never holds all of them at once.
+    explicit QKCSVDocument(const Options &options);
+    // A record's new keys become columns after those there are.
+    void appendRecord(const QVariantMap &record);
 
     // `text` with a leading apostrophe when a spreadsheet would run it as a formula: it starts
     // with "=", "+", "-", "@", a tab or a carriage return (or a full-width sign) and is not a
@@ -53,13 +72,23 @@ public:
     const QStringList &columnTitles() const { return m_titles; }
     void setColumnTitles(const QStringList &titles) { m_titles = titles; }
 
-    const QList<QMap<QString, QString>> &rows() const { return m_rows; }
+    const QList<QMap<QString, QString>> &rows() const;
 
     // The title line and one line per row.
     QString stringRepresentation() const;
+    // The same as UTF-8, the bytes a file gets.
+    QByteArray dataRepresentation() const;
 
 private:
     QChar m_separator = u',';
     QStringList m_titles;
-    QList<QMap<QString, QString>> m_rows;
+    // A document built from records keeps its cells by column (in the titles' first order)
+    // and makes the rows' maps only when they are asked for: writing thousands of records
+    // costs no map per row.
+    Options m_options;
+    QStringList m_cellColumns;
+    QHash<QString, int> m_columnOf;
+    std::vector<std::vector<std::pair<int, QString>>> m_cells;
+    mutable QList<QMap<QString, QString>> m_rows;
+    mutable bool m_rowsMade = true;
 };

@@ -33,6 +33,7 @@
 #include "QKCoreUI/QKView.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLayout>
@@ -731,12 +732,34 @@ void QKAccountDocument::importFromProFact3(QObject *sender)
     if (m_locked || !m_account || !window())
         return;
     QPointer<QKAccountDocument> self(this);
-    _importDataUsingImporterClass({QStringLiteral("QKProFact3AccountImporter"), [self] {
-                                       auto importer = std::make_unique<QKProFact3AccountImporter>();
-                                       if (self)
-                                           importer->setDialogParent(self->window());
-                                       return importer;
-                                   }});
+    _importDataUsingImporterClass(
+        {QStringLiteral("QKProFact3AccountImporter"), [] { return std::make_unique<QKProFact3AccountImporter>(); },
+            [self](const QUrl &backup) { return self ? self->_askUserToExtractCABArchive(backup) : std::nullopt; }});
+}
+
+std::optional<QUrl> QKAccountDocument::_askUserToExtractCABArchive(const QUrl &backup)
+{
+    QKAlert alert;
+    alert.setMessageText(Localized("Fimbo needs you to extract the contents of this account using another software. "
+                                   "Please extract the contents of this account and select the folder in the "
+                                   "following dialog."));
+    alert.setInformativeText(
+        Localized("The .cab archives can be extracted e.g. by The Unarchiver (free on the AppStore)."));
+    alert.addButton(Localized("Select Extracted Contents..."));
+    alert.addCancelButton();
+    alert.addButton(Localized("Show The Unarchiver on the AppStore"));
+    const int response = alert.runModal();
+    if (response == QKAlert::ThirdButtonReturn) {
+        QDesktopServices::openUrl(QUrl(QStringLiteral("https://apps.apple.com/app/the-unarchiver/id425424353")));
+        return std::nullopt;
+    }
+    if (response != QKAlert::FirstButtonReturn)
+        return std::nullopt;
+    const QString start = backup.isLocalFile() ? QFileInfo(backup.toLocalFile()).absolutePath() : QString();
+    const QString folder = QFileDialog::getExistingDirectory(window(), QString(), start);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return QUrl::fromLocalFile(folder);
 }
 
 void QKAccountDocument::_importDataUsingImporterClass(const ImporterClass &importerClass)
@@ -763,7 +786,16 @@ void QKAccountDocument::_importDataUsingImporterClass(const ImporterClass &impor
             guard->deleteLater();
         if (!self || response != QDialog::Accepted || urls.isEmpty())
             return;
-        self->_importData(importerClass, urls.constFirst());
+        // Not from inside the panel's own closing: the import may ask and wait in an event loop
+        // of its own, which must not delete the panel under it.
+        const QUrl url = urls.constFirst();
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, importerClass, url] {
+                if (self)
+                    self->_importData(importerClass, url);
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -773,6 +805,13 @@ void QKAccountDocument::_importData(const ImporterClass &importerClass, const QU
     if (m_locked || !m_account || !window())
         return;
     (void)commitEditing();
+    QUrl source = url;
+    if (importerClass.prepare) {
+        const std::optional<QUrl> prepared = importerClass.prepare(url);
+        if (!prepared || m_locked || !m_account)
+            return;
+        source = *prepared;
+    }
     std::unique_ptr<QKAccountImporter> importer = importerClass.create();
     // The progress sheet lets events run between the importer's steps: no autosave or
     // synchronisation may touch the context until the import is kept or taken back.
@@ -787,33 +826,31 @@ void QKAccountDocument::_importData(const ImporterClass &importerClass, const QU
             m_syncTimer.start();
     });
 
-    // Shown once the importer reports its first step; an importer that asks its own
-    // questions (ProFact 3's extraction) gets none over its dialogs.
+    // Shown once the importer reports its first step.
     std::unique_ptr<QProgressDialog> progress;
-    if (auto *fimbo1 = dynamic_cast<QKFimbo1AccountImporter *>(importer.get())) {
-        fimbo1->setProgressHandler([this, &progress](int done, int total) {
-            if (!progress) {
-                progress = std::make_unique<QProgressDialog>(
-                    Localized("Importing…"), Localized("Cancel"), 0, total, window());
-                progress->setObjectName(QStringLiteral("importProgress"));
-                progress->setWindowModality(Qt::WindowModal);
-                progress->setMinimumDuration(0);
-                progress->setAutoClose(false);
-                progress->setAutoReset(false);
-            }
-            progress->setValue(done);
-            QCoreApplication::processEvents();
-            return !progress->wasCanceled();
-        });
-    }
+    importer->setProgressHandler([this, &progress](int done, int total) {
+        if (!progress) {
+            progress
+                = std::make_unique<QProgressDialog>(Localized("Importing…"), Localized("Cancel"), 0, total, window());
+            progress->setObjectName(QStringLiteral("importProgress"));
+            progress->setWindowModality(Qt::WindowModal);
+            progress->setMinimumDuration(0);
+            progress->setAutoClose(false);
+            progress->setAutoReset(false);
+        }
+        progress->setValue(done);
+        QCoreApplication::processEvents();
+        return !progress->wasCanceled();
+    });
 
     // Everything the import does is taken back unless it succeeds: an error, a cancellation
     // or an exception leaves the account as it was.
     QKChangeGuard guard(m_context.get());
     QKError error;
     QString exception;
-    const bool finished = QKExceptionCatcher::performBlock([&] { error = importer->importDataFromURL(url, m_account); },
-        [&](const QString &description) { exception = description; });
+    const bool finished
+        = QKExceptionCatcher::performBlock([&] { error = importer->importDataFromURL(source, m_account); },
+            [&](const QString &description) { exception = description; });
     const bool cancelled = progress && progress->wasCanceled();
     progress.reset();
     if (!finished) {
@@ -832,8 +869,7 @@ void QKAccountDocument::_importData(const ImporterClass &importerClass, const QU
     }
     if (error || cancelled) {
         guard.rollback();
-        const bool userCancelled = cancelled || error.localizedDescription() == Localized("User cancelled.");
-        if (!userCancelled)
+        if (!cancelled && !QKAccountImporter::isCancellation(error))
             QKAlert(error).beginSheetModal(window());
     } else {
         guard.commit();

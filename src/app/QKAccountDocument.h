@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "FimboCore/documents/QKDocumentManager.h"
 #include "QKCoreUI/QKView.h"
@@ -145,12 +146,18 @@ public:
     {
         QString name;
         std::function<std::unique_ptr<QKAccountImporter>()> create;
+        // What the user still does with the chosen file before the import: the URL to import
+        // then, or none when the user cancelled. Without it the chosen file is imported.
+        std::function<std::optional<QUrl>(const QUrl &chosen)> prepare = {};
     };
     // Opens the file panel of `importerClass` and imports the chosen file.
     void _importDataUsingImporterClass(const ImporterClass &importerClass);
     // Imports `url` with a new importer of `importerClass`, under a progress sheet the user
     // can cancel: committed when the importer succeeds, otherwise the account is put back.
     void _importData(const ImporterClass &importerClass, const QUrl &url);
+    // ProFact 3's backup is a CAB archive another program extracts: asks the user to, then for
+    // the extracted folder. None when the user cancelled.
+    std::optional<QUrl> _askUserToExtractCABArchive(const QUrl &backup);
     // The export sheet while it is up.
     QKExportWindowController *exportWindowController() const { return m_exportWindowController; }
 

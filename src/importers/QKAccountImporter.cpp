@@ -17,10 +17,20 @@ QKError QKAccountImporter::importerError(const QString &description, const QStri
     QVariantMap userInfo;
     if (!recoverySuggestion.isEmpty())
         userInfo.insert(QStringLiteral("NSLocalizedRecoverySuggestion"), recoverySuggestion);
-    return QKError(ErrorDomain, 0, description, failureReason, underlyingError, userInfo);
+    return QKError(ErrorDomain, Failed, description, failureReason, underlyingError, userInfo);
 }
 
 QKError QKAccountImporter::userCancelledError()
 {
-    return importerError(Localized("User cancelled."));
+    return QKError(ErrorDomain, Cancelled, Localized("User cancelled."));
+}
+
+bool QKAccountImporter::isCancellation(const QKError &error)
+{
+    return error && error.domain() == ErrorDomain && error.code() == Cancelled;
+}
+
+bool QKAccountImporter::reportProgress(int done, int total) const
+{
+    return !m_progress || m_progress(done, total);
 }

@@ -101,11 +101,6 @@ int QKFimbo1AccountImporter::databaseVersion(const QVariant &value)
     }
 }
 
-bool QKFimbo1AccountImporter::reportProgress(int done, int total) const
-{
-    return !m_progress || m_progress(done, total);
-}
-
 QKError QKFimbo1AccountImporter::importDataFromURL(const QUrl &url, QKAccount *account)
 {
     constexpr int steps = 3;

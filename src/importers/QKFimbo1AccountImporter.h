@@ -32,17 +32,7 @@ public:
 
     [[nodiscard]] QKError importDataFromURL(const QUrl &url, QKAccount *account) override;
 
-    // Told of each step (done of total) before it runs; answering false cancels the import
-    // before the account is touched.
-    using ProgressHandler = std::function<bool(int done, int total)>;
-    void setProgressHandler(ProgressHandler handler) { m_progress = std::move(handler); }
-
     // The version a dictionary's QKDatabaseVersionKey names: an integer number, or a string
     // of one; 0 when absent or anything else.
     static int databaseVersion(const QVariant &value);
-
-private:
-    bool reportProgress(int done, int total) const;
-
-    ProgressHandler m_progress;
 };

@@ -17,12 +17,9 @@
 #include "QKCore/Localized.h"
 #include "QKCore/QKDecimal.h"
 #include "QKCore/QKLog.h"
-#include "QKCoreUI/QKAlert.h"
 
 #include <QDate>
-#include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
 
@@ -34,8 +31,6 @@ const QString SubjectTable = QStringLiteral("subjekt.DBF");
 const QString ContactsTable = QStringLiteral("sf.DBF");
 const QString InvoicesTable = QStringLiteral("faktury.DBF");
 const QString ItemsTable = QStringLiteral("polozky.DBF");
-// The App Store page of The Unarchiver.
-const QUrl UnarchiverURL(QStringLiteral("https://apps.apple.com/app/the-unarchiver/id425424353"));
 // Longer payment terms are taken for a damaged value.
 constexpr int MaximumPayDueDays = 3660;
 
@@ -564,35 +559,7 @@ QKError QKProFact3AccountImporter::importDataFromURL(const QUrl &url, QKAccount 
 {
     if (!account)
         return importerError(noImportMessage(), Localized("No account is open."));
-    if (QKError error = _askUserToExtractCABArchive(url))
-        return error;
-    return importDataFromFolder(m_folderURL, account);
-}
-
-QKError QKProFact3AccountImporter::_askUserToExtractCABArchive(const QUrl &url)
-{
-    QKAlert alert;
-    alert.setMessageText(Localized("Fimbo needs you to extract the contents of this account using another software. "
-                                   "Please extract the contents of this account and select the folder in the "
-                                   "following dialog."));
-    alert.setInformativeText(
-        Localized("The .cab archives can be extracted e.g. by The Unarchiver (free on the AppStore)."));
-    alert.addButton(Localized("Select Extracted Contents..."));
-    alert.addCancelButton();
-    alert.addButton(Localized("Show The Unarchiver on the AppStore"));
-    const int response = alert.runModal();
-    if (response == QKAlert::ThirdButtonReturn) {
-        QDesktopServices::openUrl(UnarchiverURL);
-        return userCancelledError();
-    }
-    if (response != QKAlert::FirstButtonReturn)
-        return userCancelledError();
-    const QString start = url.isLocalFile() ? QFileInfo(url.toLocalFile()).absolutePath() : QString();
-    const QString folder = QFileDialog::getExistingDirectory(m_dialogParent, QString(), start);
-    if (folder.isEmpty())
-        return userCancelledError();
-    m_folderURL = folder;
-    return {};
+    return importDataFromFolder(url.toLocalFile(), account);
 }
 
 QKResult<QString> QKProFact3AccountImporter::pathOfTable(const QString &folder, const QString &fileName)
@@ -625,7 +592,6 @@ QKError QKProFact3AccountImporter::importDataFromFolder(const QString &folder, Q
     QK_LOG(QStringLiteral("%1 - will be importing ProFact 3 account from %2").arg(functionName(Q_FUNC_INFO), folder));
     if (!account || !account->managedObjectContext())
         return importerError(noImportMessage(), Localized("No account is open."));
-    m_folderURL = folder;
 
     struct Source
     {

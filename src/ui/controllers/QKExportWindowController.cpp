@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -107,93 +108,6 @@ public:
 private:
     QList<QKExportableObject *> m_rows;
 };
-
-void flatten(const QVariant &value, const QString &key, QVariantMap &into)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::QVariantMap: {
-        const QVariantMap map = value.toMap();
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            flatten(it.value(), key.isEmpty() ? it.key() : key + QLatin1Char('.') + it.key(), into);
-        return;
-    }
-    case QMetaType::QVariantList: {
-        const QVariantList list = value.toList();
-        for (qsizetype i = 0; i < list.size(); ++i)
-            flatten(list.at(i), key + QLatin1Char('[') + QString::number(i) + QLatin1Char(']'), into);
-        return;
-    }
-    case QMetaType::QString:
-        into.insert(key, QKCSVDocument::inertForSpreadsheets(value.toString()));
-        return;
-    default:
-        into.insert(key, value);
-    }
-}
-
-// QKCSVDocument's text of one value.
-QString csvText(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return QString();
-    if (value.metaType() == QMetaType::fromType<QKDecimal>())
-        return value.value<QKDecimal>().toString();
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return QKCSVDocument::inertForSpreadsheets(value.toString());
-    case QMetaType::QDate:
-        return value.toDate().toString(Qt::ISODate);
-    case QMetaType::QTime:
-        return value.toTime().toString(Qt::ISODate);
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(Qt::ISODate);
-    case QMetaType::QStringList:
-        return value.toStringList().join(QStringLiteral(", "));
-    default:
-        return value.toString();
-    }
-}
-
-struct Cell
-{
-    QString key;
-    QString text;
-};
-
-void flattenCells(const QVariant &value, const QString &key, std::vector<Cell> &cells)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::QVariantMap: {
-        const QVariantMap map = value.toMap();
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            flattenCells(it.value(), key.isEmpty() ? it.key() : key + QLatin1Char('.') + it.key(), cells);
-        return;
-    }
-    case QMetaType::QVariantList: {
-        const QVariantList list = value.toList();
-        for (qsizetype i = 0; i < list.size(); ++i)
-            flattenCells(list.at(i), key + QLatin1Char('[') + QString::number(i) + QLatin1Char(']'), cells);
-        return;
-    }
-    default:
-        cells.push_back({key, csvText(value)});
-    }
-}
-
-void appendQuoted(QString &text, const QString &field)
-{
-    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n') && !field.contains(u'\r')) {
-        text += field;
-        return;
-    }
-    text += u'"';
-    for (const QChar c : field) {
-        if (c == u'"')
-            text += u'"';
-        text += c;
-    }
-    text += u'"';
-}
 
 QKError writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -370,76 +284,18 @@ void QKExportWindowController::done(QObject *)
 
 QKCSVDocument QKExportWindowController::_csvDocument(const QList<QKObject *> &objects)
 {
-    QList<QVariantMap> dictionaries;
-    dictionaries.reserve(objects.size());
-    for (const QKObject *object : objects) {
-        QVariantMap flat;
-        flatten(object->dictionaryRepresentation(), QString(), flat);
-        dictionaries.append(std::move(flat));
-    }
-    return QKCSVDocument(dictionaries);
+    QKCSVDocument::Options options;
+    options.flattensNestedValues = true;
+    options.makesFormulasInert = true;
+    QKCSVDocument document(options);
+    for (const QKObject *object : objects)
+        document.appendRecord(object->dictionaryRepresentation());
+    return document;
 }
 
 QByteArray QKExportWindowController::_csvData(const QList<QKObject *> &objects)
 {
-    // Columns in first-seen order over each row's keys in sorted order, as QKCSVDocument
-    // takes them from its dictionaries.
-    QHash<QString, int> columnOf;
-    QStringList titles;
-    std::vector<std::vector<std::pair<int, QString>>> rows;
-    rows.reserve(objects.size());
-    std::vector<Cell> cells;
-    for (const QKObject *object : objects) {
-        cells.clear();
-        flattenCells(object->dictionaryRepresentation(), QString(), cells);
-        // Mostly in order already: a nested key sorts where its parent does unless a sibling
-        // shares its start ("items[10]" before "items[2]").
-        const auto byKey = [](const Cell &a, const Cell &b) { return a.key < b.key; };
-        if (!std::is_sorted(cells.begin(), cells.end(), byKey))
-            std::stable_sort(cells.begin(), cells.end(), byKey);
-        std::vector<std::pair<int, QString>> row;
-        row.reserve(cells.size());
-        for (Cell &cell : cells) {
-            auto found = columnOf.constFind(cell.key);
-            int column;
-            if (found == columnOf.cend()) {
-                column = int(titles.size());
-                columnOf.insert(cell.key, column);
-                titles.append(cell.key);
-            } else {
-                column = found.value();
-            }
-            // A key met twice in one row keeps its last value, as a map would.
-            if (!row.empty() && row.back().first == column)
-                row.back().second = std::move(cell.text);
-            else
-                row.emplace_back(column, std::move(cell.text));
-        }
-        rows.push_back(std::move(row));
-    }
-
-    QString text;
-    const auto appendLine = [&](const QStringList &fields) {
-        const qsizetype start = text.size();
-        for (qsizetype i = 0; i < fields.size(); ++i) {
-            if (i > 0)
-                text += u',';
-            appendQuoted(text, fields.at(i));
-        }
-        // A reader skips blank lines, so a line of one empty field is written as "".
-        if (text.size() == start && !fields.isEmpty())
-            text += QStringLiteral("\"\"");
-        text += u'\n';
-    };
-    appendLine(titles);
-    QStringList fields;
-    for (auto &row : rows) {
-        fields.fill(QString(), titles.size());
-        for (auto &[column, value] : row)
-            fields[column] = std::move(value);
-        appendLine(fields);
-    }
-    return text.toUtf8();
+    return _csvDocument(objects).dataRepresentation();
 }
 
 QDomDocument QKExportWindowController::_xmlDocument(const QList<QKObject *> &objects, const QString &name)

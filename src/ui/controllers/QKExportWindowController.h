@@ -50,8 +50,7 @@ public:
     // that a spreadsheet would take for a formula (a leading "=", "+", "-" or "@") gets a
     // leading apostrophe. Numbers are written as they are.
     static QKCSVDocument _csvDocument(const QList<QKObject *> &objects);
-    // The UTF-8 text of _csvDocument(objects), byte for byte, built without the document's
-    // per-row maps: an export of thousands of invoices stays well under a second.
+    // The UTF-8 text of _csvDocument(objects), the bytes the file gets.
     static QByteArray _csvData(const QList<QKObject *> &objects);
     // A document whose root `name` + "s" holds one element `name` per object, in order.
     static QDomDocument _xmlDocument(const QList<QKObject *> &objects, const QString &name);

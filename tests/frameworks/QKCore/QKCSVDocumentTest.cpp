@@ -198,3 +198,54 @@ TEST(QKCSVDocument, RefusesBrokenWideTextAndNul)
     ASSERT_TRUE(pair.ok());
     EXPECT_EQ(pair->rows().first().value(QStringLiteral("a")), QStringLiteral("\U0001F600"));
 }
+
+TEST(QKCSVDocument, FlattensNestedValuesIntoColumnsOfTheirOwnWhenAsked)
+{
+    QVariantList items;
+    for (int line = 0; line < 11; ++line)
+        items.append(QVariantMap {{QStringLiteral("text"), QStringLiteral("Řádek %1").arg(line)}});
+    const QList<QVariantMap> records {{{QStringLiteral("contact"), QVariantMap {{QStringLiteral("name"), u"Dřevo"_qs}}},
+        {QStringLiteral("items"), items}}};
+    QKCSVDocument::Options flat;
+    flat.flattensNestedValues = true;
+    const QKCSVDocument document(records, flat);
+    const QStringList titles = document.columnTitles();
+    ASSERT_EQ(titles.size(), 12);
+    EXPECT_EQ(titles.at(0), QStringLiteral("contact.name"));
+    // A record's keys in sorted order: the eleventh line sorts before the third.
+    EXPECT_EQ(titles.at(2), QStringLiteral("items[10].text"));
+    EXPECT_EQ(titles.at(4), QStringLiteral("items[2].text"));
+    EXPECT_EQ(document.rows().at(0).value(QStringLiteral("items[10].text")), QStringLiteral("Řádek 10"));
+
+    const QKResult<QKCSVDocument> read = QKCSVDocument::fromData(document.dataRepresentation());
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value().rows(), document.rows());
+    EXPECT_EQ(QKCSVDocument(records).columnTitles(), (QStringList {QStringLiteral("contact"), QStringLiteral("items")}))
+        << "without the option a nested value is one cell";
+}
+
+TEST(QKCSVDocument, MakesTextThatASpreadsheetTakesForAFormulaInertWhenAsked)
+{
+    QKCSVDocument::Options guarded;
+    guarded.makesFormulasInert = true;
+    const struct
+    {
+        QVariant value;
+        QString written;
+    } cases[] = {
+        {QStringLiteral("=HYPERLINK(\"http://x\")"), QStringLiteral("'=HYPERLINK(\"http://x\")")},
+        {QStringLiteral("@sleva"), QStringLiteral("'@sleva")},
+        {QStringLiteral("\t=1+1"), QStringLiteral("'\t=1+1")},
+        {QStringLiteral("\uFF1D1+1"), QStringLiteral("'\uFF1D1+1")},
+        {QStringLiteral("-5.50"), QStringLiteral("-5.50")},
+        {QVariant::fromValue(QKDecimal::fromString(u"-5.5")), QStringLiteral("-5.5")},
+        {QStringLiteral("Konzultace"), QStringLiteral("Konzultace")},
+    };
+    for (const auto &entry : cases) {
+        const QList<QVariantMap> records {{{QStringLiteral("text"), entry.value}}};
+        SCOPED_TRACE(entry.written.toStdString());
+        EXPECT_EQ(QKCSVDocument(records, guarded).rows().at(0).value(QStringLiteral("text")), entry.written);
+        EXPECT_EQ(QKCSVDocument(records).rows().at(0).value(QStringLiteral("text")), entry.value.toString())
+            << "unguarded by default";
+    }
+}

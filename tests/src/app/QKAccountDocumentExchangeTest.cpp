@@ -1,4 +1,5 @@
 #include "FimboTest.h"
+#include "ModalAlertResponder.h"
 #include "ShellTestSupport.h"
 
 #include "importers/QKFimbo1AccountImporter.h"
@@ -150,6 +151,24 @@ TEST_F(QKAccountDocumentExchangeTest, AnImporterThatThrowsLeavesTheAccountExactl
         answerSheet(window, QStringLiteral("OK")), QStringLiteral("An error occurred while importing this account."));
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(document->account()->addressBook()->contacts().size(), 1);
+}
+
+TEST_F(QKAccountDocumentExchangeTest, CancellingTheProFactExtractionAlertImportsNothing)
+{
+    const QByteArray before = snapshot();
+    const QString backup = folder() + QStringLiteral("/backup.cab");
+    QFile file(backup);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ModalAlertResponder responder(QStringLiteral("Cancel"));
+    document->importFromProFact3();
+    choose(backup);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !responder.messages.isEmpty(); }, FimboTest::patience));
+    EXPECT_TRUE(responder.messages.first().startsWith(QStringLiteral("Fimbo needs you to extract")));
+    EXPECT_TRUE(FimboTest::runQueuedWork());
+    EXPECT_EQ(responder.messages.size(), 1) << "a cancellation is no error to show";
+    EXPECT_EQ(QKWindowController::attachedSheet(window), nullptr);
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(QKAccountDocumentExchangeTest, ThePalvoroExportSuggestsTheAccountNameAndWritesAPropertyList)

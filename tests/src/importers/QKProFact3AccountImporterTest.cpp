@@ -441,19 +441,4 @@ TEST_F(QKProFact3AccountImporterTest, RefusesDamagedBooksNamingWhatFailed)
     }
 }
 
-TEST_F(QKProFact3AccountImporterTest, CancellingTheExtractionAlertImportsNothing)
-{
-    const QByteArray before = accountDictionary();
-    ModalAlertResponder responder(QStringLiteral("Cancel"));
-    QKProFact3AccountImporter importer;
-    const QKError error
-        = importer.importDataFromURL(QUrl::fromLocalFile(folder.filePath(QStringLiteral("backup.cab"))), account);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error.domain(), QStringLiteral("QKAccountImporterErrorDomain"));
-    EXPECT_EQ(error.localizedDescription(), QStringLiteral("User cancelled."));
-    ASSERT_EQ(responder.messages.size(), 1);
-    EXPECT_TRUE(responder.messages.first().startsWith(QStringLiteral("Fimbo needs you to extract")));
-    EXPECT_EQ(accountDictionary(), before);
-}
-
 } // namespace

@@ -1,10 +1,9 @@
 #include "ui/views/toolbar/QKEETSendingToolbarItem.h"
 
+#include "FimboCore/eet/QKEETPayment.h"
 #include "FimboCore/model/cash/QKCashierDocument.h"
-#include "FimboCore/model/cash/QKCashierDocumentItem.h"
 #include "FimboCore/model/invoicing/QKEntityWithLocaleData.h"
 #include "FimboCore/model/invoicing/QKInvoice.h"
-#include "FimboCore/model/invoicing/QKInvoiceItem.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/QKImage.h"
@@ -14,7 +13,6 @@
 
 #include <QApplication>
 #include <QToolButton>
-#include <QUuid>
 #include <QtGlobal>
 
 #include <variant>
@@ -22,27 +20,6 @@
 namespace {
 
 using Command = QKEETCommunicator::PaymentCommand;
-
-QKError paymentError(const QString &reason)
-{
-    return QKError(
-        QKEntityWithLocaleData::eetErrorDomain(), 0, QStringLiteral("Dokument nelze zaslat do EET."), reason);
-}
-
-struct Line
-{
-    QKDecimal rate;
-    QKDecimal vat;
-    QKDecimal base;
-};
-
-// The sale's time: now for a sale of today, else the start of its day (the service refuses a
-// sale dated in the future).
-QDateTime saleDate(const QDate &date)
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    return date == now.date() ? now : date.startOfDay();
-}
 
 void showMessage(QWidget *window, const QString &message, const QString &informative = QString())
 {
@@ -139,7 +116,7 @@ void QKEETSendingToolbarItem::sendToEET(QKObject *document, QWidget *sender)
     }
     std::unique_ptr<QKEETCommunicator> communicator = std::move(std::get<std::unique_ptr<QKEETCommunicator>>(creation));
 
-    QKResult<Command> payment = createPayment(document);
+    QKResult<Command> payment = QKEETPayment::create(document);
     if (!payment) {
         if (window)
             QKAlert(payment.error()).beginSheetModal(window);
@@ -187,50 +164,4 @@ void QKEETSendingToolbarItem::sendToEET(QKObject *document, QWidget *sender)
         m_sending = false;
     if (pressed)
         pressed->setEnabled(true);
-}
-
-QKResult<Command> QKEETSendingToolbarItem::createPayment(const QKObject *document)
-{
-    QList<Line> lines;
-    const auto *invoice = qobject_cast<const QKInvoice *>(document);
-    const auto *cashDocument = qobject_cast<const QKCashierDocument *>(document);
-    if (invoice) {
-        for (const QKInvoiceItem *item : invoice->items())
-            lines.append({item->VATPercentage(), item->VAT(), item->VATExclusive()});
-    } else if (cashDocument) {
-        for (const QKCashierDocumentItem *item : cashDocument->items())
-            lines.append({item->VATPercentage(), item->VAT(), item->VATExclusive()});
-    } else {
-        return paymentError(QStringLiteral("Tento dokument není podporován pro EET."));
-    }
-
-    Command command;
-    for (const Line &line : std::as_const(lines)) {
-        Command::VATPayment *pair = nullptr;
-        if (line.rate == QKDecimal(21))
-            pair = &command.vat21;
-        else if (line.rate == QKDecimal(15))
-            pair = &command.vat15;
-        else if (line.rate == QKDecimal(10))
-            pair = &command.vat10;
-        else if (!line.rate.isZero())
-            return paymentError(QStringLiteral("Dokument obsahuje nepodporovanou sazbu DPH ") + line.rate.toString()
-                + QStringLiteral("%."));
-        if (pair) {
-            pair->vat += line.vat;
-            pair->base += line.base;
-        }
-    }
-    if (invoice) {
-        if (!invoice->paidDate().isValid())
-            return paymentError(QStringLiteral("Faktura musí být zaplacena před odesláním do EET."));
-        command.date = saleDate(invoice->paidDate());
-        command.total = invoice->roundedSum();
-    } else {
-        command.date = saleDate(cashDocument->date());
-        command.total = cashDocument->total();
-    }
-    command.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    command.documentNumber = document->itemID();
-    return command;
 }

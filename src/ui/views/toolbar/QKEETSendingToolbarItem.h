@@ -27,10 +27,6 @@ public:
 
     void performAction(QToolButton *button) override;
 
-    // The command for `document`: the sums per VAT rate (21, 15 and 10 %; 0 % adds nothing), the
-    // total and the date of the sale; or why the document cannot be expressed as one.
-    static QKResult<QKEETCommunicator::PaymentCommand> createPayment(const QKObject *document);
-
 protected:
     // The module's selected document when it is of the item's type.
     virtual QKObject *selectedDocument() const = 0;

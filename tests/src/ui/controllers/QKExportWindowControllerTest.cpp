@@ -138,20 +138,6 @@ TEST_F(QKExportWindowControllerTest, CSVHasATitleLineAndFormulaCellsMadeInert)
     EXPECT_EQ(last.value(QStringLiteral("items[0].text")), QStringLiteral("'@sleva"));
     EXPECT_EQ(last.value(QStringLiteral("items[0].unitPrice")), QStringLiteral("-5.5")) << "numbers are never changed";
     EXPECT_EQ(read.value().rows().at(0).value(QStringLiteral("text")), QStringLiteral("Konzultace"));
-
-    // The export's fast writer and the utility library's document agree byte for byte.
-    QList<QKObject *> invoices;
-    for (QKSentInvoice *invoice : account->invoices()->sentInvoices())
-        invoices.append(invoice);
-    invoices.first()->setProperty("text", QStringLiteral("Řádek \"s\" čárkou, a\nzalomením"));
-    // Eleven lines: "items[10]" sorts before "items[2]" in the document's columns.
-    for (int line = 0; line < 10; ++line) {
-        auto *item = new QKInvoiceItem(account);
-        item->setText(QStringLiteral("Řádek %1").arg(line));
-        qobject_cast<QKSentInvoice *>(invoices.first())->addInvoiceItem(item);
-    }
-    EXPECT_EQ(QKExportWindowController::_csvData(invoices),
-        QKExportWindowController::_csvDocument(invoices).stringRepresentation().toUtf8());
 }
 
 TEST_F(QKExportWindowControllerTest, CellsASpreadsheetReadsAsFormulasAfterWhitespaceOrFullWidthSignsAreInert)

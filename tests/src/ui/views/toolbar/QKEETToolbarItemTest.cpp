@@ -2,6 +2,7 @@
 #include "../../../../frameworks/FimboCore/eet/EETTestPeer.h"
 #include "../../modules/support/SentInvoicesListModule.h"
 
+#include "FimboCore/eet/QKEETPayment.h"
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKCashier.h"
 #include "FimboCore/model/cash/QKCashierDocument.h"
@@ -203,7 +204,7 @@ TEST(EETPayment, SumsThePairsOfTheSupportedRatesAndRefusesOtherRatesBeforeAnUnpa
         line->setVATPercentage(QKDecimal(rate));
         cash->addCashierDocumentItem(line);
     }
-    const QKResult<Command> command = QKEETSendingToolbarItem::createPayment(cash);
+    const QKResult<Command> command = QKEETPayment::create(cash);
     ASSERT_TRUE(command.ok()) << command.error().localizedFailureReason().toStdString();
     EXPECT_EQ(command->vat21.base, d("300"));
     EXPECT_EQ(command->vat21.vat, d("63"));
@@ -213,7 +214,7 @@ TEST(EETPayment, SumsThePairsOfTheSupportedRatesAndRefusesOtherRatesBeforeAnUnpa
     EXPECT_EQ(command->total, cash->total());
     EXPECT_EQ(command->documentNumber, QStringLiteral("P-1"));
     EXPECT_EQ(command->date.date(), QDate(2026, 3, 2));
-    EXPECT_NE(QKEETSendingToolbarItem::createPayment(cash)->uuid, command->uuid);
+    EXPECT_NE(QKEETPayment::create(cash)->uuid, command->uuid);
 
     struct Case
     {
@@ -237,14 +238,14 @@ TEST(EETPayment, SumsThePairsOfTheSupportedRatesAndRefusesOtherRatesBeforeAnUnpa
             line->setVATPercentage(QKDecimal(rate));
             invoice->addInvoiceItem(line);
         }
-        const QKResult<Command> refused = QKEETSendingToolbarItem::createPayment(invoice);
+        const QKResult<Command> refused = QKEETPayment::create(invoice);
         ASSERT_FALSE(refused.ok()) << c.name;
         EXPECT_EQ(refused.error().domain(), QStringLiteral("FimboErrorDomain")) << c.name;
         EXPECT_EQ(refused.error().code(), 0) << c.name;
         EXPECT_EQ(refused.error().localizedFailureReason(), c.reason) << c.name;
     }
     auto *unsupported = new QKCashierDocumentItem(fixture.account());
-    EXPECT_EQ(QKEETSendingToolbarItem::createPayment(unsupported).error().localizedFailureReason(),
+    EXPECT_EQ(QKEETPayment::create(unsupported).error().localizedFailureReason(),
         QStringLiteral("Tento dokument není podporován pro EET."));
 }
 
