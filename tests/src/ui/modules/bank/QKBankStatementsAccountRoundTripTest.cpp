@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -131,6 +132,7 @@ TEST_F(BankStatementsRoundTrip, ImportedStatementPaysInvoicesBooksTheRestAndCome
         ModalDriver driver([&](QWidget *modal) {
             auto *panel = qobject_cast<QFileDialog *>(modal);
             ASSERT_NE(panel, nullptr);
+            panel->setDirectory(QFileInfo(path).absolutePath());
             panel->selectFile(path);
             static_cast<QDialog *>(panel)->accept();
         });

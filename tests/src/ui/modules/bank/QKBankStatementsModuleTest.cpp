@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -213,6 +214,7 @@ TEST_F(BankStatementsModule, ARefusedFileMakesNoStatementAndSaysWhy)
         ModalDriver panel([&](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
             ASSERT_NE(dialog, nullptr);
+            dialog->setDirectory(QFileInfo(path).absolutePath());
             dialog->selectFile(path);
             static_cast<QDialog *>(dialog)->accept();
         });
