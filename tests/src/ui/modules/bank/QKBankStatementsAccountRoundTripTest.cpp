@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -134,6 +135,13 @@ TEST_F(BankStatementsRoundTrip, ImportedStatementPaysInvoicesBooksTheRestAndCome
             ASSERT_NE(panel, nullptr);
             panel->setDirectory(QFileInfo(path).absolutePath());
             panel->selectFile(path);
+            // Answered again while still up: a panel answered while being shown starts its loop after.
+            auto *retry = new QTimer(panel);
+            QObject::connect(retry, &QTimer::timeout, panel, [panel] {
+                if (panel->isVisible())
+                    static_cast<QDialog *>(panel)->accept();
+            });
+            retry->start(50);
             static_cast<QDialog *>(panel)->accept();
         });
         module->view()->findChild<QAction *>(QStringLiteral("importGPCFileAction"))->trigger();
