@@ -388,7 +388,16 @@ void QKBankStatementsModule::_importFromFileWithExtension(
         QApplication::beep();
         return;
     }
+    importStatementFile(path, reader);
+}
 
+void QKBankStatementsModule::importStatementFile(const QString &path, QKBankStatementFile::Reader reader)
+{
+    QKBankAccount *bankAccount = selectedBankAccount();
+    if (!bankAccount || !view()) {
+        QApplication::beep();
+        return;
+    }
     QKResult<std::shared_ptr<QKBankStatementFile>> file = reader(path);
     if (!file) {
         QKAlert alert(file.error());

@@ -68,6 +68,9 @@ public:
     void importCSOB_TXTFile(QObject *sender = nullptr);
     void importGPCFile(QObject *sender = nullptr);
     void importMonetaXMLFile(QObject *sender = nullptr);
+    // The import after the open panel: `path` read with `reader`, refused with an alert or
+    // opened in the import sheet.
+    void importStatementFile(const QString &path, QKBankStatementFile::Reader reader);
     void calculateState(QWidget *sender);
     void showCashMovements(QWidget *sender);
     void invest(QWidget *sender);

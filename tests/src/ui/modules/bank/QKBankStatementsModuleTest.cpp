@@ -1,5 +1,6 @@
 #include "../support/SentInvoicesListModule.h"
 
+#include "FimboCore/bankfiles/QKGPCFile.h"
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/bank/QKBank.h"
 #include "FimboCore/model/bank/QKBankAccount.h"
@@ -16,17 +17,13 @@
 #include "ui/modules/bank/QKBankStatementsModule.h"
 #include "ui/views/toolbar/QKToolbarItem.h"
 
-#include <QAction>
 #include <QFile>
-#include <QFileDialog>
-#include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
-
-#include "../../../../frameworks/QKCoreUI/ModalDriver.h"
 
 namespace {
 
@@ -202,7 +199,9 @@ TEST_F(BankStatementsModule, ARefusedFileMakesNoStatementAndSaysWhy)
 {
     QKBankAccount *bankAccount = addBankAccount(QStringLiteral("Běžný"));
     show();
-    const QString path = FimboTest::temporaryRoot() + QStringLiteral("/broken.gpc");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("broken.gpc"));
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -210,14 +209,8 @@ TEST_F(BankStatementsModule, ARefusedFileMakesNoStatementAndSaysWhy)
     }
     QString message;
     {
-        ModalDriver panel([&](QWidget *modal) {
-            auto *dialog = qobject_cast<QFileDialog *>(modal);
-            ASSERT_NE(dialog, nullptr);
-            FimboTest::chooseFile(dialog, path);
-        });
         ModalAlertResponder responder(QStringLiteral("OK"));
-        module->view()->findChild<QAction *>(QStringLiteral("importGPCFileAction"))->trigger();
-        EXPECT_TRUE(panel.acted());
+        module->importStatementFile(path, &QKGPCFile::fromFile);
         message = responder.messages.value(0);
     }
     EXPECT_EQ(message, QStringLiteral("The bank statement “broken.gpc” cannot be imported."));
