@@ -37,15 +37,17 @@ QKBuiltInTemplateLayout::QKBuiltInTemplateLayout(
 QSizeF QKBuiltInTemplateLayout::sheetSize(QKPrintTemplateType type, QKPaperSizeType paper)
 {
     const QSizeF portrait = QKPaperSizeTypePaperSize(paper);
-    // The invoice book prints its overview on landscape paper.
-    return type == QKPrintTemplateType::InvoicesOverview ? portrait.transposed() : portrait;
+    // The invoice book and the storage print their overviews on landscape paper.
+    const bool landscape
+        = type == QKPrintTemplateType::InvoicesOverview || type == QKPrintTemplateType::StorageOverview;
+    return landscape ? portrait.transposed() : portrait;
 }
 
 const QList<QKPrintTemplateType> &QKBuiltInTemplateLayout::layoutTypes()
 {
     static const QList<QKPrintTemplateType> types = {QKPrintTemplateType::Invoice, QKPrintTemplateType::DeliveryNote,
         QKPrintTemplateType::CashReceipt, QKPrintTemplateType::CashierDocument, QKPrintTemplateType::JobOffer,
-        QKPrintTemplateType::AdvanceBill, QKPrintTemplateType::InvoicesOverview};
+        QKPrintTemplateType::AdvanceBill, QKPrintTemplateType::InvoicesOverview, QKPrintTemplateType::StorageOverview};
     return types;
 }
 
@@ -134,7 +136,7 @@ QVariantMap QKBuiltInTemplateLayout::dictionary()
 {
     if (!layoutTypes().contains(m_type))
         return {};
-    if (m_type == QKPrintTemplateType::InvoicesOverview)
+    if (m_type == QKPrintTemplateType::InvoicesOverview || m_type == QKPrintTemplateType::StorageOverview)
         overview();
     else
         document(contentsOfType(m_type));

@@ -3,6 +3,8 @@
 #include "FimboCore/model/invoicing/QKCurrency.h"
 #include "FimboCore/model/invoicing/QKObjectWithCurrency.h"
 #include "FimboCore/model/invoicing/QKSale.h"
+#include "FimboCore/model/storage/QKStorage.h"
+#include "FimboCore/model/storage/QKStorageItem.h"
 #include "FimboCore/money/QKCurrencyConversion.h"
 #include "FimboCore/money/QKLineAmounts.h"
 #include "FimboCore/money/QKMoneyRounding.h"
@@ -12,6 +14,7 @@
 #include "FimboCore/printing/model/QKInvoicesOverviewPrintSetup.h"
 #include "FimboCore/printing/model/QKPrintableObject.h"
 #include "FimboCore/printing/model/QKPrintedObjectItem.h"
+#include "FimboCore/printing/model/QKStorageOverviewPrintSetup.h"
 #include "QKCore/QKLog.h"
 
 #include <QDate>
@@ -46,6 +49,10 @@ Label headerLabel(Column column)
         return Label::OverviewDate;
     case Column::Company:
         return Label::OverviewCompany;
+    case Column::PurchasePrice:
+        return Label::StoragePurchasePrice;
+    case Column::SellPrice:
+        return Label::StorageSellPrice;
     case Column::Total:
         break;
     }
@@ -126,6 +133,10 @@ QString cellText(Column column, const QKPrintedObjectItem &item, const QKPrintCo
     case Column::Date:
     case Column::Company:
         return overviewCellText(column, item, context);
+    case Column::PurchasePrice:
+    case Column::SellPrice:
+        // The storage overview's own; its rows are no printed items.
+        return QString();
     case Column::Text:
         return rowText(item, context);
     case Column::Count:
@@ -192,6 +203,10 @@ QKItemsTableLayout::QKItemsTableLayout(const QKContextItemsElement &element, con
     , m_headerFont(QKPrintText::font(element.headerFont()))
     , m_itemFont(QKPrintText::font(element.itemFont()))
 {
+    if (context.templateType() == QKPrintTemplateType::StorageOverview) {
+        makeStorageOverview(element, context);
+        return;
+    }
     const QKPrintableObject *object = context.printedObject();
     QList<const QKPrintedObjectItem *> items = object ? object->printedItems() : QList<const QKPrintedObjectItem *>();
     const bool overview = context.templateType() == QKPrintTemplateType::InvoicesOverview;
@@ -263,6 +278,84 @@ QKItemsTableLayout::QKItemsTableLayout(const QKContextItemsElement &element, con
 
     if (prices && context.paysVAT() && element.showsVATSummary())
         makeSummary(context);
+}
+
+void QKItemsTableLayout::makeStorageOverview(const QKContextItemsElement &, const QKPrintContext &context)
+{
+    const auto *storage = dynamic_cast<const QKStorage *>(context.printedObject());
+    const auto *choice = dynamic_cast<const QKStorageOverviewPrintSetup *>(context.setup().additionalContext());
+    const bool otherThanGoods = !choice || choice->includesItemsOtherThanGoods();
+    const bool onlyInStock = choice && choice->onlyItemsInStock();
+    const bool purchasePrices = !choice || choice->includesPurchasePrices();
+
+    m_columns << Column::Number << Column::Text << Column::Count;
+    if (purchasePrices)
+        m_columns.append(Column::PurchasePrice);
+    m_columns.append(Column::SellPrice);
+    QStringList headers;
+    for (Column column : std::as_const(m_columns))
+        headers.append(context.label(column == Column::Count ? Label::StorageInStock
+                : column == Column::Text                     ? Label::OverviewText
+                                                             : headerLabel(column)));
+
+    QList<QStringList> cells;
+    QKDecimal purchaseValue;
+    QKDecimal sellValue;
+    for (const QKStorageItem *item : storage ? storage->items() : QList<QKStorageItem *>()) {
+        if (item->isGoods() ? onlyInStock && !(item->numberOfItems() > QKDecimal(0)) : !otherThanGoods)
+            continue;
+        QStringList row;
+        for (Column column : std::as_const(m_columns)) {
+            switch (column) {
+            case Column::Number:
+                row.append(item->itemID());
+                break;
+            case Column::Text:
+                row.append(item->text());
+                break;
+            case Column::Count:
+                // Only goods keep a count.
+                row.append(item->isGoods() ? context.quantityText(item->numberOfItems()) : QString());
+                break;
+            case Column::PurchasePrice:
+                row.append(context.amountText(item->purchasePrice()));
+                break;
+            default:
+                row.append(context.amountText(item->sellPrice()));
+                break;
+            }
+        }
+        cells.append(row);
+        // A price that is no number (an old import) would make the whole value one.
+        if (item->isGoods() && !item->numberOfItems().isNaN()) {
+            if (!item->purchasePrice().isNaN())
+                purchaseValue = purchaseValue + item->numberOfItems() * item->purchasePrice();
+            if (!item->sellPrice().isNaN())
+                sellValue = sellValue + item->numberOfItems() * item->sellPrice();
+        }
+    }
+    QStringList totals;
+    for (Column column : std::as_const(m_columns)) {
+        if (column == Column::Text)
+            totals.append(context.label(Label::StorageValue));
+        else if (column == Column::PurchasePrice)
+            totals.append(context.amountText(QKMoneyRounding::total(purchaseValue)));
+        else if (column == Column::SellPrice)
+            totals.append(context.amountText(QKMoneyRounding::total(sellValue)));
+        else
+            totals.append(QString());
+    }
+    cells.append(totals);
+    measureColumns(cells, headers);
+
+    QList<bool> numeric;
+    for (Column column : std::as_const(m_columns))
+        numeric.append(isNumeric(column));
+    m_header = makeRow(headers, m_widths, numeric, m_headerFont, true);
+    m_rows.reserve(cells.size());
+    for (qsizetype row = 0; row < cells.size(); ++row)
+        m_rows.push_back(
+            makeRow(cells.at(row), m_widths, numeric, row + 1 == cells.size() ? m_headerFont : m_itemFont, false));
 }
 
 void QKItemsTableLayout::measureColumns(const QList<QStringList> &cells, const QStringList &headers)

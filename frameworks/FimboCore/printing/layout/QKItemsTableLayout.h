@@ -17,7 +17,21 @@ class QKItemsTableLayout
 {
 public:
     // Number, Date and Company are the invoices overview's: one row per invoice or advance bill.
-    enum class Column { Text, Count, UnitPrice, VATRate, VATExclusive, VAT, Total, Number, Date, Company };
+    // PurchasePrice and SellPrice are the storage overview's, one row per storage item.
+    enum class Column {
+        Text,
+        Count,
+        UnitPrice,
+        VATRate,
+        VATExclusive,
+        VAT,
+        Total,
+        Number,
+        Date,
+        Company,
+        PurchasePrice,
+        SellPrice
+    };
 
     struct Row
     {
@@ -71,6 +85,9 @@ private:
     Row makeRow(const QStringList &texts, const QList<qreal> &widths, const QList<bool> &numeric, const QFont &font,
         bool isHeader) const;
     void makeSummary(const QKPrintContext &context);
+    // The storage overview: the items the print setup chooses, in the storage's order, and a
+    // closing row with the value of the goods in stock at both prices.
+    void makeStorageOverview(const QKContextItemsElement &element, const QKPrintContext &context);
 
     qreal m_width = 0;
     QFont m_headerFont;

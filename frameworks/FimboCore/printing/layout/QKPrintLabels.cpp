@@ -65,6 +65,10 @@ const Words labelWords[] = {
     {"Cena za MJ s\u00a0DPH", "Cena za MJ s\u00a0DPH", "Unit price incl.\u00a0VAT", "Einzelpreis brutto"},
     {"Celkem s\u00a0DPH", "Spolu s\u00a0DPH", "Total incl.\u00a0VAT", "Gesamt brutto"},
     {"Rekapitulace DPH v\u00a0%1", "Rekapitulácia DPH v\u00a0%1", "VAT summary in %1", "MwSt.-Aufstellung in %1"},
+    {"Skladem", "Na sklade", "In stock", "Bestand"},
+    {"Nákupní cena", "Nákupná cena", "Purchase price", "Einkaufspreis"},
+    {"Prodejní cena", "Predajná cena", "Selling price", "Verkaufspreis"},
+    {"Hodnota skladu", "Hodnota skladu", "Stock value", "Lagerwert"},
 };
 
 // Indexed by the raw value of QKPrintableDocumentField.
@@ -152,7 +156,7 @@ QLocale QKPrintLabels::locale(const QString &language)
 
 QString QKPrintLabels::text(Label label, const QString &language)
 {
-    static_assert(std::size(labelWords) == VATSummaryInHomeCurrency + 1, "one entry per label");
+    static_assert(std::size(labelWords) == StorageValue + 1, "one entry per label");
     return pick(labelWords[label], normalizedLanguage(language));
 }
 

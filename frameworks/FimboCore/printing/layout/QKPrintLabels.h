@@ -56,6 +56,11 @@ public:
         // "Rekapitulace DPH v %1": the VAT summary of a foreign-currency document in the
         // account's currency.
         VATSummaryInHomeCurrency,
+        // The storage overview's columns and its closing row.
+        StorageInStock,
+        StoragePurchasePrice,
+        StorageSellPrice,
+        StorageValue,
     };
 
     QKPrintLabels() = delete;

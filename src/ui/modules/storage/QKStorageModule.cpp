@@ -226,6 +226,7 @@ QWidget *QKStorageModule::createDetailView(QWidget *parent)
         auto *price = new QLineEdit(detail);
         price->setObjectName(name);
         price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        price->setMinimumWidth(price->fontMetrics().horizontalAdvance(QStringLiteral("000 000,00")) + 16);
         QKBindingOptions money = enabledWithSelection;
         money.decimals = 2;
         QKBinding::bind(price, QKBinding::Binding::Value, controller, QStringLiteral("selection.") + key, money);

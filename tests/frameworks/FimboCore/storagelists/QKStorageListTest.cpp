@@ -155,6 +155,17 @@ TEST_F(StorageList, ImportRefusesBadRowsAndFilesWithoutTheirColumns)
     EXPECT_FALSE(QKStorageListCSV::entries(*large, QStringLiteral("sklad.csv")).ok());
 
     EXPECT_FALSE(QKCSVDocument::fromData(header + "1,\"open,,,1,1,1\n").ok()) << "a broken quote reads nothing";
+
+    // A file of a Czech Windows program: not UTF-8, read as windows-1250.
+    const auto windows = QKCSVDocument::fromData(header
+        + "1,\x8A"
+          "roub \xE8"
+          "ern\xFD,,,1,1,1\n");
+    ASSERT_TRUE(windows.ok());
+    const auto read = QKStorageListCSV::entries(*windows, QStringLiteral("sklad.csv"));
+    ASSERT_TRUE(read.ok());
+    ASSERT_EQ(read->entries.size(), 1);
+    EXPECT_EQ(read->entries.first().text, QStringLiteral("Šroub černý"));
 }
 
 TEST_F(StorageList, EkonomEntriesNeedEveryChildAndNumbersForPrices)

@@ -223,6 +223,7 @@ TEST_F(QKBuiltInTemplatesTest, EachTypeHasTheElementsItsDocumentNeeds)
             {Field::Title, Field::DueDate, Field::VariableSymbol, Field::BankAccountNumber, Field::AmountToPay},
             {Field::DateOfTaxableSupply}},
         {QKPrintTemplateType::InvoicesOverview, false, true, true, false, {Field::Title}, {}},
+        {QKPrintTemplateType::StorageOverview, false, true, true, false, {Field::Title}, {}},
     };
     ASSERT_EQ(expectations.size(), QKBuiltInTemplates::templateTypes().size());
     for (const Expectation &expected : expectations) {
