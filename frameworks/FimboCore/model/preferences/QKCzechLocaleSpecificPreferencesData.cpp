@@ -93,6 +93,7 @@ QKLocaleSpecificPreferencesData *QKCzechLocaleSpecificPreferencesData::copy(QObj
 {
     auto *data = new QKCzechLocaleSpecificPreferencesData(parent);
     data->m_eet = m_eet;
+    data->m_kh = m_kh;
     return data;
 }
 
@@ -131,6 +132,40 @@ QK_EET_SETTER(setEetTimeoutSeconds, timeoutSeconds, int)
 
 #undef QK_EET_SETTER
 
+void QKCzechLocaleSpecificPreferencesData::setKhData(const KHDPH &kh)
+{
+    if (m_kh == kh)
+        return;
+    m_kh = kh;
+    emit khDataChanged();
+    emit changed();
+}
+
+#define QK_KH_SETTER(setter, field, type)                                                                              \
+    void QKCzechLocaleSpecificPreferencesData::setter(type v)                                                          \
+    {                                                                                                                  \
+        KHDPH kh = m_kh;                                                                                               \
+        kh.field = v;                                                                                                  \
+        setKhData(kh);                                                                                                 \
+    }
+
+QK_KH_SETTER(setKhTaxOfficeCode, taxOfficeCode, const QString &)
+QK_KH_SETTER(setKhWorkplaceCode, workplaceCode, const QString &)
+QK_KH_SETTER(setKhTaxpayerDIC, taxpayerDIC, const QString &)
+QK_KH_SETTER(setKhIsLegalPerson, isLegalPerson, bool)
+QK_KH_SETTER(setKhFirstName, firstName, const QString &)
+QK_KH_SETTER(setKhLastName, lastName, const QString &)
+QK_KH_SETTER(setKhCompanyName, companyName, const QString &)
+QK_KH_SETTER(setKhStreet, street, const QString &)
+QK_KH_SETTER(setKhHouseNumber, houseNumber, const QString &)
+QK_KH_SETTER(setKhOrientationNumber, orientationNumber, const QString &)
+QK_KH_SETTER(setKhCity, city, const QString &)
+QK_KH_SETTER(setKhPostalCode, postalCode, const QString &)
+QK_KH_SETTER(setKhCountry, country, const QString &)
+QK_KH_SETTER(setKhPhone, phone, const QString &)
+
+#undef QK_KH_SETTER
+
 QJsonObject QKCzechLocaleSpecificPreferencesData::jsonObject() const
 {
     QJsonObject eet {
@@ -145,7 +180,23 @@ QJsonObject QKCzechLocaleSpecificPreferencesData::jsonObject() const
     };
     if (m_eet.certificate)
         eet.insert(QStringLiteral("certificate"), m_eet.certificate->jsonObject());
-    return {{QStringLiteral("eet"), eet}};
+    QJsonObject kh {
+        {QStringLiteral("taxOfficeCode"), m_kh.taxOfficeCode},
+        {QStringLiteral("workplaceCode"), m_kh.workplaceCode},
+        {QStringLiteral("taxpayerDIC"), m_kh.taxpayerDIC},
+        {QStringLiteral("isLegalPerson"), m_kh.isLegalPerson},
+        {QStringLiteral("firstName"), m_kh.firstName},
+        {QStringLiteral("lastName"), m_kh.lastName},
+        {QStringLiteral("companyName"), m_kh.companyName},
+        {QStringLiteral("street"), m_kh.street},
+        {QStringLiteral("houseNumber"), m_kh.houseNumber},
+        {QStringLiteral("orientationNumber"), m_kh.orientationNumber},
+        {QStringLiteral("city"), m_kh.city},
+        {QStringLiteral("postalCode"), m_kh.postalCode},
+        {QStringLiteral("country"), m_kh.country},
+        {QStringLiteral("phone"), m_kh.phone},
+    };
+    return {{QStringLiteral("eet"), eet}, {QStringLiteral("kh"), kh}};
 }
 
 void QKCzechLocaleSpecificPreferencesData::readJsonObject(const QJsonObject &object)
@@ -163,4 +214,22 @@ void QKCzechLocaleSpecificPreferencesData::readJsonObject(const QJsonObject &obj
     if (json.contains(QStringLiteral("certificate")))
         eet.certificate = Certificate::fromJsonObject(json.value(QStringLiteral("certificate")).toObject());
     setEetData(eet);
+
+    const QJsonObject khJson = object.value(QStringLiteral("kh")).toObject();
+    KHDPH kh;
+    kh.taxOfficeCode = khJson.value(QStringLiteral("taxOfficeCode")).toString();
+    kh.workplaceCode = khJson.value(QStringLiteral("workplaceCode")).toString();
+    kh.taxpayerDIC = khJson.value(QStringLiteral("taxpayerDIC")).toString();
+    kh.isLegalPerson = khJson.value(QStringLiteral("isLegalPerson")).toBool();
+    kh.firstName = khJson.value(QStringLiteral("firstName")).toString();
+    kh.lastName = khJson.value(QStringLiteral("lastName")).toString();
+    kh.companyName = khJson.value(QStringLiteral("companyName")).toString();
+    kh.street = khJson.value(QStringLiteral("street")).toString();
+    kh.houseNumber = khJson.value(QStringLiteral("houseNumber")).toString();
+    kh.orientationNumber = khJson.value(QStringLiteral("orientationNumber")).toString();
+    kh.city = khJson.value(QStringLiteral("city")).toString();
+    kh.postalCode = khJson.value(QStringLiteral("postalCode")).toString();
+    kh.country = khJson.value(QStringLiteral("country")).toString();
+    kh.phone = khJson.value(QStringLiteral("phone")).toString();
+    setKhData(kh);
 }

@@ -11,8 +11,8 @@
 
 #include <optional>
 
-// The Czech settings of an account: what the electronic registration of sales (EET) needs.
-// The EET fields are also properties of their own, so the preference pane binds to them.
+// The Czech settings of an account: what the electronic registration of sales (EET) and the VAT
+// control statement (KH DPH) need. Their fields are also properties of their own, so the preference pane binds to them.
 class QKCzechLocaleSpecificPreferencesData : public QKLocaleSpecificPreferencesData
 {
     Q_OBJECT
@@ -26,6 +26,20 @@ class QKCzechLocaleSpecificPreferencesData : public QKLocaleSpecificPreferencesD
     Q_PROPERTY(QString eetEndpointURL READ eetEndpointURL WRITE setEetEndpointURL NOTIFY eetDataChanged)
     Q_PROPERTY(int eetTimeoutSeconds READ eetTimeoutSeconds WRITE setEetTimeoutSeconds NOTIFY eetDataChanged)
     Q_PROPERTY(bool hasEETCertificate READ hasEETCertificate NOTIFY eetDataChanged)
+    Q_PROPERTY(QString khTaxOfficeCode READ khTaxOfficeCode WRITE setKhTaxOfficeCode NOTIFY khDataChanged)
+    Q_PROPERTY(QString khWorkplaceCode READ khWorkplaceCode WRITE setKhWorkplaceCode NOTIFY khDataChanged)
+    Q_PROPERTY(QString khTaxpayerDIC READ khTaxpayerDIC WRITE setKhTaxpayerDIC NOTIFY khDataChanged)
+    Q_PROPERTY(bool khIsLegalPerson READ khIsLegalPerson WRITE setKhIsLegalPerson NOTIFY khDataChanged)
+    Q_PROPERTY(QString khFirstName READ khFirstName WRITE setKhFirstName NOTIFY khDataChanged)
+    Q_PROPERTY(QString khLastName READ khLastName WRITE setKhLastName NOTIFY khDataChanged)
+    Q_PROPERTY(QString khCompanyName READ khCompanyName WRITE setKhCompanyName NOTIFY khDataChanged)
+    Q_PROPERTY(QString khStreet READ khStreet WRITE setKhStreet NOTIFY khDataChanged)
+    Q_PROPERTY(QString khHouseNumber READ khHouseNumber WRITE setKhHouseNumber NOTIFY khDataChanged)
+    Q_PROPERTY(QString khOrientationNumber READ khOrientationNumber WRITE setKhOrientationNumber NOTIFY khDataChanged)
+    Q_PROPERTY(QString khCity READ khCity WRITE setKhCity NOTIFY khDataChanged)
+    Q_PROPERTY(QString khPostalCode READ khPostalCode WRITE setKhPostalCode NOTIFY khDataChanged)
+    Q_PROPERTY(QString khCountry READ khCountry WRITE setKhCountry NOTIFY khDataChanged)
+    Q_PROPERTY(QString khPhone READ khPhone WRITE setKhPhone NOTIFY khDataChanged)
 
 public:
     class EET
@@ -95,6 +109,28 @@ public:
         friend bool operator==(const EET &a, const EET &b) = default;
     };
 
+    // The taxpayer as the VAT control statement (KH DPH) names them: the tax office and its
+    // workplace, the DIČ digits, a natural or legal person with their name, and the address.
+    struct KHDPH
+    {
+        QString taxOfficeCode; // c_ufo
+        QString workplaceCode; // c_pracufo
+        QString taxpayerDIC; // dic, digits without "CZ"
+        bool isLegalPerson = false; // typ_ds P, else F
+        QString firstName; // jmeno
+        QString lastName; // prijmeni
+        QString companyName; // zkrobchjm
+        QString street; // ulice
+        QString houseNumber; // c_pop
+        QString orientationNumber; // c_orient
+        QString city; // naz_obce
+        QString postalCode; // psc
+        QString country; // stat
+        QString phone; // c_telef
+
+        friend bool operator==(const KHDPH &a, const KHDPH &b) = default;
+    };
+
     explicit QKCzechLocaleSpecificPreferencesData(QObject *parent = nullptr);
 
     static QString identifier() { return QStringLiteral("cs"); }
@@ -123,8 +159,40 @@ public:
     void setEetTimeoutSeconds(int v);
     bool hasEETCertificate() const { return m_eet.certificate.has_value(); }
 
+    const KHDPH &khData() const { return m_kh; }
+    void setKhData(const KHDPH &kh);
+    QString khTaxOfficeCode() const { return m_kh.taxOfficeCode; }
+    void setKhTaxOfficeCode(const QString &v);
+    QString khWorkplaceCode() const { return m_kh.workplaceCode; }
+    void setKhWorkplaceCode(const QString &v);
+    QString khTaxpayerDIC() const { return m_kh.taxpayerDIC; }
+    void setKhTaxpayerDIC(const QString &v);
+    bool khIsLegalPerson() const { return m_kh.isLegalPerson; }
+    void setKhIsLegalPerson(bool v);
+    QString khFirstName() const { return m_kh.firstName; }
+    void setKhFirstName(const QString &v);
+    QString khLastName() const { return m_kh.lastName; }
+    void setKhLastName(const QString &v);
+    QString khCompanyName() const { return m_kh.companyName; }
+    void setKhCompanyName(const QString &v);
+    QString khStreet() const { return m_kh.street; }
+    void setKhStreet(const QString &v);
+    QString khHouseNumber() const { return m_kh.houseNumber; }
+    void setKhHouseNumber(const QString &v);
+    QString khOrientationNumber() const { return m_kh.orientationNumber; }
+    void setKhOrientationNumber(const QString &v);
+    QString khCity() const { return m_kh.city; }
+    void setKhCity(const QString &v);
+    QString khPostalCode() const { return m_kh.postalCode; }
+    void setKhPostalCode(const QString &v);
+    QString khCountry() const { return m_kh.country; }
+    void setKhCountry(const QString &v);
+    QString khPhone() const { return m_kh.phone; }
+    void setKhPhone(const QString &v);
+
 signals:
     void eetDataChanged();
+    void khDataChanged();
 
 protected:
     QJsonObject jsonObject() const override;
@@ -132,4 +200,5 @@ protected:
 
 private:
     EET m_eet;
+    KHDPH m_kh;
 };

@@ -172,6 +172,40 @@ QWidget *QKCzechLocaleSpecificPreferencePaneViewController::createContentView(QW
     buttons->addStretch(1);
     certificateLayout->addLayout(buttons);
     layout->addWidget(certificate);
+
+    // The taxpayer as the VAT control statement names them, in two columns to keep the pane low.
+    auto *kh = new QGroupBox(QStringLiteral("Kontrolní hlášení DPH"), content);
+    auto *khColumns = new QHBoxLayout(kh);
+    auto *taxpayerForm = new QFormLayout;
+    auto *addressForm = new QFormLayout;
+    khColumns->addLayout(taxpayerForm, 1);
+    khColumns->addLayout(addressForm, 1);
+    auto khField = [&](QFormLayout *form, const char *property, const QString &label, const QString &placeholder) {
+        const QString key = QString::fromLatin1(property);
+        auto *field = lineEdit(kh, key + QStringLiteral("Field"), placeholder);
+        bind(field, QKBinding::Binding::Value, data + key);
+        form->addRow(label, field);
+    };
+    khField(taxpayerForm, "khTaxOfficeCode", QStringLiteral("Kód finančního úřadu:"), QStringLiteral("např. 451"));
+    khField(taxpayerForm, "khWorkplaceCode", QStringLiteral("Kód územního pracoviště:"), QStringLiteral("např. 2001"));
+    khField(taxpayerForm, "khTaxpayerDIC", QStringLiteral("DIČ plátce:"), QStringLiteral("CZ12345678"));
+    auto *person = new QComboBox(kh);
+    person->setObjectName(QStringLiteral("khIsLegalPersonPopUp"));
+    // In the order of khIsLegalPerson: false, true.
+    person->addItems({QStringLiteral("Fyzická osoba"), QStringLiteral("Právnická osoba")});
+    bind(person, QKBinding::Binding::CurrentIndex, data + QStringLiteral("khIsLegalPerson"));
+    taxpayerForm->addRow(QStringLiteral("Typ plátce:"), person);
+    khField(taxpayerForm, "khFirstName", QStringLiteral("Jméno:"), QString());
+    khField(taxpayerForm, "khLastName", QStringLiteral("Příjmení:"), QString());
+    khField(taxpayerForm, "khCompanyName", QStringLiteral("Název právnické osoby:"), QString());
+    khField(addressForm, "khStreet", QStringLiteral("Ulice:"), QString());
+    khField(addressForm, "khHouseNumber", QStringLiteral("Číslo popisné:"), QString());
+    khField(addressForm, "khOrientationNumber", QStringLiteral("Číslo orientační:"), QString());
+    khField(addressForm, "khCity", QStringLiteral("Obec:"), QString());
+    khField(addressForm, "khPostalCode", QStringLiteral("PSČ:"), QString());
+    khField(addressForm, "khCountry", QStringLiteral("Stát:"), QStringLiteral("ČESKÁ REPUBLIKA"));
+    khField(addressForm, "khPhone", QStringLiteral("Telefon:"), QString());
+    layout->addWidget(kh);
     layout->addStretch(1);
 
     updateCertificateStatus();

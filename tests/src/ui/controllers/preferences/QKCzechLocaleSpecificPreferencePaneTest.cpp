@@ -7,6 +7,7 @@
 #include "FimboCore/secrets/QKQtKeychainSecretStore.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboTest.h"
+#include "KeyTyping.h"
 #include "LocalHttpServer.h"
 #include "QKCore/QKLog.h"
 #include "QKCoreUI/QKWindowController.h"
@@ -397,4 +398,43 @@ TEST_F(CzechPane, TheFieldsEditTheAccountsCzechSettings)
     auto *storedCzech = qobject_cast<QKCzechLocaleSpecificPreferencesData *>(stored.get());
     ASSERT_NE(storedCzech, nullptr);
     EXPECT_EQ(storedCzech->eetData(), czech()->eetData());
+}
+
+TEST_F(CzechPane, TheTaxpayerOfTheControlStatementIsTypedIntoThePane)
+{
+    QKCzechLocaleSpecificPreferencesData data;
+    fixture.account()->preferences()->setLocaleSpecificData(&data);
+    pane->loadPreferences();
+    ASSERT_NE(czech(), nullptr);
+    auto *person = pane->view()->findChild<QComboBox *>(QStringLiteral("khIsLegalPersonPopUp"));
+    ASSERT_NE(person, nullptr);
+    person->setFocus();
+    QTest::keyClick(person, Qt::Key_Down);
+    const std::pair<const char *, QString> typed[] = {
+        {"khTaxOfficeCodeField", QStringLiteral("451")},
+        {"khTaxpayerDICField", QStringLiteral("CZ9001010007")},
+        {"khLastNameField", QStringLiteral("Řehoř Šťastný")},
+        {"khStreetField", QStringLiteral("Dlouhá")},
+        {"khCityField", QStringLiteral("Brno")},
+    };
+    for (const auto &[name, text] : typed) {
+        auto *field = pane->view()->findChild<QLineEdit *>(QString::fromLatin1(name));
+        ASSERT_NE(field, nullptr) << name;
+        field->setFocus();
+        FimboTest::typeText(field, text);
+    }
+    FimboTest::saveScreenshot(pane->view(), QStringLiteral("kh-dph-czech-pane.png"));
+    // The last field still has the focus: committing takes what it holds.
+    ASSERT_TRUE(pane->commitEditing());
+
+    std::unique_ptr<QKLocaleSpecificPreferencesData> stored(QKLocaleSpecificPreferencesData::fromRepresentation(
+        fixture.account()->preferences()->localeSpecificDataRepresentation()));
+    auto *storedCzech = qobject_cast<QKCzechLocaleSpecificPreferencesData *>(stored.get());
+    ASSERT_NE(storedCzech, nullptr);
+    EXPECT_EQ(storedCzech->khTaxOfficeCode(), QStringLiteral("451"));
+    EXPECT_EQ(storedCzech->khTaxpayerDIC(), QStringLiteral("CZ9001010007"));
+    EXPECT_EQ(storedCzech->khLastName(), QStringLiteral("Řehoř Šťastný"));
+    EXPECT_EQ(storedCzech->khStreet(), QStringLiteral("Dlouhá"));
+    EXPECT_EQ(storedCzech->khCity(), QStringLiteral("Brno"));
+    EXPECT_TRUE(storedCzech->khIsLegalPerson());
 }
