@@ -140,7 +140,7 @@ public:
 
     virtual bool selectItem(QKObject *entity);
     QKObject *selectedItem() const;
-    QStringList suggestedNumbersForNewItem() const;
+    virtual QStringList suggestedNumbersForNewItem() const;
 
     // Printing: the printed object is checked (when it is one of the module's entities), then
     // shown in the print-setup sheet of printSetupWindowControllerClass(); nothing to print
