@@ -20,6 +20,7 @@
 #include "ui/modules/invoices/QKReceivedInvoicesModule.h"
 #include "ui/modules/invoices/QKSentInvoicesModule.h"
 #include "ui/modules/offers/QKJobOffersModule.h"
+#include "ui/modules/printeditor/QKPrintEditorModule.h"
 #include "ui/modules/storage/QKStorageModule.h"
 
 const QList<QKModuleClass> &QKModule::availableModules()
@@ -42,9 +43,7 @@ const QList<QKModuleClass> &QKModule::availableModules()
         QKModuleClass::placeholder(
             QStringLiteral("QKPrintingModule"), [] { return Localized("Printing"); }, QStringLiteral("Printing"),
             false),
-        QKModuleClass::placeholder(
-            QStringLiteral("QKPrintEditorModule"), [] { return Localized("Print Editor"); },
-            QStringLiteral("PrintEditor"), true),
+        QKModuleClass::of<QKPrintEditorModule>(),
     };
     return modules;
 }

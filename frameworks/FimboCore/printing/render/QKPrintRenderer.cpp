@@ -64,6 +64,28 @@ void QKPrintRenderer::paintPage(QPainter &painter, int pageIndex) const
     painter.restore();
 }
 
+void QKPrintRenderer::paintElement(
+    QPainter &painter, const QKPrintElement *element, const QRectF &frame, int pageIndex) const
+{
+    QKPrintLayout::PlacedElement placed;
+    if (pageIndex >= 0 && pageIndex < m_layout.pageCount()) {
+        for (const QKPrintLayout::PlacedElement &onPage : m_layout.pages().at(pageIndex).elements) {
+            if (onPage.element == element) {
+                placed = onPage;
+                break;
+            }
+        }
+    }
+    placed.element = element;
+    placed.frame = frame;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    paintElement(painter, placed, pageIndex + 1);
+    painter.restore();
+}
+
 void QKPrintRenderer::paintElement(QPainter &painter, const QKPrintLayout::PlacedElement &placed, int pageNumber) const
 {
     const QKPrintElement *element = placed.element;

@@ -22,6 +22,9 @@ public:
     QKPrintRenderer(const QKPrintLayout &layout, const QKPrintContext &context);
 
     void paintPage(QPainter &painter, int pageIndex) const;
+    // One element of the template at `frame`, drawn as its page draws it (the template editor
+    // draws each element where it stands, while it is moved or sized).
+    void paintElement(QPainter &painter, const QKPrintElement *element, const QRectF &frame, int pageIndex = 0) const;
 
 private:
     void paintElement(QPainter &painter, const QKPrintLayout::PlacedElement &placed, int pageNumber) const;

@@ -1,5 +1,7 @@
 #include "ui/util/value_transformers/QKApplicationValueTransformers.h"
 
+#include "ui/modules/printeditor/fields/QKAttributedStringWithAttachmentsTransformer.h"
+#include "ui/modules/printeditor/fonts/QKFontTransformer.h"
 #include "ui/util/value_transformers/QKBankStatementItemTypeTransformer.h"
 #include "ui/util/value_transformers/QKContactToAddressAndBankAccountTransformer.h"
 #include "ui/util/value_transformers/QKEmptyArrayValueTransformer.h"
@@ -29,6 +31,8 @@ void QKApplicationValueTransformers::registerAll()
     QKJobOfferNonNilInvoiceButtonTitleTransformer::registerTransformer();
     QKPrintTemplateTypeTransformer::registerTransformer();
     QKBankStatementItemTypeTransformer::registerTransformer();
+    QKAttributedStringWithAttachmentsTransformer::registerTransformer();
+    QKFontTransformer::registerTransformer();
 }
 
 namespace {

@@ -1,0 +1,384 @@
+#include "ui/modules/printeditor/settings/QKPrintElementSettingsViewController.h"
+
+#include "FimboCore/printing/model/QKAddressElement.h"
+#include "FimboCore/printing/model/QKContextFieldElement.h"
+#include "FimboCore/printing/model/QKFont.h"
+#include "FimboCore/printing/model/QKImageElement.h"
+#include "FimboCore/printing/model/QKPrintableDocumentField.h"
+#include "FimboCore/printing/model/QKPrintableGeneralField.h"
+#include "FimboCore/printing/model/QKPrintablePreferencesField.h"
+#include "FimboCore/printing/model/QKTextElement.h"
+#include "QKCore/Localized.h"
+#include "QKCoreUI/QKAlert.h"
+#include "ui/modules/printeditor/fields/QKAttributedStringWithAttachmentsTransformer.h"
+#include "ui/modules/printeditor/fields/QKFieldTextObject.h"
+#include "ui/modules/printeditor/fonts/QKFontManager.h"
+#include "ui/modules/printeditor/fonts/QKFontTransformer.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMetaProperty>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The labels of the element properties a panel shows.
+QString labelFor(const QByteArray &name)
+{
+    if (name == "x")
+        return Localized("X");
+    if (name == "y")
+        return Localized("Y");
+    if (name == "width")
+        return Localized("Width");
+    if (name == "height")
+        return Localized("Height");
+    if (name == "text")
+        return Localized("Text");
+    if (name == "alignment")
+        return Localized("Alignment");
+    if (name == "textColor")
+        return Localized("Text Colour");
+    if (name == "font")
+        return Localized("Font");
+    if (name == "titleFont")
+        return Localized("Title Font");
+    if (name == "valueFont")
+        return Localized("Value Font");
+    if (name == "headerFont")
+        return Localized("Header Font");
+    if (name == "itemFont")
+        return Localized("Item Font");
+    if (name == "addressType")
+        return Localized("Address");
+    if (name == "documentField")
+        return Localized("Field");
+    if (name == "fieldTitle")
+        return Localized("Title");
+    if (name == "showsTitle")
+        return Localized("Show Title");
+    if (name == "showsVATColumns")
+        return Localized("Show VAT Columns");
+    if (name == "showsVATSummary")
+        return Localized("Show VAT Summary");
+    if (name == "strokeColor")
+        return Localized("Line Colour");
+    if (name == "fillColor")
+        return Localized("Fill Colour");
+    if (name == "color")
+        return Localized("Colour");
+    if (name == "lineWidth")
+        return Localized("Line Width");
+    if (name == "cornerRadius")
+        return Localized("Corner Radius");
+    if (name == "showsPageNumbers")
+        return Localized("Show Page Numbers");
+    if (name == "customFieldName")
+        return Localized("Custom Field");
+    if (name == "imageSource")
+        return Localized("Image");
+    if (name == "keepsAspectRatio")
+        return Localized("Keep Aspect Ratio");
+    if (name == "qrCodeFormat")
+        return Localized("QR Code Format");
+    if (name == "bandHeight")
+        return Localized("Band Height");
+    return QString::fromLatin1(name);
+}
+
+void setColorButton(QPushButton *button, const QColor &color)
+{
+    button->setText(color.isValid() ? color.name(QColor::HexArgb) : Localized("None"));
+    button->setStyleSheet(color.isValid()
+            ? QStringLiteral("QPushButton { border: 1px solid #888; background: %1; color: %2; }")
+                  .arg(color.name(), color.lightness() > 128 ? QStringLiteral("black") : QStringLiteral("white"))
+            : QString());
+}
+
+} // namespace
+
+QKPrintElementSettingsViewController::QKPrintElementSettingsViewController(QKPrintElement *element, QObject *parent)
+    : QKViewController(element ? element->settingsNibName() : QString(), parent)
+    , m_element(element)
+{ }
+
+QKPrintElementSettingsViewController::~QKPrintElementSettingsViewController()
+{
+    QKFontManager::sharedFontManager()->clearTarget(this);
+}
+
+QKError QKPrintElementSettingsViewController::commitEditing()
+{
+    for (const auto &commit : std::as_const(m_commits))
+        commit();
+    return {};
+}
+
+void QKPrintElementSettingsViewController::viewWillDisappear()
+{
+    const QKError ignored = commitEditing();
+    Q_UNUSED(ignored);
+}
+
+QWidget *QKPrintElementSettingsViewController::loadView()
+{
+    auto *view = new QWidget();
+    auto *form = new QFormLayout(view);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    if (!m_element)
+        return view;
+    QKPrintElement *element = m_element;
+    const QMetaObject *meta = element->metaObject();
+    for (int index = QKPrintElement::staticMetaObject.propertyOffset(); index < meta->propertyCount(); ++index) {
+        const QMetaProperty property = meta->property(index);
+        const QByteArray name = property.name();
+        if (name == "printTemplate" || name == "imageData")
+            continue;
+        const QString label = labelFor(name);
+        const QMetaType type = property.metaType();
+
+        if (name == "text" && qobject_cast<QKTextElement *>(element)) {
+            m_textView = new QTextEdit(view);
+            m_textView->setObjectName(QStringLiteral("textView"));
+            m_textView->setAcceptRichText(false);
+            m_textView->setMinimumHeight(90);
+            QKFieldTextObject::setAttributedText(m_textView->document(),
+                QKAttributedStringWithAttachmentsTransformer::attributedText(property.read(element).toString()));
+            connect(m_textView, &QTextEdit::textChanged, this, &QKPrintElementSettingsViewController::writeText);
+            auto *insert = new QToolButton(view);
+            insert->setObjectName(QStringLiteral("insertPlaceholderPopUpButton"));
+            insert->setText(Localized("Insert Field"));
+            insert->setPopupMode(QToolButton::InstantPopup);
+            m_placeholderMenu = new QMenu(insert);
+            // Section titles stay disabled: they cannot be chosen.
+            auto section = [&](const QString &title) {
+                QAction *heading = m_placeholderMenu->addAction(title);
+                heading->setEnabled(false);
+                m_placeholderMenu->addSeparator();
+            };
+            auto item = [&](QKFieldType type, int rawValue, const QString &title) {
+                QAction *action = m_placeholderMenu->addAction(title);
+                action->setData(rawValue);
+                connect(action, &QAction::triggered, this, [this, type, rawValue, title] {
+                    if (!m_textView)
+                        return;
+                    QTextCursor cursor = m_textView->textCursor();
+                    QKFieldTextObject::insert(cursor, QKFieldTextAttachment(type, qint16(rawValue), title));
+                    m_textView->setTextCursor(cursor);
+                });
+            };
+            section(Localized("Document Fields"));
+            for (QKPrintableDocumentField field : QKPrintableDocumentFieldAllCases())
+                item(QKFieldType::document, int(field), QKPrintableDocumentFieldLocalizedName(field));
+            m_placeholderMenu->addSeparator();
+            section(Localized("Preferences Fields"));
+            for (QKPrintablePreferencesField field : QKPrintablePreferencesFieldAllValues())
+                item(QKFieldType::preferences, int(field), QKPrintablePreferencesFieldLocalizedName(field));
+            m_placeholderMenu->addSeparator();
+            section(Localized("General Fields"));
+            for (QKPrintableGeneralField field : QKPrintableGeneralFieldAllValues())
+                item(QKFieldType::general, int(field), QKPrintableGeneralFieldLocalizedName(field));
+            insert->setMenu(m_placeholderMenu);
+            form->addRow(label, m_textView);
+            form->addRow(QString(), insert);
+            continue;
+        }
+        if (type == QMetaType::fromType<QKFont *>()) {
+            auto *font = property.read(element).value<QKFont *>();
+            if (!font)
+                continue;
+            auto *button = new QPushButton(view);
+            button->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
+            auto show
+                = [button, font] { button->setText(QKFontTransformer().transformedValue(font->font()).toString()); };
+            show();
+            connect(font, &QKFont::fontChanged, button, show);
+            connect(button, &QPushButton::clicked, this, [this, font] { changeFont(font); });
+            form->addRow(label, button);
+            continue;
+        }
+        if (!property.isWritable())
+            continue;
+        if (type == QMetaType::fromType<qreal>()) {
+            auto *spin = new QDoubleSpinBox(view);
+            spin->setObjectName(QString::fromLatin1(name));
+            spin->setRange(0, 5000);
+            spin->setDecimals(2);
+            spin->setKeyboardTracking(false);
+            spin->setSuffix(Localized("%@ pt", QString()));
+            spin->setValue(property.read(element).toDouble());
+            connect(spin, &QDoubleSpinBox::valueChanged, this, [element, property](double value) {
+                if (!qFuzzyCompare(property.read(element).toDouble() + 1, value + 1))
+                    property.write(element, value);
+            });
+            auto refresh = [spin, element, property] {
+                const QSignalBlocker blocker(spin);
+                spin->setValue(property.read(element).toDouble());
+            };
+            QObject::connect(element, &QKPrintElement::xChanged, spin, refresh);
+            QObject::connect(element, &QKPrintElement::yChanged, spin, refresh);
+            QObject::connect(element, &QKPrintElement::widthChanged, spin, refresh);
+            QObject::connect(element, &QKPrintElement::heightChanged, spin, refresh);
+            m_commits << [spin] { spin->interpretText(); };
+            form->addRow(label, spin);
+        } else if (type == QMetaType::fromType<bool>()) {
+            auto *check = new QCheckBox(label, view);
+            check->setObjectName(QString::fromLatin1(name));
+            check->setChecked(property.read(element).toBool());
+            connect(check, &QCheckBox::toggled, this, [element, property](bool on) { property.write(element, on); });
+            form->addRow(QString(), check);
+        } else if (type == QMetaType::fromType<QColor>()) {
+            auto *button = new QPushButton(view);
+            button->setObjectName(QString::fromLatin1(name));
+            setColorButton(button, property.read(element).value<QColor>());
+            connect(button, &QPushButton::clicked, this, [button, element, property] {
+                const QColor chosen = QColorDialog::getColor(
+                    property.read(element).value<QColor>(), button, QString(), QColorDialog::ShowAlphaChannel);
+                if (!chosen.isValid())
+                    return;
+                property.write(element, chosen);
+                setColorButton(button, chosen);
+            });
+            form->addRow(label, button);
+        } else if (type == QMetaType::fromType<int>()) {
+            auto *combo = new QComboBox(view);
+            combo->setObjectName(QString::fromLatin1(name));
+            if (name == "documentField") {
+                for (QKPrintableDocumentField field : QKPrintableDocumentFieldAllCases())
+                    combo->addItem(QKPrintableDocumentFieldLocalizedName(field), int(field));
+            } else if (name == "alignment") {
+                combo->addItem(Localized("Left"), 0);
+                combo->addItem(Localized("Centre"), 1);
+                combo->addItem(Localized("Right"), 2);
+                combo->addItem(Localized("Justified"), 3);
+            } else if (name == "addressType") {
+                combo->addItem(Localized("Customer"), int(QKAddressElement::Customer));
+                combo->addItem(Localized("Supplier"), int(QKAddressElement::Supplier));
+            } else if (name == "imageSource") {
+                combo->addItem(Localized("Own Image"), int(QKImageElement::OwnImage));
+                combo->addItem(Localized("Company Logo"), int(QKImageElement::CompanyLogo));
+                combo->addItem(Localized("Signature"), int(QKImageElement::Signature));
+            } else {
+                delete combo;
+                auto *spin = new QSpinBox(view);
+                spin->setObjectName(QString::fromLatin1(name));
+                spin->setRange(0, 1000);
+                spin->setKeyboardTracking(false);
+                spin->setValue(property.read(element).toInt());
+                connect(spin, &QSpinBox::valueChanged, this,
+                    [element, property](int value) { property.write(element, value); });
+                m_commits << [spin] { spin->interpretText(); };
+                form->addRow(label, spin);
+                continue;
+            }
+            combo->setCurrentIndex(std::max(0, combo->findData(property.read(element).toInt())));
+            connect(combo, &QComboBox::activated, this,
+                [combo, element, property](int index) { property.write(element, combo->itemData(index).toInt()); });
+            form->addRow(label, combo);
+        } else if (type == QMetaType::fromType<QString>()) {
+            auto *field = new QLineEdit(view);
+            field->setObjectName(QString::fromLatin1(name));
+            field->setText(property.read(element).toString());
+            auto write = [field, element, property] {
+                if (property.read(element).toString() != field->text())
+                    property.write(element, field->text());
+            };
+            connect(field, &QLineEdit::editingFinished, this, write);
+            m_commits << write;
+            form->addRow(label, field);
+        }
+    }
+    if (element->metaObject()->indexOfProperty("imageData") >= 0) {
+        auto *buttons = new QHBoxLayout();
+        auto *choose = new QPushButton(Localized("Choose Image..."), view);
+        choose->setObjectName(QStringLiteral("selectImageButton"));
+        auto *clear = new QPushButton(Localized("Clear Image"), view);
+        clear->setObjectName(QStringLiteral("clearImageButton"));
+        connect(choose, &QPushButton::clicked, this, &QKPrintElementSettingsViewController::selectImage);
+        connect(clear, &QPushButton::clicked, this, &QKPrintElementSettingsViewController::clearImage);
+        buttons->addWidget(choose);
+        buttons->addWidget(clear);
+        form->addRow(QString(), buttons);
+    }
+    return view;
+}
+
+void QKPrintElementSettingsViewController::writeText()
+{
+    if (!m_textView || !m_element)
+        return;
+    const QString stored = QKAttributedStringWithAttachmentsTransformer::storedText(
+        QKFieldTextObject::attributedText(m_textView->document()));
+    if (auto *text = qobject_cast<QKTextElement *>(m_element.data()); text && text->text() != stored)
+        text->setText(stored);
+}
+
+void QKPrintElementSettingsViewController::changeFont(QKFont *font)
+{
+    if (!font)
+        return;
+    m_editedFont = font;
+    QKFontManager *manager = QKFontManager::sharedFontManager();
+    const QFont start = font->font();
+    manager->orderFrontFontPanel(
+        this,
+        [this, start](const QFont &) {
+            if (m_editedFont)
+                m_editedFont->setFont(QKFontManager::sharedFontManager()->convertFont(start));
+        },
+        start);
+}
+
+QKError QKPrintElementSettingsViewController::readImageFile(const QString &path, QByteArray *data)
+{
+    const QKError refused(QStringLiteral("QKPrintElementSettingsErrorDomain"), 1,
+        Localized("This is not a valid image file."), QString());
+    QFile file(path);
+    if (QFileInfo(path).size() > MaximumImageBytes || !file.open(QIODevice::ReadOnly))
+        return refused;
+    const QByteArray bytes = file.readAll();
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (!reader.canRead() || !size.isValid() || size.width() > MaximumImageSide || size.height() > MaximumImageSide)
+        return refused;
+    if (reader.read().isNull())
+        return refused;
+    *data = bytes;
+    return {};
+}
+
+void QKPrintElementSettingsViewController::selectImage()
+{
+    const QString path = QFileDialog::getOpenFileName(view());
+    if (path.isEmpty() || !m_element)
+        return;
+    QByteArray data;
+    if (const QKError error = readImageFile(path, &data); !error.isNull()) {
+        QKAlert alert;
+        alert.setMessageText(Localized("This is not a valid image file."));
+        alert.addOKButton();
+        alert.runModal();
+        return;
+    }
+    m_element->setProperty("imageData", data);
+}
+
+void QKPrintElementSettingsViewController::clearImage()
+{
+    if (m_element)
+        m_element->setProperty("imageData", QByteArray());
+}
