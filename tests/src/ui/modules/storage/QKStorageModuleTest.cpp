@@ -187,10 +187,20 @@ TEST_F(StorageModule, ChangeVATRateReadsADecimalAndRefusesWhatIsNoRate)
     }
     EXPECT_EQ(goods->sellPrice(), QKDecimal(100)) << "prices stay";
 
-    // A refused text says so and asks again; Cancel then changes nothing.
+    // A refused text is asked again, kept and marked; Cancel then changes nothing.
     module->changeVATRate();
     answerSheet(QStringLiteral("OK"), QStringLiteral("x15"));
-    EXPECT_TRUE(answerSheet(QStringLiteral("OK")).contains(QStringLiteral("x15")));
+    QWidget *window = module->view()->window();
+    QLineEdit *field = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto *box = qobject_cast<QMessageBox *>(QKWindowController::attachedSheet(window));
+            field = box && box->isVisible() ? box->findChild<QLineEdit *>() : nullptr;
+            return field != nullptr;
+        },
+        FimboTest::patience));
+    EXPECT_EQ(field->text(), QStringLiteral("x15"));
+    EXPECT_TRUE(field->property("qkInvalidValue").toBool());
     answerSheet(QStringLiteral("Cancel"));
     EXPECT_EQ(goods->sellVATPercentage(), QKDecimal(125, 1));
 
