@@ -211,5 +211,9 @@
         <source>“%@” is no VAT rate. Enter a number from 0 to 100, for example 21 or 12.5.</source>
         <translation>„%@“ není sazba DPH. Zadejte číslo od 0 do 100, například 21 nebo 12,5.</translation>
     </message>
+    <message>
+        <source>Movement</source>
+        <translation>Pohyb</translation>
+    </message>
 </context>
 </TS>

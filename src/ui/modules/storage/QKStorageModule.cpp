@@ -227,9 +227,10 @@ QWidget *QKStorageModule::createDetailView(QWidget *parent)
         price->setObjectName(name);
         price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         price->setMinimumWidth(price->fontMetrics().horizontalAdvance(QStringLiteral("000 000,00")) + 16);
-        QKBindingOptions money = enabledWithSelection;
-        money.decimals = 2;
-        QKBinding::bind(price, QKBinding::Binding::Value, controller, QStringLiteral("selection.") + key, money);
+        // Prices keep every decimal they have (three are common for small parts): a field that
+        // rounded them would write the rounded price back on the next edit.
+        QKBinding::bind(
+            price, QKBinding::Binding::Value, controller, QStringLiteral("selection.") + key, enabledWithSelection);
         auto *rate = new QLabel(detail);
         rate->setObjectName(name + QStringLiteral("VAT"));
         QKBinding::Options percent;
@@ -265,7 +266,7 @@ QWidget *QKStorageModule::createDetailView(QWidget *parent)
     };
     QKArrayControllerModel::Column text;
     text.keyPath = QStringLiteral("text");
-    text.title = Localized("Change");
+    text.title = Localized("Movement");
     model->setColumns({date, text});
     m_changesTableView = new QTableView(detail);
     QKLayoutBuilder::setUpRowTable(m_changesTableView, QStringLiteral("changesTableView"));
