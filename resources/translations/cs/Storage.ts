@@ -188,10 +188,6 @@
         <translation>Sazba DPH změněna</translation>
     </message>
     <message>
-        <source>“%@” is no VAT rate.</source>
-        <translation>„%@“ není sazba DPH.</translation>
-    </message>
-    <message>
         <source>Storage overview</source>
         <translation>Přehled skladu</translation>
     </message>
@@ -210,6 +206,14 @@
     <message>
         <source>Sale</source>
         <translation>Prodej</translation>
+    </message>
+    <message>
+        <source>“%@” is no VAT rate. Enter a number from 0 to 100, for example 21 or 12.5.</source>
+        <translation>„%@“ není sazba DPH. Zadejte číslo od 0 do 100, například 21 nebo 12,5.</translation>
+    </message>
+    <message>
+        <source>Movement</source>
+        <translation>Pohyb</translation>
     </message>
 </context>
 </TS>

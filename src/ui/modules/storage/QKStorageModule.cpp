@@ -227,9 +227,10 @@ QWidget *QKStorageModule::createDetailView(QWidget *parent)
         price->setObjectName(name);
         price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         price->setMinimumWidth(price->fontMetrics().horizontalAdvance(QStringLiteral("000 000,00")) + 16);
-        QKBindingOptions money = enabledWithSelection;
-        money.decimals = 2;
-        QKBinding::bind(price, QKBinding::Binding::Value, controller, QStringLiteral("selection.") + key, money);
+        // Prices keep every decimal they have (three are common for small parts): a field that
+        // rounded them would write the rounded price back on the next edit.
+        QKBinding::bind(
+            price, QKBinding::Binding::Value, controller, QStringLiteral("selection.") + key, enabledWithSelection);
         auto *rate = new QLabel(detail);
         rate->setObjectName(name + QStringLiteral("VAT"));
         QKBinding::Options percent;
@@ -265,7 +266,7 @@ QWidget *QKStorageModule::createDetailView(QWidget *parent)
     };
     QKArrayControllerModel::Column text;
     text.keyPath = QStringLiteral("text");
-    text.title = Localized("Change");
+    text.title = Localized("Movement");
     model->setColumns({date, text});
     m_changesTableView = new QTableView(detail);
     QKLayoutBuilder::setUpRowTable(m_changesTableView, QStringLiteral("changesTableView"));
@@ -459,30 +460,34 @@ std::optional<QKDecimal> QKStorageModule::VATRateFromText(const QString &text)
 
 void QKStorageModule::changeVATRate(QObject *)
 {
+    const FimboCore::QKPreferences *preferences = account()->preferences();
+    askForVATRate(percentText(preferences ? preferences->vatPercentage() : QKDecimal()), false);
+}
+
+void QKStorageModule::askForVATRate(const QString &text, bool refused)
+{
     QKAlert alert;
     alert.setMessageText(Localized("Please, enter the VAT rate you would like to change all the items to:"));
-    alert.setInformativeText(Localized("All item prices will be changed to this VAT rate."));
+    alert.setInformativeText(refused
+            ? Localized("“%@” is no VAT rate. Enter a number from 0 to 100, for example 21 or 12.5.", text)
+            : Localized("All item prices will be changed to this VAT rate."));
     alert.addOKButton();
     alert.addCancelButton();
-    const FimboCore::QKPreferences *preferences = account()->preferences();
-    const QString start = percentText(preferences ? preferences->vatPercentage() : QKDecimal());
     const QPointer<QKStorageModule> self(this);
-    alert.beginSheetModal(start, false, view()->window(), [self](std::optional<QString> text) {
-        if (!self || !text)
+    alert.beginSheetModal(text, false, view()->window(), [self](std::optional<QString> typed) {
+        if (!self || !typed)
             return;
-        if (const std::optional<QKDecimal> rate = VATRateFromText(*text)) {
+        if (const std::optional<QKDecimal> rate = VATRateFromText(*typed))
             self->confirmVATRate(*rate);
-            return;
-        }
-        QKAlert refusal;
-        refusal.setMessageText(Localized("“%@” is no VAT rate.", *text));
-        refusal.setInformativeText(Localized("Enter a number from 0 to 100, for example 21 or 12.5."));
-        refusal.addOKButton();
-        refusal.beginSheetModal(self->view()->window(), [self](int) {
-            if (self)
-                self->changeVATRate(nullptr);
-        });
+        else
+            self->askForVATRate(*typed, true);
     });
+    // The refused text stays, marked, for the user to mend.
+    if (QLineEdit *field = alert.textField(); field && refused) {
+        field->setProperty("qkInvalidValue", true);
+        field->setToolTip(Localized("Enter a number from 0 to 100, for example 21 or 12.5."));
+        field->setStyleSheet(QStringLiteral("border: 1px solid #d0021b;"));
+    }
 }
 
 void QKStorageModule::confirmVATRate(const QKDecimal &rate)

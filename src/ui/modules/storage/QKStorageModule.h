@@ -90,6 +90,8 @@ protected:
     void populateItemMenu(QMenu *menu) override;
 
 private:
+    // Asks for the rate; a refused text is shown again, marked, with the reason.
+    void askForVATRate(const QString &text, bool refused);
     void confirmVATRate(const QKDecimal &rate);
     void showError(const QKError &error);
 

@@ -7,6 +7,8 @@
 #include "FimboCore/model/storage/QKStorageItem.h"
 #include "FimboCore/model/storage/QKStorageItemChange.h"
 #include "FimboTest.h"
+#include "QKCore/QKLocalizationCenter.h"
+#include "QKCore/QKPreferences.h"
 #include "QKCoreUI/QKSystemNotificationCenter.h"
 #include "QKCoreUI/QKWindowController.h"
 #include "ui/controllers/QKStorageOverviewPrintSetupWindowController.h"
@@ -17,6 +19,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -187,10 +190,20 @@ TEST_F(StorageModule, ChangeVATRateReadsADecimalAndRefusesWhatIsNoRate)
     }
     EXPECT_EQ(goods->sellPrice(), QKDecimal(100)) << "prices stay";
 
-    // A refused text says so and asks again; Cancel then changes nothing.
+    // A refused text is asked again, kept and marked; Cancel then changes nothing.
     module->changeVATRate();
     answerSheet(QStringLiteral("OK"), QStringLiteral("x15"));
-    EXPECT_TRUE(answerSheet(QStringLiteral("OK")).contains(QStringLiteral("x15")));
+    QWidget *window = module->view()->window();
+    QLineEdit *field = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto *box = qobject_cast<QMessageBox *>(QKWindowController::attachedSheet(window));
+            field = box && box->isVisible() ? box->findChild<QLineEdit *>() : nullptr;
+            return field != nullptr;
+        },
+        FimboTest::patience));
+    EXPECT_EQ(field->text(), QStringLiteral("x15"));
+    EXPECT_TRUE(field->property("qkInvalidValue").toBool());
     answerSheet(QStringLiteral("Cancel"));
     EXPECT_EQ(goods->sellVATPercentage(), QKDecimal(125, 1));
 
@@ -281,4 +294,47 @@ TEST_F(StorageModule, PrintsTheOverviewWithoutASelectionAndShowsItsToolbar)
     EXPECT_EQ(titles,
         (QStringList {QStringLiteral("Print..."), QStringLiteral("Export..."), QStringLiteral("Remove Empty Items..."),
             QStringLiteral("Change VAT Rate...")}));
+}
+
+TEST_F(StorageModule, InTheCzechInterfaceTheModuleAndItsListAreCzech)
+{
+    // The interface language is fixed at its first use in a run: this test's run chooses it.
+    QKPreferences::shared().setValue(QStringLiteral("cs"), QKLocalizationCenter::preferenceKey());
+    if (!QKLocalizationCenter::shared().localizationIdentifier().startsWith(QStringLiteral("cs")))
+        GTEST_SKIP() << "the interface language of this run was chosen before";
+    ASSERT_TRUE(QKLocalizationCenter::shared().installTranslator());
+    QLocale::setDefault(QLocale(QStringLiteral("cs_CZ")));
+    module = std::make_unique<QKStorageModule>(fixture.account(), nullptr);
+    module->view()->resize(1000, 650);
+    QKStorageItem *item = add(QStringLiteral("0001"), "4");
+    item->setText(QStringLiteral("Šroub; M6"));
+    item->setSellPrice(QKDecimal::fromString(u"12.345"));
+    module->view()->show();
+    ASSERT_TRUE(FimboTest::runQueuedWork());
+    ASSERT_TRUE(module->selectItem(item));
+
+    QStringList titles;
+    for (const auto &toolbarItem : module->toolbarItemsForToolbarView(nullptr))
+        titles << toolbarItem->title().value_or(QString());
+    EXPECT_EQ(titles.mid(1),
+        (QStringList {QStringLiteral("Exportovat..."), QStringLiteral("Odstranit prázdné položky..."),
+            QStringLiteral("Změnit sazbu DPH...")}));
+    FimboTest::saveScreenshot(module->view(), QStringLiteral("storage-module-cs.png"));
+
+    // Czech titles, ";" between the columns, numbers with a point; read back in the same way.
+    const QString path = folder.filePath(QStringLiteral("sklad.csv"));
+    ASSERT_TRUE(module->exportToCSV(path).isNull());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Doklad;Text;Poznámka;Jméno kontaktu;Prodejní cena;Nákupní cena;"
+                                               "Zbývá kusů")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Šroub; M6\";;;12.345;")));
+    ASSERT_TRUE(module->importCSV(path).isNull());
+    ASSERT_EQ(numbers().size(), 2);
+    EXPECT_EQ(fixture.account()->storage()->items().last()->sellPrice(), QKDecimal::fromString(u"12.345"));
+
+    QLocale::setDefault(QLocale::c());
+    QKPreferences::shared().removeValue(QKLocalizationCenter::preferenceKey());
 }
