@@ -21,6 +21,7 @@
 #include "ui/modules/invoices/QKSentInvoicesModule.h"
 #include "ui/modules/offers/QKJobOffersModule.h"
 #include "ui/modules/printeditor/QKPrintEditorModule.h"
+#include "ui/modules/printing/QKPrintingModule.h"
 #include "ui/modules/storage/QKStorageModule.h"
 
 const QList<QKModuleClass> &QKModule::availableModules()
@@ -40,9 +41,7 @@ const QList<QKModuleClass> &QKModule::availableModules()
             QStringLiteral("QKDriveBookModule"), [] { return Localized("Journey Log"); }, QStringLiteral("DriveBook"),
             true),
         QKModuleClass::of<QKAddressBookModule>(),
-        QKModuleClass::placeholder(
-            QStringLiteral("QKPrintingModule"), [] { return Localized("Printing"); }, QStringLiteral("Printing"),
-            false),
+        QKModuleClass::of<QKPrintingModule>(),
         QKModuleClass::of<QKPrintEditorModule>(),
     };
     return modules;
