@@ -25,7 +25,6 @@
 #include "ui/views/toolbar/QKToolbarItem.h"
 
 #include <QAction>
-#include <QToolButton>
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -35,6 +34,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSplitter>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 

@@ -4,8 +4,8 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QLabel>
 #include <QFont>
+#include <QLabel>
 #include <QPointer>
 
 #include <optional>
