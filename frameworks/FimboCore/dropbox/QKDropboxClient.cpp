@@ -1,0 +1,642 @@
+#include "FimboCore/dropbox/QKDropboxClient.h"
+
+#include "QKCore/Localized.h"
+#include "QKCore/QKLog.h"
+#include "QKCore/QKPreferences.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QThread>
+#include <QUrlQuery>
+
+#include <memory>
+
+const QString QKDropboxClient::ErrorDomain = QStringLiteral("QKDropboxErrorDomain");
+
+namespace {
+
+QKError makeError(int code, const QString &description, QVariantMap info = {}, const QKError &underlying = {})
+{
+    return QKError(QKDropboxClient::ErrorDomain, code, description, {}, underlying, std::move(info));
+}
+
+QDateTime parseTimestamp(const QJsonValue &value)
+{
+    QDateTime date = QDateTime::fromString(value.toString(), Qt::ISODate);
+    if (date.isValid())
+        date = date.toUTC();
+    return date;
+}
+
+QUrl endpoint(const QUrl &base, const QString &path)
+{
+    QUrl url = base;
+    QString basePath = url.path();
+    if (basePath.endsWith(QLatin1Char('/')))
+        basePath.chop(1);
+    url.setPath(basePath + path);
+    return url;
+}
+
+std::optional<QJsonObject> parseObject(const QByteArray &bytes)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+QKError malformedAnswer(const QString &route)
+{
+    return makeError(
+        QKDropboxClient::MalformedAnswerError, Localized("Dropbox sent an answer that could not be read (%@).", route));
+}
+
+} // namespace
+
+QKDropboxClient::Configuration QKDropboxClient::Configuration::fromPreferences()
+{
+    Configuration configuration;
+    QKPreferences &preferences = QKPreferences::shared();
+    const QString api = preferences.string(QStringLiteral("QKDropboxAPIBaseURL"));
+    if (!api.isEmpty())
+        configuration.apiBaseURL = QUrl(api);
+    const QString content = preferences.string(QStringLiteral("QKDropboxContentBaseURL"));
+    if (!content.isEmpty())
+        configuration.contentBaseURL = QUrl(content);
+    configuration.applicationKey = preferences.string(QStringLiteral("QKDropboxApplicationKey"));
+    const int timeout = preferences.value(QStringLiteral("QKDropboxTimeout")).toInt();
+    if (timeout > 0)
+        configuration.timeoutMs = timeout * 1000;
+    return configuration;
+}
+
+QKDropboxClient::Metadata QKDropboxClient::Metadata::fromJson(const QJsonObject &object)
+{
+    Metadata metadata;
+    metadata.tag = object.value(QStringLiteral(".tag")).toString();
+    if (metadata.tag == QLatin1String("file"))
+        metadata.kind = File;
+    else if (metadata.tag == QLatin1String("folder"))
+        metadata.kind = Folder;
+    else if (metadata.tag == QLatin1String("deleted"))
+        metadata.kind = Deleted;
+    metadata.name = object.value(QStringLiteral("name")).toString();
+    metadata.pathLower = object.value(QStringLiteral("path_lower")).toString();
+    metadata.pathDisplay = object.value(QStringLiteral("path_display")).toString();
+    metadata.id = object.value(QStringLiteral("id")).toString();
+    metadata.rev = object.value(QStringLiteral("rev")).toString();
+    metadata.size = object.value(QStringLiteral("size")).toInteger();
+    metadata.serverModified = parseTimestamp(object.value(QStringLiteral("server_modified")));
+    metadata.clientModified = parseTimestamp(object.value(QStringLiteral("client_modified")));
+    return metadata;
+}
+
+QByteArray QKDropboxClient::headerSafeJson(const QJsonObject &object)
+{
+    const QString text = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort unit = c.unicode();
+        if (unit >= 0x20 && unit < 0x7f)
+            out.append(char(unit));
+        else
+            out.append(QStringLiteral("\\u%1").arg(unit, 4, 16, QLatin1Char('0')).toLatin1());
+    }
+    return out;
+}
+
+QKError QKDropboxClient::checkBaseURL(const QUrl &url)
+{
+    if (url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty())
+        return {};
+    if (url.isValid() && url.scheme() == QLatin1String("http") && QHostAddress(url.host()).isLoopback())
+        return {};
+    return makeError(InsecureURLError,
+        Localized("The Dropbox address %@ is refused: only https is used outside this computer.",
+            url.toString(QUrl::RemoveUserInfo)));
+}
+
+// Runs on the client's thread and owns the network access manager there.
+class QKDropboxClient::Worker : public QObject
+{
+public:
+    struct Call
+    {
+        QString route; // "files/list_folder", for errors and logs
+        QUrl url;
+        QByteArray contentType;
+        QByteArray apiArg; // the Dropbox-API-Arg header, when set
+        QByteArray body;
+        QString bodyFile; // the body is this file's bytes from bodyOffset, bodyLength long
+        qint64 bodyOffset = 0;
+        qint64 bodyLength = -1;
+        QString destination; // a download: the body goes to this file
+        bool authenticated = true;
+        // Status 200: the body (empty for a download) and the Dropbox-API-Result header.
+        std::function<void(QByteArray body, QByteArray result, QKError error)> done;
+    };
+
+    explicit Worker(QKDropboxClient *client)
+        : m_client(client)
+    { }
+
+    void send(Call call, bool afterRefresh = false);
+
+private:
+    void refreshThen(Call call);
+    QKError errorForReply(QNetworkReply *reply, const QByteArray &body, const QString &route) const;
+
+    QKDropboxClient *m_client;
+    QNetworkAccessManager *m_manager = nullptr;
+};
+
+void QKDropboxClient::Worker::send(Call call, bool afterRefresh)
+{
+    if (!m_manager)
+        m_manager = new QNetworkAccessManager(this);
+    if (const QKError urlError = checkBaseURL(call.url)) {
+        call.done({}, {}, urlError);
+        return;
+    }
+    const Tokens tokens = m_client->tokens();
+    if (call.authenticated && tokens.accessToken.isEmpty()) {
+        if (!tokens.refreshToken.isEmpty() && !afterRefresh) {
+            refreshThen(std::move(call));
+            return;
+        }
+        call.done({}, {}, makeError(NotAuthorizedError, Localized("Fimbo is not authorised to use Dropbox.")));
+        return;
+    }
+
+    QNetworkRequest request(call.url);
+    request.setTransferTimeout(m_client->m_configuration.timeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, call.contentType);
+    if (call.authenticated)
+        request.setRawHeader("Authorization", "Bearer " + tokens.accessToken.toUtf8());
+    if (!call.apiArg.isNull())
+        request.setRawHeader("Dropbox-API-Arg", call.apiArg);
+
+    QNetworkReply *reply = nullptr;
+    if (!call.bodyFile.isEmpty()) {
+        auto file = std::make_unique<QFile>(call.bodyFile);
+        if (!file->open(QIODevice::ReadOnly) || (call.bodyOffset > 0 && !file->seek(call.bodyOffset))) {
+            call.done({}, {}, makeError(LocalFileError, Localized("The file %@ could not be read.", call.bodyFile)));
+            return;
+        }
+        QByteArray bytes = file->read(call.bodyLength < 0 ? file->size() - call.bodyOffset : call.bodyLength);
+        reply = m_manager->post(request, bytes);
+    } else {
+        reply = m_manager->post(request, call.body);
+    }
+
+    std::shared_ptr<QSaveFile> output;
+    auto outputFailed = std::make_shared<bool>(false);
+    auto received = std::make_shared<qint64>(0);
+    if (!call.destination.isEmpty()) {
+        output = std::make_shared<QSaveFile>(call.destination);
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, output, outputFailed, received]() {
+            if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200 || *outputFailed)
+                return;
+            if (!output->isOpen() && !output->open(QIODevice::WriteOnly)) {
+                *outputFailed = true;
+                reply->abort();
+                return;
+            }
+            const QByteArray chunk = reply->readAll();
+            *received += chunk.size();
+            if (output->write(chunk) != chunk.size()) {
+                *outputFailed = true;
+                reply->abort();
+            }
+        });
+    }
+
+    QObject::connect(reply, &QNetworkReply::finished, this,
+        [this, reply, call = std::move(call), afterRefresh, output, outputFailed, received]() mutable {
+            reply->deleteLater();
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (status == 401 && call.authenticated && !afterRefresh && !m_client->tokens().refreshToken.isEmpty()) {
+                if (output)
+                    output->cancelWriting();
+                QK_LOG(QStringLiteral("Dropbox access token refused for %1; refreshing it").arg(call.route));
+                refreshThen(std::move(call));
+                return;
+            }
+            if (output) {
+                if (*outputFailed) {
+                    output->cancelWriting();
+                    call.done({}, {},
+                        makeError(LocalFileError, Localized("The file %@ could not be written.", call.destination)));
+                    return;
+                }
+                if (status == 200 && reply->error() == QNetworkReply::NoError) {
+                    const QByteArray rest = reply->readAll();
+                    if (!rest.isEmpty()) {
+                        if (!output->isOpen() && !output->open(QIODevice::WriteOnly)) {
+                            call.done({}, {},
+                                makeError(
+                                    LocalFileError, Localized("The file %@ could not be written.", call.destination)));
+                            return;
+                        }
+                        *received += rest.size();
+                        output->write(rest);
+                    }
+                }
+            }
+            const QByteArray body = output ? QByteArray() : reply->readAll();
+            QKError error = errorForReply(reply, output ? reply->readAll() : body, call.route);
+            const QByteArray result = reply->rawHeader("Dropbox-API-Result");
+            if (output) {
+                if (!error) {
+                    // The announced size (header and metadata) must be what arrived, or the copy is cut short.
+                    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+                    const auto metadata = parseObject(result);
+                    const qint64 size = metadata ? metadata->value(QStringLiteral("size")).toInteger(-1) : -1;
+                    if (!metadata)
+                        error = malformedAnswer(call.route);
+                    else if ((length.isValid() && length.toLongLong() != *received) || (size >= 0 && size != *received))
+                        error = makeError(TruncatedTransferError,
+                            Localized("The download of %@ did not arrive whole.", call.destination));
+                }
+                if (!error) {
+                    if (!output->isOpen() && !output->open(QIODevice::WriteOnly))
+                        error = makeError(
+                            LocalFileError, Localized("The file %@ could not be written.", call.destination));
+                    else if (!output->commit())
+                        error = makeError(
+                            LocalFileError, Localized("The file %@ could not be written.", call.destination));
+                } else {
+                    output->cancelWriting();
+                }
+            }
+            call.done(body, result, error);
+        });
+}
+
+void QKDropboxClient::Worker::refreshThen(Call call)
+{
+    const Tokens tokens = m_client->tokens();
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("refresh_token"));
+    form.addQueryItem(QStringLiteral("refresh_token"), tokens.refreshToken);
+    form.addQueryItem(QStringLiteral("client_id"), m_client->m_configuration.applicationKey);
+
+    Call refresh;
+    refresh.route = QStringLiteral("oauth2/token");
+    refresh.url = endpoint(m_client->m_configuration.apiBaseURL, QStringLiteral("/oauth2/token"));
+    refresh.contentType = "application/x-www-form-urlencoded";
+    refresh.body = form.toString(QUrl::FullyEncoded).toLatin1();
+    refresh.authenticated = false;
+    refresh.done = [this, call = std::move(call), refreshToken = tokens.refreshToken](
+                       QByteArray body, QByteArray, QKError error) mutable {
+        if (error) {
+            if (error.userInfo().value(QStringLiteral("errorTag")).toString() == QLatin1String("invalid_grant")) {
+                // Access was revoked on the website: this client is no longer authorised.
+                m_client->setTokens({});
+                emit m_client->tokensChanged({});
+                error = makeError(NotAuthorizedError, Localized("Fimbo is not authorised to use Dropbox."), {}, error);
+            }
+            call.done({}, {}, error);
+            return;
+        }
+        const auto answer = parseObject(body);
+        const QString access = answer ? answer->value(QStringLiteral("access_token")).toString() : QString();
+        if (access.isEmpty()) {
+            call.done({}, {}, malformedAnswer(QStringLiteral("oauth2/token")));
+            return;
+        }
+        const QString newRefresh = answer->value(QStringLiteral("refresh_token")).toString();
+        const Tokens renewed {access, newRefresh.isEmpty() ? refreshToken : newRefresh};
+        m_client->setTokens(renewed);
+        emit m_client->tokensChanged(renewed);
+        send(std::move(call), true);
+    };
+    send(std::move(refresh), true);
+}
+
+QKError QKDropboxClient::Worker::errorForReply(QNetworkReply *reply, const QByteArray &body, const QString &route) const
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    QVariantMap info;
+    info.insert(QStringLiteral("route"), route);
+    if (status == 0 || (reply->error() != QNetworkReply::NoError && status == 200)) {
+        if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
+            return makeError(TimeoutError, Localized("Dropbox did not answer in time."), info);
+        return makeError(NetworkError, Localized("Dropbox could not be reached: %@", reply->errorString()), info);
+    }
+    info.insert(QStringLiteral("httpStatus"), status);
+    if (status == 200)
+        return {};
+
+    const auto object = parseObject(body);
+    QString summary;
+    QString tag;
+    if (object) {
+        summary = object->value(QStringLiteral("error_summary")).toString();
+        const QJsonValue error = object->value(QStringLiteral("error"));
+        tag = error.isObject() ? error.toObject().value(QStringLiteral(".tag")).toString() : error.toString();
+        if (summary.isEmpty())
+            summary = object->value(QStringLiteral("error_description")).toString();
+        if (summary.isEmpty())
+            summary = tag;
+    } else {
+        summary = QString::fromUtf8(body.left(300)).trimmed();
+    }
+    info.insert(QStringLiteral("errorSummary"), summary);
+    info.insert(QStringLiteral("errorTag"), tag);
+
+    switch (status) {
+    case 400:
+        return makeError(BadInputError, Localized("Dropbox refused the request: %@", summary), info);
+    case 401:
+        return makeError(AuthorizationError, Localized("Dropbox refused the authorisation: %@", summary), info);
+    case 409:
+        return makeError(EndpointError, Localized("Dropbox could not do it: %@", summary), info);
+    case 429: {
+        int wait = reply->rawHeader("Retry-After").toInt();
+        if (wait <= 0 && object)
+            wait = object->value(QStringLiteral("error")).toObject().value(QStringLiteral("retry_after")).toInt();
+        info.insert(QStringLiteral("retryAfter"), wait > 0 ? wait : 1);
+        return makeError(
+            RateLimitError, Localized("Dropbox asks to wait %i s before trying again.", wait > 0 ? wait : 1), info);
+    }
+    default:
+        break;
+    }
+    if (status >= 500)
+        return makeError(ServerError, Localized("Dropbox had an error (HTTP %i).", status), info);
+    return makeError(status, Localized("Dropbox answered with HTTP %i.", status), info);
+}
+
+QKDropboxClient::QKDropboxClient(Configuration configuration, Tokens tokens, QObject *parent)
+    : QObject(parent)
+    , m_configuration(std::move(configuration))
+    , m_tokens(std::move(tokens))
+    , m_thread(new QThread)
+    , m_worker(new Worker(this))
+{
+    m_thread->setObjectName(QStringLiteral("Dropbox client"));
+    m_worker->moveToThread(m_thread);
+    QObject::connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread->start();
+}
+
+QKDropboxClient::~QKDropboxClient()
+{
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+}
+
+QKDropboxClient::Tokens QKDropboxClient::tokens() const
+{
+    QMutexLocker locker(&m_tokenMutex);
+    return m_tokens;
+}
+
+void QKDropboxClient::setTokens(const Tokens &tokens)
+{
+    QMutexLocker locker(&m_tokenMutex);
+    m_tokens = tokens;
+}
+
+bool QKDropboxClient::hasTokens() const
+{
+    return !tokens().isEmpty();
+}
+
+namespace {
+
+std::optional<QKDropboxClient::ListFolderResult> listingFrom(const QJsonObject &object)
+{
+    const QJsonValue entries = object.value(QStringLiteral("entries"));
+    const QJsonValue cursor = object.value(QStringLiteral("cursor"));
+    const QJsonValue hasMore = object.value(QStringLiteral("has_more"));
+    if (!entries.isArray() || !cursor.isString() || !hasMore.isBool())
+        return std::nullopt;
+    QKDropboxClient::ListFolderResult result;
+    const QJsonArray array = entries.toArray();
+    result.entries.reserve(array.size());
+    for (const QJsonValue &entry : array) {
+        if (!entry.isObject())
+            return std::nullopt;
+        result.entries.append(QKDropboxClient::Metadata::fromJson(entry.toObject()));
+    }
+    result.cursor = cursor.toString();
+    result.hasMore = hasMore.toBool();
+    return result;
+}
+
+} // namespace
+
+void QKDropboxClient::listFolder(const QString &path, ListFolderCompletion completion)
+{
+    Worker::Call call;
+    call.route = QStringLiteral("files/list_folder");
+    call.url = endpoint(m_configuration.apiBaseURL, QStringLiteral("/2/files/list_folder"));
+    call.contentType = "application/json";
+    call.body = QJsonDocument(QJsonObject {{QStringLiteral("path"), path}, {QStringLiteral("recursive"), false}})
+                    .toJson(QJsonDocument::Compact);
+    call.done = [completion = std::move(completion), route = call.route](QByteArray body, QByteArray, QKError error) {
+        if (error)
+            return completion(std::nullopt, error);
+        const auto object = parseObject(body);
+        auto result = object ? listingFrom(*object) : std::nullopt;
+        if (!result)
+            return completion(std::nullopt, malformedAnswer(route));
+        completion(std::move(result), {});
+    };
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, call = std::move(call)]() mutable { worker->send(std::move(call)); });
+}
+
+void QKDropboxClient::listFolderContinue(const QString &cursor, ListFolderCompletion completion)
+{
+    Worker::Call call;
+    call.route = QStringLiteral("files/list_folder/continue");
+    call.url = endpoint(m_configuration.apiBaseURL, QStringLiteral("/2/files/list_folder/continue"));
+    call.contentType = "application/json";
+    call.body = QJsonDocument(QJsonObject {{QStringLiteral("cursor"), cursor}}).toJson(QJsonDocument::Compact);
+    call.done = [completion = std::move(completion), route = call.route](QByteArray body, QByteArray, QKError error) {
+        if (error)
+            return completion(std::nullopt, error);
+        const auto object = parseObject(body);
+        auto result = object ? listingFrom(*object) : std::nullopt;
+        if (!result)
+            return completion(std::nullopt, malformedAnswer(route));
+        completion(std::move(result), {});
+    };
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, call = std::move(call)]() mutable { worker->send(std::move(call)); });
+}
+
+void QKDropboxClient::download(const QString &path, const QString &destination, MetadataCompletion completion)
+{
+    Worker::Call call;
+    call.route = QStringLiteral("files/download");
+    call.url = endpoint(m_configuration.contentBaseURL, QStringLiteral("/2/files/download"));
+    call.contentType = "application/octet-stream";
+    call.apiArg = headerSafeJson(QJsonObject {{QStringLiteral("path"), path}});
+    call.body = QByteArray("");
+    call.destination = destination;
+    call.done = [completion = std::move(completion), route = call.route](QByteArray, QByteArray result, QKError error) {
+        if (error)
+            return completion(std::nullopt, error);
+        const auto object = parseObject(result);
+        if (!object)
+            return completion(std::nullopt, malformedAnswer(route));
+        completion(Metadata::fromJson(*object), {});
+    };
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, call = std::move(call)]() mutable { worker->send(std::move(call)); });
+}
+
+void QKDropboxClient::upload(const QString &path, const QString &source, MetadataCompletion completion)
+{
+    const QFileInfo info(source);
+    if (!info.isFile()) {
+        completion(std::nullopt, makeError(LocalFileError, Localized("The file %@ could not be read.", source)));
+        return;
+    }
+    const QJsonObject commit {{QStringLiteral("path"), path}, {QStringLiteral("mode"), QStringLiteral("overwrite")},
+        {QStringLiteral("autorename"), false}, {QStringLiteral("mute"), false},
+        {QStringLiteral("strict_conflict"), false}};
+    auto metadataDone = [completion](const QString &route) {
+        return [completion, route](QByteArray body, QByteArray, QKError error) {
+            if (error)
+                return completion(std::nullopt, error);
+            const auto object = parseObject(body);
+            if (!object)
+                return completion(std::nullopt, malformedAnswer(route));
+            Metadata metadata = Metadata::fromJson(*object);
+            metadata.kind = Metadata::File;
+            completion(metadata, {});
+        };
+    };
+
+    const qint64 size = info.size();
+    if (size <= m_configuration.uploadSessionThreshold) {
+        Worker::Call call;
+        call.route = QStringLiteral("files/upload");
+        call.url = endpoint(m_configuration.contentBaseURL, QStringLiteral("/2/files/upload"));
+        call.contentType = "application/octet-stream";
+        call.apiArg = headerSafeJson(commit);
+        call.bodyFile = source;
+        call.done = metadataDone(call.route);
+        QMetaObject::invokeMethod(
+            m_worker, [worker = m_worker, call = std::move(call)]() mutable { worker->send(std::move(call)); });
+        return;
+    }
+
+    // An upload session: start with the first chunk, append the middle ones, finish with the
+    // last chunk and the commit.
+    const qint64 chunk = qMax<qint64>(1, m_configuration.uploadChunkSize);
+    struct Session
+    {
+        QString id;
+        qint64 offset = 0;
+    };
+    auto session = std::make_shared<Session>();
+    auto step = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> weakStep = step;
+    *step = [this, weakStep, session, chunk, size, source, commit, completion, metadataDone]() {
+        const auto next = weakStep.lock();
+        Worker::Call call;
+        call.contentType = "application/octet-stream";
+        call.bodyFile = source;
+        call.bodyOffset = session->offset;
+        const qint64 length = qMin(chunk, size - session->offset);
+        call.bodyLength = length;
+        const bool last = session->offset + length >= size;
+        const QJsonObject cursor {
+            {QStringLiteral("session_id"), session->id}, {QStringLiteral("offset"), session->offset}};
+        if (session->id.isEmpty()) {
+            call.route = QStringLiteral("files/upload_session/start");
+            call.apiArg = headerSafeJson(QJsonObject {{QStringLiteral("close"), false}});
+        } else if (!last) {
+            call.route = QStringLiteral("files/upload_session/append_v2");
+            call.apiArg
+                = headerSafeJson(QJsonObject {{QStringLiteral("cursor"), cursor}, {QStringLiteral("close"), false}});
+        } else {
+            call.route = QStringLiteral("files/upload_session/finish");
+            call.apiArg
+                = headerSafeJson(QJsonObject {{QStringLiteral("cursor"), cursor}, {QStringLiteral("commit"), commit}});
+        }
+        call.url = endpoint(m_configuration.contentBaseURL, QStringLiteral("/2/") + call.route);
+        if (session->id.isEmpty() || !last) {
+            call.done
+                = [next, session, length, completion, route = call.route](QByteArray body, QByteArray, QKError error) {
+                      if (error)
+                          return completion(std::nullopt, error);
+                      if (session->id.isEmpty()) {
+                          const auto object = parseObject(body);
+                          session->id = object ? object->value(QStringLiteral("session_id")).toString() : QString();
+                          if (session->id.isEmpty())
+                              return completion(std::nullopt, malformedAnswer(route));
+                      }
+                      session->offset += length;
+                      (*next)();
+                  };
+        } else {
+            call.done = [next, done = metadataDone(call.route)](QByteArray body, QByteArray result, QKError error) {
+                // `next` keeps the steps alive until the last one answered.
+                Q_UNUSED(next)
+                done(std::move(body), std::move(result), std::move(error));
+            };
+        }
+        m_worker->send(std::move(call));
+    };
+    QMetaObject::invokeMethod(m_worker, [step]() { (*step)(); });
+}
+
+void QKDropboxClient::createFolder(const QString &path, MetadataCompletion completion)
+{
+    Worker::Call call;
+    call.route = QStringLiteral("files/create_folder_v2");
+    call.url = endpoint(m_configuration.apiBaseURL, QStringLiteral("/2/files/create_folder_v2"));
+    call.contentType = "application/json";
+    call.body = QJsonDocument(QJsonObject {{QStringLiteral("path"), path}, {QStringLiteral("autorename"), false}})
+                    .toJson(QJsonDocument::Compact);
+    call.done = [completion = std::move(completion), route = call.route](QByteArray body, QByteArray, QKError error) {
+        if (error)
+            return completion(std::nullopt, error);
+        const auto object = parseObject(body);
+        const QJsonValue metadata = object ? object->value(QStringLiteral("metadata")) : QJsonValue();
+        if (!metadata.isObject())
+            return completion(std::nullopt, malformedAnswer(route));
+        Metadata folder = Metadata::fromJson(metadata.toObject());
+        folder.kind = Metadata::Folder;
+        completion(folder, {});
+    };
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, call = std::move(call)]() mutable { worker->send(std::move(call)); });
+}
+
+void QKDropboxClient::revokeToken(Completion completion)
+{
+    Worker::Call call;
+    call.route = QStringLiteral("auth/token/revoke");
+    call.url = endpoint(m_configuration.apiBaseURL, QStringLiteral("/2/auth/token/revoke"));
+    call.contentType = "application/json";
+    call.body = QByteArray("null");
+    call.done = [this, completion = std::move(completion)](QByteArray, QByteArray, QKError error) {
+        setTokens({});
+        emit tokensChanged({});
+        completion(error);
+    };
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, call = std::move(call)]() mutable { worker->send(std::move(call)); });
+}

@@ -1,0 +1,59 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="cs_CZ" sourcelanguage="en">
+<context>
+    <name>Localizable</name>
+    <message>
+        <source>Dropbox answered with HTTP %i.</source>
+        <translation>Dropbox odpověděl kódem HTTP %i.</translation>
+    </message>
+    <message>
+        <source>Dropbox asks to wait %i s before trying again.</source>
+        <translation>Dropbox žádá počkat %i s před dalším pokusem.</translation>
+    </message>
+    <message>
+        <source>Dropbox could not be reached: %@</source>
+        <translation>Dropbox není dostupný: %@</translation>
+    </message>
+    <message>
+        <source>Dropbox could not do it: %@</source>
+        <translation>Dropbox požadavek nemohl provést: %@</translation>
+    </message>
+    <message>
+        <source>Dropbox did not answer in time.</source>
+        <translation>Dropbox neodpověděl včas.</translation>
+    </message>
+    <message>
+        <source>Dropbox had an error (HTTP %i).</source>
+        <translation>V Dropboxu nastala chyba (HTTP %i).</translation>
+    </message>
+    <message>
+        <source>Dropbox refused the authorisation: %@</source>
+        <translation>Dropbox odmítl autorizaci: %@</translation>
+    </message>
+    <message>
+        <source>Dropbox refused the request: %@</source>
+        <translation>Dropbox odmítl požadavek: %@</translation>
+    </message>
+    <message>
+        <source>Dropbox sent an answer that could not be read (%@).</source>
+        <translation>Dropbox poslal odpověď, kterou nelze přečíst (%@).</translation>
+    </message>
+    <message>
+        <source>Fimbo is not authorised to use Dropbox.</source>
+        <translation>Fimbo nemá autorizaci k použití Dropboxu.</translation>
+    </message>
+    <message>
+        <source>The Dropbox address %@ is refused: only https is used outside this computer.</source>
+        <translation>Adresa Dropboxu %@ je odmítnuta: mimo tento počítač se používá jen https.</translation>
+    </message>
+    <message>
+        <source>The download of %@ did not arrive whole.</source>
+        <translation>Stahování %@ nedorazilo celé.</translation>
+    </message>
+    <message>
+        <source>The file %@ could not be written.</source>
+        <translation>Soubor %@ nelze zapsat.</translation>
+    </message>
+</context>
+</TS>
