@@ -3,6 +3,7 @@
 #include "QKCore/Localized.h"
 #include "QKCore/QKLog.h"
 #include "QKCore/QKPreferences.h"
+#include "QKCore/QKSettings.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -40,7 +41,7 @@ int QKDownloadCenter::timeoutMilliseconds() const
 {
     if (m_timeoutMs > 0)
         return m_timeoutMs;
-    const qint64 seconds = QKPreferences::shared().integer(timeoutPreferenceKey(), 30);
+    const qint64 seconds = QKPreferences::shared().integer(QKSettings::DownloadTimeoutSeconds);
     return int(qBound(qint64(1), seconds, qint64(3600)) * 1000);
 }
 

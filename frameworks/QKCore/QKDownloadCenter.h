@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QKCore/QKResult.h"
+#include "QKCore/QKSettings.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -33,7 +34,7 @@ public:
         Redirected = 9, // userInfo "location"; only when redirects are not followed
     };
     static QString errorDomain() { return QStringLiteral("QKDownloadCenterErrorDomain"); }
-    static QString timeoutPreferenceKey() { return QStringLiteral("QKDownloadTimeoutSeconds"); }
+    static QString timeoutPreferenceKey() { return QKSettings::DownloadTimeoutSeconds.name(); }
 
     // `session` is used when it lives on the calling thread; otherwise each download makes
     // a network manager of its own there (Qt's managers serve their own thread only).

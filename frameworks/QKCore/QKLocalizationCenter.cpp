@@ -2,6 +2,7 @@
 
 #include "QKCore/QKLog.h"
 #include "QKCore/QKPreferences.h"
+#include "QKCore/QKSettings.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -49,7 +50,7 @@ QString QKLocalizationCenter::systemLocalizationIdentifier()
 
 QString QKLocalizationCenter::nextLaunchLocalizationIdentifier() const
 {
-    const QString stored = m_preferences->string(preferenceKey());
+    const QString stored = m_preferences->string(QKSettings::LocalizationIdentifier);
     return stored.trimmed().isEmpty() ? systemLocalizationIdentifier() : normalizedIdentifier(stored);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QKCore/QKSettings.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -16,7 +18,7 @@ class QKLocalizationCenter : public QObject
 
 public:
     static QKLocalizationCenter &shared();
-    static QString preferenceKey() { return QStringLiteral("QKLocalizationIdentifier"); }
+    static QString preferenceKey() { return QKSettings::LocalizationIdentifier.name(); }
 
     // A center reading its choice from `preferences` (the shared ones when none is given).
     explicit QKLocalizationCenter(QKPreferences *preferences = nullptr, QObject *parent = nullptr);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "QKCore/QKSettings.h"
 #include <QMutex>
 #include <QObject>
 #include <QSettings>
+
 #include <QString>
 #include <QVariant>
 
@@ -30,6 +32,10 @@ public:
     qint64 integer(const QString &key, qint64 defaultValue = 0) const;
     double real(const QString &key, double defaultValue = 0.0) const;
     QString string(const QString &key, const QString &defaultValue = QString()) const;
+    // A declared setting, its default when none is stored.
+    bool boolean(const QKSetting<bool> &setting) const { return boolean(setting.name(), setting.defaultValue); }
+    qint64 integer(const QKSetting<qint64> &setting) const { return integer(setting.name(), setting.defaultValue); }
+    QString string(const QKSetting<QString> &setting) const { return string(setting.name(), setting.defaultValue); }
     // An invalid QVariant when nothing is stored for the key.
     QVariant value(const QString &key) const;
     bool contains(const QString &key) const;

@@ -1,6 +1,7 @@
 #include "app/PalvoroBetaViewController.h"
 
 #include "QKCore/QKPreferences.h"
+#include "QKCore/QKSettings.h"
 #include "QKCoreUI/QKApplication.h"
 #include "QKCoreUI/QKInterfaceLocalization.h"
 
@@ -18,8 +19,7 @@ PalvoroBetaViewController::~PalvoroBetaViewController() = default;
 
 QUrl PalvoroBetaViewController::releaseInformationURL()
 {
-    return QUrl(QKPreferences::shared().string(
-        QStringLiteral("QKReleaseInformationURL"), QStringLiteral("https://www.fimbo.cz/palvoro/")));
+    return QUrl(QKPreferences::shared().string(QKSettings::ReleaseInformationURL));
 }
 
 QWidget *PalvoroBetaViewController::loadView()

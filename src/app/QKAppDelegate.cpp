@@ -1,5 +1,6 @@
 #include "app/QKAppDelegate.h"
 
+#include "QKCore/QKSettings.h"
 #include "app/PalvoroBetaViewController.h"
 #include "app/QKDropboxSyncHelper.h"
 #include "app/QKIntegrationCenter.h"
@@ -125,7 +126,7 @@ void QKAppDelegate::applicationDidFinishLaunching()
     ZVSupportDialogWindowController::shared().setUpdateProvider(&JQUpdateProvider::shared());
     ZVSupportDialogWindowController::shared().setSupportPages({new ZVGenericSupportViewController});
 
-    if (!QKPreferences::shared().boolean(releaseInformationPreferenceKey(), false)) {
+    if (!QKPreferences::shared().boolean(QKSettings::DidShowPalvoroReleaseInfo)) {
         runReleaseInformation();
         QKPreferences::shared().perform(
             [] { QKPreferences::shared().setValue(true, releaseInformationPreferenceKey()); }, true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QKCore/QKSettings.h"
 #include "QKCore/QKURLHandler.h"
 #include "QKCoreUI/QKAboutWindowController.h"
 #include "QKCoreUI/ZVAppDelegate.h"
@@ -41,7 +42,7 @@ public:
     explicit QKAppDelegate(Options options, QObject *parent = nullptr);
     ~QKAppDelegate() override;
 
-    static QString releaseInformationPreferenceKey() { return QStringLiteral("QKDidShowPalvoroReleaseInfo"); }
+    static QString releaseInformationPreferenceKey() { return QKSettings::DidShowPalvoroReleaseInfo.name(); }
 
     QKAccountChooserWindowController *accountChooser() const { return m_chooser; }
     QKDocumentManager *documentManager() const { return m_manager; }

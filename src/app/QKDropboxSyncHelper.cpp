@@ -3,17 +3,9 @@
 #include "FimboCore/documents/QKSharedDropboxSyncManager.h"
 #include "QKCore/QKApplicationSyncManager.h"
 #include "QKCore/QKPreferences.h"
+#include "QKCore/QKSettings.h"
 
 #include <QDir>
-
-namespace {
-
-const QString ApplicationKeyPreference = QStringLiteral("QKDropboxApplicationKey");
-// The application key is public (it names the app to Dropbox, it grants nothing); PKCE
-// replaces the app secret, which is not built in.
-const QString DefaultApplicationKey = QStringLiteral("fimbo-desktop");
-
-} // namespace
 
 QKDropboxSyncHelper &QKDropboxSyncHelper::sharedHelper()
 {
@@ -29,7 +21,7 @@ QKDropboxSyncHelper::QKDropboxSyncHelper()
 
 QString QKDropboxSyncHelper::applicationKey()
 {
-    return QKPreferences::shared().string(ApplicationKeyPreference, DefaultApplicationKey);
+    return QKPreferences::shared().string(QKSettings::DropboxApplicationKey);
 }
 
 QString QKDropboxSyncHelper::redirectScheme()

@@ -4,6 +4,7 @@
 #include "QKCore/Localized.h"
 #include "QKCore/QKLog.h"
 #include "QKCore/QKPreferences.h"
+#include "QKCore/QKSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,7 +13,7 @@
 
 #include <algorithm>
 
-const QString QKCalendarStore::FolderKey = QStringLiteral("QKCalendarFolder");
+const QString QKCalendarStore::FolderKey = QKSettings::CalendarFolder.name();
 
 QKCalendarStore::QKCalendarStore(QString folder)
     : m_folder(std::move(folder))

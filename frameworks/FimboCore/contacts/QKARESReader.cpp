@@ -4,6 +4,7 @@
 #include "QKCore/Localized.h"
 #include "QKCore/QKDownloadCenter.h"
 #include "QKCore/QKPreferences.h"
+#include "QKCore/QKSettings.h"
 
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -60,11 +61,10 @@ QKARESReader::QKARESReader(QString ico)
     : m_ico(std::move(ico))
 {
     const QKPreferences &defaults = QKPreferences::shared();
-    m_baseURL = defaults.string(baseURLPreferenceKey(), defaultBaseURL()).trimmed();
+    m_baseURL = defaults.string(QKSettings::ARESBaseURL).trimmed();
     if (m_baseURL.isEmpty())
         m_baseURL = defaultBaseURL();
-    m_timeoutSeconds
-        = int(qBound(qint64(1), defaults.integer(timeoutPreferenceKey(), defaultTimeoutSeconds), qint64(600)));
+    m_timeoutSeconds = int(qBound(qint64(1), defaults.integer(QKSettings::ARESTimeoutSeconds), qint64(600)));
 }
 
 QKResult<QUrl> QKARESReader::url() const

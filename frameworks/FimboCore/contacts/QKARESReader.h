@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QKCore/QKResult.h"
+#include "QKCore/QKSettings.h"
 
 #include <QString>
 #include <QUrl>
@@ -26,10 +27,10 @@ public:
     };
     using DownloadCenterFactory = std::function<std::unique_ptr<QKDownloadCenter>()>;
 
-    static QString baseURLPreferenceKey() { return QStringLiteral("QKARESBaseURL"); }
-    static QString timeoutPreferenceKey() { return QStringLiteral("QKARESTimeoutSeconds"); }
-    static QString defaultBaseURL() { return QStringLiteral("https://ares.gov.cz"); }
-    static constexpr int defaultTimeoutSeconds = 20;
+    static QString baseURLPreferenceKey() { return QKSettings::ARESBaseURL.name(); }
+    static QString timeoutPreferenceKey() { return QKSettings::ARESTimeoutSeconds.name(); }
+    static QString defaultBaseURL() { return QKSettings::ARESBaseURL.defaultValue; }
+    static inline const int defaultTimeoutSeconds = int(QKSettings::ARESTimeoutSeconds.defaultValue);
     // A company's answer is a few kilobytes; anything near this is not one.
     static constexpr qint64 maximumAnswerSize = 1024 * 1024;
     // The error code, in QKAddressBook's error domain, of a number the register does not know.

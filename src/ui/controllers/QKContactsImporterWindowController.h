@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FimboCore/contacts/QKVCardAddressBook.h"
+#include "QKCore/QKSettings.h"
 #include "QKCoreUI/QKWindowController.h"
 #include "ui/controllers/QKContactsImporterWindowControllerDelegate.h"
 
@@ -25,7 +26,7 @@ class QKContactsImporterWindowController : public QKWindowController
     Q_OBJECT
 
 public:
-    static QString sourcePathPreferenceKey() { return QStringLiteral("QKContactsImporterSourcePath"); }
+    static QString sourcePathPreferenceKey() { return QKSettings::ContactsImporterSourcePath.name(); }
 
     explicit QKContactsImporterWindowController(QObject *parent = nullptr);
     ~QKContactsImporterWindowController() override;

@@ -1,6 +1,7 @@
 #include "ui/util/QKEETCommunicatorUI.h"
 
 #include "QKCore/QKPreferences.h"
+#include "QKCore/QKSettings.h"
 #include "QKCore/QKStringHelpers.h"
 #include "QKCoreUI/QKAlert.h"
 
@@ -107,7 +108,7 @@ QString indented(QXmlStreamReader &reader)
 
 } // namespace
 
-const QString QKEETCommunicatorUI::ConfirmedEndpointsKey = QStringLiteral("QKEETConfirmedProductionEndpoints");
+const QString QKEETCommunicatorUI::ConfirmedEndpointsKey = QKSettings::EETConfirmedProductionEndpoints.name();
 
 bool QKEETCommunicatorUI::confirmEndpoint(const QKEETCommunicator &communicator)
 {

@@ -1,6 +1,7 @@
 #include "ui/util/QKFimboApplication.h"
 
 #include "QKCore/QKPreferences.h"
+#include "QKCore/QKSettings.h"
 
 #include <QDesktopServices>
 
@@ -12,8 +13,7 @@ QKFimboApplication::~QKFimboApplication() = default;
 
 QUrl QKFimboApplication::userManualURL()
 {
-    return QUrl(QKPreferences::shared().string(
-        QStringLiteral("QKUserManualURL"), QStringLiteral("https://www.fimbo.cz/manual/")));
+    return QUrl(QKPreferences::shared().string(QKSettings::UserManualURL));
 }
 
 void QKFimboApplication::showHelp(QObject *sender)

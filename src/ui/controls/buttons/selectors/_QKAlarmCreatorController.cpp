@@ -3,6 +3,7 @@
 #include "FimboCore/calendar/QKCalendarEvent.h"
 #include "QKCore/Localized.h"
 #include "QKCore/QKPreferences.h"
+#include "QKCore/QKSettings.h"
 #include "QKCore/QKToday.h"
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/QKPopUpButton.h"
@@ -19,8 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-const QString _QKAlarmCreatorController::LastSourceKey = QStringLiteral("QKAlarmCreatorLastSourceID");
-const QString _QKAlarmCreatorController::LastCalendarKey = QStringLiteral("QKAlarmCreatorLastCalendarID");
+const QString _QKAlarmCreatorController::LastSourceKey = QKSettings::AlarmCreatorLastSourceID.name();
+const QString _QKAlarmCreatorController::LastCalendarKey = QKSettings::AlarmCreatorLastCalendarID.name();
 const QString _QKAlarmCreatorController::AlarmSoundName = QStringLiteral("Glass");
 
 _QKAlarmCreatorController::_QKAlarmCreatorController(QKInvoice *invoice, QKSelectorButton *button)

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// One application setting (kept by QKPreferences::shared()): its key and the value it has
+// until one is stored.
+template <typename T> struct QKSetting
+{
+    const char *key;
+    T defaultValue;
+
+    QString name() const { return QString::fromLatin1(key); }
+};
+
+// Every application setting, declared once with its default: a new setting is added here and
+// read and written through its declaration. Account data and per-device groups (a receipt
+// printer's options) are kept elsewhere.
+namespace QKSettings {
+
+// Network: any download, and the company register's address and patience.
+inline const QKSetting<qint64> DownloadTimeoutSeconds {"QKDownloadTimeoutSeconds", 30};
+inline const QKSetting<QString> ARESBaseURL {"QKARESBaseURL", QStringLiteral("https://ares.gov.cz")};
+inline const QKSetting<qint64> ARESTimeoutSeconds {"QKARESTimeoutSeconds", 20};
+// The public application key that names the app to Dropbox (PKCE replaces the secret).
+inline const QKSetting<QString> DropboxApplicationKey {"QKDropboxApplicationKey", QStringLiteral("fimbo-desktop")};
+
+// The interface: its language (empty for the system's), the manual and the release notes.
+inline const QKSetting<QString> LocalizationIdentifier {"QKLocalizationIdentifier", QString()};
+inline const QKSetting<QString> UserManualURL {"QKUserManualURL", QStringLiteral("https://www.fimbo.cz/manual/")};
+inline const QKSetting<QString> ReleaseInformationURL {
+    "QKReleaseInformationURL", QStringLiteral("https://www.fimbo.cz/palvoro/")};
+inline const QKSetting<bool> DidShowPalvoroReleaseInfo {"QKDidShowPalvoroReleaseInfo", false};
+
+// What the user chose last time: the calendar folder, the alarm's calendar, the contacts file.
+inline const QKSetting<QString> CalendarFolder {"QKCalendarFolder", QString()};
+inline const QKSetting<QString> AlarmCreatorLastSourceID {"QKAlarmCreatorLastSourceID", QString()};
+inline const QKSetting<QString> AlarmCreatorLastCalendarID {"QKAlarmCreatorLastCalendarID", QString()};
+inline const QKSetting<QString> ContactsImporterSourcePath {"QKContactsImporterSourcePath", QString()};
+
+// EET endpoints outside the official service that the user has agreed to send to.
+inline const QKSetting<QStringList> EETConfirmedProductionEndpoints {"QKEETConfirmedProductionEndpoints", {}};
+
+} // namespace QKSettings
