@@ -1,6 +1,8 @@
 #include "ControlsTestAccount.h"
 
 #include "FimboCore/model/account/QKAccountStore.h"
+#include "FimboCore/model/account/QKInvoices.h"
+#include "FimboCore/model/invoicing/QKSentInvoice.h"
 
 #include <gtest/gtest.h>
 
@@ -13,3 +15,16 @@ ControlsTestAccount::ControlsTestAccount()
 }
 
 ControlsTestAccount::~ControlsTestAccount() = default;
+
+QKSentInvoice *ControlsTestAccount::addInvoice(
+    const QString &itemID, int year, const QString &text, const QDate &sentDate)
+{
+    auto *invoice = new QKSentInvoice(m_account);
+    if (sentDate.isValid())
+        invoice->setSentDate(sentDate);
+    invoice->setYear(year);
+    invoice->setItemID(itemID);
+    invoice->setText(text);
+    m_account->invoices()->addSentInvoice(invoice);
+    return invoice;
+}

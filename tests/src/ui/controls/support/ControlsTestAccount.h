@@ -5,12 +5,17 @@
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonOwner.h"
 #include "ui/controls/popup_buttons/QKEntityPopUpButtonOwner.h"
 
+#include <QDate>
 #include <QObject>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <memory>
 
-// A new account in a temporary store, acting as the owner of the controls under test.
+class QKSentInvoice;
+
+// A new account in a temporary store, acting as the owner of the controls or modules under
+// test.
 class ControlsTestAccount : public QObject, public QKSelectorButtonOwner, public QKEntityPopUpButtonOwner
 {
 public:
@@ -19,6 +24,9 @@ public:
 
     QKAccount *account() const override { return m_account; }
     QKManagedObjectContext *context() const { return m_context.get(); }
+    // A sent invoice in the account's list (not through any module).
+    QKSentInvoice *addInvoice(
+        const QString &itemID, int year, const QString &text = QString(), const QDate &sentDate = QDate());
 
 private:
     QTemporaryDir m_folder;

@@ -46,26 +46,3 @@ void SentInvoicesListModule::removeEntity(QKObject *entity)
     const QKError error = account()->managedObjectContext()->deleteObject(entity);
     EXPECT_TRUE(error.isNull()) << error.debugDescription().toStdString();
 }
-
-ModuleTestAccount::ModuleTestAccount()
-    : m_context(std::make_unique<QKManagedObjectContext>(&QKAccountStore::model()))
-{
-    const QKError error = m_context->openStore(m_folder.filePath(QStringLiteral("Document.sqlite")));
-    EXPECT_TRUE(error.isNull()) << error.debugDescription().toStdString();
-    m_account = QKAccountStore::insertNewAccount(m_context.get(), QStringLiteral("en"));
-}
-
-ModuleTestAccount::~ModuleTestAccount() = default;
-
-QKSentInvoice *ModuleTestAccount::addInvoice(
-    const QString &itemID, int year, const QString &text, const QDate &sentDate)
-{
-    auto *invoice = new QKSentInvoice(m_account);
-    if (sentDate.isValid())
-        invoice->setSentDate(sentDate);
-    invoice->setYear(year);
-    invoice->setItemID(itemID);
-    invoice->setText(text);
-    m_account->invoices()->addSentInvoice(invoice);
-    return invoice;
-}

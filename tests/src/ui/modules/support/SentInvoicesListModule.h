@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/support/ControlsTestAccount.h"
 #include "ui/modules/abstract/QKItemImportingModule.h"
 #include "ui/modules/abstract/QKListBasedModule.h"
 
@@ -34,20 +35,5 @@ private:
     bool m_yearBased;
 };
 
-class ModuleTestAccount
-{
-public:
-    ModuleTestAccount();
-    ~ModuleTestAccount();
-
-    QKAccount *account() const { return m_account; }
-    QKManagedObjectContext *context() const { return m_context.get(); }
-    // A sent invoice in the account's list (not through any module).
-    QKSentInvoice *addInvoice(
-        const QString &itemID, int year, const QString &text = QString(), const QDate &sentDate = QDate());
-
-private:
-    QTemporaryDir m_folder;
-    std::unique_ptr<QKManagedObjectContext> m_context;
-    QKAccount *m_account = nullptr;
-};
+// The module tests' account is the controls tests' one.
+using ModuleTestAccount = ControlsTestAccount;

@@ -1,6 +1,6 @@
-#include "../../../../frameworks/FimboCore/eet/EETFixture.h"
-#include "../../../../frameworks/FimboCore/eet/EETTestPeer.h"
 #include "../../modules/support/SentInvoicesListModule.h"
+#include "EETFixture.h"
+#include "EETTestPeer.h"
 
 #include "FimboCore/eet/QKEETPayment.h"
 #include "FimboCore/model/account/QKAccount.h"
