@@ -5,6 +5,8 @@
 #include "FimboCore/model/account/QKInvoices.h"
 #include "FimboCore/model/contacts/QKContact.h"
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
+#include "FimboCore/model/preferences/QKCustomField.h"
+#include "FimboCore/model/preferences/QKPreferences.h"
 #include "FimboCore/printing/builtin/QKBuiltInTemplates.h"
 #include "FimboCore/printing/model/QKContextFieldElement.h"
 #include "FimboCore/printing/model/QKFont.h"
@@ -31,6 +33,7 @@
 #include "ui/modules/printeditor/settings/QKPrintElementSettingsViewController.h"
 #include "ui/views/toolbar/QKToolbarItem.h"
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFontDialog>
@@ -368,6 +371,19 @@ TEST_F(PrintEditorModule, EveryKindHasASettingsPanelWithItsGeometry)
         FimboTest::saveScreenshot(
             window.get(), QStringLiteral("QKPrintEditorModule-panel-%1.png").arg(elementClass->className()));
     }
+    // The custom-field panel offers the account's custom fields.
+    auto *custom = new QKCustomField(fixture.account());
+    custom->setFieldName(QStringLiteral("Číslo zakázky"));
+    fixture.account()->preferences()->addCustomField(custom);
+    ASSERT_TRUE(drop(QStringLiteral("QKCustomFieldElement"), QPointF(100, 100)));
+    auto *names = module->paperView()->settingsViewController()->view()->findChild<QComboBox *>(
+        QStringLiteral("customFieldName"));
+    ASSERT_TRUE(names);
+    ASSERT_EQ(names->count(), 1);
+    names->setCurrentIndex(0);
+    emit names->activated(0);
+    EXPECT_EQ(canvas()->selectedElement()->property("customFieldName").toString(), QStringLiteral("Číslo zakázky"));
+
     // Typing a width writes it when the panel goes, without leaving the field.
     QKPrintElement *last = canvas()->selectedElement();
     auto *width
