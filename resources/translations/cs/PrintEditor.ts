@@ -204,6 +204,10 @@
         <translation>Podpis</translation>
     </message>
     <message>
+        <source>Some parts of the template could not be loaded.</source>
+        <translation>Některé části šablony se nepodařilo načíst.</translation>
+    </message>
+    <message>
         <source>Substitute</source>
         <translation>Nahradit</translation>
     </message>

@@ -1,6 +1,8 @@
 #include "../FimboCore/printing/PrintEngineFixture.h"
 
 #include "FimboCore/printing/model/QKImageElement.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
+#include "FimboCore/store/QKUndoManager.h"
 #include "FimboPrintUI/QKPrintTemplateView.h"
 #include "FimboPrintUI/QKPrintTemplateViewDelegate.h"
 
@@ -171,6 +173,46 @@ TEST_F(QKPrintTemplateViewTest, PaintsTheTemplateAsItPrints)
     EXPECT_GT(inkIn(text->frame()), 20);
     EXPECT_EQ(inkIn(QRectF(350, 600, 100, 40)), 0);
     FimboTest::saveScreenshot(view.get(), QStringLiteral("QKPrintTemplateView-selected.png"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QKPrintTemplateViewTest, UndoTakesBackAMoveAResizeAndADeletionOneStepEach)
+{
+    QKUndoManager *undo = printTemplate->managedObjectContext()->undoManager();
+    ASSERT_TRUE(FimboTest::runQueuedWork());
+    undo->removeAllActions();
+    const QRectF original = text->frame();
+
+    drag(pixels(QPointF(110, 610)), pixels(QPointF(160, 650)));
+    ASSERT_TRUE(FimboTest::runQueuedWork());
+    const QRectF moved = text->frame();
+    const QPoint corner = view->handleRect(QKPrintTemplateView::BottomRight).center().toPoint();
+    drag(corner, corner + pixels(QPointF(20, 20)));
+    ASSERT_TRUE(FimboTest::runQueuedWork());
+    const QRectF resized = text->frame();
+    ASSERT_NE(resized, moved);
+    view->setFocus();
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    ASSERT_TRUE(FimboTest::runQueuedWork());
+    ASSERT_FALSE(printTemplate->elements().contains(text));
+
+    undo->undo();
+    ASSERT_TRUE(printTemplate->elements().contains(text));
+    EXPECT_EQ(text->frame(), resized);
+    undo->undo();
+    EXPECT_EQ(text->frame(), moved);
+    undo->undo();
+    EXPECT_EQ(text->frame(), original);
+    undo->redo();
+    EXPECT_EQ(text->frame(), moved);
+    undo->redo();
+    undo->redo();
+    EXPECT_FALSE(printTemplate->elements().contains(text));
+    ASSERT_TRUE(FimboTest::runQueuedWork());
+    EXPECT_EQ(view->selectedElement(), nullptr);
 }
 
 } // namespace

@@ -311,8 +311,17 @@ void QKPrintEditorModule::_loadDefaultTemplate(QObject *)
         const QList<QKError> problems = printTemplate->loadFromDictionary(dictionary);
         printTemplate->setName(name);
         self->_reloadElements();
-        if (!problems.isEmpty())
-            QKAlert(problems.first()).beginSheetModal(self->view()->window());
+        if (!problems.isEmpty()) {
+            // What could be read is shown; each part that could not is named.
+            QStringList names;
+            for (const QKError &problem : problems)
+                names << problem.localizedDescription();
+            QKAlert alert;
+            alert.setMessageText(Localized("Some parts of the template could not be loaded."));
+            alert.setInformativeText(names.join(QLatin1Char('\n')));
+            alert.addOKButton();
+            alert.beginSheetModal(self->view()->window());
+        }
     });
 }
 

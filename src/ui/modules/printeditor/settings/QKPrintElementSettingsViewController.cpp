@@ -1,5 +1,8 @@
 #include "ui/modules/printeditor/settings/QKPrintElementSettingsViewController.h"
 
+#include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/preferences/QKCustomField.h"
+#include "FimboCore/model/preferences/QKPreferences.h"
 #include "FimboCore/printing/model/QKAddressElement.h"
 #include "FimboCore/printing/model/QKContextFieldElement.h"
 #include "FimboCore/printing/model/QKFont.h"
@@ -288,6 +291,24 @@ QWidget *QKPrintElementSettingsViewController::loadView()
             combo->setCurrentIndex(std::max(0, combo->findData(property.read(element).toInt())));
             connect(combo, &QComboBox::activated, this,
                 [combo, element, property](int index) { property.write(element, combo->itemData(index).toInt()); });
+            form->addRow(label, combo);
+        } else if (name == "customFieldName") {
+            // The account's custom fields to choose from; a name typed in is kept as well.
+            auto *combo = new QComboBox(view);
+            combo->setObjectName(QString::fromLatin1(name));
+            combo->setEditable(true);
+            if (QKAccount *account = element->account()) {
+                for (const QKCustomField *field : account->preferences()->customFields())
+                    combo->addItem(field->fieldName());
+            }
+            combo->setCurrentText(property.read(element).toString());
+            auto write = [combo, element, property] {
+                if (property.read(element).toString() != combo->currentText())
+                    property.write(element, combo->currentText());
+            };
+            connect(combo, &QComboBox::activated, this, write);
+            connect(combo->lineEdit(), &QLineEdit::editingFinished, this, write);
+            m_commits << write;
             form->addRow(label, combo);
         } else if (type == QMetaType::fromType<QString>()) {
             auto *field = new QLineEdit(view);

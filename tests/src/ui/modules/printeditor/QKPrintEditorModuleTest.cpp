@@ -5,6 +5,8 @@
 #include "FimboCore/model/account/QKInvoices.h"
 #include "FimboCore/model/contacts/QKContact.h"
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
+#include "FimboCore/model/preferences/QKCustomField.h"
+#include "FimboCore/model/preferences/QKPreferences.h"
 #include "FimboCore/printing/builtin/QKBuiltInTemplates.h"
 #include "FimboCore/printing/model/QKContextFieldElement.h"
 #include "FimboCore/printing/model/QKFont.h"
@@ -31,7 +33,11 @@
 #include "ui/modules/printeditor/settings/QKPrintElementSettingsViewController.h"
 #include "ui/views/toolbar/QKToolbarItem.h"
 
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
 #include <QFontDialog>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
@@ -350,6 +356,71 @@ TEST_F(PrintEditorModule, PaperIsCentredAndRulersCountFromItsCorner)
     EXPECT_EQ(module->zoomValueTextField()->value(), 50);
     module->zoomSlider()->setValue(80);
     EXPECT_DOUBLE_EQ(module->magnification(), 0.8);
+}
+
+TEST_F(PrintEditorModule, EveryKindHasASettingsPanelWithItsGeometry)
+{
+    for (const QKPrintElementClass *elementClass : QKPrintElement::elementClasses()) {
+        ASSERT_TRUE(drop(elementClass->className(), QPointF(300, 400))) << elementClass->className().toStdString();
+        QKPrintElementSettingsViewController *panel = module->paperView()->settingsViewController();
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->element(), canvas()->selectedElement());
+        for (const char *name : {"x", "y", "width", "height"})
+            EXPECT_TRUE(panel->view()->findChild<QDoubleSpinBox *>(QLatin1String(name))) << name;
+        EXPECT_GE(module->paperView()->settingsWidth(), 200);
+        FimboTest::saveScreenshot(
+            window.get(), QStringLiteral("QKPrintEditorModule-panel-%1.png").arg(elementClass->className()));
+    }
+    // The custom-field panel offers the account's custom fields.
+    auto *custom = new QKCustomField(fixture.account());
+    custom->setFieldName(QStringLiteral("Číslo zakázky"));
+    fixture.account()->preferences()->addCustomField(custom);
+    ASSERT_TRUE(drop(QStringLiteral("QKCustomFieldElement"), QPointF(100, 100)));
+    auto *names = module->paperView()->settingsViewController()->view()->findChild<QComboBox *>(
+        QStringLiteral("customFieldName"));
+    ASSERT_TRUE(names);
+    ASSERT_EQ(names->count(), 1);
+    names->setCurrentIndex(0);
+    emit names->activated(0);
+    EXPECT_EQ(canvas()->selectedElement()->property("customFieldName").toString(), QStringLiteral("Číslo zakázky"));
+
+    // Typing a width writes it when the panel goes, without leaving the field.
+    QKPrintElement *last = canvas()->selectedElement();
+    auto *width
+        = module->paperView()->settingsViewController()->view()->findChild<QDoubleSpinBox *>(QStringLiteral("width"));
+    width->setFocus();
+    width->selectAll();
+    FimboTest::typeText(width, QStringLiteral("123"));
+    canvas()->selectElement(nullptr);
+    EXPECT_EQ(last->width(), 123);
+}
+
+TEST(QKPrintElementSettingsViewController, RefusesFilesThatAreNoImageOrTooLarge)
+{
+    QTemporaryDir folder;
+    auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    QByteArray data;
+    const QKError text = QKPrintElementSettingsViewController::readImageFile(write("notes.png", "not an image"), &data);
+    EXPECT_EQ(text.localizedDescription(), Localized("This is not a valid image file."));
+    EXPECT_TRUE(data.isEmpty());
+
+    QImage huge(8001, 2, QImage::Format_RGB32);
+    huge.fill(Qt::white);
+    ASSERT_TRUE(huge.save(folder.filePath(QStringLiteral("huge.png"))));
+    EXPECT_FALSE(QKPrintElementSettingsViewController::readImageFile(folder.filePath(QStringLiteral("huge.png")), &data)
+                     .isNull());
+
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(folder.filePath(QStringLiteral("logo.png"))));
+    EXPECT_TRUE(QKPrintElementSettingsViewController::readImageFile(folder.filePath(QStringLiteral("logo.png")), &data)
+                    .isNull());
+    EXPECT_FALSE(QImage::fromData(data).isNull());
 }
 
 // A user's way through the editor: a template from the built-in style, a text with the
