@@ -74,11 +74,22 @@ QKDropboxClient::Configuration QKDropboxClient::Configuration::fromPreferences()
     const QString content = preferences.string(QStringLiteral("QKDropboxContentBaseURL"));
     if (!content.isEmpty())
         configuration.contentBaseURL = QUrl(content);
+    const QString authorize = preferences.string(QStringLiteral("QKDropboxAuthorizeURL"));
+    if (!authorize.isEmpty())
+        configuration.authorizeURL = QUrl(authorize);
     configuration.applicationKey = preferences.string(QStringLiteral("QKDropboxApplicationKey"));
+    configuration.redirectURI = preferences.string(QStringLiteral("QKDropboxRedirectURI"));
     const int timeout = preferences.value(QStringLiteral("QKDropboxTimeout")).toInt();
     if (timeout > 0)
         configuration.timeoutMs = timeout * 1000;
     return configuration;
+}
+
+QString QKDropboxClient::Configuration::effectiveRedirectURI() const
+{
+    if (!redirectURI.isEmpty())
+        return redirectURI;
+    return QStringLiteral("db-") + applicationKey + QStringLiteral("://2/token");
 }
 
 QKDropboxClient::Metadata QKDropboxClient::Metadata::fromJson(const QJsonObject &object)

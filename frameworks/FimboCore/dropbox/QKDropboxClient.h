@@ -50,15 +50,21 @@ public:
     {
         QUrl apiBaseURL {QStringLiteral("https://api.dropboxapi.com")};
         QUrl contentBaseURL {QStringLiteral("https://content.dropboxapi.com")};
+        // The browser's authorisation page (OAuth 2 with PKCE).
+        QUrl authorizeURL {QStringLiteral("https://www.dropbox.com/oauth2/authorize")};
         QString applicationKey;
+        // Where the browser returns the code; "db-<key>://2/token" when not set.
+        QString redirectURI;
         int timeoutMs = 60000;
         // Files above this size go up in an upload session, in chunks of uploadChunkSize.
         qint64 uploadSessionThreshold = 150LL * 1024 * 1024;
         qint64 uploadChunkSize = 8LL * 1024 * 1024;
 
-        // Preferences "QKDropboxAPIBaseURL", "QKDropboxContentBaseURL", "QKDropboxApplicationKey"
-        // and "QKDropboxTimeout" (seconds) over the defaults.
+        // Preferences "QKDropboxAPIBaseURL", "QKDropboxContentBaseURL", "QKDropboxAuthorizeURL",
+        // "QKDropboxApplicationKey", "QKDropboxRedirectURI" and "QKDropboxTimeout" (seconds)
+        // over the defaults.
         static Configuration fromPreferences();
+        QString effectiveRedirectURI() const;
     };
 
     struct Tokens

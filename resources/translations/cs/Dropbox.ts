@@ -55,5 +55,9 @@
         <source>The file %@ could not be written.</source>
         <translation>Soubor %@ nelze zapsat.</translation>
     </message>
+    <message>
+        <source>Dropbox did not authorise Fimbo (%@).</source>
+        <translation>Dropbox Fimbu autorizaci neudělil (%@).</translation>
+    </message>
 </context>
 </TS>

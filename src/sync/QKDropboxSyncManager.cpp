@@ -1,0 +1,423 @@
+#include "sync/QKDropboxSyncManager.h"
+
+#include "QKCore/QKDispatch.h"
+#include "QKCore/QKFatalError.h"
+#include "QKCore/QKLog.h"
+#include "QKCore/QKPropertyList.h"
+#include "QKCore/QKSoftAssert.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QReadWriteLock>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+
+namespace {
+
+const QString ModificationDatesKey = QStringLiteral("QKDropboxSetupModificationDates");
+const QString FailedUploadsKey = QStringLiteral("QKDropboxSetupFailedUploads");
+const QString NoErrorDescription = QStringLiteral("(no error description)");
+
+QString syncFolder(const QString &supportFolder)
+{
+    QString support = supportFolder;
+    if (support.isEmpty())
+        support = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (support.isEmpty() || !QDir().mkpath(support))
+        QK_FATAL(QStringLiteral("Can't create Application Support directory!"));
+    const QString folder = QDir(support).filePath(QStringLiteral("DropBox.sync"));
+    QDir().mkpath(folder);
+    // The mirror holds the books: the owner's only.
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder;
+}
+
+QUrl rootFolder(const QString &supportFolder)
+{
+    const QString root = QDir(syncFolder(supportFolder)).filePath(QStringLiteral("Contents"));
+    QDir().mkpath(root);
+    return QUrl::fromLocalFile(root);
+}
+
+QString describe(const QKError &error)
+{
+    return error ? error.debugDescription() : NoErrorDescription;
+}
+
+} // namespace
+
+struct QKDropboxSyncManager::Life
+{
+    QReadWriteLock lock;
+    QKDropboxSyncManager *engine = nullptr;
+};
+
+template <typename Work> auto QKDropboxSyncManager::guarded(Work work)
+{
+    return [life = m_life, work = std::move(work)](auto &&...arguments) mutable {
+        QReadLocker locker(&life->lock);
+        if (life->engine)
+            work(std::forward<decltype(arguments)>(arguments)...);
+    };
+}
+
+QKDropboxSyncManager::QKDropboxSyncManager(
+    const QString &name, QKDropboxClient *client, QKApplicationSyncManagerDelegate *delegate)
+    : QKDropboxSyncManager(name, client, delegate, Options())
+{ }
+
+QKDropboxSyncManager::QKDropboxSyncManager(
+    const QString &name, QKDropboxClient *client, QKApplicationSyncManagerDelegate *delegate, const Options &options)
+    : QKApplicationSyncManager(name, rootFolder(options.supportFolder), delegate)
+    , m_client(client)
+    , m_options(options)
+    , m_life(std::make_shared<Life>())
+{
+    m_life->engine = this;
+    m_root = QDir::cleanPath(rootPath());
+    m_setupPath
+        = QDir(syncFolder(options.supportFolder)).filePath(QStringLiteral("Setup_") + name + QStringLiteral(".plist"));
+    readSetup();
+    syncFilesTimerHandler();
+    QKDispatch::onMain([this] {
+        m_syncTimer = new QTimer(this);
+        m_syncTimer->setInterval(m_options.intervalMs);
+        connect(m_syncTimer, &QTimer::timeout, this, &QKDropboxSyncManager::syncFilesTimerHandler);
+        m_syncTimer->start();
+    });
+}
+
+QKDropboxSyncManager::~QKDropboxSyncManager()
+{
+    if (m_syncTimer)
+        m_syncTimer->stop();
+    QWriteLocker locker(&m_life->lock);
+    m_life->engine = nullptr;
+}
+
+void QKDropboxSyncManager::readSetup()
+{
+    const QKResult<QVariant> read = QKPropertyList::readFile(m_setupPath);
+    if (!read.ok() || read.value().typeId() != QMetaType::QVariantMap)
+        return;
+    const QVariantMap setup = read.value().toMap();
+    const QVariant dates = setup.value(ModificationDatesKey);
+    if (dates.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap map = dates.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            if (it.value().typeId() == QMetaType::QDateTime)
+                m_modificationDates.insert(it.key(), it.value().toDateTime());
+        }
+    }
+    const QVariant failed = setup.value(FailedUploadsKey);
+    if (failed.typeId() == QMetaType::QVariantList) {
+        for (const QVariant &entry : failed.toList()) {
+            const QUrl url = QUrl::fromLocalFile(entry.toString());
+            const QString relative = relativePathForURL(url);
+            // A queue entry that points outside the mirror would upload a file that is not a book.
+            if (entry.typeId() != QMetaType::QString || relative.isEmpty()) {
+                QK_LOG(QStringLiteral("Dropped queued upload outside the mirror: %1").arg(entry.toString()));
+                continue;
+            }
+            if (!m_failedFileUploads.contains(url))
+                m_failedFileUploads.append(url);
+        }
+    }
+}
+
+void QKDropboxSyncManager::save()
+{
+    QVariantMap dates;
+    QVariantList failed;
+    {
+        QMutexLocker locker(&m_mutex);
+        for (auto it = m_modificationDates.begin(); it != m_modificationDates.end(); ++it)
+            dates.insert(it.key(), it.value());
+        for (const QUrl &url : std::as_const(m_failedFileUploads))
+            failed.append(url.toLocalFile());
+    }
+    const QKResult<QByteArray> bytes
+        = QKPropertyList::write(QVariantMap {{ModificationDatesKey, dates}, {FailedUploadsKey, failed}});
+    if (!bytes.ok())
+        return;
+    QMutexLocker saving(&m_saveMutex);
+    QSaveFile file(m_setupPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(bytes.value());
+    file.commit();
+}
+
+bool QKDropboxSyncManager::isDownloadingData() const
+{
+    return syncCounter() != 0;
+}
+
+int QKDropboxSyncManager::syncCounter() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_syncCounter;
+}
+
+QHash<QString, QDateTime> QKDropboxSyncManager::modificationDates() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_modificationDates;
+}
+
+QList<QUrl> QKDropboxSyncManager::failedFileUploads() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_failedFileUploads;
+}
+
+void QKDropboxSyncManager::increment()
+{
+    QMutexLocker locker(&m_mutex);
+    ++m_syncCounter;
+}
+
+void QKDropboxSyncManager::decrement()
+{
+    bool idle = false;
+    {
+        QMutexLocker locker(&m_mutex);
+        QK_SOFT_ASSERT(m_syncCounter > 0);
+        m_syncCounter = qMax(0, m_syncCounter - 1);
+        idle = m_syncCounter == 0;
+    }
+    if (idle) {
+        scanForNewDocuments();
+        emit syncPassFinished();
+    }
+}
+
+void QKDropboxSyncManager::pause() const
+{
+    if (m_options.pageWaitMs > 0)
+        QThread::msleep(m_options.pageWaitMs);
+}
+
+void QKDropboxSyncManager::scanForNewDocuments()
+{
+    if (syncCounter() == 0)
+        QKApplicationSyncManager::scanForNewDocuments();
+}
+
+QKError QKDropboxSyncManager::createDirectory(const QUrl &url)
+{
+    if (QKError error = QKApplicationSyncManager::createDirectory(url))
+        return error;
+    createFolder(url);
+    return {};
+}
+
+void QKDropboxSyncManager::didUpdateFile(const QUrl &url)
+{
+    const QFileInfo info(url.toLocalFile());
+    if (info.isDir() && !info.isSymLink()) {
+        createFolder(url);
+        const QFileInfoList items
+            = QDir(info.filePath()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        for (const QFileInfo &item : items)
+            didUpdateFile(QUrl::fromLocalFile(item.filePath()));
+        return;
+    }
+    uploadFile(url);
+}
+
+QKError QKDropboxSyncManager::startDownloading(const QUrl &url)
+{
+    Q_UNUSED(url)
+    return {};
+}
+
+void QKDropboxSyncManager::syncFilesTimerHandler()
+{
+    if (syncCounter() != 0)
+        return;
+    QThreadPool::globalInstance()->start(guarded([this] {
+        syncFiles(QString());
+        for (const QUrl &url : failedFileUploads()) {
+            pause();
+            uploadFile(url);
+        }
+    }));
+}
+
+void QKDropboxSyncManager::listFolder(const QString &path)
+{
+    increment();
+    m_client->listFolder(
+        path, guarded([this, path](std::optional<QKDropboxClient::ListFolderResult> result, QKError error) {
+            QThreadPool::globalInstance()->start(guarded(
+                [this, path, result = std::move(result), error]() { handleListingResult(path, result, error); }));
+        }));
+}
+
+void QKDropboxSyncManager::syncFiles(const QString &path)
+{
+    listFolder(path);
+}
+
+bool QKDropboxSyncManager::isAcceptableName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0)) && !name.contains(QLatin1Char('\\'));
+}
+
+void QKDropboxSyncManager::handleListingResult(
+    const QString &path, std::optional<QKDropboxClient::ListFolderResult> result, const QKError &error)
+{
+    pause();
+    if (!result) {
+        QK_LOG(QStringLiteral("Failed to list folder at path ") + path + QStringLiteral(" due to error ")
+            + describe(error));
+        decrement();
+        return;
+    }
+    const QUrl folder = path.isEmpty() ? syncRootFolderURL() : urlForRelativePath(path);
+    if (!folder.isEmpty())
+        QDir().mkpath(folder.toLocalFile());
+
+    if (result->hasMore) {
+        increment();
+        m_client->listFolderContinue(result->cursor,
+            guarded([this, path](std::optional<QKDropboxClient::ListFolderResult> more, QKError moreError) {
+                handleListingResult(path, std::move(more), moreError);
+            }));
+    }
+    for (const QKDropboxClient::Metadata &entry : std::as_const(result->entries)) {
+        if ((entry.kind == QKDropboxClient::Metadata::File || entry.kind == QKDropboxClient::Metadata::Folder)
+            && (!isAcceptableName(entry.name) || urlForRelativePath(path + QLatin1Char('/') + entry.name).isEmpty())) {
+            QK_LOG(QStringLiteral("Refused the name \"%1\" listed in %2: it would leave the mirror")
+                       .arg(QString(entry.name).replace(QChar(0), QStringLiteral("\\0")), path));
+            continue;
+        }
+        const QString subPath = path + QLatin1Char('/') + entry.name;
+        switch (entry.kind) {
+        case QKDropboxClient::Metadata::Folder:
+            QK_LOG(QStringLiteral("Listing files at ") + subPath);
+            listFolder(subPath);
+            break;
+        case QKDropboxClient::Metadata::File: {
+            QK_LOG(QStringLiteral("Handling file at ") + subPath);
+            bool upToDate = false;
+            {
+                QMutexLocker locker(&m_mutex);
+                const auto recorded = m_modificationDates.constFind(subPath);
+                upToDate = recorded != m_modificationDates.constEnd() && entry.serverModified.isValid()
+                    && recorded->toSecsSinceEpoch() >= entry.serverModified.toSecsSinceEpoch();
+            }
+            if (upToDate) {
+                QK_LOG(subPath + QStringLiteral(" - up-to-date"));
+                continue;
+            }
+            QK_LOG(subPath + QStringLiteral(" - downloading"));
+            downloadFile(subPath);
+            break;
+        }
+        default:
+            QK_LOG(QStringLiteral("Unknown metadata type ") + entry.tag + QStringLiteral(": ") + entry.pathDisplay);
+            break;
+        }
+    }
+    decrement();
+}
+
+void QKDropboxSyncManager::downloadFile(const QString &path)
+{
+    const QUrl local = urlForRelativePath(path);
+    if (local.isEmpty()) {
+        QK_LOG(QStringLiteral("Refused to download %1: it would leave the mirror").arg(path));
+        return;
+    }
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_transfers.contains(path))
+            return; // the running transfer of this path goes on; the next pass looks again
+        m_transfers.insert(path);
+        ++m_syncCounter;
+    }
+    // The local copy stays until the whole new one replaces it.
+    m_client->download(path, local.toLocalFile(),
+        guarded([this, path, local](std::optional<QKDropboxClient::Metadata> metadata, QKError error) {
+            {
+                QMutexLocker locker(&m_mutex);
+                m_transfers.remove(path);
+            }
+            if (!metadata) {
+                QK_LOG(QStringLiteral("Failed to download file at path ") + path + QStringLiteral(" due to error ")
+                    + describe(error));
+            } else {
+                {
+                    QMutexLocker locker(&m_mutex);
+                    m_modificationDates.insert(path, metadata->serverModified);
+                }
+                save();
+                noteDidDownloadFile(local);
+            }
+            decrement();
+        }));
+}
+
+void QKDropboxSyncManager::uploadFile(const QUrl &url)
+{
+    const QFileInfo info(url.toLocalFile());
+    if (!info.exists())
+        return;
+    const QString path = relativePathForURL(url);
+    // Only regular files inside the mirror go up.
+    if (path.isEmpty() || info.isSymLink() || !info.isFile()) {
+        QK_LOG(QStringLiteral("Refused to upload %1: not a file inside the mirror").arg(info.filePath()));
+        return;
+    }
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_transfers.contains(path)) {
+            if (!m_failedFileUploads.contains(url))
+                m_failedFileUploads.append(url); // sent again by the next pass
+            return;
+        }
+        m_transfers.insert(path);
+    }
+    m_client->upload(path, info.filePath(),
+        guarded([this, path, url](std::optional<QKDropboxClient::Metadata> metadata, QKError error) {
+            bool queued = false;
+            bool dequeued = false;
+            {
+                QMutexLocker locker(&m_mutex);
+                m_transfers.remove(path);
+                if (metadata) {
+                    m_modificationDates.insert(path, metadata->serverModified);
+                    dequeued = m_failedFileUploads.removeAll(url) > 0;
+                } else if (!m_failedFileUploads.contains(url)) {
+                    m_failedFileUploads.append(url);
+                    queued = true;
+                }
+            }
+            if (metadata) {
+                save();
+                if (dequeued)
+                    save();
+                return;
+            }
+            QK_LOG(QStringLiteral("Failed to upload file at path ") + path + QStringLiteral(" - queued reupload. ")
+                + describe(error));
+            if (queued)
+                save();
+        }));
+}
+
+void QKDropboxSyncManager::createFolder(const QUrl &url)
+{
+    const QString path = relativePathForURL(url);
+    if (path.isEmpty())
+        return;
+    m_client->createFolder(path, [](std::optional<QKDropboxClient::Metadata>, QKError) {});
+}
