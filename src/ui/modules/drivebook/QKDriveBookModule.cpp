@@ -25,7 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSplitter>
+#include <QSizePolicy>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -143,16 +143,16 @@ QWidget *QKDriveBookModule::loadView()
     m_carsPopUpButton->setObjectName(QStringLiteral("carsPopUpButton"));
     m_carsPopUpButton->setOwner(this);
     m_carsPopUpButton->awakeFromNib();
-    headerLayout->addWidget(m_carsPopUpButton, 1);
+    headerLayout->addWidget(m_carsPopUpButton);
+    headerLayout->addStretch();
 
+    // Above the list and the detail both: the title with the mileage needs the width.
     QWidget *view = QKListBasedModule::loadView();
-    auto *splitter = view->findChild<QSplitter *>(QStringLiteral("splitter"));
-    QWidget *listPane = splitter ? splitter->widget(0) : nullptr;
-    if (auto *listLayout = listPane ? qobject_cast<QVBoxLayout *>(listPane->layout()) : nullptr) {
-        header->setParent(listPane);
-        listLayout->insertWidget(0, header);
-    } else {
-        header->setParent(view);
+    header->setParent(view);
+    if (auto *viewLayout = qobject_cast<QVBoxLayout *>(view->layout())) {
+        header->setContentsMargins(6, 6, 6, 0);
+        header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        viewLayout->insertWidget(0, header);
     }
     // The pop-up also rebuilds when a mileage changes; only another car rebuilds the list, so
     // the journey being edited stays selected.
