@@ -15,7 +15,9 @@
 #include "ui/views/toolbar/QKToolbarItem.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -187,6 +189,16 @@ TEST_F(DriveBookModule, ThePopUpShowsEachCarWithItsCurrentMileage)
     EXPECT_EQ(module->carsPopUpButton()->selectedCar(), big);
     EXPECT_EQ(module->selectedEntity(), journey);
     FimboTest::saveScreenshot(window.get(), QStringLiteral("drive-book-module.png"));
+
+    // The menu draws both parts of every title, widened to the longest.
+    QMenu *menu = module->carsPopUpButton()->popUpMenu();
+    menu->popup(module->carsPopUpButton()->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const int widest
+        = QFontMetrics(menu->font()).horizontalAdvance(QStringLiteral("Transit - Current mileage: 2147483842"));
+    EXPECT_GE(menu->width(), widest);
+    FimboTest::saveScreenshot(menu, QStringLiteral("drive-book-cars-menu.png"));
+    menu->hide();
 }
 
 TEST_F(DriveBookModule, WithoutACarEveryAppearanceAsksToSetOneUp)
