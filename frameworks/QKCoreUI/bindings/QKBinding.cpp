@@ -384,6 +384,12 @@ bool QKBinding::push()
         markInvalid(error.localizedDescription());
         return false;
     }
+    if (m_options.validator) {
+        if (const QString refusal = m_options.validator(leaf, value); !refusal.isEmpty()) {
+            markInvalid(refusal);
+            return false;
+        }
+    }
     m_pushing = true;
     const bool written = QKKeyValueCoding::setValueForKey(leaf, m_observer->leafKey(), value);
     m_pushing = false;

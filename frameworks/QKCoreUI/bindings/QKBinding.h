@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QKController;
@@ -26,6 +27,9 @@ struct QKBindingOptions
     // Text widgets show QKDecimal and floating-point values with exactly this many decimals
     // ("12,50"); -1 shows the value's own. What the user types is taken as typed.
     int decimals = -1;
+    // Asked before a value the user typed is written to `object`: a non-empty answer refuses
+    // the value, which is then not written; the field is marked with that answer.
+    std::function<QString(QObject *object, const QVariant &value)> validator;
 };
 
 // Binds a property of a widget to a key path of an object or controller, both ways where the

@@ -233,8 +233,9 @@ void QKInvestmentMakerViewController::addInvestmentItem(QObject *)
     m_account->investments()->addItem(investment);
 
     m_selectedItems = lines;
+    // The investment remembers its lines, so removing it frees them again.
     for (QKPotentialInvestmentItem *line : std::as_const(m_selectedItems))
-        line->setIsInvestment_Temp(true);
+        investment->addSourceItem(line);
 
     if (m_delegate && (!m_delegateIsObject || m_delegateObject))
         m_delegate->investmentMakerViewController(this, investment, m_selectedItems);

@@ -16,6 +16,8 @@
 #include "ui/modules/bank/QKBankStatementsModule.h"
 #include "ui/modules/cashier/QKCashierModule.h"
 #include "ui/modules/contacts/QKAddressBookModule.h"
+#include "ui/modules/drivebook/QKDriveBookModule.h"
+#include "ui/modules/investments/QKInvestmentsModule.h"
 #include "ui/modules/invoicebook/QKInvoiceBookModule.h"
 #include "ui/modules/invoices/QKReceivedInvoicesModule.h"
 #include "ui/modules/invoices/QKSentInvoicesModule.h"
@@ -34,12 +36,8 @@ const QList<QKModuleClass> &QKModule::availableModules()
         QKModuleClass::of<QKBankStatementsModule>(),
         QKModuleClass::of<QKCashierModule>(),
         QKModuleClass::of<QKStorageModule>(),
-        QKModuleClass::placeholder(
-            QStringLiteral("QKInvestmentsModule"), [] { return Localized("Investments"); },
-            QStringLiteral("Investments"), true),
-        QKModuleClass::placeholder(
-            QStringLiteral("QKDriveBookModule"), [] { return Localized("Journey Log"); }, QStringLiteral("DriveBook"),
-            true),
+        QKModuleClass::of<QKInvestmentsModule>(),
+        QKModuleClass::of<QKDriveBookModule>(),
         QKModuleClass::of<QKAddressBookModule>(),
         QKModuleClass::of<QKPrintingModule>(),
         QKModuleClass::of<QKPrintEditorModule>(),

@@ -2,6 +2,7 @@
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/bank/QKBankStatement.h"
+#include "FimboCore/model/investments/QKInvestmentItem.h"
 #include "FimboCore/model/preferences/QKCashflowSubtype.h"
 #include "FimboCore/store/QKEntityDescription.h"
 
@@ -27,6 +28,7 @@ void QKBankStatementItem::describeEntity(QKEntityDescription &entity)
     entity.attribute("secondDecimalValue", &QKBankStatementItem::m_secondDecimalValue).setDefaultValue(zero);
     entity.attribute("isInvestment", &QKBankStatementItem::m_isInvestment).setDefaultValue(false);
     entity.toOne("bankStatement", &QKBankStatementItem::m_bankStatement).setInverse("items");
+    entity.toOne("investment", &QKBankStatementItem::m_investment).setInverse("bankStatementItems");
     entity.setSearchableKeys({QStringLiteral("text")});
 }
 

@@ -11,8 +11,10 @@ class QKAccount;
 class QKBankStatement;
 class QKCashflowSubtype;
 class QKEntityDescription;
+class QKInvestmentItem;
 
 Q_MOC_INCLUDE("FimboCore/model/bank/QKBankStatement.h")
+Q_MOC_INCLUDE("FimboCore/model/investments/QKInvestmentItem.h")
 Q_MOC_INCLUDE("FimboCore/model/preferences/QKCashflowSubtype.h")
 
 // One movement of a bank statement: money in (itemType 0) or out (1) with its text, subtype
@@ -33,6 +35,7 @@ class QKBankStatementItem : public QKObject, public QKPotentialInvestmentItem
     Q_PROPERTY(QKDecimal VAT READ VAT NOTIFY priceChanged STORED false)
     Q_PROPERTY(QKDecimal VATInclusive READ VATInclusive NOTIFY priceChanged STORED false)
     Q_PROPERTY(QKBankStatement *bankStatement READ bankStatement NOTIFY bankStatementChanged)
+    Q_PROPERTY(QKInvestmentItem *investment READ investment NOTIFY investmentChanged)
     Q_PROPERTY(int index READ index NOTIFY indexChanged STORED false)
 
 public:
@@ -76,6 +79,8 @@ public:
     QKAccount *account() const override { return QKObject::account(); }
 
     QKBankStatement *bankStatement() const { return m_bankStatement; }
+    // The investment the item went into, when it is known.
+    QKInvestmentItem *investment() const { return m_investment; }
     int index() const;
 
 signals:
@@ -87,6 +92,7 @@ signals:
     void secondDecimalValueChanged();
     void isInvestmentChanged();
     void bankStatementChanged();
+    void investmentChanged();
     void indexChanged();
 
 protected:
@@ -101,4 +107,5 @@ private:
     QKDecimal m_secondDecimalValue;
     bool m_isInvestment = false;
     QKBankStatement *m_bankStatement = nullptr;
+    QKInvestmentItem *m_investment = nullptr;
 };

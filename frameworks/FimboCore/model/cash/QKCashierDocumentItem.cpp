@@ -2,6 +2,7 @@
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/cash/QKCashierDocument.h"
+#include "FimboCore/model/investments/QKInvestmentItem.h"
 #include "FimboCore/store/QKEntityDescription.h"
 
 QKCashierDocumentItem::QKCashierDocumentItem(QKManagedObjectContext *context)
@@ -23,6 +24,7 @@ void QKCashierDocumentItem::describeEntity(QKEntityDescription &entity)
     entity.attribute("index", &QKCashierDocumentItem::m_index).setDefaultValue(0);
     entity.attribute("isInvestment", &QKCashierDocumentItem::m_isInvestment).setDefaultValue(false);
     entity.toOne("document", &QKCashierDocumentItem::m_document).setInverse("items");
+    entity.toOne("investment", &QKCashierDocumentItem::m_investment).setInverse("cashierDocumentItems");
     entity.setSearchableKeys({QStringLiteral("text")});
 }
 

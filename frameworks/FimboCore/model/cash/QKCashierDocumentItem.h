@@ -13,8 +13,10 @@
 class QKAccount;
 class QKCashierDocument;
 class QKEntityDescription;
+class QKInvestmentItem;
 
 Q_MOC_INCLUDE("FimboCore/model/cash/QKCashierDocument.h")
+Q_MOC_INCLUDE("FimboCore/model/investments/QKInvestmentItem.h")
 
 // One line of a cash-register document: a VAT-inclusive price at a VAT rate.
 class QKCashierDocumentItem : public QKObject, public QKPotentialInvestmentItem, public QKPrintedObjectItem
@@ -27,6 +29,7 @@ class QKCashierDocumentItem : public QKObject, public QKPotentialInvestmentItem,
     Q_PROPERTY(bool isInvestment READ isInvestment WRITE setIsInvestment NOTIFY isInvestmentChanged)
     Q_PROPERTY(bool isInvestment_Temp READ isInvestment WRITE setIsInvestment NOTIFY isInvestmentChanged STORED false)
     Q_PROPERTY(QKCashierDocument *document READ document NOTIFY documentChanged)
+    Q_PROPERTY(QKInvestmentItem *investment READ investment NOTIFY investmentChanged)
     Q_PROPERTY(QKDecimal VATExclusive READ VATExclusive NOTIFY amountsChanged STORED false)
     Q_PROPERTY(QKDecimal VAT READ VAT NOTIFY amountsChanged STORED false)
     Q_PROPERTY(QKDecimal VATInclusive READ VATInclusive NOTIFY amountsChanged STORED false)
@@ -56,6 +59,8 @@ public:
     QKAccount *account() const override { return QKObject::account(); }
 
     QKCashierDocument *document() const { return m_document; }
+    // The investment the line went into, when it is known.
+    QKInvestmentItem *investment() const { return m_investment; }
 
     // The price split at the document's date (a non-payer's lines carry no VAT).
     const QKLineAmounts &amounts() const;
@@ -78,6 +83,7 @@ signals:
     void indexChanged();
     void isInvestmentChanged();
     void documentChanged();
+    void investmentChanged();
     void amountsChanged();
 
 protected:
@@ -93,6 +99,7 @@ private:
     qint32 m_index = 0;
     bool m_isInvestment = false;
     QKCashierDocument *m_document = nullptr;
+    QKInvestmentItem *m_investment = nullptr;
 
     mutable QKLineAmountsCache m_amounts;
 };

@@ -45,13 +45,13 @@ void QKCar::removeJourney(QKCarItem *journey)
     QK_SOFT_CHECK(managedObjectContext()->deleteObject(journey));
 }
 
-qint32 QKCar::currentMileage() const
+qint64 QKCar::currentMileage() const
 {
-    // Wraps like the 32-bit sum the log has always shown, without signed-overflow UB.
-    quint32 mileage = quint32(m_initialMileage);
+    // 64-bit: the sum of 32-bit readings and distances never wraps.
+    qint64 mileage = m_initialMileage;
     for (const QKCarItem *journey : m_journeys)
-        mileage += quint32(journey->miles());
-    return qint32(mileage);
+        mileage += journey->distance();
+    return mileage;
 }
 
 void QKCar::valueDidChange(const QByteArray &key)
@@ -69,6 +69,9 @@ void QKCar::valueDidChange(const QByteArray &key)
 
 QVariant QKCar::valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *context) const
 {
-    const QString title = QKPrintLocalized("Journey Log of %@", QKPrintableFieldValues::language(context), m_name);
+    // The heading names the vehicle by its name and its licence number.
+    QString title = QKPrintLocalized("Journey Log of %@", QKPrintableFieldValues::language(context), m_name);
+    if (!m_licenseNumber.isEmpty())
+        title += QStringLiteral(" \u2013 ") + m_licenseNumber;
     return QKPrintableFieldValues::ofOverview(account(), title, field);
 }

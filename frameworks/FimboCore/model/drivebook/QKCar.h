@@ -23,7 +23,7 @@ class QKCar : public QKObject, public QKCarLikeObject, public QKPrintableObject
     Q_PROPERTY(QString licenseNumber READ licenseNumber WRITE setLicenseNumber NOTIFY licenseNumberChanged)
     Q_PROPERTY(qint32 initialMileage READ initialMileage WRITE setInitialMileage NOTIFY initialMileageChanged)
     Q_PROPERTY(QList<QKCarItem *> journeys READ journeys NOTIFY journeysChanged)
-    Q_PROPERTY(qint32 currentMileage READ currentMileage NOTIFY currentMileageChanged STORED false)
+    Q_PROPERTY(qint64 currentMileage READ currentMileage NOTIFY currentMileageChanged STORED false)
     Q_PROPERTY(QKDriveBook *driveBook READ driveBook NOTIFY driveBookChanged)
 
 public:
@@ -46,8 +46,8 @@ public:
     void addJourney(QKCarItem *journey);
     // Removes and deletes the journey.
     void removeJourney(QKCarItem *journey);
-    // The initial mileage plus every journey's distance (32-bit arithmetic, as the log shows it).
-    qint32 currentMileage() const;
+    // The initial mileage plus every journey's distance.
+    qint64 currentMileage() const;
 
     QKDriveBook *driveBook() const { return m_driveBook; }
 

@@ -44,7 +44,9 @@ public:
     void setMileageBefore(qint32 v) { setAttribute(m_mileageBefore, v, "mileageBefore"); }
     qint32 mileageAfter() const { return m_mileageAfter; }
     void setMileageAfter(qint32 v) { setAttribute(m_mileageAfter, v, "mileageAfter"); }
-    qint32 miles() const { return m_mileageAfter - m_mileageBefore; }
+    // The distance as the 32-bit field of the log; distance() is exact for any two readings.
+    qint32 miles() const { return qint32(quint32(m_mileageAfter) - quint32(m_mileageBefore)); }
+    qint64 distance() const { return qint64(m_mileageAfter) - qint64(m_mileageBefore); }
     QString from() const { return m_from; }
     void setFrom(const QString &v) { setAttribute(m_from, v, "from"); }
     QString to() const { return m_to; }

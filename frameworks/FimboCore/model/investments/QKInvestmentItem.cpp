@@ -1,7 +1,11 @@
 #include "FimboCore/model/investments/QKInvestmentItem.h"
 
 #include "FimboCore/model/account/QKAccount.h"
+#include "FimboCore/model/bank/QKBankStatementItem.h"
+#include "FimboCore/model/cash/QKCashierDocumentItem.h"
 #include "FimboCore/model/investments/QKInvestments.h"
+#include "FimboCore/model/investments/QKPotentialInvestmentItem.h"
+#include "FimboCore/model/invoicing/QKInvoiceItem.h"
 #include "FimboCore/money/QKMoneyRounding.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "QKCore/QKToday.h"
@@ -45,6 +49,9 @@ void QKInvestmentItem::describeEntity(QKEntityDescription &entity)
     entity.attribute("writtenOff", &QKInvestmentItem::m_writtenOff).setDefaultValue(zero);
     entity.attribute("lastWriteOffDate", &QKInvestmentItem::m_lastWriteOffDate).setOptional();
     entity.toOne("investments", &QKInvestmentItem::m_investments).setInverse("items");
+    entity.toMany("invoiceItems", &QKInvestmentItem::m_invoiceItems).setInverse("investment");
+    entity.toMany("cashierDocumentItems", &QKInvestmentItem::m_cashierDocumentItems).setInverse("investment");
+    entity.toMany("bankStatementItems", &QKInvestmentItem::m_bankStatementItems).setInverse("investment");
     entity.setSearchableKeys({QStringLiteral("itemID"), QStringLiteral("text")});
 }
 
@@ -97,6 +104,37 @@ void QKInvestmentItem::writeOff(const QDateTime &moment)
 {
     setWrittenOff(m_writtenOff.adding(currentWriteOffAmount(), QKMoneyRounding::exact()));
     setLastWriteOffDate(moment);
+}
+
+void QKInvestmentItem::addSourceItem(QKPotentialInvestmentItem *line)
+{
+    if (!line)
+        return;
+    line->setIsInvestment_Temp(true);
+    if (auto *item = dynamic_cast<QKInvoiceItem *>(line); item && !m_invoiceItems.contains(item))
+        insertIntoToMany("invoiceItems", item);
+    else if (auto *item = dynamic_cast<QKCashierDocumentItem *>(line); item && !m_cashierDocumentItems.contains(item))
+        insertIntoToMany("cashierDocumentItems", item);
+    else if (auto *item = dynamic_cast<QKBankStatementItem *>(line); item && !m_bankStatementItems.contains(item))
+        insertIntoToMany("bankStatementItems", item);
+}
+
+QList<QKPotentialInvestmentItem *> QKInvestmentItem::sourceItems() const
+{
+    QList<QKPotentialInvestmentItem *> lines;
+    for (QKInvoiceItem *item : m_invoiceItems)
+        lines.append(item);
+    for (QKCashierDocumentItem *item : m_cashierDocumentItems)
+        lines.append(item);
+    for (QKBankStatementItem *item : m_bankStatementItems)
+        lines.append(item);
+    return lines;
+}
+
+void QKInvestmentItem::releaseSourceItems()
+{
+    for (QKPotentialInvestmentItem *line : sourceItems())
+        line->setIsInvestment_Temp(false);
 }
 
 void QKInvestmentItem::valueDidChange(const QByteArray &key)

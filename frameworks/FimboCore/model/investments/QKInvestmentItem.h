@@ -6,11 +6,16 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 class QKAccount;
+class QKBankStatementItem;
+class QKCashierDocumentItem;
 class QKEntityDescription;
 class QKInvestments;
+class QKInvoiceItem;
+class QKPotentialInvestmentItem;
 
 Q_MOC_INCLUDE("FimboCore/model/investments/QKInvestments.h")
 
@@ -68,6 +73,13 @@ public:
 
     QKInvestments *investments() const { return m_investments; }
 
+    // Marks the line as invested and remembers that it went into this investment.
+    void addSourceItem(QKPotentialInvestmentItem *line);
+    // The lines the investment was made of; an investment of an older store knows none.
+    QList<QKPotentialInvestmentItem *> sourceItems() const;
+    // Clears the invested mark of every line it was made of, so they can be invested again.
+    void releaseSourceItems();
+
 signals:
     void textChanged();
     void dateChanged();
@@ -97,4 +109,8 @@ private:
     QKDecimal m_writtenOff;
     QDateTime m_lastWriteOffDate;
     QKInvestments *m_investments = nullptr;
+    // One list per kind of line: a relationship reaches one entity type.
+    QList<QKInvoiceItem *> m_invoiceItems;
+    QList<QKCashierDocumentItem *> m_cashierDocumentItems;
+    QList<QKBankStatementItem *> m_bankStatementItems;
 };

@@ -41,6 +41,8 @@ void QKInvestments::removeItem(QKInvestmentItem *item)
 {
     if (!item || !m_items.contains(item))
         return;
+    // Its lines may go into another investment; the links themselves go with the item.
+    item->releaseSourceItems();
     removeFromToMany("items", item);
     QK_SOFT_CHECK(managedObjectContext()->deleteObject(item));
 }

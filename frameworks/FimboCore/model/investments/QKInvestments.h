@@ -24,7 +24,7 @@ public:
     const QList<QKInvestmentItem *> &items() const { return m_items; }
     // Appends the investment; one without a number gets the next free one ("%05i").
     void addItem(QKInvestmentItem *item);
-    // Removes and deletes it; the lines it was made of stay marked as invested.
+    // Removes and deletes it; the lines it was made of are no longer marked as invested.
     void removeItem(QKInvestmentItem *item);
 
 signals:

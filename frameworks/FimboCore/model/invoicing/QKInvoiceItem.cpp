@@ -2,6 +2,7 @@
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/contacts/QKContact.h"
+#include "FimboCore/model/investments/QKInvestmentItem.h"
 #include "FimboCore/model/invoicing/QKInvoice.h"
 #include "FimboCore/model/invoicing/QKSale.h"
 #include "FimboCore/store/QKEntityDescription.h"
@@ -32,6 +33,7 @@ void QKInvoiceItem::describeEntity(QKEntityDescription &entity)
     entity.attribute("isInvestment", &QKInvoiceItem::m_isInvestment).setDefaultValue(false);
     entity.attribute("excludeFromVATSummary", &QKInvoiceItem::m_excludeFromVATSummary).setDefaultValue(false);
     entity.toOne("invoice", &QKInvoiceItem::m_invoice).setInverse("items");
+    entity.toOne("investment", &QKInvoiceItem::m_investment).setInverse("invoiceItems");
     entity.toOne("sale", &QKInvoiceItem::m_sale).setDeleteRule(QKDeleteRule::Cascade);
     entity.toOne("storageItem", &QKInvoiceItem::m_storageItem);
     entity.setSearchableKeys({QStringLiteral("text")});

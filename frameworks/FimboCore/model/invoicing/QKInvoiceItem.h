@@ -13,10 +13,12 @@
 
 class QKAccount;
 class QKEntityDescription;
+class QKInvestmentItem;
 class QKInvoice;
 class QKSale;
 class QKStorageItem;
 
+Q_MOC_INCLUDE("FimboCore/model/investments/QKInvestmentItem.h")
 Q_MOC_INCLUDE("FimboCore/model/invoicing/QKInvoice.h")
 Q_MOC_INCLUDE("FimboCore/model/invoicing/QKSale.h")
 Q_MOC_INCLUDE("FimboCore/model/storage/QKStorageItem.h")
@@ -43,6 +45,7 @@ class QKInvoiceItem : public QKObject, public QKPotentialInvestmentItem, public 
     Q_PROPERTY(QKSale *sale READ sale WRITE setSale NOTIFY saleChanged)
     Q_PROPERTY(bool hasSale READ hasSale WRITE setHasSale NOTIFY saleChanged STORED false)
     Q_PROPERTY(QKInvoice *invoice READ invoice NOTIFY invoiceChanged)
+    Q_PROPERTY(QKInvestmentItem *investment READ investment NOTIFY investmentChanged)
     Q_PROPERTY(QKStorageItem *storageItem READ storageItem WRITE setStorageItem NOTIFY storageItemChanged)
     Q_PROPERTY(QKDecimal VATExclusive READ VATExclusive NOTIFY amountsChanged STORED false)
     Q_PROPERTY(QKDecimal VAT READ VAT NOTIFY amountsChanged STORED false)
@@ -92,6 +95,8 @@ public:
     void setHasSale(bool hasSale);
 
     QKInvoice *invoice() const { return m_invoice; }
+    // The investment the line went into, when it is known.
+    QKInvestmentItem *investment() const { return m_investment; }
 
     QKStorageItem *storageItem() const { return m_storageItem; }
     void setStorageItem(QKStorageItem *item);
@@ -126,6 +131,7 @@ signals:
     void excludeFromVATSummaryChanged();
     void saleChanged();
     void invoiceChanged();
+    void investmentChanged();
     void storageItemChanged();
     void amountsChanged();
 
@@ -150,6 +156,7 @@ private:
     bool m_isInvestment = false;
     bool m_excludeFromVATSummary = false;
     QKInvoice *m_invoice = nullptr;
+    QKInvestmentItem *m_investment = nullptr;
     QKStorageItem *m_storageItem = nullptr;
     mutable QMetaObject::Connection m_saleConnection;
     mutable QMetaObject::Connection m_saleDestroyedConnection;

@@ -37,9 +37,9 @@ QKBuiltInTemplateLayout::QKBuiltInTemplateLayout(
 QSizeF QKBuiltInTemplateLayout::sheetSize(QKPrintTemplateType type, QKPaperSizeType paper)
 {
     const QSizeF portrait = QKPaperSizeTypePaperSize(paper);
-    // The invoice book and the storage print their overviews on landscape paper.
-    const bool landscape
-        = type == QKPrintTemplateType::InvoicesOverview || type == QKPrintTemplateType::StorageOverview;
+    // The invoice book, the storage and the journey log print their overviews on landscape paper.
+    const bool landscape = type == QKPrintTemplateType::InvoicesOverview || type == QKPrintTemplateType::StorageOverview
+        || type == QKPrintTemplateType::JourneyLog;
     return landscape ? portrait.transposed() : portrait;
 }
 
@@ -47,7 +47,8 @@ const QList<QKPrintTemplateType> &QKBuiltInTemplateLayout::layoutTypes()
 {
     static const QList<QKPrintTemplateType> types = {QKPrintTemplateType::Invoice, QKPrintTemplateType::DeliveryNote,
         QKPrintTemplateType::CashReceipt, QKPrintTemplateType::CashierDocument, QKPrintTemplateType::JobOffer,
-        QKPrintTemplateType::AdvanceBill, QKPrintTemplateType::InvoicesOverview, QKPrintTemplateType::StorageOverview};
+        QKPrintTemplateType::AdvanceBill, QKPrintTemplateType::InvoicesOverview, QKPrintTemplateType::StorageOverview,
+        QKPrintTemplateType::JourneyLog};
     return types;
 }
 
@@ -136,7 +137,8 @@ QVariantMap QKBuiltInTemplateLayout::dictionary()
 {
     if (!layoutTypes().contains(m_type))
         return {};
-    if (m_type == QKPrintTemplateType::InvoicesOverview || m_type == QKPrintTemplateType::StorageOverview)
+    if (m_type == QKPrintTemplateType::InvoicesOverview || m_type == QKPrintTemplateType::StorageOverview
+        || m_type == QKPrintTemplateType::JourneyLog)
         overview();
     else
         document(contentsOfType(m_type));

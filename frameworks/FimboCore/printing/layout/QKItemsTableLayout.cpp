@@ -1,5 +1,7 @@
 #include "FimboCore/printing/layout/QKItemsTableLayout.h"
 
+#include "FimboCore/model/drivebook/QKCar.h"
+#include "FimboCore/model/drivebook/QKCarItem.h"
 #include "FimboCore/model/invoicing/QKCurrency.h"
 #include "FimboCore/model/invoicing/QKObjectWithCurrency.h"
 #include "FimboCore/model/invoicing/QKSale.h"
@@ -12,14 +14,18 @@
 #include "FimboCore/printing/layout/QKPrintContext.h"
 #include "FimboCore/printing/model/QKContextItemsElement.h"
 #include "FimboCore/printing/model/QKInvoicesOverviewPrintSetup.h"
+#include "FimboCore/printing/model/QKJourneyLogPrintSetup.h"
 #include "FimboCore/printing/model/QKPrintableObject.h"
 #include "FimboCore/printing/model/QKPrintedObjectItem.h"
 #include "FimboCore/printing/model/QKStorageOverviewPrintSetup.h"
 #include "QKCore/QKLog.h"
+#include "QKCore/QKToday.h"
 
 #include <QDate>
 #include <QFontMetricsF>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 #include <optional>
 
@@ -53,6 +59,14 @@ Label headerLabel(Column column)
         return Label::StoragePurchasePrice;
     case Column::SellPrice:
         return Label::StorageSellPrice;
+    case Column::MileageBefore:
+        return Label::MileageBefore;
+    case Column::MileageAfter:
+        return Label::MileageAfter;
+    case Column::Distance:
+        return Label::Distance;
+    case Column::RunningTotal:
+        return Label::RunningTotal;
     case Column::Total:
         break;
     }
@@ -149,6 +163,12 @@ QString cellText(Column column, const QKPrintedObjectItem &item, const QKPrintCo
         return withForeignCurrency(context.amountText(item.VATExclusive()), item, context);
     case Column::VAT:
         return withForeignCurrency(context.amountText(item.VAT()), item, context);
+    case Column::MileageBefore:
+    case Column::MileageAfter:
+    case Column::Distance:
+    case Column::RunningTotal:
+        // The journey log's own columns; no document line has them.
+        return QString();
     case Column::Total:
         break;
     }
@@ -205,6 +225,10 @@ QKItemsTableLayout::QKItemsTableLayout(const QKContextItemsElement &element, con
 {
     if (context.templateType() == QKPrintTemplateType::StorageOverview) {
         makeStorageOverview(element, context);
+        return;
+    }
+    if (context.templateType() == QKPrintTemplateType::JourneyLog) {
+        makeJourneyLog(context);
         return;
     }
     const QKPrintableObject *object = context.printedObject();
@@ -266,8 +290,15 @@ QKItemsTableLayout::QKItemsTableLayout(const QKContextItemsElement &element, con
             row.append(cellText(column, *item, context, pricesIncludeVAT));
         cells.append(row);
     }
-    measureColumns(cells, headers);
+    makeRows(cells, headers);
 
+    if (prices && context.paysVAT() && element.showsVATSummary())
+        makeSummary(context);
+}
+
+void QKItemsTableLayout::makeRows(const QList<QStringList> &cells, const QStringList &headers)
+{
+    measureColumns(cells, headers);
     QList<bool> numeric;
     for (Column column : std::as_const(m_columns))
         numeric.append(isNumeric(column));
@@ -275,9 +306,51 @@ QKItemsTableLayout::QKItemsTableLayout(const QKContextItemsElement &element, con
     m_rows.reserve(cells.size());
     for (const QStringList &row : std::as_const(cells))
         m_rows.push_back(makeRow(row, m_widths, numeric, m_itemFont, false));
+}
 
-    if (prices && context.paysVAT() && element.showsVATSummary())
-        makeSummary(context);
+void QKItemsTableLayout::makeJourneyLog(const QKPrintContext &context)
+{
+    m_columns = {Column::Date, Column::Text, Column::MileageBefore, Column::MileageAfter, Column::Distance,
+        Column::RunningTotal};
+    const QStringList headers {context.label(Label::OverviewDate), context.label(Label::JourneyRoute),
+        context.label(Label::MileageBefore), context.label(Label::MileageAfter), context.label(Label::Distance),
+        context.label(Label::RunningTotal)};
+
+    // The months of one year the sheet chose; without its choice (the template editor's
+    // preview) the whole current year.
+    const auto *car = dynamic_cast<const QKCar *>(context.printedObject());
+    const auto *chosen = dynamic_cast<const QKJourneyLogPrintSetup *>(context.setup().additionalContext());
+    const int year = chosen && chosen->year() != 0 ? chosen->year() : QKToday::date().year();
+    const QKMonth months = chosen ? chosen->months() : QKMonth::allMonths();
+    QList<const QKCarItem *> journeys;
+    if (car) {
+        for (const QKCarItem *journey : car->journeys()) {
+            if (journey->date().year() == year && months.contains(journey->date().month()))
+                journeys.append(journey);
+        }
+    }
+    std::stable_sort(journeys.begin(), journeys.end(), [](const QKCarItem *a, const QKCarItem *b) {
+        return a->date() != b->date() ? a->date() < b->date() : a->mileageBefore() < b->mileageBefore();
+    });
+
+    const QLocale &locale = context.locale();
+    QList<QStringList> cells;
+    cells.reserve(journeys.size() + 1);
+    // 64-bit: a sum of 32-bit distances never wraps.
+    qint64 total = 0;
+    for (const QKCarItem *journey : std::as_const(journeys)) {
+        QString route = journey->from();
+        if (!journey->to().isEmpty())
+            route += (route.isEmpty() ? QString() : QStringLiteral(" \u2013 ")) + journey->to();
+        if (!journey->purpose().isEmpty())
+            route += (route.isEmpty() ? QString() : QStringLiteral("\n")) + journey->purpose();
+        total += journey->distance();
+        cells.append({context.dateText(journey->date()), route, locale.toString(journey->mileageBefore()),
+            locale.toString(journey->mileageAfter()), locale.toString(journey->distance()), locale.toString(total)});
+    }
+    // The total distance closes the table.
+    cells.append({QString(), context.label(Label::ItemTotal), QString(), QString(), locale.toString(total), QString()});
+    makeRows(cells, headers);
 }
 
 void QKItemsTableLayout::makeStorageOverview(const QKContextItemsElement &, const QKPrintContext &context)

@@ -18,6 +18,8 @@ class QKItemsTableLayout
 public:
     // Number, Date and Company are the invoices overview's: one row per invoice or advance bill.
     // PurchasePrice and SellPrice are the storage overview's, one row per storage item.
+    // The journey log has a row per journey: Date, Text (route and purpose), the two readings,
+    // the distance and the distance so far.
     enum class Column {
         Text,
         Count,
@@ -30,7 +32,11 @@ public:
         Date,
         Company,
         PurchasePrice,
-        SellPrice
+        SellPrice,
+        MileageBefore,
+        MileageAfter,
+        Distance,
+        RunningTotal,
     };
 
     struct Row
@@ -81,6 +87,8 @@ public:
     const QFont &itemFont() const { return m_itemFont; }
 
 private:
+    void makeJourneyLog(const QKPrintContext &context);
+    void makeRows(const QList<QStringList> &cells, const QStringList &headers);
     void measureColumns(const QList<QStringList> &cells, const QStringList &headers);
     Row makeRow(const QStringList &texts, const QList<qreal> &widths, const QList<bool> &numeric, const QFont &font,
         bool isHeader) const;

@@ -69,6 +69,11 @@ const Words labelWords[] = {
     {"Nákupní cena", "Nákupná cena", "Purchase price", "Einkaufspreis"},
     {"Prodejní cena", "Predajná cena", "Selling price", "Verkaufspreis"},
     {"Hodnota skladu", "Hodnota skladu", "Stock value", "Lagerwert"},
+    {"Trasa a účel jízdy", "Trasa a účel jazdy", "Route and purpose", "Strecke und Zweck"},
+    {"Stav tachometru před", "Stav tachometra pred", "Odometer before", "Kilometerstand vorher"},
+    {"Stav tachometru po", "Stav tachometra po", "Odometer after", "Kilometerstand nachher"},
+    {"Ujeto km", "Najazdené km", "Distance", "Gefahrene km"},
+    {"Celkem km", "Spolu km", "Running total", "Summe km"},
 };
 
 // Indexed by the raw value of QKPrintableDocumentField.
@@ -156,7 +161,7 @@ QLocale QKPrintLabels::locale(const QString &language)
 
 QString QKPrintLabels::text(Label label, const QString &language)
 {
-    static_assert(std::size(labelWords) == StorageValue + 1, "one entry per label");
+    static_assert(std::size(labelWords) == RunningTotal + 1, "one entry per label");
     return pick(labelWords[label], normalizedLanguage(language));
 }
 

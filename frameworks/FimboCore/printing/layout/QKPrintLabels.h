@@ -61,6 +61,12 @@ public:
         StoragePurchasePrice,
         StorageSellPrice,
         StorageValue,
+        // The journey log's columns.
+        JourneyRoute,
+        MileageBefore,
+        MileageAfter,
+        Distance,
+        RunningTotal,
     };
 
     QKPrintLabels() = delete;

@@ -122,8 +122,8 @@ public:
     virtual void prepareAndInsertDuplicatedEntity(QKObject *entity) = 0;
     virtual void removeEntity(QKObject *entity) = 0;
 
-    // Actions.
-    void createListItem(QObject *sender = nullptr);
+    // Actions. A module whose new items need something first (a chosen car) asks for it here.
+    virtual void createListItem(QObject *sender = nullptr);
     void duplicate(QObject *sender = nullptr);
     void changeItemID(QObject *sender = nullptr);
     void removeSelectedItem(QObject *sender = nullptr);

@@ -1,7 +1,10 @@
 #include "FimboCore/model/investments/QKInvestments.h"
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKAccountStore.h"
+#include "FimboCore/model/bank/QKBankStatementItem.h"
+#include "FimboCore/model/cash/QKCashierDocumentItem.h"
 #include "FimboCore/model/investments/QKInvestmentItem.h"
+#include "FimboCore/model/invoicing/QKInvoiceItem.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 
 #include <QTemporaryDir>
@@ -131,4 +134,50 @@ TEST_F(QKInvestmentsTest, DictionaryRoundTripAndTheStore)
     EXPECT_EQ(loaded->items().first()->writtenOff(), item->writtenOff());
     EXPECT_EQ(loaded->items().first()->currentWriteOffAmount(), item->currentWriteOffAmount());
     EXPECT_EQ(loaded->items().first()->lastWriteOffDate(), item->lastWriteOffDate());
+}
+
+TEST_F(QKInvestmentsTest, RemovingAnInvestmentFreesTheLinesItWasMadeOfAfterAReopen)
+{
+    auto *invoiceLine = new QKInvoiceItem(account);
+    auto *cashLine = new QKCashierDocumentItem(account);
+    auto *bankLine = new QKBankStatementItem(account);
+    auto *otherLine = new QKInvoiceItem(account);
+    otherLine->setIsInvestment(true);
+    QKInvestmentItem *investment = newInvestment(QKDecimal(60000), 3, QKInvestmentItemType::StraightLine);
+    for (QKPotentialInvestmentItem *line : QList<QKPotentialInvestmentItem *> {invoiceLine, cashLine, bankLine})
+        investment->addSourceItem(line);
+    EXPECT_TRUE(invoiceLine->isInvestment() && cashLine->isInvestment() && bankLine->isInvestment());
+    EXPECT_EQ(bankLine->investment(), investment);
+    // An investment of an older store knows no lines: removing it frees nothing.
+    QKInvestmentItem *older = newInvestment(QKDecimal(45000), 2, QKInvestmentItemType::StraightLine);
+    ASSERT_FALSE(context->save());
+
+    QKResult<std::unique_ptr<QKManagedObjectContext>> reopened = QKAccountStore::openStore(context->storePath());
+    ASSERT_TRUE(reopened.ok());
+    QKAccount *again = QKAccount::accountInManagedObjectContext(reopened.value().get());
+    const QList<QKInvestmentItem *> items = again->investments()->items();
+    ASSERT_EQ(items.size(), 2);
+    ASSERT_EQ(items[0]->sourceItems().size(), 3);
+    again->investments()->removeItem(items[1]);
+    again->investments()->removeItem(items[0]);
+    ASSERT_FALSE(reopened.value()->save());
+
+    QKResult<std::unique_ptr<QKManagedObjectContext>> last = QKAccountStore::openStore(context->storePath());
+    ASSERT_TRUE(last.ok());
+    QKManagedObjectContext *store = last.value().get();
+    EXPECT_TRUE(QKAccount::accountInManagedObjectContext(store)->investments()->items().isEmpty());
+    int invested = 0;
+    int lines = 0;
+    auto count = [&](const auto &objects) {
+        for (const auto *object : objects) {
+            ++lines;
+            invested += object->isInvestment() ? 1 : 0;
+        }
+    };
+    count(store->fetchObjects<QKInvoiceItem>());
+    count(store->fetchObjects<QKCashierDocumentItem>());
+    count(store->fetchObjects<QKBankStatementItem>());
+    EXPECT_EQ(lines, 4);
+    EXPECT_EQ(invested, 1) << "only the line of no investment stays marked";
+    (void)older;
 }

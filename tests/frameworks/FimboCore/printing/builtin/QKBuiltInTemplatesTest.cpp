@@ -224,6 +224,7 @@ TEST_F(QKBuiltInTemplatesTest, EachTypeHasTheElementsItsDocumentNeeds)
             {Field::DateOfTaxableSupply}},
         {QKPrintTemplateType::InvoicesOverview, false, true, true, false, {Field::Title}, {}},
         {QKPrintTemplateType::StorageOverview, false, true, true, false, {Field::Title}, {}},
+        {QKPrintTemplateType::JourneyLog, false, true, true, false, {Field::Title}, {}},
     };
     ASSERT_EQ(expectations.size(), QKBuiltInTemplates::templateTypes().size());
     for (const Expectation &expected : expectations) {
