@@ -215,6 +215,7 @@ TEST_F(NewUserWalk, ACzechUserSetsUpTheCompanyInvoicesACustomerAndPrintsIt)
     ASSERT_NE(contacts, nullptr);
     QTest::mouseClick(contacts->view()->findChild<QPushButton *>(QStringLiteral("addButton")), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return contacts->selectedEntity() != nullptr; }, FimboTest::patience));
+    EXPECT_EQ(contacts->selectedEntity()->name(), QStringLiteral("Bez názvu")) << "a new contact is named in Czech";
     QWidget *contactView = contacts->view();
     typeInto(contacts->nameField(), QStringLiteral("Účetní kancelář Růžičková s.r.o."));
     typeInto(contactView->findChild<QLineEdit *>(QStringLiteral("icoField")), QStringLiteral("12345679"));
