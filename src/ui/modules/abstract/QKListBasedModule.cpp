@@ -239,7 +239,7 @@ void QKListBasedModule::createListItem(QObject *)
     if (!commitPendingEdits())
         return;
     if (!requiresUserSelectedItemID()) {
-        createListItemWithItemID(QStringLiteral("Untitled"));
+        createListItemWithItemID(Localized("Untitled"));
         return;
     }
     const int year = QKToday::date().year();
@@ -274,7 +274,7 @@ void QKListBasedModule::duplicate(QObject *)
     if (!commitPendingEdits())
         return;
     if (!requiresUserSelectedItemID()) {
-        duplicateListItemWithItemID(original, QStringLiteral("Untitled"));
+        duplicateListItemWithItemID(original, Localized("Untitled"));
         return;
     }
     // The copy is made of the item selected now, whatever the list does while the sheet is open.
