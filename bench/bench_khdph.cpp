@@ -1,7 +1,8 @@
 // The VAT control statement on a book of 20,000 invoices and 5,000 cash documents of one year:
 // the statement of one quarter from a freshly loaded book (no totals computed yet; target: at
 // most 200 ms), printed beside the time to total the same documents' VAT alone, the floor any
-// statement stands on.
+// statement stands on. On the same book, each of the printing module's four overviews of the
+// whole year up to its first page, laid out and painted (target: at most 300 ms each).
 
 #include "FimboCore/khdph/QKKH_DPHGenerator.h"
 #include "FimboCore/model/account/QKAccount.h"
@@ -18,13 +19,23 @@
 #include "FimboCore/model/preferences/QKCzechLocaleSpecificPreferencesData.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
 #include "FimboCore/money/QKMoneyRounding.h"
+#include "FimboCore/printing/builtin/QKBuiltInTemplates.h"
+#include "FimboCore/printing/model/QKCashflowOverviewPrintSetup.h"
+#include "FimboCore/printing/model/QKIncomeExpenseOverviewPrintSetup.h"
+#include "FimboCore/printing/model/QKPrintPreferences.h"
+#include "FimboCore/printing/model/QKPrintSetup.h"
+#include "FimboCore/printing/model/QKPrintTemplateType.h"
+#include "FimboCore/printing/model/QKVATOverviewPrintSetup.h"
+#include "FimboCore/printing/model/QKYearlyOverviewPrintSetup.h"
+#include "FimboCore/printing/output/QKPrintDocument.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
 
 #include <cstdio>
 #include <memory>
@@ -185,11 +196,69 @@ void BM_VATTotalOfTheSameQuarter(benchmark::State &state)
 }
 BENCHMARK(BM_VATTotalOfTheSameQuarter)->Args({20000, 5000})->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The overview of the whole year from a freshly loaded book to its first page as an image.
+void BM_OverviewOfAYearToItsFirstPage(benchmark::State &state)
+{
+    QKBuiltInTemplates::registerAsDefaultTemplateProvider();
+    const auto type = QKPrintTemplateType(state.range(2));
+    static const char *const names[] = {"income and expense", "cash flow", "VAT", "yearly"};
+    const char *name = names[int(type) - int(QKPrintTemplateType::IncomeExpenseOverview)];
+    QElapsedTimer clock;
+    qint64 total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto book = std::make_unique<Book>(int(state.range(0)), int(state.range(1)));
+        std::unique_ptr<QKOverviewPrintSetup> choice;
+        if (type == QKPrintTemplateType::YearlyOverview) {
+            auto yearly = std::make_unique<QKYearlyOverviewPrintSetup>();
+            yearly->setYear(Year);
+            choice = std::move(yearly);
+        } else {
+            std::unique_ptr<QKPeriodOverviewPrintSetup> period;
+            if (type == QKPrintTemplateType::IncomeExpenseOverview)
+                period = std::make_unique<QKIncomeExpenseOverviewPrintSetup>();
+            else if (type == QKPrintTemplateType::CashflowOverview)
+                period = std::make_unique<QKCashflowOverviewPrintSetup>();
+            else
+                period = std::make_unique<QKVATOverviewPrintSetup>();
+            period->setYear(Year);
+            period->setMonths(QKMonth::allMonths());
+            choice = std::move(period);
+        }
+        state.ResumeTiming();
+        clock.start();
+        QKPrintSetup setup(book->account);
+        setup.setAdditionalContext(choice.get());
+        setup.setRequiresLandscapePaperOrientation(type == QKPrintTemplateType::CashflowOverview);
+        QKPrintTemplate *printTemplate = book->account->printPreferences()->defaultTemplateOfType(type);
+        setup.setPrintTemplate(printTemplate);
+        QKPrintDocument document(setup, printTemplate);
+        const QImage page = document.pageImage(0, 72);
+        benchmark::DoNotOptimize(page.width());
+        total += clock.nsecsElapsed();
+        state.PauseTiming();
+        choice.reset();
+        book.reset();
+        state.ResumeTiming();
+    }
+    char what[96];
+    std::snprintf(what, sizeof what, "%s overview of a year to its first page", name);
+    report(state, what, total, 300);
+}
+BENCHMARK(BM_OverviewOfAYearToItsFirstPage)
+    ->Args({20000, 5000, int(QKPrintTemplateType::IncomeExpenseOverview)})
+    ->Args({20000, 5000, int(QKPrintTemplateType::CashflowOverview)})
+    ->Args({20000, 5000, int(QKPrintTemplateType::VATOverview)})
+    ->Args({20000, 5000, int(QKPrintTemplateType::YearlyOverview)})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
+    // The overviews paint with fonts.
+    QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

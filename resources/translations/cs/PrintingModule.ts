@@ -119,5 +119,69 @@
         <source>Year:</source>
         <translation>Rok:</translation>
     </message>
+    <message>
+        <source>Cash In</source>
+        <translation>Příjmy pokladny</translation>
+    </message>
+    <message>
+        <source>Cash Out</source>
+        <translation>Výdaje pokladny</translation>
+    </message>
+    <message>
+        <source>Expense Base</source>
+        <translation>Základ výdajů</translation>
+    </message>
+    <message>
+        <source>Expense VAT</source>
+        <translation>DPH výdajů</translation>
+    </message>
+    <message>
+        <source>Further deductions</source>
+        <translation>Další odčitatelné položky</translation>
+    </message>
+    <message>
+        <source>Income Base</source>
+        <translation>Základ příjmů</translation>
+    </message>
+    <message>
+        <source>Income VAT</source>
+        <translation>DPH příjmů</translation>
+    </message>
+    <message>
+        <source>Input Base</source>
+        <translation>Základ na vstupu</translation>
+    </message>
+    <message>
+        <source>Input VAT</source>
+        <translation>DPH na vstupu</translation>
+    </message>
+    <message>
+        <source>Investments written off</source>
+        <translation>Odpisy investic</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Měsíc</translation>
+    </message>
+    <message>
+        <source>Output Base</source>
+        <translation>Základ na výstupu</translation>
+    </message>
+    <message>
+        <source>Output VAT</source>
+        <translation>DPH na výstupu</translation>
+    </message>
+    <message>
+        <source>Tax base</source>
+        <translation>Základ daně</translation>
+    </message>
+    <message>
+        <source>VAT Due</source>
+        <translation>Vlastní daňová povinnost</translation>
+    </message>
+    <message>
+        <source>VAT Rate</source>
+        <translation>Sazba DPH</translation>
+    </message>
 </context>
 </TS>

@@ -14,6 +14,8 @@
 #include "FimboCore/model/invoicing/QKSentInvoice.h"
 #include "FimboCore/model/preferences/QKCustomField.h"
 #include "FimboCore/money/QKVariableSymbol.h"
+#include "FimboCore/printing/model/QKOverviewPrintSetup.h"
+#include "FimboCore/printing/model/QKPrintSetup.h"
 #include "FimboCore/printing/model/QKPrintableFieldValues.h"
 #include "FimboCore/store/QKChangeGuard.h"
 #include "FimboCore/store/QKEntityDescription.h"
@@ -302,9 +304,11 @@ void QKAccount::valueDidChange(const QByteArray &key)
         emit containersChanged();
 }
 
-QVariant QKAccount::valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *) const
+QVariant QKAccount::valueForPrintableField(QKPrintableDocumentField field, const QKPrintSetup *context) const
 {
-    return QKPrintableFieldValues::ofOverview(this, QString(), field);
+    // An overview of the account is headed by what it shows.
+    const QKOverviewPrintSetup *overview = context ? context->additionalContext() : nullptr;
+    return QKPrintableFieldValues::ofOverview(this, overview ? overview->overviewTitle() : QString(), field);
 }
 
 QList<QKPrintTemplateType> QKAccount::allowedPrintTemplateTypes() const

@@ -37,9 +37,9 @@ QKBuiltInTemplateLayout::QKBuiltInTemplateLayout(
 QSizeF QKBuiltInTemplateLayout::sheetSize(QKPrintTemplateType type, QKPaperSizeType paper)
 {
     const QSizeF portrait = QKPaperSizeTypePaperSize(paper);
-    // The invoice book, the storage and the journey log print their overviews on landscape paper.
+    // The invoice book, the storage, the journey log and the cash flow print on landscape paper.
     const bool landscape = type == QKPrintTemplateType::InvoicesOverview || type == QKPrintTemplateType::StorageOverview
-        || type == QKPrintTemplateType::JourneyLog;
+        || type == QKPrintTemplateType::JourneyLog || type == QKPrintTemplateType::CashflowOverview;
     return landscape ? portrait.transposed() : portrait;
 }
 
@@ -48,7 +48,8 @@ const QList<QKPrintTemplateType> &QKBuiltInTemplateLayout::layoutTypes()
     static const QList<QKPrintTemplateType> types = {QKPrintTemplateType::Invoice, QKPrintTemplateType::DeliveryNote,
         QKPrintTemplateType::CashReceipt, QKPrintTemplateType::CashierDocument, QKPrintTemplateType::JobOffer,
         QKPrintTemplateType::AdvanceBill, QKPrintTemplateType::InvoicesOverview, QKPrintTemplateType::StorageOverview,
-        QKPrintTemplateType::JourneyLog};
+        QKPrintTemplateType::JourneyLog, QKPrintTemplateType::IncomeExpenseOverview,
+        QKPrintTemplateType::CashflowOverview, QKPrintTemplateType::VATOverview, QKPrintTemplateType::YearlyOverview};
     return types;
 }
 
@@ -137,8 +138,7 @@ QVariantMap QKBuiltInTemplateLayout::dictionary()
 {
     if (!layoutTypes().contains(m_type))
         return {};
-    if (m_type == QKPrintTemplateType::InvoicesOverview || m_type == QKPrintTemplateType::StorageOverview
-        || m_type == QKPrintTemplateType::JourneyLog)
+    if (int(m_type) >= int(QKPrintTemplateType::StorageOverview))
         overview();
     else
         document(contentsOfType(m_type));

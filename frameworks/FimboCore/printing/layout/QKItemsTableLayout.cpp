@@ -15,6 +15,7 @@
 #include "FimboCore/printing/model/QKContextItemsElement.h"
 #include "FimboCore/printing/model/QKInvoicesOverviewPrintSetup.h"
 #include "FimboCore/printing/model/QKJourneyLogPrintSetup.h"
+#include "FimboCore/printing/model/QKOverviewPrintSetup.h"
 #include "FimboCore/printing/model/QKPrintableObject.h"
 #include "FimboCore/printing/model/QKPrintedObjectItem.h"
 #include "FimboCore/printing/model/QKStorageOverviewPrintSetup.h"
@@ -231,6 +232,16 @@ QKItemsTableLayout::QKItemsTableLayout(const QKContextItemsElement &element, con
         makeJourneyLog(context);
         return;
     }
+    switch (context.templateType()) {
+    case QKPrintTemplateType::IncomeExpenseOverview:
+    case QKPrintTemplateType::CashflowOverview:
+    case QKPrintTemplateType::VATOverview:
+    case QKPrintTemplateType::YearlyOverview:
+        makeAccountOverview(context);
+        return;
+    default:
+        break;
+    }
     const QKPrintableObject *object = context.printedObject();
     QList<const QKPrintedObjectItem *> items = object ? object->printedItems() : QList<const QKPrintedObjectItem *>();
     const bool overview = context.templateType() == QKPrintTemplateType::InvoicesOverview;
@@ -351,6 +362,23 @@ void QKItemsTableLayout::makeJourneyLog(const QKPrintContext &context)
     // The total distance closes the table.
     cells.append({QString(), context.label(Label::ItemTotal), QString(), QString(), locale.toString(total), QString()});
     makeRows(cells, headers);
+}
+
+void QKItemsTableLayout::makeAccountOverview(const QKPrintContext &context)
+{
+    const auto *choice = dynamic_cast<const QKOverviewPrintSetup *>(context.setup().additionalContext());
+    if (!choice)
+        return;
+    const QKOverviewTable table = choice->tableForAccount(context.setup().account());
+    if (table.isEmpty())
+        return;
+    for (qsizetype i = 0; i < table.headers.size(); ++i)
+        m_columns.append(table.numeric.value(i) ? Column::Total : Column::Text);
+    measureColumns(table.rows, table.headers);
+    m_header = makeRow(table.headers, m_widths, table.numeric, m_headerFont, true);
+    m_rows.reserve(table.rows.size());
+    for (const QStringList &row : table.rows)
+        m_rows.push_back(makeRow(row, m_widths, table.numeric, m_itemFont, false));
 }
 
 void QKItemsTableLayout::makeStorageOverview(const QKContextItemsElement &, const QKPrintContext &context)

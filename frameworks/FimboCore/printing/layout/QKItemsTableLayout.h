@@ -96,6 +96,8 @@ private:
     // The storage overview: the items the print setup chooses, in the storage's order, and a
     // closing row with the value of the goods in stock at both prices.
     void makeStorageOverview(const QKContextItemsElement &element, const QKPrintContext &context);
+    // The account's overviews (types 103 to 106): the table their print setup makes.
+    void makeAccountOverview(const QKPrintContext &context);
 
     qreal m_width = 0;
     QFont m_headerFont;

@@ -3,3 +3,8 @@
 QKOverviewPrintSetup::QKOverviewPrintSetup(QObject *parent)
     : QObject(parent)
 { }
+
+QKOverviewTable QKOverviewPrintSetup::tableForAccount(const QKAccount *) const
+{
+    return {};
+}

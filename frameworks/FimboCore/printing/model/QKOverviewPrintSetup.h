@@ -1,14 +1,26 @@
 #pragma once
 
+#include "FimboCore/printing/model/QKOverviewTable.h"
+
 #include <QObject>
+#include <QString>
+
+class QKAccount;
 
 // The additional context of an overview print (QKPrintSetup::additionalContext): what the
 // overview's sheet or the printing module lets the user choose. Subclasses are plain value
-// holders whose properties the sheets bind to.
+// holders whose properties the sheets bind to; the printing module's overviews also say what
+// they print of an account.
 class QKOverviewPrintSetup : public QObject
 {
     Q_OBJECT
 
 public:
     explicit QKOverviewPrintSetup(QObject *parent = nullptr);
+
+    // The printed heading; empty for an overview that takes its title elsewhere.
+    virtual QString overviewTitle() const { return QString(); }
+    // The rows and totals of `account` for the choices made; empty for an overview whose rows
+    // are printed items.
+    virtual QKOverviewTable tableForAccount(const QKAccount *account) const;
 };

@@ -2,6 +2,8 @@
 
 #include "QKCore/QKToday.h"
 
+#include <QStringList>
+
 QKPeriodOverviewPrintSetup::QKPeriodOverviewPrintSetup(QObject *parent)
     : QKOverviewPrintSetup(parent)
     , m_year(QKToday::date().year())
@@ -21,4 +23,12 @@ void QKPeriodOverviewPrintSetup::setMonths(QKMonth months)
         return;
     m_months = months;
     emit changed();
+}
+
+QString QKPeriodOverviewPrintSetup::periodText() const
+{
+    QStringList months;
+    for (int month : m_months.months())
+        months.append(QString::number(month));
+    return QStringLiteral("%1 (%2)").arg(m_year).arg(months.join(QStringLiteral(", ")));
 }

@@ -1,6 +1,10 @@
 #include "FimboCore/printing/model/QKYearlyOverviewPrintSetup.h"
 
+#include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/investments/QKInvestmentItem.h"
+#include "FimboCore/money/QKMoneyRounding.h"
+#include "FimboCore/printing/model/QKOverviewDocuments.h"
+#include "QKCore/Localized.h"
 #include "QKCore/QKToday.h"
 
 QKYearlyOverviewPrintSetup::QKYearlyOverviewPrintSetup(QObject *parent)
@@ -40,4 +44,40 @@ void QKYearlyOverviewPrintSetup::setInvestmentItems(const QList<QKInvestmentItem
     for (QKInvestmentItem *item : items)
         m_investmentItems.append(item);
     emit changed();
+}
+
+QString QKYearlyOverviewPrintSetup::overviewTitle() const
+{
+    return Localized("Yearly Overview") + QLatin1Char(' ') + QString::number(m_year);
+}
+
+QKOverviewTable QKYearlyOverviewPrintSetup::tableForAccount(const QKAccount *account) const
+{
+    const bool paysVAT = account && account->paysVAT();
+    QKDecimal income;
+    QKDecimal expenses;
+    QKOverviewDocuments::forEach(
+        account, QDate(m_year, 1, 1), QDate(m_year, 12, 31), [&](const QKOverviewDocuments::Document &document) {
+            const QKDecimal amount = paysVAT ? document.base : QKOverviewDocuments::add(document.base, document.vat);
+            QKDecimal &sum = document.isIncome ? income : expenses;
+            sum = QKOverviewDocuments::add(sum, amount);
+        });
+    QKDecimal writeOff;
+    for (const QKInvestmentItem *item : investmentItems())
+        writeOff = QKOverviewDocuments::add(writeOff, item->currentWriteOffAmount());
+    const QKDecimal deduction(m_taxDeduction);
+    const QKDecimal base = income.subtracting(expenses, QKMoneyRounding::exact())
+                               .subtracting(writeOff, QKMoneyRounding::exact())
+                               .subtracting(deduction, QKMoneyRounding::exact());
+    QKOverviewTable table;
+    table.headers = {Localized("Item"), Localized("Amount")};
+    table.numeric = {false, true};
+    table.rows = {
+        {Localized("Income"), QKOverviewDocuments::moneyText(income)},
+        {Localized("Expenses"), QKOverviewDocuments::moneyText(expenses)},
+        {Localized("Investments written off"), QKOverviewDocuments::moneyText(writeOff)},
+        {Localized("Further deductions"), QKOverviewDocuments::moneyText(deduction)},
+        {Localized("Tax base"), QKOverviewDocuments::moneyText(base)},
+    };
+    return table;
 }

@@ -225,6 +225,10 @@ TEST_F(QKBuiltInTemplatesTest, EachTypeHasTheElementsItsDocumentNeeds)
         {QKPrintTemplateType::InvoicesOverview, false, true, true, false, {Field::Title}, {}},
         {QKPrintTemplateType::StorageOverview, false, true, true, false, {Field::Title}, {}},
         {QKPrintTemplateType::JourneyLog, false, true, true, false, {Field::Title}, {}},
+        {QKPrintTemplateType::IncomeExpenseOverview, false, true, true, false, {Field::Title}, {}},
+        {QKPrintTemplateType::CashflowOverview, false, true, true, false, {Field::Title}, {}},
+        {QKPrintTemplateType::VATOverview, false, true, true, false, {Field::Title}, {}},
+        {QKPrintTemplateType::YearlyOverview, false, true, true, false, {Field::Title}, {}},
     };
     ASSERT_EQ(expectations.size(), QKBuiltInTemplates::templateTypes().size());
     for (const Expectation &expected : expectations) {
@@ -345,13 +349,11 @@ TEST_F(QKBuiltInTemplatesTest, PrintPreferencesAndTheEditorGetTheLayoutsForTheAc
     EXPECT_EQ(custom->templateType(), QKPrintTemplateType::CashReceipt);
     EXPECT_EQ(elementsOf<QKAddressElement>(custom).size(), 2);
 
-    // Types without a built-in layout keep the model's empty template.
-    EXPECT_TRUE(QKBuiltInTemplates::dictionaryRepresentation(
-        QKPrintTemplateType::YearlyOverview, QKBuiltInTemplateStyle::Classic, QKPaperSizeType::A4)
-                    .isEmpty());
-    EXPECT_TRUE(preferences->builtInTemplateOfType(QKPrintTemplateType::YearlyOverview, QKBuiltInTemplateStyle::Classic)
-                    ->elements()
-                    .isEmpty());
+    // Every type has its layout now, the account's overviews too.
+    EXPECT_FALSE(
+        preferences->builtInTemplateOfType(QKPrintTemplateType::YearlyOverview, QKBuiltInTemplateStyle::Classic)
+            ->elements()
+            .isEmpty());
 }
 
 TEST(QKBuiltInTemplateStylePreviewTest, EveryStyleHasAPreviewImage)
