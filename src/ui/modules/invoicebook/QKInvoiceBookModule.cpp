@@ -224,9 +224,12 @@ void QKInvoiceBookModule::_searchForInvoices(const QString &text, int paidStatus
 void QKInvoiceBookModule::_reloadOutline()
 {
     _outlineModel->reloadData();
+    // Expanded before the year rows span: while any row spans, the tree view's layout looks up
+    // every row of the book in its spanning set through a temporary persistent index, most of
+    // the cost of expanding 25,000 rows. Spanning afterwards marks the laid-out year rows only.
+    _outlineView->expandAll();
     for (int row = 0; row < _years.size(); ++row)
         _outlineView->setFirstColumnSpanned(row, QModelIndex(), true);
-    _outlineView->expandAll();
 }
 
 void QKInvoiceBookModule::updateTotalsTextField()

@@ -39,8 +39,34 @@ void QKInvoiceBookOutlineModel::buildChildren(Node &node)
         child.item = m_module->childOfItem(i, node.item);
         child.parent = &node;
         child.row = i;
-        if (m_module->isItemExpandable(child.item))
+        if (child.item.isYear())
+            buildInvoices(child);
+        else if (m_module->isItemExpandable(child.item))
             buildChildren(child);
+    }
+}
+
+void QKInvoiceBookOutlineModel::buildInvoices(Node &year)
+{
+    // The year's invoices are read as one list: asking the module row by row looks the year up
+    // and copies its list once per invoice, the larger part of a filter change in a big book.
+    const QList<QKInvoice *> invoices = m_module->searchResults(year.item.year);
+    year.children.resize(size_t(invoices.size()));
+    for (qsizetype i = 0; i < invoices.size(); ++i) {
+        Node &child = year.children[size_t(i)];
+        child.item = QKInvoiceBookModule::Item::ofInvoice(invoices.at(i));
+        child.parent = &year;
+        child.row = int(i);
+        const QList<QKAdvanceBill *> bills = invoices.at(i)->advanceBills();
+        if (bills.isEmpty())
+            continue;
+        child.children.resize(size_t(bills.size()));
+        for (qsizetype b = 0; b < bills.size(); ++b) {
+            Node &bill = child.children[size_t(b)];
+            bill.item = QKInvoiceBookModule::Item::ofAdvanceBill(bills.at(b));
+            bill.parent = &child;
+            bill.row = int(b);
+        }
     }
 }
 

@@ -49,6 +49,7 @@ private:
     };
 
     void buildChildren(Node &node);
+    void buildInvoices(Node &year);
     const Node *nodeForIndex(const QModelIndex &index) const;
     QIcon imageNamed(const QString &name) const;
 

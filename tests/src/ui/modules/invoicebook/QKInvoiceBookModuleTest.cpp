@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -237,6 +238,15 @@ TEST_F(InvoiceBook, YearsNewestFirstReceivedBeforeSentAndTheFiltersNarrowWhatIsS
         SCOPED_TRACE(testing::Message() << c.received << c.sent << c.paid << c.unpaid);
         setFilters(c.received, c.sent, c.paid, c.unpaid);
         EXPECT_EQ(shownRows(), c.rows);
+        // A year's title runs across the row as laid out, past its own column; an invoice's does not.
+        QTreeView *view = module->outlineView();
+        for (int row = 0; row < model()->rowCount(); ++row) {
+            const QModelIndex year = model()->index(row, 0);
+            EXPECT_GT(view->visualRect(year).width(), view->columnWidth(0)) << row;
+            if (model()->rowCount(year) > 0) {
+                EXPECT_LE(view->visualRect(model()->index(0, 0, year)).width(), view->columnWidth(0)) << row;
+            }
+        }
     }
 
     // Nothing chosen: an empty tree and every sum at zero with two decimals.
