@@ -48,6 +48,11 @@ QKBankStatementFileImportWindowController::QKBankStatementFileImportWindowContro
 
 QKBankStatementFileImportWindowController::~QKBankStatementFileImportWindowController()
 {
+    // The file's rows die with the file, after this class's own members: the row controller must
+    // not call back into them meanwhile.
+    if (m_controller)
+        QObject::disconnect(m_controller, nullptr, this, nullptr);
+    m_file.reset();
     if (m_tableView)
         m_tableView->setModel(nullptr);
 }

@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <openssl/provider.h>
 
 using Certificate = QKCzechLocaleSpecificPreferencesData::EET::Certificate;
@@ -83,6 +87,12 @@ TEST(QKEETCertificateTest, AFileNeedingTheMissingLegacyProviderSaysSoInsteadOfBl
     if (OSSL_PROVIDER_available(nullptr, "legacy"))
         GTEST_SKIP() << "the legacy provider is already loaded in this process";
     {
+#if defined(__SANITIZE_ADDRESS__)
+        // OpenSSL keeps what its failed attempts to load the provider allocated, for the process's
+        // life; the leak checker is not to count that as ours.
+        __lsan_disable();
+        const auto checkLeaksAgain = qScopeGuard([] { __lsan_enable(); });
+#endif
         QTemporaryDir noModules;
         const QByteArray previous = qgetenv("OPENSSL_MODULES");
         qputenv("OPENSSL_MODULES", QFile::encodeName(noModules.path()));
