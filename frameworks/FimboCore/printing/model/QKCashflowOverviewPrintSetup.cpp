@@ -1,12 +1,10 @@
 #include "FimboCore/printing/model/QKCashflowOverviewPrintSetup.h"
 
 #include "FimboCore/model/account/QKAccount.h"
-#include "FimboCore/model/account/QKCashier.h"
 #include "FimboCore/model/bank/QKBank.h"
 #include "FimboCore/model/bank/QKBankAccount.h"
 #include "FimboCore/model/bank/QKBankStatement.h"
-#include "FimboCore/model/cash/QKCashierDocument.h"
-#include "FimboCore/printing/model/QKOverviewDocuments.h"
+#include "FimboCore/overviews/QKOverviewDocuments.h"
 #include "QKCore/Localized.h"
 
 QKCashflowOverviewPrintSetup::QKCashflowOverviewPrintSetup(QObject *parent)
@@ -35,12 +33,7 @@ QKOverviewTable QKCashflowOverviewPrintSetup::tableForAccount(const QKAccount *a
         const QDate from = firstDayOfMonth(month);
         const QDate until = lastDayOfMonth(month);
         QList<QKDecimal> sums(totals.size());
-        if (account && account->cashier())
-            for (const QKCashierDocument *document : account->cashier()->allDocuments())
-                if (document->date() >= from && document->date() <= until) {
-                    const int at = document->isExpense() ? 1 : 0;
-                    sums[at] = QKOverviewDocuments::add(sums[at], document->total());
-                }
+        QKOverviewDocuments::cashTotals(account, from, until, sums[0], sums[1]);
         for (int b = 0; b < bankAccounts.size(); ++b)
             for (const QKBankStatement *statement : bankAccounts[b]->bankStatements())
                 if (statement->date() >= from && statement->date() <= until) {

@@ -1,6 +1,6 @@
 #include "FimboCore/printing/model/QKIncomeExpenseOverviewPrintSetup.h"
 
-#include "FimboCore/printing/model/QKOverviewDocuments.h"
+#include "FimboCore/overviews/QKOverviewDocuments.h"
 #include "QKCore/Localized.h"
 
 #include <QLocale>

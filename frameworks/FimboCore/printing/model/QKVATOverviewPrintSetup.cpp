@@ -1,7 +1,7 @@
 #include "FimboCore/printing/model/QKVATOverviewPrintSetup.h"
 
 #include "FimboCore/money/QKMoneyRounding.h"
-#include "FimboCore/printing/model/QKOverviewDocuments.h"
+#include "FimboCore/overviews/QKOverviewDocuments.h"
 #include "QKCore/Localized.h"
 
 #include <map>

@@ -3,7 +3,7 @@
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/investments/QKInvestmentItem.h"
 #include "FimboCore/money/QKMoneyRounding.h"
-#include "FimboCore/printing/model/QKOverviewDocuments.h"
+#include "FimboCore/overviews/QKOverviewDocuments.h"
 #include "QKCore/Localized.h"
 #include "QKCore/QKToday.h"
 

@@ -1,4 +1,4 @@
-#include "FimboCore/printing/model/QKOverviewDocuments.h"
+#include "FimboCore/overviews/QKOverviewDocuments.h"
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKCashier.h"
@@ -73,5 +73,18 @@ void QKOverviewDocuments::forEach(
         for (const QKCashierDocument *document : cashier->allDocuments())
             if (inPeriod(document->date()))
                 visit(documentOf(document->totals(), !document->isExpense(), true, document->date(), nullptr, home));
+    }
+}
+
+void QKOverviewDocuments::cashTotals(
+    const QKAccount *account, const QDate &from, const QDate &until, QKDecimal &in, QKDecimal &out)
+{
+    if (!account || !account->cashier())
+        return;
+    for (const QKCashierDocument *document : account->cashier()->allDocuments()) {
+        if (document->date() < from || document->date() > until)
+            continue;
+        QKDecimal &sum = document->isExpense() ? out : in;
+        sum = add(sum, document->total());
     }
 }

@@ -36,6 +36,10 @@ public:
     static void forEach(const QKAccount *account, const QDate &from, const QDate &until,
         const std::function<void(const Document &)> &visit);
 
+    // Money in and out of the cash register within [from, until]: the documents' amounts paid.
+    static void cashTotals(
+        const QKAccount *account, const QDate &from, const QDate &until, QKDecimal &in, QKDecimal &out);
+
     // Money as the overviews print it: two decimals, grouped.
     static QString moneyText(const QKDecimal &amount);
     static QKDecimal add(const QKDecimal &a, const QKDecimal &b);
