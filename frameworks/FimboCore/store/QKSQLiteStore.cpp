@@ -981,28 +981,28 @@ QKError QKSQLiteStore::writeObject(QKObject *object, bool insert,
         return noPosition;
     };
 
-    // Column index → what goes in it, in statement order.
-    std::vector<int> written;
-    if (insert) {
-        written = columns.insertColumns;
-    } else {
+    // Column index → what goes in it, in statement order. An insert writes its entity's fixed
+    // list, read in place: one allocation less for each of a large save's rows.
+    std::vector<int> changedColumns;
+    const std::vector<int> &written = insert ? columns.insertColumns : changedColumns;
+    if (!insert) {
         for (int slot : state.dirtyAttributes())
-            written.push_back(columns.attributeColumns[size_t(slot)]);
+            changedColumns.push_back(columns.attributeColumns[size_t(slot)]);
         for (int slot : state.dirtyRelationships()) {
             if (columns.toOneColumns[size_t(slot)] < 0)
                 continue;
-            written.push_back(columns.toOneColumns[size_t(slot)]);
+            changedColumns.push_back(columns.toOneColumns[size_t(slot)]);
             const QKRelationshipDescription *relationship = entity->relationships()[size_t(slot)];
             if (columns.positionColumns[size_t(slot)] >= 0 && !relationship->toOne().target(object))
-                written.push_back(columns.positionColumns[size_t(slot)]);
+                changedColumns.push_back(columns.positionColumns[size_t(slot)]);
         }
         for (const auto &[slot, position] : newPositions) {
             Q_UNUSED(position);
-            written.push_back(columns.positionColumns[size_t(slot)]);
+            changedColumns.push_back(columns.positionColumns[size_t(slot)]);
         }
-        std::sort(written.begin(), written.end());
-        written.erase(std::unique(written.begin(), written.end()), written.end());
-        if (written.empty())
+        std::sort(changedColumns.begin(), changedColumns.end());
+        changedColumns.erase(std::unique(changedColumns.begin(), changedColumns.end()), changedColumns.end());
+        if (changedColumns.empty())
             return {};
     }
 
@@ -1040,9 +1040,11 @@ QKError QKSQLiteStore::writeObject(QKObject *object, bool insert,
     int rc = SQLITE_OK;
     if (insert) {
         rc = sqlite3_bind_int64(statement, parameter++, state.objectID());
-        const QByteArray name = entity->name().toLatin1();
+        if (columns.entityName.isEmpty())
+            columns.entityName = entity->name().toLatin1();
+        const QByteArray &name = columns.entityName;
         if (rc == SQLITE_OK)
-            rc = sqlite3_bind_text(statement, parameter++, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(statement, parameter++, name.constData(), int(name.size()), SQLITE_STATIC);
     }
     const auto &attributes = entity->attributes();
     const auto &relationships = entity->relationships();
@@ -1084,6 +1086,16 @@ QKError QKSQLiteStore::writeObject(QKObject *object, bool insert,
     return stepToEnd(statement, QKManagedObjectContext::SaveFailedError, saveDescription());
 }
 
+bool QKSQLiteStore::isTableEmpty(const Table &table)
+{
+    QKResult<sqlite3_stmt *> statement = cachedStatement("SELECT 1 FROM " + quoted(table.name) + " LIMIT 1");
+    if (!statement)
+        return false;
+    const bool empty = sqlite3_step(statement.value()) == SQLITE_DONE;
+    sqlite3_reset(statement.value());
+    return empty;
+}
+
 QKError QKSQLiteStore::save(QKManagedObjectContext *context)
 {
     auto fail = [this](int rc) { return sqliteError(rc, QKManagedObjectContext::SaveFailedError, saveDescription()); };
@@ -1117,7 +1129,10 @@ QKError QKSQLiteStore::save(QKManagedObjectContext *context)
                 positions[element].append({inverseSlot, i});
         }
     };
-    for (QKObject *object : std::as_const(context->m_inserted)) {
+    // In ID order, which is row order and near enough allocation order: walked in the set's hash
+    // order instead, every object of a large save is a cache miss, a cost growing with the save.
+    const QList<QKObject *> inserted = context->insertedObjects();
+    for (QKObject *object : inserted) {
         for (const QKRelationshipDescription *relationship : object->storeState().entity()->relationships()) {
             if (relationship->isToMany())
                 collect(object, relationship);
@@ -1146,10 +1161,30 @@ QKError QKSQLiteStore::save(QKManagedObjectContext *context)
         if ((error = stepToEnd(table.remove, QKManagedObjectContext::SaveFailedError, saveDescription())))
             break;
     }
+    // A table that starts empty and takes many rows gets its indexes built once after the rows
+    // instead of kept up row by row: each indexed row would otherwise land on a random leaf of
+    // every index, a cost per row that grows with the table. Dropped inside the transaction, so
+    // a failed save gives them back with the rollback.
+    QList<Table *> rebuiltIndexes;
+    if (!error && largeSave) {
+        QHash<Table *, qsizetype> insertedRows;
+        for (QKObject *object : inserted)
+            ++insertedRows[&tableOf(object->storeState().entity())];
+        for (auto it = insertedRows.cbegin(); it != insertedRows.cend() && !error; ++it) {
+            Table *table = it.key();
+            if (it.value() <= 2000 || !isTableEmpty(*table))
+                continue;
+            for (const Column &column : table->columns) {
+                if (column.kind == Column::ToOne
+                    && (error = execute("DROP INDEX IF EXISTS " + quoted(table->name + '_' + column.name))))
+                    break;
+            }
+            rebuiltIndexes.append(table);
+        }
+    }
     if (!error) {
         // In ID order, which is row order: each row lands beside the one before instead of on a
         // random page of a table larger than the page cache.
-        const QList<QKObject *> inserted = context->insertedObjects();
         for (QKObject *object : inserted) {
             if ((error = writeObject(object, true, positions, {})))
                 break;
@@ -1167,6 +1202,12 @@ QKError QKSQLiteStore::save(QKManagedObjectContext *context)
             if (object->storeState().lifecycle() == QKObjectStoreState::Lifecycle::Registered
                 && !context->m_updated.contains(object))
                 error = writeObject(object, false, positions, {});
+        }
+    }
+    for (const Table *table : std::as_const(rebuiltIndexes)) {
+        for (const QString &statement : indexStatements(*table)) {
+            if (error || (error = execute(statement.toUtf8())))
+                break;
         }
     }
     const qint64 nextObjectID = context->m_nextObjectID;

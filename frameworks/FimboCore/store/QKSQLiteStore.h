@@ -87,6 +87,8 @@ private:
         std::vector<int> positionColumns; // by relationship slot, -1 when none
         std::vector<int> insertColumns;
         sqlite3_stmt *insert = nullptr;
+        // The "entity" column's value, bound to every insert.
+        QByteArray entityName;
     };
     struct Table
     {
@@ -109,6 +111,7 @@ private:
     QKError damaged(const QString &detail) const;
     QString columnDefinition(const Table &table, const Column &column) const;
     QStringList indexStatements(const Table &table) const;
+    bool isTableEmpty(const Table &table);
 
     QKError execute(const char *sql);
     QKError execute(const QByteArray &sql) { return execute(sql.constData()); }

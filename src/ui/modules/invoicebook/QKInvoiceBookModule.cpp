@@ -224,10 +224,20 @@ void QKInvoiceBookModule::_searchForInvoices(const QString &text, int paidStatus
 void QKInvoiceBookModule::_reloadOutline()
 {
     _outlineModel->reloadData();
-    // Expanded before the year rows span: while any row spans, the tree view's layout looks up
-    // every row of the book in its spanning set through a temporary persistent index, most of
-    // the cost of expanding 25,000 rows. Spanning afterwards marks the laid-out year rows only.
-    _outlineView->expandAll();
+    // Every year and every invoice with bills opens, as expandAll would open them. Expanded
+    // while the reset's layout is still pending, the view only records them and lays the tree
+    // out once; expandAll keeps a persistent index for each of the book's rows instead.
+    for (int y = 0; y < _outlineModel->rowCount(); ++y) {
+        const QModelIndex year = _outlineModel->index(y, 0);
+        _outlineView->expand(year);
+        for (int i = 0; i < _outlineModel->rowCount(year); ++i) {
+            const QModelIndex invoice = _outlineModel->index(i, 0, year);
+            if (_outlineModel->hasChildren(invoice))
+                _outlineView->expand(invoice);
+        }
+    }
+    // Spanned after expanding: while any row spans, each layout looks every row up in the
+    // spanning set through a temporary persistent index.
     for (int row = 0; row < _years.size(); ++row)
         _outlineView->setFirstColumnSpanned(row, QModelIndex(), true);
 }

@@ -25,6 +25,7 @@ void QKInvoiceBookOutlineModel::reloadData()
 {
     beginResetModel();
     m_root = Node();
+    m_nodes.clear();
     if (m_module)
         buildChildren(m_root);
     endResetModel();
@@ -39,6 +40,7 @@ void QKInvoiceBookOutlineModel::buildChildren(Node &node)
         child.item = m_module->childOfItem(i, node.item);
         child.parent = &node;
         child.row = i;
+        addNode(child);
         if (child.item.isYear())
             buildInvoices(child);
         else if (m_module->isItemExpandable(child.item))
@@ -57,6 +59,7 @@ void QKInvoiceBookOutlineModel::buildInvoices(Node &year)
         child.item = QKInvoiceBookModule::Item::ofInvoice(invoices.at(i));
         child.parent = &year;
         child.row = int(i);
+        addNode(child);
         const QList<QKAdvanceBill *> bills = invoices.at(i)->advanceBills();
         if (bills.isEmpty())
             continue;
@@ -66,15 +69,22 @@ void QKInvoiceBookOutlineModel::buildInvoices(Node &year)
             bill.item = QKInvoiceBookModule::Item::ofAdvanceBill(bills.at(b));
             bill.parent = &child;
             bill.row = int(b);
+            addNode(bill);
         }
     }
+}
+
+void QKInvoiceBookOutlineModel::addNode(Node &node)
+{
+    node.id = quintptr(m_nodes.size());
+    m_nodes.push_back(&node);
 }
 
 const QKInvoiceBookOutlineModel::Node *QKInvoiceBookOutlineModel::nodeForIndex(const QModelIndex &index) const
 {
     if (!index.isValid())
         return &m_root;
-    return static_cast<const Node *>(index.internalPointer());
+    return m_nodes[size_t(index.internalId())];
 }
 
 QKInvoiceBookModule::Item QKInvoiceBookOutlineModel::itemForIndex(const QModelIndex &index) const
@@ -91,10 +101,10 @@ QModelIndex QKInvoiceBookOutlineModel::indexOfObject(const QObject *object) cons
     for (const Node &year : m_root.children) {
         for (const Node &invoice : year.children) {
             if (invoice.item.invoice == object)
-                return createIndex(invoice.row, 0, &invoice);
+                return createIndex(invoice.row, 0, invoice.id);
             for (const Node &bill : invoice.children) {
                 if (bill.item.advanceBill == object)
-                    return createIndex(bill.row, 0, &bill);
+                    return createIndex(bill.row, 0, bill.id);
             }
         }
     }
@@ -106,7 +116,7 @@ QModelIndex QKInvoiceBookOutlineModel::index(int row, int column, const QModelIn
     const Node *node = nodeForIndex(parent);
     if (row < 0 || column < 0 || column >= QKInvoiceBookModule::ColumnCount || size_t(row) >= node->children.size())
         return {};
-    return createIndex(row, column, &node->children[size_t(row)]);
+    return createIndex(row, column, node->children[size_t(row)].id);
 }
 
 QModelIndex QKInvoiceBookOutlineModel::parent(const QModelIndex &child) const
@@ -116,7 +126,7 @@ QModelIndex QKInvoiceBookOutlineModel::parent(const QModelIndex &child) const
     const Node *parent = nodeForIndex(child)->parent;
     if (!parent || parent == &m_root)
         return {};
-    return createIndex(parent->row, 0, parent);
+    return createIndex(parent->row, 0, parent->id);
 }
 
 int QKInvoiceBookOutlineModel::rowCount(const QModelIndex &parent) const
@@ -240,8 +250,12 @@ Qt::ItemFlags QKInvoiceBookOutlineModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    // Read only: rows are chosen, never edited.
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Read only: rows are chosen, never edited. A row without children keeps none until the next
+    // reload, which resets the model: saying so spares the view its expanded-row lookups for it.
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (nodeForIndex(index)->children.empty())
+        flags |= Qt::ItemNeverHasChildren;
+    return flags;
 }
 
 void QKInvoiceBookOutlineModel::sort(int column, Qt::SortOrder order)

@@ -44,17 +44,25 @@ private:
         QKInvoiceBookModule::Item item;
         Node *parent = nullptr;
         int row = 0;
+        // The index's internal id: its place in m_nodes.
+        quintptr id = 0;
         // Sized once when built, so the addresses the indexes hold stay put.
         std::vector<Node> children;
     };
 
     void buildChildren(Node &node);
     void buildInvoices(Node &year);
+    void addNode(Node &node);
     const Node *nodeForIndex(const QModelIndex &index) const;
     QIcon imageNamed(const QString &name) const;
 
     QPointer<QKInvoiceBookModule> m_module;
     Node m_root;
+    // Every node but the root in build order. The indexes carry a node's place here, not its
+    // address: Qt hashes an index by row plus internal id, and addresses a node's size apart
+    // share their low bits, so the persistent indexes the view keeps for every expanded row
+    // would crowd into a few buckets of the model's hash.
+    std::vector<const Node *> m_nodes;
     QVariantList m_headerTitles;
     mutable QHash<QString, QIcon> m_images;
 };

@@ -815,3 +815,44 @@ TEST_F(QKSQLiteStoreTest, KilledDuringSaveLeavesOldOrNewState)
 }
 
 } // namespace
+
+TEST_F(QKSQLiteStoreTest, ALargeFirstSaveLeavesEveryIndexInPlaceAndTrue)
+{
+    // A small store gives the indexes every store has.
+    {
+        open();
+    }
+    const QString indexes = QStringLiteral("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master "
+                                           "WHERE type = 'index' AND sql IS NOT NULL ORDER BY name)");
+    const QString expected = queryText(indexes);
+    ASSERT_FALSE(expected.isEmpty());
+    QFile::remove(storePath());
+
+    constexpr int invoices = 700;
+    {
+        auto context = open();
+        auto *contact = new TestContact(context.get());
+        for (int i = 0; i < invoices; ++i) {
+            auto *invoice = new TestSentInvoice(context.get());
+            invoice->setItemID(QString::number(i));
+            invoice->setContact(contact);
+            for (int l = 0; l < 4; ++l) {
+                auto *line = new TestLine(context.get());
+                line->setText(QStringLiteral("%1/%2").arg(i).arg(l));
+                invoice->addLine(line);
+            }
+        }
+        const QKError error = context->save();
+        ASSERT_FALSE(error) << error.debugDescription().toStdString();
+    }
+    EXPECT_EQ(queryText(indexes), expected);
+    // Each index holds exactly the rows of its table.
+    EXPECT_EQ(queryText(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(queryText(QStringLiteral("SELECT count(*) FROM TestLine INDEXED BY TestLine_invoice_id WHERE invoice_id "
+                                       "= (SELECT id FROM TestInvoice WHERE itemID = '699')")),
+        QStringLiteral("4"));
+
+    auto reopened = open();
+    const QList<QKObject *> lines = reopened->fetchObjects(QStringLiteral("TestLine"));
+    EXPECT_EQ(lines.size(), invoices * 4);
+}

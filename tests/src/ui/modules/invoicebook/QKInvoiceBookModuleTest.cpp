@@ -238,8 +238,16 @@ TEST_F(InvoiceBook, YearsNewestFirstReceivedBeforeSentAndTheFiltersNarrowWhatIsS
         SCOPED_TRACE(testing::Message() << c.received << c.sent << c.paid << c.unpaid);
         setFilters(c.received, c.sent, c.paid, c.unpaid);
         EXPECT_EQ(shownRows(), c.rows);
-        // A year's title runs across the row as laid out, past its own column; an invoice's does not.
+        // The view lays out every row shown, bills under their invoices, in the same order.
         QTreeView *view = module->outlineView();
+        QStringList laidOut;
+        for (QModelIndex index = view->indexAt(QPoint(1, 1)); index.isValid(); index = view->indexBelow(index))
+            laidOut.append(index.data().toString());
+        QStringList expected;
+        for (const QString &row : c.rows)
+            expected.append(row.trimmed().remove(QLatin1Char('+')));
+        EXPECT_EQ(laidOut, expected);
+        // A year's title runs across the row as laid out, past its own column; an invoice's does not.
         for (int row = 0; row < model()->rowCount(); ++row) {
             const QModelIndex year = model()->index(row, 0);
             EXPECT_GT(view->visualRect(year).width(), view->columnWidth(0)) << row;
