@@ -16,6 +16,8 @@
 #include "FimboCore/printing/model/QKPrintSetup.h"
 #include "FimboCore/printing/model/QKPrintablePreferencesField.h"
 #include "FimboCore/printing/model/QKTextElement.h"
+#include "FimboCore/store/QKManagedObjectContext.h"
+#include "FimboCore/store/QKUndoManager.h"
 #include "FimboPrintUI/QKPrinter.h"
 #include "FimboTest.h"
 #include "KeyTyping.h"
@@ -39,6 +41,8 @@
 #include <QFontDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
@@ -292,6 +296,61 @@ TEST_F(PrintEditorModule, ContextFieldFontButtonsSwitchTheEditedFont)
     EXPECT_EQ(field->titleFont()->pointSize(), 7);
     EXPECT_EQ(field->valueFont()->pointSize(), 15);
     FimboTest::saveScreenshot(window.get(), QStringLiteral("QKPrintEditorModule-context-field-panel.png"));
+    fontPanel->close();
+}
+
+TEST_F(PrintEditorModule, EachFontPanelChangeIsOneUndoStep)
+{
+    text->font()->setValues(QStringLiteral("DejaVu Sans"), 10, 400, false);
+    canvas()->selectElement(text);
+    QKPrintElementSettingsViewController *panel = module->paperView()->settingsViewController();
+    ASSERT_TRUE(panel);
+    panel->view()->findChild<QPushButton *>(QStringLiteral("fontButton"))->click();
+    QFontDialog *fontPanel = QKFontManager::sharedFontManager()->fontPanel();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fontPanel));
+    QKUndoManager *undo = printTemplate->managedObjectContext()->undoManager();
+    ASSERT_TRUE(FimboTest::runQueuedWork());
+    undo->removeAllActions();
+
+    // A family clicked in the panel's list: the panel follows with its style and size lists and
+    // reports the font more than once.
+    const QList<QListView *> lists = fontPanel->findChildren<QListView *>();
+    ASSERT_FALSE(lists.isEmpty());
+    QListView *families = lists.first();
+    const QModelIndexList serif = families->model()->match(
+        families->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("DejaVu Serif"), 1, Qt::MatchExactly);
+    ASSERT_EQ(serif.size(), 1);
+    families->scrollTo(serif.first());
+    QTest::mouseClick(families->viewport(), Qt::LeftButton, {}, families->visualRect(serif.first()).center());
+    ASSERT_TRUE(FimboTest::runQueuedWork());
+    ASSERT_EQ(text->font()->family(), QStringLiteral("DejaVu Serif"));
+    const qreal sizeAfterFamily = text->font()->pointSize();
+
+    // A size typed into the panel's size field (the one that takes numbers only), key by key.
+    QLineEdit *sizeField = nullptr;
+    for (QLineEdit *field : fontPanel->findChildren<QLineEdit *>())
+        if (!field->isReadOnly() && field->validator())
+            sizeField = field;
+    ASSERT_TRUE(sizeField);
+    sizeField->setFocus();
+    sizeField->selectAll();
+    QTest::keyClicks(sizeField, QStringLiteral("18"));
+    ASSERT_TRUE(FimboTest::runQueuedWork());
+    ASSERT_EQ(text->font()->pointSize(), 18);
+
+    undo->undo();
+    EXPECT_EQ(text->font()->family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(text->font()->pointSize(), sizeAfterFamily);
+    undo->undo();
+    EXPECT_EQ(text->font()->family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(text->font()->pointSize(), 10);
+    EXPECT_FALSE(undo->canUndo()) << "the two changes were two steps";
+    undo->redo();
+    EXPECT_EQ(text->font()->family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(text->font()->pointSize(), sizeAfterFamily);
+    undo->redo();
+    EXPECT_EQ(text->font()->pointSize(), 18);
+    EXPECT_FALSE(undo->canRedo());
     fontPanel->close();
 }
 
