@@ -362,10 +362,24 @@ bool QKAppDelegate::handleURL(const QUrl &url)
 {
     if (url.scheme().compare(QKDropboxSyncHelper::redirectScheme(), Qt::CaseInsensitive) != 0)
         return false;
-    // A redirect is accepted only for an authorisation this process started, which takes the
-    // Dropbox client; without one the redirect is refused.
-    QKLog(QStringLiteral("Error: no Dropbox authorisation is in progress nil"), "handlerShouldProcessURL(_:)", __FILE__,
-        __LINE__);
+    // A redirect is accepted only for an authorisation this process started, with its state.
+    const bool accepted = QKDropboxSyncHelper::sharedHelper().handleRedirectURL(url, [](QKError error) {
+        QKAlert alert;
+        if (error) {
+            alert.setMessageText(Localized("Dropbox was not authorized."));
+            alert.setInformativeText(error.localizedDescription());
+        } else {
+            alert.setMessageText(Localized("Fimbo is now authorized with Dropbox."));
+            if (QKDropboxSyncHelper::sharedHelper().tokensKeptInMemoryOnly())
+                alert.setInformativeText(Localized("No password store (Secret Service) is available: the authorization "
+                                                   "is kept in memory only until you quit Fimbo."));
+        }
+        alert.addOKButton();
+        alert.runModal();
+    });
+    if (!accepted)
+        QKLog(QStringLiteral("Error: no Dropbox authorisation is in progress for this redirect"),
+            "handlerShouldProcessURL(_:)", __FILE__, __LINE__);
     return true;
 }
 
@@ -432,11 +446,13 @@ void QKAppDelegate::deauthorizeDropbox(QObject *sender)
     QKAlert alert;
     alert.setMessageText(Localized("Are you sure you want to unauthorize with Dropbox?"));
     alert.setInformativeText(
-        Localized("By unauthorizing Dropbox, Fimbo will no longer be able to sync your accounts over Dropbox."));
+        Localized("By unauthorizing Dropbox, Fimbo will no longer be able to sync your accounts over Dropbox.")
+        + QLatin1Char(' ')
+        + Localized("The local copy of your Dropbox accounts is removed; they stay in your Dropbox."));
     alert.addCancelButton();
     QKAlert::setHasDestructiveAction(alert.addButton(Localized("Unauthorize")));
     if (alert.runModal() == QKAlert::SecondButtonReturn)
-        QKDropboxSyncHelper::sharedHelper().noticeDropboxAuthenticationChange();
+        QKDropboxSyncHelper::sharedHelper().unlink();
 }
 
 void QKAppDelegate::unauthorizeDropbox(QObject *sender)

@@ -1,11 +1,42 @@
 #include "app/QKDropboxSyncHelper.h"
 
 #include "FimboCore/documents/QKSharedDropboxSyncManager.h"
+#include "FimboCore/dropbox/QKDropboxAuthenticator.h"
+#include "FimboCore/dropbox/QKDropboxTokenStore.h"
+#include "FimboCore/secrets/QKQtKeychainSecretStore.h"
 #include "QKCore/QKApplicationSyncManager.h"
+#include "QKCore/QKLog.h"
 #include "QKCore/QKPreferences.h"
 #include "QKCore/QKSettings.h"
+#include "sync/QKDropboxAuthenticationUIHelper.h"
+#include "sync/QKDropboxSyncManager.h"
 
 #include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString EngineName = QStringLiteral("Fimbo");
+// Set while tokens were stored (never the tokens themselves), so a program that was never
+// linked does not wait for the Secret Service at start-up.
+const QString LinkedPreference = QStringLiteral("QKDropboxLinked");
+
+// The engine's services are kept by the helper; QKSecretStore is an interface.
+class BorrowedSecretStore : public QKSecretStore
+{
+public:
+    explicit BorrowedSecretStore(QKSecretStore *store)
+        : m_store(store)
+    { }
+    ReadResult readSecret(const QString &key) override { return m_store->readSecret(key); }
+    qint32 writeSecret(const QString &key, const QString &secret) override { return m_store->writeSecret(key, secret); }
+    qint32 deleteSecret(const QString &key) override { return m_store->deleteSecret(key); }
+
+private:
+    QKSecretStore *m_store;
+};
+
+} // namespace
 
 QKDropboxSyncHelper &QKDropboxSyncHelper::sharedHelper()
 {
@@ -14,10 +45,16 @@ QKDropboxSyncHelper &QKDropboxSyncHelper::sharedHelper()
 }
 
 QKDropboxSyncHelper::QKDropboxSyncHelper()
+    : m_service(std::make_unique<QKQtKeychainSecretStore>())
 {
-    QKSetDropboxSyncManagerGetter(
-        [this]() -> QKApplicationSyncManager * { return hasAuthorizedClient() ? m_manager.data() : nullptr; });
+    m_tokenStore = std::make_unique<QKDropboxTokenStore>(*m_service);
+    setUpClient();
+    QKDropboxAuthenticationUIHelper::setAuthorizationURLProvider([this] { return beginAuthorization(); });
+    QKSetDropboxSyncManagerGetter([this]() -> QKApplicationSyncManager * { return getOrCreateDropboxSyncManager(); });
+    getOrCreateDropboxSyncManager();
 }
+
+QKDropboxSyncHelper::~QKDropboxSyncHelper() = default;
 
 QString QKDropboxSyncHelper::applicationKey()
 {
@@ -29,18 +66,132 @@ QString QKDropboxSyncHelper::redirectScheme()
     return QStringLiteral("db-") + applicationKey();
 }
 
+QKDropboxClient::Configuration QKDropboxSyncHelper::configuration()
+{
+    QKDropboxClient::Configuration configuration = QKDropboxClient::Configuration::fromPreferences();
+    configuration.applicationKey = applicationKey();
+    return configuration;
+}
+
+void QKDropboxSyncHelper::setUpClient()
+{
+    m_manager.reset();
+    m_client.reset();
+    if (!m_testStore && !QKPreferences::shared().boolean(LinkedPreference))
+        return;
+    const QKDropboxClient::Tokens tokens = m_tokenStore->load();
+    if (tokens.isEmpty())
+        return;
+    m_client = std::make_unique<QKDropboxClient>(configuration(), tokens);
+    // A refreshed token is stored; a refused refresh (access revoked) leaves no authorised client.
+    connect(
+        m_client.get(), &QKDropboxClient::tokensChanged, this,
+        [this](const QKDropboxClient::Tokens &renewed) { storeTokens(renewed); }, Qt::QueuedConnection);
+}
+
+void QKDropboxSyncHelper::storeTokens(const QKDropboxClient::Tokens &tokens)
+{
+    if (tokens.isEmpty()) {
+        m_tokenStore->clear();
+        QKPreferences::shared().setValue(false, LinkedPreference);
+        noticeDropboxAuthenticationChange();
+        return;
+    }
+    m_tokenStore->save(tokens);
+}
+
 bool QKDropboxSyncHelper::hasAuthorizedClient() const
 {
-    // The Dropbox client (OAuth with PKCE) arrives with the synchronisation engine.
-    return false;
+    return m_client && m_client->hasTokens();
+}
+
+QKApplicationSyncManager *QKDropboxSyncHelper::syncManager() const
+{
+    return m_manager.get();
+}
+
+QKApplicationSyncManager *QKDropboxSyncHelper::getOrCreateDropboxSyncManager()
+{
+    if (!m_manager && hasAuthorizedClient())
+        m_manager = std::make_unique<QKDropboxSyncManager>(EngineName, m_client.get(), nullptr);
+    return m_manager.get();
+}
+
+QUrl QKDropboxSyncHelper::beginAuthorization()
+{
+    m_authenticator = std::make_unique<QKDropboxAuthenticator>(configuration());
+    return m_authenticator->begin();
+}
+
+bool QKDropboxSyncHelper::handleRedirectURL(const QUrl &url, std::function<void(QKError)> finished)
+{
+    if (!m_authenticator)
+        return false;
+    return m_authenticator->handleRedirectURL(
+        url, [this, finished = std::move(finished)](std::optional<QKDropboxClient::Tokens> tokens, QKError error) {
+            if (tokens) {
+                m_tokenStore->save(*tokens);
+                if (!m_testStore)
+                    QKPreferences::shared().setValue(true, LinkedPreference);
+                setUpClient();
+                noticeDropboxAuthenticationChange();
+            }
+            if (finished)
+                finished(error);
+        });
+}
+
+bool QKDropboxSyncHelper::tokensKeptInMemoryOnly() const
+{
+    return m_tokenStore->keptInMemoryOnly();
+}
+
+void QKDropboxSyncHelper::unlink()
+{
+    if (m_client) {
+        // Revoked on the server as well; the answer is not waited for, and a late answer
+        // must not touch a new authorisation.
+        m_client->disconnect(this);
+        m_client->revokeToken([](QKError error) {
+            if (error)
+                QK_LOG(QStringLiteral("Dropbox token not revoked: ") + error.localizedDescription());
+        });
+        m_retiringClient = std::move(m_client);
+    }
+    m_tokenStore->clear();
+    if (!m_testStore)
+        QKPreferences::shared().setValue(false, LinkedPreference);
+    noticeDropboxAuthenticationChange();
 }
 
 void QKDropboxSyncHelper::noticeDropboxAuthenticationChange()
 {
-    if (!hasAuthorizedClient() && m_manager) {
-        const QString root = m_manager->syncRootFolderURL().toLocalFile();
-        if (!root.isEmpty())
-            QDir(root).removeRecursively();
-        delete m_manager.data();
+    if (!hasAuthorizedClient()) {
+        if (m_manager) {
+            const QString root = m_manager->syncRootFolderURL().toLocalFile();
+            const QString setup = m_manager->setupFilePath();
+            m_manager.reset();
+            m_client.reset();
+            if (!root.isEmpty())
+                QDir(root).removeRecursively();
+            // Without its dates a new link downloads everything into the empty mirror.
+            QFile::remove(setup);
+        }
     }
+    getOrCreateDropboxSyncManager();
+}
+
+void QKDropboxSyncHelper::resetForTesting(QKSecretStore *store)
+{
+    m_manager.reset();
+    m_client.reset();
+    m_authenticator.reset();
+    m_tokenStore.reset();
+    m_testStore = store != nullptr;
+    if (store)
+        m_service = std::make_unique<BorrowedSecretStore>(store);
+    else
+        m_service = std::make_unique<QKQtKeychainSecretStore>();
+    m_tokenStore = std::make_unique<QKDropboxTokenStore>(*m_service);
+    setUpClient();
 }

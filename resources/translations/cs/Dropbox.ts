@@ -59,5 +59,41 @@
         <source>Dropbox did not authorise Fimbo (%@).</source>
         <translation>Dropbox Fimbu autorizaci neudělil (%@).</translation>
     </message>
+    <message>
+        <source>Authorize Dropbox</source>
+        <translation>Autorizovat Dropbox</translation>
+    </message>
+    <message>
+        <source>Fimbo opened the Dropbox authorization page in your web browser. Allow Fimbo access there; the browser then returns you to Fimbo.</source>
+        <translation>Fimbo otevřelo stránku autorizace Dropboxu ve webovém prohlížeči. Povolte tam Fimbu přístup; prohlížeč vás pak vrátí do Fimba.</translation>
+    </message>
+    <message>
+        <source>Open the Page Again</source>
+        <translation>Otevřít stránku znovu</translation>
+    </message>
+    <message>
+        <source>The web browser could not be opened.</source>
+        <translation>Webový prohlížeč nelze otevřít.</translation>
+    </message>
+    <message>
+        <source>Open this address in your browser to authorize Fimbo: %@</source>
+        <translation>Pro autorizaci Fimba otevřete v prohlížeči tuto adresu: %@</translation>
+    </message>
+    <message>
+        <source>Dropbox was not authorized.</source>
+        <translation>Dropbox nebyl autorizován.</translation>
+    </message>
+    <message>
+        <source>Fimbo is now authorized with Dropbox.</source>
+        <translation>Fimbo je nyní autorizováno pro Dropbox.</translation>
+    </message>
+    <message>
+        <source>No password store (Secret Service) is available: the authorization is kept in memory only until you quit Fimbo.</source>
+        <translation>Úložiště hesel (Secret Service) není k dispozici: autorizace zůstane jen v paměti, dokud Fimbo neukončíte.</translation>
+    </message>
+    <message>
+        <source>The local copy of your Dropbox accounts is removed; they stay in your Dropbox.</source>
+        <translation>Místní kopie vašich účtů z Dropboxu bude odstraněna; v Dropboxu zůstanou.</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 
+#include "DropboxTestServer.h"
 #include "ModalAlertResponder.h"
 
 #include "app/QKDropboxSyncHelper.h"
@@ -10,23 +11,30 @@
 #include "FimboCore/model/account/QKAccountStore.h"
 #include "FimboCore/model/account/QKAddressBook.h"
 #include "FimboCore/model/contacts/QKContact.h"
+#include "FimboCore/secrets/QKMemorySecretStore.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCore/Localized.h"
+#include "QKCore/QKApplicationSyncManager.h"
 #include "QKCore/QKDecimal.h"
 #include "QKCore/QKLocalizationCenter.h"
+#include "QKCore/QKLog.h"
+#include "QKCore/QKPreferences.h"
 #include "QKCore/QKURLHandlingCenter.h"
 #include "QKCoreUI/QKCommandRouter.h"
 #include "QKCoreUI/ZVUpdateProvider.h"
+#include "sync/QKDropboxAuthenticationUIHelper.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QDirIterator>
 #include <QLibraryInfo>
 #include <QLocalServer>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrlQuery>
 
 #include <future>
 
@@ -496,10 +504,23 @@ TEST_F(QKAppDelegateTest, ASecondLaunchWithoutArgumentsBringsTheWindowsToTheFron
     EXPECT_FALSE(chooser()->window()->isVisible());
 }
 
-TEST_F(QKAppDelegateTest, DropboxCommandsSayWhatTheyCannotDo)
+TEST_F(QKAppDelegateTest, DropboxIsAuthorisedThroughTheBrowserAndUnlinked)
 {
+    DropboxTestServer server;
+    ASSERT_TRUE(server.listen());
+    QKPreferences::shared().setValue(server.baseUrl().toString(), QStringLiteral("QKDropboxAPIBaseURL"));
+    QKPreferences::shared().setValue(server.baseUrl().toString(), QStringLiteral("QKDropboxContentBaseURL"));
+    QKMemorySecretStore secrets;
+    QKDropboxSyncHelper &helper = QKDropboxSyncHelper::sharedHelper();
+    helper.resetForTesting(&secrets);
+    QUrl opened;
+    QKDropboxAuthenticationUIHelper::setURLOpener([&](const QUrl &url) {
+        opened = url;
+        return true;
+    });
     launch();
-    ASSERT_FALSE(QKDropboxSyncHelper::sharedHelper().hasAuthorizedClient());
+    ASSERT_FALSE(helper.hasAuthorizedClient());
+    EXPECT_EQ(QKSharedDropboxSyncManager(), nullptr);
     QMenu *application = QKCommandRouter::shared().menuWithTitle(QStringLiteral("Fimbo"));
     ASSERT_NE(application, nullptr);
     QAction *unauthorize = nullptr;
@@ -510,15 +531,72 @@ TEST_F(QKAppDelegateTest, DropboxCommandsSayWhatTheyCannotDo)
     ASSERT_NE(unauthorize, nullptr);
     EXPECT_FALSE(QKCommandRouter::shared().validateItem(unauthorize)) << "nothing is authorised to unlink";
 
+    m_delegate->authorizeDropbox();
+    ASSERT_TRUE(opened.isValid());
+    const QUrlQuery query(opened);
+    QWidget *prompt = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("DropboxAuthViewController") && window->isVisible())
+            prompt = window;
+    }
+    ASSERT_NE(prompt, nullptr);
+    FimboTest::saveScreenshot(prompt, QStringLiteral("dropbox-authorization-prompt.png"));
+
+    // A forged redirect is refused; the browser's real one authorises.
+    const QString redirect = QStringLiteral("%1://2/token").arg(QKDropboxSyncHelper::redirectScheme());
+    server.expectAuthorizationCode(
+        QStringLiteral("c0de"), query.queryItemValue(QStringLiteral("code_challenge")), redirect);
+    EXPECT_TRUE(m_delegate->handleURL(QUrl(redirect + QStringLiteral("?code=c0de&state=forged"))));
+    EXPECT_FALSE(helper.hasAuthorizedClient());
     QString message;
     {
         ModalDriver driver([&](QWidget *modal) {
             message = messageOf(modal);
             buttonTitled(modal, QStringLiteral("OK"))->click();
         });
-        m_delegate->authorizeDropbox();
+        EXPECT_TRUE(m_delegate->handleURL(
+            QUrl(redirect + QStringLiteral("?code=c0de&state=") + query.queryItemValue(QStringLiteral("state")))));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !message.isEmpty(); }, 30000));
     }
-    EXPECT_EQ(message, QStringLiteral("Dropbox synchronization is not available in this version yet."));
+    EXPECT_EQ(message, QStringLiteral("Fimbo is now authorized with Dropbox."));
+    ASSERT_TRUE(helper.hasAuthorizedClient());
+    EXPECT_TRUE(QKCommandRouter::shared().validateItem(unauthorize));
+    QKApplicationSyncManager *engine = QKSharedDropboxSyncManager();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(QKSharedDropboxSyncManager(), engine);
+    const QString mirror = engine->syncRootFolderURL().toLocalFile();
+    EXPECT_TRUE(QFileInfo(mirror).isDir());
+    const QString token = server.accessToken();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !engine->isDownloadingData(); }, 30000));
+
+    // The token is found in the secret store and nowhere on disk: not in HOME, the settings or the log.
+    EXPECT_TRUE(secrets.readSecret(QStringLiteral("Dropbox tokens")).secret.contains(token));
+    for (const QString &root : {QDir::homePath(), QFileInfo(QKLogFilePath()).path()}) {
+        QDirIterator files(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.size() < 20 * 1024 * 1024 && file.open(QIODevice::ReadOnly)) {
+                EXPECT_FALSE(file.readAll().contains(token.toUtf8())) << file.fileName().toStdString();
+            }
+        }
+    }
+
+    {
+        ModalDriver driver([&](QWidget *modal) { buttonTitled(modal, Localized("Unauthorize"))->click(); });
+        m_delegate->deauthorizeDropbox();
+    }
+    EXPECT_FALSE(helper.hasAuthorizedClient());
+    EXPECT_EQ(QKSharedDropboxSyncManager(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(mirror));
+    EXPECT_TRUE(secrets.readSecret(QStringLiteral("Dropbox tokens")).secret.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.routes().contains(QStringLiteral("auth/token/revoke")); }, 30000));
+    EXPECT_EQ(server.problems(), QStringList());
+
+    prompt->close();
+    QKDropboxAuthenticationUIHelper::setURLOpener({});
+    helper.resetForTesting(nullptr);
+    QKPreferences::shared().setValue(QVariant(), QStringLiteral("QKDropboxAPIBaseURL"));
+    QKPreferences::shared().setValue(QVariant(), QStringLiteral("QKDropboxContentBaseURL"));
 }
 
 TEST(QKApplicationTranslations, CzechReachesQtsOwnDialogsAndTheHelpMenu)
