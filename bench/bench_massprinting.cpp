@@ -185,7 +185,8 @@ void BM_OneInvoicePagePaintedAlone(benchmark::State &state)
 {
     Book &shown = book();
     QKSentInvoice *invoice = shown.account->invoices()->sentInvoices().first();
-    QKPrintTemplate *printTemplate = shown.account->printPreferences()->defaultTemplateOfType(QKPrintTemplateType::Invoice);
+    QKPrintTemplate *printTemplate
+        = shown.account->printPreferences()->defaultTemplateOfType(QKPrintTemplateType::Invoice);
     QKPrintDocument document(QKPrintSetup(invoice), printTemplate);
     if (!document.canPrint()) {
         state.SkipWithError(document.error().localizedDescription().toUtf8().constData());
