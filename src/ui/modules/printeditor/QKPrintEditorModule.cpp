@@ -240,7 +240,9 @@ void QKPrintEditorModule::viewDidAppear()
 
 bool QKPrintEditorModule::eventFilter(QObject *watched, QEvent *event)
 {
-    if (_scrollView && watched == _scrollView->viewport() && event->type() == QEvent::Wheel) {
+    // The event type first: the filter also sees the scroll view's own teardown, when it is no
+    // longer a scroll area to be asked for its viewport.
+    if (event->type() == QEvent::Wheel && _scrollView && watched == _scrollView->viewport()) {
         auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
             const int steps = wheel->angleDelta().y() / 120;

@@ -82,17 +82,17 @@ TEST(QKEETCertificateTest, FilesThatCannotSignAreRefusedWithTheirReason)
 // legacy provider yet: pointed at an empty module folder, the provider cannot load.
 TEST(QKEETCertificateTest, AFileNeedingTheMissingLegacyProviderSaysSoInsteadOfBlamingThePassword)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // OpenSSL keeps, for the process's life, what a failed and then a successful load of the
+    // legacy provider allocated; the leak checker is not to count that as ours.
+    __lsan_disable();
+    const auto checkLeaksAgain = qScopeGuard([] { __lsan_enable(); });
+#endif
     const QByteArray legacyFile = EETTestPeer::makeLegacyPKCS12(QStringLiteral("CZ00000019"), QStringLiteral("x"));
     ASSERT_FALSE(legacyFile.isEmpty());
     if (OSSL_PROVIDER_available(nullptr, "legacy"))
         GTEST_SKIP() << "the legacy provider is already loaded in this process";
     {
-#if defined(__SANITIZE_ADDRESS__)
-        // OpenSSL keeps what its failed attempts to load the provider allocated, for the process's
-        // life; the leak checker is not to count that as ours.
-        __lsan_disable();
-        const auto checkLeaksAgain = qScopeGuard([] { __lsan_enable(); });
-#endif
         QTemporaryDir noModules;
         const QByteArray previous = qgetenv("OPENSSL_MODULES");
         qputenv("OPENSSL_MODULES", QFile::encodeName(noModules.path()));
