@@ -2,7 +2,7 @@
 
 #include "FimboTest.h"
 #include "ModalAlertResponder.h"
-#include "importers/support/ProFact3Book.h"
+#include "ProFact3Book.h"
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKAccountStore.h"

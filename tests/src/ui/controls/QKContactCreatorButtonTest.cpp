@@ -1,5 +1,5 @@
-#include "support/ControlsTestAccount.h"
-#include "support/InvoicePopoverHost.h"
+#include "ControlsTestAccount.h"
+#include "InvoicePopoverHost.h"
 
 #include "FimboCore/contacts/QKARESReader.h"
 #include "FimboCore/model/account/QKAddressBook.h"

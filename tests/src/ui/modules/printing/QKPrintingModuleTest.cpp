@@ -1,5 +1,5 @@
-#include "../../../../frameworks/FimboCore/khdph/KHDPHTestSupport.h"
-#include "../support/SentInvoicesListModule.h"
+#include "KHDPHTestSupport.h"
+#include "SentInvoicesListModule.h"
 
 #include "FimboCore/khdph/QKKH_DPHGenerator.h"
 #include "FimboCore/model/account/QKInvoices.h"
