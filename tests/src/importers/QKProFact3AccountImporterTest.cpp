@@ -1,7 +1,7 @@
 #include "importers/QKProFact3AccountImporter.h"
 
 #include "FimboTest.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 #include "ProFact3Book.h"
 
 #include "FimboCore/model/account/QKAccount.h"
