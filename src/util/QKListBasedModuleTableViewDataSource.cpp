@@ -57,6 +57,23 @@ int monthShade(int month)
     return month % 2 == 1 ? (month - 1) / 2 : 6 + (month - 2) / 2;
 }
 
+// The objects of a long list lie far apart in memory: asking for the ones ahead early hides much
+// of the wait for each.
+QList<QKObject *> matchingObjects(const QList<QKObject *> &objects, const QKPredicate &predicate)
+{
+    QList<QKObject *> matches;
+    matches.reserve(objects.size());
+    const qsizetype count = objects.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i + 8 < count)
+            __builtin_prefetch(objects.at(i + 8));
+        QKObject *object = objects.at(i);
+        if (predicate(object))
+            matches.append(object);
+    }
+    return matches;
+}
+
 } // namespace
 
 QKListBasedModuleTableViewDataSource::QKListBasedModuleTableViewDataSource(
@@ -110,22 +127,6 @@ bool QKListBasedModuleTableViewDataSource::recreateItemsMapping()
             predicate = QKObject::predicate(*searchString, context);
         }
     }
-    auto matching = [&predicate](const QList<QKObject *> &objects) {
-        QList<QKObject *> matches;
-        matches.reserve(objects.size());
-        // The objects of a long list lie far apart in memory: asking for the ones ahead early
-        // hides much of the wait for each.
-        const qsizetype count = objects.size();
-        for (qsizetype i = 0; i < count; ++i) {
-            if (i + 8 < count)
-                __builtin_prefetch(objects.at(i + 8));
-            QKObject *object = objects.at(i);
-            if ((*predicate)(object))
-                matches.append(object);
-        }
-        return matches;
-    };
-
     // Filtering keeps the relative order of what it keeps, and the order of two items depends
     // on nothing else, so the whole list arranged once serves every keystroke of a search
     // while nothing in the account changes.
@@ -133,49 +134,17 @@ bool QKListBasedModuleTableViewDataSource::recreateItemsMapping()
     const bool wholeHolds = whole.valid && context && whole.changeCount == context->changeCount()
         && whole.yearBased == yearBased && whole.keepOrder == keepOrder && whole.source == list;
     if (predicate && wholeHolds) {
-        QHash<int, QList<QKObject *>> byYear;
-        QList<int> years;
-        QSet<const QKObject *> listed;
-        for (int year : std::as_const(whole.years)) {
-            QList<QKObject *> matches = matching(whole.items.value(year));
-            if (matches.isEmpty())
-                continue;
-            years.append(year);
-            for (QKObject *object : std::as_const(matches))
-                listed.insert(object);
-            byYear.insert(year, std::move(matches));
-        }
-        m_cachedItems = std::move(byYear);
-        m_years = yearBased ? std::move(years) : QList<int>();
-        m_cachedSet = std::move(listed);
-        m_yearBased = yearBased;
-        m_rebuilt = true;
+        narrowWholeArrangement(*predicate, yearBased);
         return true;
     }
 
     const QList<QKObject *> source = predicate ? QList<QKObject *>() : list;
     if (predicate)
-        list = matching(list);
-    auto sortList = [this](QList<QKObject *> &objects) {
-        if (m_defaultSorting) {
-            // Titles are read once per entity, not once per comparison.
-            QList<std::pair<QString, QKObject *>> decorated;
-            decorated.reserve(objects.size());
-            for (QKObject *object : std::as_const(objects))
-                decorated.append({QKTitleOrder::sortKey(object->title()), object});
-            std::stable_sort(
-                decorated.begin(), decorated.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-            for (qsizetype i = 0; i < objects.size(); ++i)
-                objects[i] = decorated.at(i).second;
-        } else {
-            std::stable_sort(objects.begin(), objects.end(), m_sortingClosure);
-        }
-    };
-
+        list = matchingObjects(list, *predicate);
     if (!yearBased) {
         if (!keepOrder)
             std::reverse(list.begin(), list.end());
-        sortList(list);
+        sortItems(list);
         m_cachedItems.clear();
         m_cachedItems.insert(0, list);
         m_years.clear();
@@ -203,7 +172,7 @@ bool QKListBasedModuleTableViewDataSource::recreateItemsMapping()
         it->append(object);
     }
     for (auto it = byYear.begin(); it != byYear.end(); ++it) {
-        sortList(*it);
+        sortItems(*it);
         if (!keepOrder)
             std::reverse(it->begin(), it->end());
     }
@@ -215,6 +184,45 @@ bool QKListBasedModuleTableViewDataSource::recreateItemsMapping()
     m_rebuilt = true;
     rememberWholeArrangement(predicate.has_value(), keepOrder, source, context);
     return true;
+}
+
+void QKListBasedModuleTableViewDataSource::narrowWholeArrangement(const QKPredicate &predicate, bool yearBased)
+{
+    const Arrangement &whole = m_wholeArrangement;
+    QHash<int, QList<QKObject *>> byYear;
+    QList<int> years;
+    QSet<const QKObject *> listed;
+    for (int year : std::as_const(whole.years)) {
+        QList<QKObject *> matches = matchingObjects(whole.items.value(year), predicate);
+        if (matches.isEmpty())
+            continue;
+        years.append(year);
+        for (QKObject *object : std::as_const(matches))
+            listed.insert(object);
+        byYear.insert(year, std::move(matches));
+    }
+    m_cachedItems = std::move(byYear);
+    m_years = yearBased ? std::move(years) : QList<int>();
+    m_cachedSet = std::move(listed);
+    m_yearBased = yearBased;
+    m_rebuilt = true;
+}
+
+void QKListBasedModuleTableViewDataSource::sortItems(QList<QKObject *> &objects) const
+{
+    if (m_defaultSorting) {
+        // Titles are read once per entity, not once per comparison.
+        QList<std::pair<QString, QKObject *>> decorated;
+        decorated.reserve(objects.size());
+        for (QKObject *object : std::as_const(objects))
+            decorated.append({QKTitleOrder::sortKey(object->title()), object});
+        std::stable_sort(
+            decorated.begin(), decorated.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (qsizetype i = 0; i < objects.size(); ++i)
+            objects[i] = decorated.at(i).second;
+    } else {
+        std::stable_sort(objects.begin(), objects.end(), m_sortingClosure);
+    }
 }
 
 void QKListBasedModuleTableViewDataSource::rememberWholeArrangement(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FimboCore/store/QKPredicate.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
@@ -83,6 +85,9 @@ private:
     };
 
     bool recreateItemsMapping();
+    // A search's rows from the whole list as arranged last, which still holds.
+    void narrowWholeArrangement(const QKPredicate &predicate, bool yearBased);
+    void sortItems(QList<QKObject *> &objects) const;
     void rememberWholeArrangement(
         bool filtered, bool keepOrder, const QList<QKObject *> &source, QKManagedObjectContext *context);
     QList<Row> rowsFromCachedItems() const;

@@ -238,6 +238,185 @@ struct FieldLayout
     int width = 0;
 };
 
+SAHooks memoryHooks()
+{
+    SAHooks hooks;
+    SASetupDefaultHooks(&hooks);
+    hooks.FOpen = memoryOpen;
+    hooks.FRead = memoryRead;
+    hooks.FWrite = memoryWrite;
+    hooks.FSeek = memorySeek;
+    hooks.FTell = memoryTell;
+    hooks.FFlush = memoryFlush;
+    hooks.FClose = memoryClose;
+    hooks.Remove = memoryRemove;
+    hooks.Error = libraryError;
+    hooks.Atof = noAtof;
+    return hooks;
+}
+
+// What the values of one table are read with, for their messages too.
+struct FieldContext
+{
+    const QString &fileName;
+    QKDBFStringEncoding encoding;
+    unsigned char languageDriver;
+    // Marked with a code page we do not read: only ASCII text is the same in every one.
+    bool foreignCodePage;
+};
+
+QKError stringValue(const QKDBFColumn &column, QByteArrayView text, const QString &recordText,
+    const FieldContext &context, QVariant &value)
+{
+    if (text.contains('\0'))
+        return tableError(QKDBFFile::TextError,
+            Localized("%@, record %@, column %@: the text holds a NUL character.", context.fileName, recordText,
+                column.columnName()));
+    if (context.foreignCodePage && std::any_of(text.begin(), text.end(), [](char c) { return uchar(c) >= 0x80; })) {
+        return tableError(QKDBFFile::TextError,
+            Localized("%@ is in a code page that cannot be read (language driver 0x%@): record %@, column "
+                      "%@ holds letters outside ASCII.",
+                context.fileName, QString::number(context.languageDriver, 16).toUpper(), recordText,
+                column.columnName()));
+    }
+    const std::optional<QString> decoded = QKDBFStringEncodings::decode(text, context.encoding);
+    if (!decoded) {
+        return tableError(QKDBFFile::TextError,
+            Localized("%@, record %@, column %@: the text is not in code page %@.", context.fileName, recordText,
+                column.columnName(), QKDBFStringEncodings::name(context.encoding)));
+    }
+    value = *decoded;
+    return {};
+}
+
+QKError numberValue(const QKDBFColumn &column, QByteArrayView text, const QString &recordText,
+    const FieldContext &context, QVariant &value)
+{
+    if (text.startsWith('*'))
+        return {};
+    const auto notANumber = [&] {
+        return tableError(QKDBFFile::BadValueError,
+            Localized("%@, record %@, column %@: “%@” is not a number.", context.fileName, recordText,
+                column.columnName(), shown(text)));
+    };
+    if (!isNumberText(text, column.nativeType() == 'F'))
+        return notANumber();
+    const QString number = QString::fromLatin1(text);
+    if (column.columnType() == QKDBFColumnType::Integer) {
+        bool ok = false;
+        const qlonglong integer = number.toLongLong(&ok);
+        if (ok) {
+            value = integer;
+            return {};
+        }
+    }
+    const QKDecimal decimal = QKDecimal::fromString(number);
+    if (decimal.isNaN())
+        return notANumber();
+    value = QVariant::fromValue(decimal);
+    return {};
+}
+
+QKError dateValue(const QKDBFColumn &column, QByteArrayView text, const QString &recordText,
+    const FieldContext &context, QVariant &value)
+{
+    if (text == "00000000")
+        return {};
+    const bool digits
+        = text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    QDate date;
+    if (digits) {
+        int year = digitsValue(text.first(4));
+        // Writers that kept two-digit years stored 2005 as 1905.
+        if (year < 1920)
+            year += 100;
+        if (year >= 1000)
+            date = QDate(year, digitsValue(text.sliced(4, 2)), digitsValue(text.sliced(6, 2)));
+    }
+    if (!date.isValid())
+        return tableError(QKDBFFile::BadValueError,
+            Localized("%@, record %@, column %@: “%@” is not a date.", context.fileName, recordText,
+                column.columnName(), shown(text)));
+    value = date;
+    return {};
+}
+
+// Reads one field's trimmed, non-empty text into `value`; leaves `value` invalid for the markers
+// of an empty field.
+QKError fieldValue(
+    const QKDBFColumn &column, QByteArrayView text, int recordNumber, const FieldContext &context, QVariant &value)
+{
+    const QString recordText = QString::number(recordNumber);
+    switch (column.columnType()) {
+    case QKDBFColumnType::String:
+        return stringValue(column, text, recordText, context, value);
+    case QKDBFColumnType::Integer:
+    case QKDBFColumnType::Double:
+        return numberValue(column, text, recordText, context, value);
+    case QKDBFColumnType::Date:
+        return dateValue(column, text, recordText, context, value);
+    case QKDBFColumnType::Boolean:
+        if (text != "?")
+            value = QString::fromLatin1(text.first(1));
+        return {};
+    case QKDBFColumnType::Unknown:
+        value = QStringLiteral("UNKNOWN TYPE DATA");
+        return {};
+    }
+    return {};
+}
+
+struct TableHeader
+{
+    quint32 recordCount = 0;
+    int headerLength = 0;
+    int recordLength = 0;
+    QList<FieldLayout> layout;
+};
+
+// Reads the header and the fields' layout, checked within the file's size before shapelib
+// allocates by them; an empty text, or why the bytes are no dBase table.
+QString readHeader(const QByteArray &data, TableHeader &header)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+    const qsizetype size = data.size();
+    if (size < FileHeaderSize + 1)
+        return QStringLiteral("%1 bytes").arg(size);
+    if (!isKnownVersion(bytes[0]))
+        return QStringLiteral("version byte 0x%1").arg(bytes[0], 2, 16, QChar(u'0'));
+    if (bytes[2] > 12 || bytes[3] > 31)
+        return QStringLiteral("last update %1-%2").arg(bytes[2]).arg(bytes[3]);
+    header.recordCount = littleEndian32(bytes + 4);
+    const int headerLength = header.headerLength = littleEndian16(bytes + 8);
+    const int recordLength = header.recordLength = littleEndian16(bytes + 10);
+    if (headerLength < FileHeaderSize + 1 || headerLength > size)
+        return QStringLiteral("header length %1 of %2 bytes").arg(headerLength).arg(size);
+    if (recordLength < 1)
+        return QStringLiteral("record length 0");
+
+    QList<FieldLayout> &layout = header.layout;
+    int offset = 1; // after the deletion flag
+    for (int descriptor = FileHeaderSize; descriptor + FieldDescriptorSize <= headerLength;
+         descriptor += FieldDescriptorSize) {
+        if (bytes[descriptor] == HeaderTerminator)
+            break;
+        if (layout.size() == MaximumFieldCount)
+            return QStringLiteral("more than %1 fields").arg(MaximumFieldCount);
+        const char type = char(bytes[descriptor + 11]);
+        // As shapelib reads it: character fields keep a high byte of their width in the
+        // decimals byte.
+        const int width = (type == 'N' || type == 'F') ? bytes[descriptor + 16]
+                                                       : bytes[descriptor + 16] + 256 * bytes[descriptor + 17];
+        if (width < 1)
+            return QStringLiteral("field %1 of width 0").arg(layout.size());
+        layout.append({type, offset, width});
+        offset += width;
+    }
+    if (offset > recordLength)
+        return QStringLiteral("fields of %1 bytes in records of %2").arg(offset).arg(recordLength);
+    return {};
+}
+
 } // namespace
 
 QKDBFFile::QKDBFFile(QString filePath, QString fileName, QKDBFStringEncoding encoding)
@@ -313,43 +492,15 @@ QKError QKDBFFile::parse(const QByteArray &data, QKDBFStringEncoding requested)
         return tableError(NotATableError, Localized("%@ is not a dBase table.", m_fileName));
     };
 
-    // The header is checked here, within the file's size, before shapelib allocates by it.
     const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
     const qsizetype size = data.size();
-    if (size < FileHeaderSize + 1)
-        return notATable(QStringLiteral("%1 bytes").arg(size));
-    if (!isKnownVersion(bytes[0]))
-        return notATable(QStringLiteral("version byte 0x%1").arg(bytes[0], 2, 16, QChar(u'0')));
-    if (bytes[2] > 12 || bytes[3] > 31)
-        return notATable(QStringLiteral("last update %1-%2").arg(bytes[2]).arg(bytes[3]));
-    const quint32 recordCount = littleEndian32(bytes + 4);
-    const int headerLength = littleEndian16(bytes + 8);
-    const int recordLength = littleEndian16(bytes + 10);
-    if (headerLength < FileHeaderSize + 1 || headerLength > size)
-        return notATable(QStringLiteral("header length %1 of %2 bytes").arg(headerLength).arg(size));
-    if (recordLength < 1)
-        return notATable(QStringLiteral("record length 0"));
-
-    QList<FieldLayout> layout;
-    int offset = 1; // after the deletion flag
-    for (int descriptor = FileHeaderSize; descriptor + FieldDescriptorSize <= headerLength;
-         descriptor += FieldDescriptorSize) {
-        if (bytes[descriptor] == HeaderTerminator)
-            break;
-        if (layout.size() == MaximumFieldCount)
-            return notATable(QStringLiteral("more than %1 fields").arg(MaximumFieldCount));
-        const char type = char(bytes[descriptor + 11]);
-        // As shapelib reads it: character fields keep a high byte of their width in the
-        // decimals byte.
-        const int width = (type == 'N' || type == 'F') ? bytes[descriptor + 16]
-                                                       : bytes[descriptor + 16] + 256 * bytes[descriptor + 17];
-        if (width < 1)
-            return notATable(QStringLiteral("field %1 of width 0").arg(layout.size()));
-        layout.append({type, offset, width});
-        offset += width;
-    }
-    if (offset > recordLength)
-        return notATable(QStringLiteral("fields of %1 bytes in records of %2").arg(offset).arg(recordLength));
+    TableHeader header;
+    if (const QString reason = readHeader(data, header); !reason.isEmpty())
+        return notATable(reason);
+    const quint32 recordCount = header.recordCount;
+    const int headerLength = header.headerLength;
+    const int recordLength = header.recordLength;
+    const QList<FieldLayout> &layout = header.layout;
     const qint64 recordsPresent = (size - headerLength) / recordLength;
     if (recordCount > recordsPresent) {
         return tableError(TruncatedError,
@@ -360,21 +511,9 @@ QKError QKDBFFile::parse(const QByteArray &data, QKDBFStringEncoding requested)
     const unsigned char languageDriver = bytes[29];
     const std::optional<QKDBFStringEncoding> marked = QKDBFStringEncodings::encodingForLanguageDriver(languageDriver);
     m_stringEncoding = marked.value_or(requested);
-    // Marked with a code page we do not read: only ASCII text is the same in every one.
-    const bool foreignCodePage = languageDriver != 0 && !marked;
+    const FieldContext context {m_fileName, m_stringEncoding, languageDriver, languageDriver != 0 && !marked};
 
-    SAHooks hooks;
-    SASetupDefaultHooks(&hooks);
-    hooks.FOpen = memoryOpen;
-    hooks.FRead = memoryRead;
-    hooks.FWrite = memoryWrite;
-    hooks.FSeek = memorySeek;
-    hooks.FTell = memoryTell;
-    hooks.FFlush = memoryFlush;
-    hooks.FClose = memoryClose;
-    hooks.Remove = memoryRemove;
-    hooks.Error = libraryError;
-    hooks.Atof = noAtof;
+    SAHooks hooks = memoryHooks();
     MemoryFile memory {data.constData(), SAOffset(size), 0};
     t_fileToOpen = &memory;
     Handle handle(DBFOpenLL("table.dbf", "rb", &hooks));
@@ -416,7 +555,6 @@ QKError QKDBFFile::parse(const QByteArray &data, QKDBFStringEncoding requested)
         if (tuple[0] == '*')
             continue;
         const int recordNumber = record + 1;
-        const QString recordText = QString::number(recordNumber);
 
         QVariantMap entry;
         for (const QKDBFColumn &column : std::as_const(m_availableColumns)) {
@@ -426,84 +564,10 @@ QKError QKDBFFile::parse(const QByteArray &data, QKDBFStringEncoding requested)
             if (text.isEmpty())
                 continue;
             QVariant value;
-            switch (column.columnType()) {
-            case QKDBFColumnType::String: {
-                if (text.contains('\0'))
-                    return tableError(TextError,
-                        Localized("%@, record %@, column %@: the text holds a NUL character.", m_fileName, recordText,
-                            column.columnName()));
-                if (foreignCodePage && std::any_of(text.begin(), text.end(), [](char c) { return uchar(c) >= 0x80; })) {
-                    return tableError(TextError,
-                        Localized("%@ is in a code page that cannot be read (language driver 0x%@): record %@, column "
-                                  "%@ holds letters outside ASCII.",
-                            m_fileName, QString::number(languageDriver, 16).toUpper(), recordText,
-                            column.columnName()));
-                }
-                const std::optional<QString> decoded = QKDBFStringEncodings::decode(text, m_stringEncoding);
-                if (!decoded) {
-                    return tableError(TextError,
-                        Localized("%@, record %@, column %@: the text is not in code page %@.", m_fileName,
-                            QString::number(recordNumber), column.columnName(),
-                            QKDBFStringEncodings::name(m_stringEncoding)));
-                }
-                value = *decoded;
-                break;
-            }
-            case QKDBFColumnType::Integer:
-            case QKDBFColumnType::Double: {
-                if (text.startsWith('*'))
-                    continue;
-                if (!isNumberText(text, column.nativeType() == 'F'))
-                    return tableError(BadValueError,
-                        Localized("%@, record %@, column %@: “%@” is not a number.", m_fileName, recordText,
-                            column.columnName(), shown(text)));
-                const QString number = QString::fromLatin1(text);
-                if (column.columnType() == QKDBFColumnType::Integer) {
-                    bool ok = false;
-                    const qlonglong integer = number.toLongLong(&ok);
-                    if (ok) {
-                        value = integer;
-                        break;
-                    }
-                }
-                const QKDecimal decimal = QKDecimal::fromString(number);
-                if (decimal.isNaN())
-                    return tableError(BadValueError,
-                        Localized("%@, record %@, column %@: “%@” is not a number.", m_fileName, recordText,
-                            column.columnName(), shown(text)));
-                value = QVariant::fromValue(decimal);
-                break;
-            }
-            case QKDBFColumnType::Date: {
-                if (text == "00000000")
-                    continue;
-                const bool digits = text.size() == 8
-                    && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-                QDate date;
-                if (digits) {
-                    int year = digitsValue(text.first(4));
-                    // Writers that kept two-digit years stored 2005 as 1905.
-                    if (year < 1920)
-                        year += 100;
-                    if (year >= 1000)
-                        date = QDate(year, digitsValue(text.sliced(4, 2)), digitsValue(text.sliced(6, 2)));
-                }
-                if (!date.isValid())
-                    return tableError(BadValueError,
-                        Localized("%@, record %@, column %@: “%@” is not a date.", m_fileName, recordText,
-                            column.columnName(), shown(text)));
-                value = date;
-                break;
-            }
-            case QKDBFColumnType::Boolean:
-                if (text == "?")
-                    continue;
-                value = QString::fromLatin1(text.first(1));
-                break;
-            case QKDBFColumnType::Unknown:
-                value = QStringLiteral("UNKNOWN TYPE DATA");
-                break;
-            }
+            if (QKError error = fieldValue(column, text, recordNumber, context, value))
+                return error;
+            if (!value.isValid())
+                continue;
             entry.insert(column.columnName(), value);
         }
         m_entries.append(std::move(entry));

@@ -1,4 +1,4 @@
-#include "../FimboCore/printing/PrintEngineFixture.h"
+#include "PrintEngineFixture.h"
 
 #include "FimboCore/printing/model/QKImageElement.h"
 #include "FimboCore/store/QKManagedObjectContext.h"

@@ -1,4 +1,4 @@
-#include "../FimboCore/printing/PrintEngineFixture.h"
+#include "PrintEngineFixture.h"
 
 #include "FimboCore/printing/output/QKPrintDocument.h"
 #include "FimboPrintUI/QKPrinter.h"

@@ -1,5 +1,5 @@
 #include "FimboTest.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 #include "ShellTestSupport.h"
 
 #include "importers/QKFimbo1AccountImporter.h"
@@ -160,7 +160,7 @@ TEST_F(QKAccountDocumentExchangeTest, CancellingTheProFactExtractionAlertImports
     QFile file(backup);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    ModalAlertResponder responder(QStringLiteral("Cancel"));
+    ModalDriver responder(QStringLiteral("Cancel"));
     document->importFromProFact3();
     choose(backup);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !responder.messages.isEmpty(); }, FimboTest::patience));

@@ -3,7 +3,7 @@
 
 #include "ShellTestSupport.h"
 
-#include "../ui/modules/support/SentInvoicesListModule.h"
+#include "SentInvoicesListModule.h"
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKInvoices.h"

@@ -1,7 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "DropboxTestServer.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 
 #include "app/QKDropboxSyncHelper.h"
 #include "app/QKInstanceChannel.h"

@@ -1,6 +1,6 @@
 #include "ShellTestSupport.h"
 
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 #include "app/QKIntegrationCenter.h"
 
 #include "FimboCore/model/account/QKAccount.h"
@@ -192,7 +192,7 @@ TEST_F(QKIntegrationCenterTest, ALockedAccountIsNeverOffered)
     ASSERT_TRUE(locked->isLocked());
     ASSERT_NE(waitForSheet(locked->window()), nullptr) << "the password sheet is up";
     {
-        ModalAlertResponder responder;
+        ModalDriver responder;
         m_delegate->handleLaunchRequest({QStringLiteral("fimbo://timeentry?time=1&note=x&price=2")});
         EXPECT_EQ(responder.messages, QStringList {QStringLiteral("There are no unlocked accounts open.")});
     }
@@ -210,14 +210,14 @@ TEST_F(QKIntegrationCenterTest, BadURLsShowNothingAndNoAccountIsAnAlert)
 {
     launch();
     {
-        ModalAlertResponder responder;
+        ModalDriver responder;
         m_delegate->handleLaunchRequest({QStringLiteral("fimbo://timeentry?time=1&note=x&price=2")});
         EXPECT_EQ(responder.messages, QStringList {QStringLiteral("There are no accounts open.")});
         EXPECT_EQ(responder.informativeTexts, QStringList {QStringLiteral("Open an account and try again.")});
     }
     QKAccountDocument *document = openWithInvoices(QStringLiteral("Firma"), {QStringLiteral("A")});
     ASSERT_NE(document, nullptr);
-    ModalAlertResponder responder;
+    ModalDriver responder;
     for (const char *url : {"fimbo://timeentry?time=1.5&price=800", "fimbo://other?time=1&note=x&price=2",
              "fimbo://timeentry?time=NaN&note=x&price=2", "fimbo:timeentry"}) {
         QKIntegrationCenter().handlerShouldProcessURL(QUrl(QString::fromLatin1(url)));

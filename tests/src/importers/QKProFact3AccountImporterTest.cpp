@@ -1,8 +1,8 @@
 #include "importers/QKProFact3AccountImporter.h"
 
 #include "FimboTest.h"
-#include "ModalAlertResponder.h"
-#include "importers/support/ProFact3Book.h"
+#include "ModalDriver.h"
+#include "ProFact3Book.h"
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKAccountStore.h"

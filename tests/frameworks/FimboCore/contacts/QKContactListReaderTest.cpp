@@ -1,6 +1,6 @@
 #include "FimboCore/contacts/QKContactListReader.h"
 
-#include "../model/account/AccountTestSupport.h"
+#include "AccountTestSupport.h"
 #include "FimboCore/model/contacts/QKContact.h"
 
 #include <gtest/gtest.h>

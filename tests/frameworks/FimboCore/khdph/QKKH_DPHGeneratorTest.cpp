@@ -1,4 +1,4 @@
-#include "../model/account/AccountTestSupport.h"
+#include "AccountTestSupport.h"
 #include "KHDPHTestSupport.h"
 
 #include "FimboCore/khdph/QKKH_DPHGenerator.h"

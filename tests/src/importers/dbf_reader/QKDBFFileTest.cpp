@@ -1,8 +1,8 @@
 #include "importers/dbf_reader/QKDBFFile.h"
 
+#include "DBFTableWriter.h"
 #include "FimboTest.h"
 #include "QKCore/QKDecimal.h"
-#include "importers/support/DBFTableWriter.h"
 
 #include <QDate>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "../../app/ShellTestSupport.h"
+#include "ShellTestSupport.h"
 
 #include "sync/QKDropboxAuthenticationUIHelper.h"
 #include "ui/controllers/QKAccountCreatorWindowController.h"

@@ -1,4 +1,4 @@
-#include "../controls/support/ControlsTestAccount.h"
+#include "ControlsTestAccount.h"
 
 #include "FimboCore/bankfiles/QKABOFile.h"
 #include "FimboCore/bankfiles/QKCSCSVFile.h"

@@ -1,4 +1,4 @@
-#include "../modules/support/SentInvoicesListModule.h"
+#include "SentInvoicesListModule.h"
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/bank/QKBank.h"
@@ -7,7 +7,7 @@
 #include "FimboCore/model/cash/QKCashierBalance.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboTest.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 #include "QKCore/QKToday.h"
 #include "QKCoreUI/bindings/QKBinding.h"
 #include "ui/controllers/QKCashMovementViewController.h"
@@ -131,7 +131,7 @@ TEST_F(CashMovements, AnotherAccountListsItsOwnMovementsAndNoneChangesNothing)
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_EQ(controller->selectedCashMovement(), nullptr);
     // Nothing selected: removing only beeps.
-    ModalAlertResponder responder(QStringLiteral("Remove"));
+    ModalDriver responder(QStringLiteral("Remove"));
     controller->_removeCashMovement();
     EXPECT_TRUE(FimboTest::runQueuedWork());
     EXPECT_TRUE(responder.messages.isEmpty());
@@ -144,7 +144,7 @@ TEST_F(CashMovements, RemovalActsOnTheMovementItsConfirmationAskedAbout)
     show(main);
     ASSERT_EQ(controller->selectedCashMovement(), removed);
     {
-        ModalAlertResponder responder(QStringLiteral("Cancel"));
+        ModalDriver responder(QStringLiteral("Cancel"));
         controller->_removeCashMovement();
         EXPECT_EQ(responder.messages,
             QStringList {QStringLiteral("Do you really want to remove the selected cash movement?")});
@@ -152,7 +152,7 @@ TEST_F(CashMovements, RemovalActsOnTheMovementItsConfirmationAskedAbout)
     EXPECT_FALSE(removed->isDeleted());
     EXPECT_EQ(listed().size(), 2);
     {
-        ModalAlertResponder responder(QStringLiteral("Remove"));
+        ModalDriver responder(QStringLiteral("Remove"));
         controller->_removeCashMovement();
     }
     EXPECT_TRUE(removed->isDeleted());
@@ -198,7 +198,7 @@ TEST_F(CashMovements, AMovementWithoutABankAccountIsRefusedWithAMessage)
     ASSERT_TRUE(main->isDeleted());
     const qsizetype before = fixture.context()->fetchObjects<QKCashMovement>().size();
     {
-        ModalAlertResponder responder(QStringLiteral("OK"));
+        ModalDriver responder(QStringLiteral("OK"));
         controller->_createCashMovement();
         EXPECT_EQ(responder.messages, QStringList {QStringLiteral("The cash movement cannot be added.")});
     }

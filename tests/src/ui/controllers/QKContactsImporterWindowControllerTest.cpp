@@ -1,4 +1,4 @@
-#include "../controls/support/ControlsTestAccount.h"
+#include "ControlsTestAccount.h"
 
 #include "FimboCore/model/account/QKAddressBook.h"
 #include "FimboCore/model/contacts/QKContact.h"
@@ -9,7 +9,7 @@
 
 #include "FimboTest.h"
 #include "KeyTyping.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -173,7 +173,7 @@ TEST_F(ContactsImporter, ADamagedFileIsShownAndListsNobody)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("BEGIN:VCARD\nVERSION:3.0\nFN:Useknutý\n");
     file.close();
-    ModalAlertResponder alerts;
+    ModalDriver alerts;
     open();
     ASSERT_EQ(alerts.messages.size(), 1);
     EXPECT_TRUE(alerts.messages.first().contains(QStringLiteral("kontakty.vcf")));

@@ -1,7 +1,7 @@
 #include "ui/controllers/QKExportWindowController.h"
 
 #include "FimboTest.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 #include "ui/controllers/QKExportableObject.h"
 
 #include "FimboCore/model/account/QKAccount.h"
@@ -172,7 +172,7 @@ TEST_F(QKExportWindowControllerTest, AFailedWriteIsShownAndLeavesTheEarlierFile)
 
     controller.export_();
     ASSERT_NE(controller.savePanel(), nullptr);
-    ModalAlertResponder responder;
+    ModalDriver responder;
     // The panel takes a name in a folder that cannot hold files.
     emit controller.savePanel()->fileSelected(path + QStringLiteral("/x.csv"));
     EXPECT_EQ(responder.messages, QStringList {QStringLiteral("The invoices could not be exported.")});

@@ -1,6 +1,5 @@
 #include "ui/controllers/QKInvestmentMakerViewController.h"
 
-#include "../../../frameworks/QKCoreUI/ModalDriver.h"
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKAccountStore.h"
 #include "FimboCore/model/account/QKCashier.h"
@@ -11,8 +10,9 @@
 #include "FimboCore/model/preferences/QKPreferences.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboTest.h"
+#include "InvestmentTestLines.h"
+#include "ModalDriver.h"
 #include "QKCoreUI/QKWindowController.h"
-#include "support/InvestmentTestLines.h"
 #include "ui/controllers/QKInvestmentMakerViewControllerDelegate.h"
 #include "ui/controllers/_QKInvoiceItemMakerItem.h"
 

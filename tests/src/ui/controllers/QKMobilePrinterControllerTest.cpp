@@ -1,5 +1,5 @@
-#include "../../../frameworks/MobilePrintingSupport/FakeDeviceLayer.h"
-#include "../modules/support/SentInvoicesListModule.h"
+#include "FakeDeviceLayer.h"
+#include "SentInvoicesListModule.h"
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKCashier.h"
@@ -8,7 +8,7 @@
 #include "FimboCore/model/preferences/QKPreferences.h"
 #include "FimboTest.h"
 #include "MobilePrintingSupport/MPPrinter.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 #include "QKCoreUI/QKSystemNotificationCenter.h"
 #include "QKCoreUI/QKWindowController.h"
 #include "QKCoreUI/bindings/QKArrayController.h"
@@ -160,7 +160,7 @@ TEST_F(MobilePrinterSheet, AFailedConnectionOrPrintGivesAnAlertAndTheButtonBack)
     auto *wrapper = qobject_cast<_QKPrinterWrapper *>(row->objectValue());
     int attempts = 0;
     for (const Case &c : cases) {
-        ModalAlertResponder responder;
+        ModalDriver responder;
         fake->connection = c.connection;
         fake->link = std::make_shared<FakePrinterLink>();
         fake->link->answer = c.answer;
@@ -232,7 +232,7 @@ TEST_F(MobilePrinterSheet, ClosingStopsDiscoveryAndDropsAConnectionThatAnswersLa
     EXPECT_TRUE(fake->isConnecting(peripheral));
     EXPECT_TRUE(QKSystemNotificationCenter::shared().isProgressIndicatorShown());
 
-    ModalAlertResponder responder;
+    ModalDriver responder;
     QPointer<FakeDeviceManager> manager(fake);
     auto *doneButton = controller->view()->findChild<QPushButton *>(QStringLiteral("doneButton"));
     QTest::mouseClick(doneButton, Qt::LeftButton);

@@ -1,4 +1,4 @@
-#include "ui/controls/support/ControlsTestAccount.h"
+#include "ControlsTestAccount.h"
 
 #include "FimboCore/model/account/QKAddressBook.h"
 #include "FimboCore/model/account/QKInvoices.h"
@@ -21,7 +21,7 @@
 #include "ui/controllers/QKStorageOverviewPrintSetupWindowController.h"
 
 #include "FimboTest.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -436,7 +436,7 @@ TEST_F(PrintSetupSheet, MailWithAnEmptyTitleGetsNoSubjectAndAFailingMailProgramI
         FakeMailProgram mail(0);
         auto *basic = sheetFor<QKBasicDocumentPrintSetupWindowController>(invoice);
         basic->printSetup()->setCustomPrintJobTitle(QStringLiteral(""));
-        ModalAlertResponder responder;
+        ModalDriver responder;
         shareItem(basic, QStringLiteral("Email"))->trigger();
         ASSERT_TRUE(QTest::qWaitFor([&] { return bool(QFileInfo::exists(mail.noted)); }, FimboTest::patience));
         EXPECT_EQ(mail.arguments(),
@@ -448,7 +448,7 @@ TEST_F(PrintSetupSheet, MailWithAnEmptyTitleGetsNoSubjectAndAFailingMailProgramI
     {
         FakeMailProgram mail(3);
         auto *basic = sheetFor<QKBasicDocumentPrintSetupWindowController>(invoice);
-        ModalAlertResponder responder;
+        ModalDriver responder;
         shareItem(basic, QStringLiteral("Email"))->trigger();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {

@@ -1,5 +1,5 @@
-#include "support/ControlsTestAccount.h"
-#include "support/InvoicePopoverHost.h"
+#include "ControlsTestAccount.h"
+#include "InvoicePopoverHost.h"
 
 #include "FimboCore/model/account/QKInvoices.h"
 #include "FimboCore/model/invoicing/QKAdvanceBill.h"

@@ -1,5 +1,5 @@
-#include "support/ControlsTestAccount.h"
-#include "support/InvoicePopoverHost.h"
+#include "ControlsTestAccount.h"
+#include "InvoicePopoverHost.h"
 
 #include "FimboCore/calendar/QKCalendarStore.h"
 #include "FimboCore/model/account/QKInvoices.h"
@@ -10,7 +10,7 @@
 #include "ui/controls/buttons/selectors/_QKAlarmCreatorController.h"
 
 #include "FimboTest.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -151,7 +151,7 @@ TEST_F(AlarmCreator, AnInvoiceWithoutADueDateGetsTheStoresErrorAndTheChoiceIsSti
     auto *creator = host.open<_QKAlarmCreatorController>();
     ASSERT_TRUE(creator);
     const QPointer<_QKAlarmCreatorController> open(creator);
-    ModalAlertResponder responder;
+    ModalDriver responder;
     clickDone(creator);
     ASSERT_TRUE(QTest::qWaitFor([&] { return bool(open.isNull()); }, FimboTest::patience));
     EXPECT_EQ(responder.messages, QStringList {QStringLiteral("The event cannot be saved.")});

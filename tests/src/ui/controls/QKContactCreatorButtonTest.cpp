@@ -1,5 +1,5 @@
-#include "support/ControlsTestAccount.h"
-#include "support/InvoicePopoverHost.h"
+#include "ControlsTestAccount.h"
+#include "InvoicePopoverHost.h"
 
 #include "FimboCore/contacts/QKARESReader.h"
 #include "FimboCore/model/account/QKAddressBook.h"
@@ -15,7 +15,7 @@
 #include "FimboTest.h"
 #include "KeyTyping.h"
 #include "LocalHttpServer.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -88,7 +88,7 @@ protected:
 
 TEST_F(ContactCreator, FillsTheFormFromTheRegisterWhileItWaitsThenMakesTheInvoicesContact)
 {
-    ModalAlertResponder alerts;
+    ModalDriver alerts;
     auto *creator = host->open<_QKContactCreatorViewController>();
     ASSERT_TRUE(creator);
     QTest::keyClicks(creator->ICOField(), QStringLiteral("26168685"));
@@ -150,7 +150,7 @@ TEST_F(ContactCreator, AFailedLookupIsShownAndTheFormWorksAgain)
     ASSERT_TRUE(creator);
     FimboTest::typeText(creator->nameField(), QStringLiteral("Ruční název"));
     for (const auto &c : cases) {
-        ModalAlertResponder alerts;
+        ModalDriver alerts;
         creator->ICOField()->setText(QString::fromLatin1(c.ico));
         click(creator, "loadFromARESButton");
         ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.messages.size() == 1; }, FimboTest::patience));
@@ -206,7 +206,7 @@ TEST_F(ContactCreator, ClosingByAClickOutsideAsksOnceAndCancelKeepsTheForm)
     EXPECT_FALSE(host->button->showingClosingAlert());
 
     {
-        ModalAlertResponder discard(QStringLiteral("Discard"));
+        ModalDriver discard(QStringLiteral("Discard"));
         const QPointer<_QKContactCreatorViewController> content(creator);
         popover->performClose();
         ASSERT_TRUE(QTest::qWaitFor([&] { return content.isNull(); }, FimboTest::patience));
@@ -216,7 +216,7 @@ TEST_F(ContactCreator, ClosingByAClickOutsideAsksOnceAndCancelKeepsTheForm)
     EXPECT_EQ(invoice->contact(), nullptr);
 
     // The button itself closes its popover without asking.
-    ModalAlertResponder none;
+    ModalDriver none;
     const QPointer<_QKContactCreatorViewController> reopened(host->open<_QKContactCreatorViewController>());
     ASSERT_TRUE(reopened);
     host->close();
@@ -226,7 +226,7 @@ TEST_F(ContactCreator, ClosingByAClickOutsideAsksOnceAndCancelKeepsTheForm)
 
 TEST_F(ContactCreator, AnAnswerAfterThePopoverClosedIsDropped)
 {
-    ModalAlertResponder alerts;
+    ModalDriver alerts;
     auto *creator = host->open<_QKContactCreatorViewController>();
     ASSERT_TRUE(creator);
     QTest::keyClicks(creator->ICOField(), QStringLiteral("26168685"));

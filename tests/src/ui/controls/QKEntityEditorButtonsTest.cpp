@@ -1,6 +1,6 @@
-#include "support/ControlsTestAccount.h"
+#include "ControlsTestAccount.h"
 
-#include "../../../frameworks/QKCoreUI/ModalDriver.h"
+#include "ModalDriver.h"
 
 #include "FimboCore/model/invoicing/QKCurrency.h"
 #include "FimboCore/model/invoicing/QKCustomFieldValue.h"

@@ -1,4 +1,4 @@
-#include "support/ControlsTestAccount.h"
+#include "ControlsTestAccount.h"
 
 #include "FimboCore/model/bank/QKBank.h"
 #include "FimboCore/model/bank/QKBankAccount.h"

@@ -1,5 +1,5 @@
-#include "support/ControlsTestAccount.h"
-#include "support/InvoicePopoverHost.h"
+#include "ControlsTestAccount.h"
+#include "InvoicePopoverHost.h"
 
 #include "FimboCore/model/account/QKInvoices.h"
 #include "FimboCore/model/invoicing/QKAdvanceBill.h"
@@ -16,7 +16,7 @@
 #include "ui/controls/buttons/selectors/_QKCancelationEditorViewController.h"
 
 #include "FimboTest.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -233,7 +233,7 @@ TEST(QKAdvanceBillsEditor, RemovingAsksAndShowsTheNextBill)
     ASSERT_EQ(editor->objectController()->content(), first);
 
     {
-        ModalAlertResponder cancel(QStringLiteral("Cancel"));
+        ModalDriver cancel(QStringLiteral("Cancel"));
         QTest::mouseClick(remove, Qt::LeftButton);
         EXPECT_EQ(cancel.messages, QStringList {QStringLiteral("Do you really want to remove advance bill 1?")});
     }
@@ -241,7 +241,7 @@ TEST(QKAdvanceBillsEditor, RemovingAsksAndShowsTheNextBill)
     EXPECT_EQ(editor->objectController()->content(), first);
 
     {
-        ModalAlertResponder confirm(QStringLiteral("Remove"));
+        ModalDriver confirm(QStringLiteral("Remove"));
         QTest::mouseClick(remove, Qt::LeftButton);
         EXPECT_EQ(confirm.messages.size(), 1);
     }
@@ -250,7 +250,7 @@ TEST(QKAdvanceBillsEditor, RemovingAsksAndShowsTheNextBill)
     EXPECT_EQ(editor->tableView()->model()->rowCount(), 1);
 
     {
-        ModalAlertResponder confirm(QStringLiteral("Remove"));
+        ModalDriver confirm(QStringLiteral("Remove"));
         QTest::mouseClick(remove, Qt::LeftButton);
     }
     EXPECT_TRUE(invoice->advanceBills().isEmpty());
@@ -258,7 +258,7 @@ TEST(QKAdvanceBillsEditor, RemovingAsksAndShowsTheNextBill)
     EXPECT_FALSE(child<QLineEdit>(editor, "valueField")->isEnabled()) << "nothing to edit";
 
     // Without a selected bill nothing is asked.
-    ModalAlertResponder none(QStringLiteral("Remove"));
+    ModalDriver none(QStringLiteral("Remove"));
     QTest::mouseClick(remove, Qt::LeftButton);
     ASSERT_TRUE(FimboTest::runQueuedWork());
     EXPECT_TRUE(none.messages.isEmpty());

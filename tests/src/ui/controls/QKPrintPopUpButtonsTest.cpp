@@ -1,4 +1,4 @@
-#include "support/ControlsTestAccount.h"
+#include "ControlsTestAccount.h"
 
 #include "FimboCore/printing/model/QKBuiltInTemplateStyle.h"
 #include "FimboCore/printing/model/QKPrintPreferences.h"

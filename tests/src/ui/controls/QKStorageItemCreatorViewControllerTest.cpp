@@ -1,4 +1,4 @@
-#include "support/ControlsTestAccount.h"
+#include "ControlsTestAccount.h"
 
 #include "FimboCore/model/account/QKInvoices.h"
 #include "FimboCore/model/invoicing/QKInvoiceItem.h"
@@ -13,7 +13,7 @@
 #include "ui/controls/buttons/selectors/QKStorageItemCreatorViewController.h"
 
 #include "FimboTest.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -276,7 +276,7 @@ TEST(QKStorageItemCreatorViewController, AveragingRefusesAnotherVATRateAndNothin
         ReceivedInvoiceHost host(fixture);
         host.open(host.addLine(c.line));
         host.chooseExisting(item);
-        ModalAlertResponder responder;
+        ModalDriver responder;
         host.clickCreate();
 
         EXPECT_EQ(item->numberOfItems(), dec(c.count));

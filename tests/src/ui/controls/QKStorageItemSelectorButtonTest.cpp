@@ -1,4 +1,4 @@
-#include "support/ControlsTestAccount.h"
+#include "ControlsTestAccount.h"
 
 #include "FimboCore/model/account/QKInvoices.h"
 #include "FimboCore/model/invoicing/QKInvoiceItem.h"
@@ -16,7 +16,7 @@
 #include "ui/util/value_transformers/QKApplicationValueTransformers.h"
 
 #include "FimboTest.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -173,7 +173,7 @@ TEST(QKStorageItemSelectorButton, PickingTakesGoodsOutOfStockAndRefusesWhatIsNot
         InvoiceHost host(fixture);
         _QKSimpleListSelectorViewController *list = host.open();
         ASSERT_TRUE(list);
-        ModalAlertResponder responder(QStringLiteral("OK"), QString::fromLatin1(c.count));
+        ModalDriver responder(QStringLiteral("OK"), QString::fromLatin1(c.count));
         doubleClickRow(list, 0);
 
         EXPECT_EQ(item->numberOfItems(), dec(c.stockAfter));
@@ -239,7 +239,7 @@ TEST(QKStorageItemSelectorButton, ACountTypedWithItsUnitReadsAsItsNumberInTheUse
         InvoiceHost host(fixture);
         _QKSimpleListSelectorViewController *list = host.open();
         ASSERT_TRUE(list);
-        ModalAlertResponder responder(QStringLiteral("OK"), QString::fromUtf8(c.typed));
+        ModalDriver responder(QStringLiteral("OK"), QString::fromUtf8(c.typed));
         doubleClickRow(list, 0);
         if (!c.count) {
             EXPECT_EQ(responder.messages.size(), 2) << "refused";
@@ -260,7 +260,7 @@ TEST(QKStorageItemSelectorButton, CancellingTheCountChangesNothingAndKeepsTheLis
     InvoiceHost host(fixture);
     _QKSimpleListSelectorViewController *list = host.open();
     ASSERT_TRUE(list);
-    ModalAlertResponder responder(QStringLiteral("Cancel"));
+    ModalDriver responder(QStringLiteral("Cancel"));
     doubleClickRow(list, 0);
     EXPECT_EQ(responder.messages.size(), 1);
     EXPECT_EQ(item->numberOfItems(), dec("5"));

@@ -1,4 +1,4 @@
-#include "support/SentInvoicesListModule.h"
+#include "SentInvoicesListModule.h"
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKAddressBook.h"
@@ -17,7 +17,7 @@
 #include "ui/views/toolbar/QKToolbarItem.h"
 
 #include "FimboTest.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -100,7 +100,7 @@ TEST_F(ListModulePrinting, MissingInformationIsListedInTheOrderOfTheChecksAndCan
         auto *module = show<QKSentInvoicesModule>();
         ASSERT_TRUE(module->selectItem(invoice));
         {
-            ModalAlertResponder responder(QStringLiteral("Cancel"));
+            ModalDriver responder(QStringLiteral("Cancel"));
             module->print(nullptr);
             EXPECT_EQ(responder.messages,
                 QStringList {QStringLiteral(
@@ -113,7 +113,7 @@ TEST_F(ListModulePrinting, MissingInformationIsListedInTheOrderOfTheChecksAndCan
 
         // "Continue" goes on to the sheet.
         {
-            ModalAlertResponder responder(QStringLiteral("Continue"));
+            ModalDriver responder(QStringLiteral("Continue"));
             module->print(nullptr);
             EXPECT_EQ(responder.messages.size(), 1);
         }
@@ -131,7 +131,7 @@ TEST_F(ListModulePrinting, ACompleteInvoiceGoesStraightToTheSheetWhichCancelDism
     ASSERT_FALSE(items.isEmpty());
     EXPECT_TRUE(items.constFirst()->button()->isEnabled());
     {
-        ModalAlertResponder responder;
+        ModalDriver responder;
         QTest::mouseClick(items.constFirst()->button(), Qt::LeftButton);
         EXPECT_TRUE(responder.messages.isEmpty());
     }
@@ -158,7 +158,7 @@ TEST_F(ListModulePrinting, WhatCannotPrintBeepsOrIsRefusedWithAnAlert)
     // Nothing selected: a beep, no alert, no sheet.
     auto *sent = show<QKSentInvoicesModule>();
     {
-        ModalAlertResponder responder;
+        ModalDriver responder;
         sent->print(nullptr);
         EXPECT_TRUE(responder.messages.isEmpty());
     }
@@ -296,7 +296,7 @@ TEST_F(ListModulePrinting, OnlyASlovakInterfaceFeedsTheSlovakCodeCacheBeforeItsS
         }
         const int before = cache.count();
         {
-            ModalAlertResponder responder;
+            ModalDriver responder;
             module->print(nullptr);
             EXPECT_TRUE(responder.messages.isEmpty());
         }

@@ -1,7 +1,5 @@
 #include "ui/modules/abstract/_QKInvestmentMakerControllerDelegate.h"
 
-#include "../../../frameworks/QKCoreUI/ModalDriver.h"
-#include "../controllers/support/InvestmentTestLines.h"
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKCashier.h"
 #include "FimboCore/model/cash/QKCashierDocument.h"
@@ -10,10 +8,12 @@
 #include "FimboCore/model/investments/QKInvestments.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
 #include "FimboTest.h"
+#include "InvestmentTestLines.h"
+#include "ModalDriver.h"
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/QKPopover.h"
 #include "QKCoreUI/QKWindowController.h"
-#include "support/SentInvoicesListModule.h"
+#include "SentInvoicesListModule.h"
 #include "ui/controllers/QKInvestmentMakerViewController.h"
 #include "ui/controllers/_QKInvoiceItemMakerItem.h"
 

@@ -1,4 +1,4 @@
-#include "../controls/support/ControlsTestAccount.h"
+#include "ControlsTestAccount.h"
 
 #include "FimboCore/model/cash/QKCashMovement.h"
 #include "FimboCore/model/contacts/QKContact.h"

@@ -1,4 +1,4 @@
-#include "../account/AccountTestSupport.h"
+#include "AccountTestSupport.h"
 
 #include "FimboCore/model/account/QKCashier.h"
 #include "FimboCore/model/cash/QKCashierDocument.h"

@@ -1,4 +1,4 @@
-#include "../account/AccountTestSupport.h"
+#include "AccountTestSupport.h"
 
 #include "FimboCore/model/account/QKInvoices.h"
 #include "FimboCore/model/invoicing/QKCurrency.h"

@@ -1,4 +1,4 @@
-#include "../PrintEngineFixture.h"
+#include "PrintEngineFixture.h"
 
 #include "FimboCore/model/account/QKCashier.h"
 #include "FimboCore/model/account/QKJobOffers.h"

@@ -1,4 +1,3 @@
-#include "../PrintEngineFixture.h"
 #include "FimboCore/model/drivebook/QKCar.h"
 #include "FimboCore/model/drivebook/QKCarItem.h"
 #include "FimboCore/model/drivebook/QKDriveBook.h"
@@ -7,6 +6,7 @@
 #include "FimboCore/printing/model/QKJourneyLogPrintSetup.h"
 #include "FimboCore/printing/model/QKPaperSizeType.h"
 #include "FimboCore/printing/output/QKPrintDocument.h"
+#include "PrintEngineFixture.h"
 #include "QKCore/QKMonth.h"
 
 #include <QDir>

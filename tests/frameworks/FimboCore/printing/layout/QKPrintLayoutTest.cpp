@@ -1,4 +1,4 @@
-#include "../PrintEngineFixture.h"
+#include "PrintEngineFixture.h"
 
 #include "FimboCore/printing/layout/QKPrintContext.h"
 #include "FimboCore/printing/layout/QKPrintLayout.h"

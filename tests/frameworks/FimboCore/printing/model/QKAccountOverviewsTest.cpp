@@ -1,5 +1,5 @@
-#include "../../khdph/KHDPHTestSupport.h"
-#include "../../model/account/AccountTestSupport.h"
+#include "AccountTestSupport.h"
+#include "KHDPHTestSupport.h"
 
 #include "FimboCore/model/preferences/QKLocalPreferences.h"
 #include "FimboCore/printing/builtin/QKBuiltInTemplates.h"

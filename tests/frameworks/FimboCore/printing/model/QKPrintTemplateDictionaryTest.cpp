@@ -1,4 +1,4 @@
-#include "../../model/account/AccountTestSupport.h"
+#include "AccountTestSupport.h"
 
 #include "FimboCore/printing/model/QKAddressElement.h"
 #include "FimboCore/printing/model/QKFont.h"

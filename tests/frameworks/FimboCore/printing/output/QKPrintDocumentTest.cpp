@@ -1,4 +1,4 @@
-#include "../PrintEngineFixture.h"
+#include "PrintEngineFixture.h"
 
 #include "FimboCore/printing/model/QKImageElement.h"
 #include "FimboCore/printing/output/QKPrintDocument.h"

@@ -1,4 +1,4 @@
-#include "../PrintEngineFixture.h"
+#include "PrintEngineFixture.h"
 
 #include "FimboCore/model/storage/QKStorage.h"
 #include "FimboCore/model/storage/QKStorageItem.h"

@@ -1,6 +1,6 @@
-#include "../../modules/support/SentInvoicesListModule.h"
 #include "EETFixture.h"
 #include "EETTestPeer.h"
+#include "SentInvoicesListModule.h"
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/preferences/QKPreferences.h"

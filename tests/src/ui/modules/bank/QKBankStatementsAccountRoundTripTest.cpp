@@ -1,7 +1,7 @@
-#include "../../../app/ShellTestSupport.h"
 #include "FimboTest.h"
+#include "ShellTestSupport.h"
 
-#include "../../../../frameworks/QKCoreUI/ModalDriver.h"
+#include "ModalDriver.h"
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKInvoices.h"

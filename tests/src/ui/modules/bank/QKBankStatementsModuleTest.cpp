@@ -1,4 +1,4 @@
-#include "../support/SentInvoicesListModule.h"
+#include "SentInvoicesListModule.h"
 
 #include "FimboCore/bankfiles/QKGPCFile.h"
 #include "FimboCore/model/account/QKAccount.h"
@@ -7,7 +7,7 @@
 #include "FimboCore/model/bank/QKBankStatement.h"
 #include "FimboCore/model/bank/QKBankStatementItem.h"
 #include "FimboTest.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 #include "QKCore/QKToday.h"
 #include "QKCoreUI/QKPopover.h"
 #include "QKCoreUI/QKWindowController.h"
@@ -181,14 +181,14 @@ TEST_F(BankStatementsModule, ItemsAreAddedAskedBeforeRemovalAndKeepTheirRateInTh
 
     module->itemsArrayController()->setSelectedObjects({rent});
     {
-        ModalAlertResponder responder(QStringLiteral("Cancel"));
+        ModalDriver responder(QStringLiteral("Cancel"));
         module->removeBankStatementItem();
         EXPECT_EQ(responder.messages,
             QStringList {QStringLiteral("Do you really want to remove bank statement item 'Nájem'?")});
     }
     EXPECT_EQ(statement->items().size(), 2);
     {
-        ModalAlertResponder responder(QStringLiteral("Remove"));
+        ModalDriver responder(QStringLiteral("Remove"));
         module->removeBankStatementItem();
     }
     ASSERT_EQ(statement->items().size(), 1);
@@ -209,7 +209,7 @@ TEST_F(BankStatementsModule, ARefusedFileMakesNoStatementAndSaysWhy)
     }
     QString message;
     {
-        ModalAlertResponder responder(QStringLiteral("OK"));
+        ModalDriver responder(QStringLiteral("OK"));
         module->importStatementFile(path, &QKGPCFile::fromFile);
         message = responder.messages.value(0);
     }

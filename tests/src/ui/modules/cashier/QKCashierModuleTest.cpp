@@ -1,4 +1,4 @@
-#include "../support/SentInvoicesListModule.h"
+#include "SentInvoicesListModule.h"
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKAddressBook.h"
@@ -19,7 +19,7 @@
 #include "FimboCore/model/storage/QKStorageItem.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboTest.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 #include "QKCore/QKToday.h"
 #include "QKCoreUI/QKPopover.h"
 #include "QKCoreUI/QKWindowController.h"
@@ -267,7 +267,7 @@ TEST_F(CashierModule, StorageItemsBecomeLinesOfCountTimesTheSellPrice)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        ModalAlertResponder responder(QStringLiteral("OK"), QString::fromLatin1(c.typed));
+        ModalDriver responder(QStringLiteral("OK"), QString::fromLatin1(c.typed));
         button->didSelectItem(QVariant::fromValue<QObject *>(screws));
         ASSERT_EQ(responder.messages.size(), 1);
         QKCashierDocumentItem *line = document->items().last();
@@ -304,7 +304,7 @@ TEST_F(CashierModule, ALineIsRemovedOnlyByTheConfirmationsRemoveButton)
     EXPECT_EQ(line->text(), QStringLiteral("Coffee"));
 
     {
-        ModalAlertResponder responder(QStringLiteral("Cancel"));
+        ModalDriver responder(QStringLiteral("Cancel"));
         module->removeCashierDocumentItem();
         ASSERT_EQ(responder.messages.size(), 1);
         EXPECT_EQ(responder.messages.first(),
@@ -313,13 +313,13 @@ TEST_F(CashierModule, ALineIsRemovedOnlyByTheConfirmationsRemoveButton)
     }
     EXPECT_EQ(document->items().size(), 1);
     {
-        ModalAlertResponder responder(QStringLiteral("Remove"));
+        ModalDriver responder(QStringLiteral("Remove"));
         module->removeCashierDocumentItem();
     }
     EXPECT_TRUE(document->items().isEmpty());
     EXPECT_TRUE(line->isDeleted());
     // Nothing selected: nothing asked.
-    ModalAlertResponder responder(QStringLiteral("Remove"));
+    ModalDriver responder(QStringLiteral("Remove"));
     module->removeCashierDocumentItem();
     EXPECT_TRUE(FimboTest::runQueuedWork());
     EXPECT_TRUE(responder.messages.isEmpty());
@@ -445,7 +445,7 @@ TEST_F(CashierModule, InvestmentsComeFromExpenseDocumentsOnly)
 
     ASSERT_TRUE(module->selectItem(income));
     {
-        ModalAlertResponder responder(QStringLiteral("OK"));
+        ModalDriver responder(QStringLiteral("OK"));
         module->invest(sender);
         EXPECT_EQ(responder.messages, QStringList {QStringLiteral("You can only create investments from expenses.")});
     }
@@ -522,7 +522,7 @@ TEST_F(CashierModule, MovementsWithoutABankAccountAreRefusedWithAMessage)
     auto *button = new QToolButton(window.get());
     button->show();
     {
-        ModalAlertResponder responder(QStringLiteral("OK"));
+        ModalDriver responder(QStringLiteral("OK"));
         module->showCashMovements(button);
         ASSERT_EQ(responder.messages, QStringList {QStringLiteral("There are no bank accounts.")});
     }

@@ -1,4 +1,4 @@
-#include "../../controls/support/ControlsTestAccount.h"
+#include "ControlsTestAccount.h"
 
 #include "FimboCore/model/account/QKAddressBook.h"
 #include "FimboCore/model/contacts/QKContact.h"

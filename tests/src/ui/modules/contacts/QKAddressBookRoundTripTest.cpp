@@ -1,4 +1,4 @@
-#include "../../../app/ShellTestSupport.h"
+#include "ShellTestSupport.h"
 
 #include "FimboCore/contacts/QKARESReader.h"
 #include "FimboCore/model/account/QKAccount.h"
@@ -17,7 +17,7 @@
 
 #include "KeyTyping.h"
 #include "LocalHttpServer.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -197,7 +197,7 @@ TEST_F(AddressBookRoundTrip, TheRegistersCompanyBecomesASelectedContactWithItsSe
     ASSERT_NE(contacts, nullptr);
 
     {
-        ModalAlertResponder answer(QStringLiteral("Search..."), QStringLiteral("27074358"));
+        ModalDriver answer(QStringLiteral("Search..."), QStringLiteral("27074358"));
         QSignalSpy finished(contacts, &QKAddressBookModule::aresLookupFinished);
         contacts->importFromARES();
         ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, FimboTest::patience));
@@ -212,7 +212,7 @@ TEST_F(AddressBookRoundTrip, TheRegistersCompanyBecomesASelectedContactWithItsSe
 
     // An unknown number says so and makes nothing.
     {
-        ModalAlertResponder answer(QStringLiteral("Search..."), QStringLiteral("1234567"));
+        ModalDriver answer(QStringLiteral("Search..."), QStringLiteral("1234567"));
         QSignalSpy finished(contacts, &QKAddressBookModule::aresLookupFinished);
         contacts->importFromARES();
         ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, FimboTest::patience));

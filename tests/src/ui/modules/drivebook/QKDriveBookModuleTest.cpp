@@ -1,4 +1,4 @@
-#include "../support/SentInvoicesListModule.h"
+#include "SentInvoicesListModule.h"
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/drivebook/QKCar.h"
@@ -6,7 +6,7 @@
 #include "FimboCore/model/drivebook/QKCarPrototype.h"
 #include "FimboCore/model/drivebook/QKDriveBook.h"
 #include "FimboTest.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 #include "QKCore/QKToday.h"
 #include "QKCoreUI/QKWindowController.h"
 #include "ui/controllers/QKCarEditorWindowController.h"
@@ -276,7 +276,7 @@ TEST_F(DriveBookModule, TheEditorRefusesAMissingNameOrLicenceNumberAndABadMileag
             QTest::keyClick(editor->licenseNumberField(), Qt::Key_Backspace);
         editor->initialMileageField()->selectAll();
         QTest::keyClicks(editor->initialMileageField(), QString::fromUtf8(example.mileage));
-        ModalAlertResponder responder;
+        ModalDriver responder;
         editor->doneButton()->click();
         EXPECT_EQ(responder.messages,
             example.alert ? QStringList {QStringLiteral("You need to enter both name and license number.")}

@@ -1,4 +1,4 @@
-#include "../support/SentInvoicesListModule.h"
+#include "SentInvoicesListModule.h"
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/bank/QKBank.h"
@@ -11,7 +11,7 @@
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboTest.h"
 #include "KeyTyping.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 #include "QKCoreUI/QKWindowController.h"
 #include "ui/controllers/QKInvestmentMakerViewController.h"
 #include "ui/controllers/_QKInvoiceItemMakerItem.h"
@@ -61,7 +61,7 @@ protected:
         QKInvestmentMakerViewController maker(fixture.account(), lines, QDate(2025, 3, 5), QStringLiteral("Soustruh"));
         for (_QKInvoiceItemMakerItem *row : maker.items())
             row->setIsEnabled(true);
-        ModalAlertResponder responder(QStringLiteral("Add"));
+        ModalDriver responder(QStringLiteral("Add"));
         const qsizetype before = fixture.account()->investments()->items().size();
         maker.addInvestmentItem();
         const QList<QKInvestmentItem *> &items = fixture.account()->investments()->items();

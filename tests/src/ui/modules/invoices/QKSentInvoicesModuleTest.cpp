@@ -1,4 +1,4 @@
-#include "../support/SentInvoicesListModule.h"
+#include "SentInvoicesListModule.h"
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKAddressBook.h"
@@ -11,7 +11,7 @@
 #include "FimboCore/model/storage/QKStorageItem.h"
 #include "FimboCore/model/storage/QKStorageItemChange.h"
 #include "FimboTest.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 #include "QKCore/QKToday.h"
 #include "ui/controls/buttons/selectors/QKStorageItemSelectorButton.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
@@ -113,7 +113,7 @@ TEST_F(SentInvoicesModule, AStorageLineIsVATInclusiveAtTheSellPriceAndItsStockCh
         = module->view()->findChild<QKStorageItemSelectorButton *>(QStringLiteral("storageItemSelectorButton"));
     ASSERT_NE(button, nullptr);
     {
-        ModalAlertResponder responder(QStringLiteral("OK"), QStringLiteral("3"));
+        ModalDriver responder(QStringLiteral("OK"), QStringLiteral("3"));
         button->didSelectItem(QVariant::fromValue<QObject *>(goods));
     }
     ASSERT_EQ(invoice->items().size(), 1);

@@ -1,4 +1,4 @@
-#include "../../../app/ShellTestSupport.h"
+#include "ShellTestSupport.h"
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKInvoices.h"

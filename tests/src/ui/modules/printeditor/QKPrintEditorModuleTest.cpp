@@ -1,4 +1,4 @@
-#include "../support/SentInvoicesListModule.h"
+#include "SentInvoicesListModule.h"
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKAddressBook.h"
@@ -21,7 +21,7 @@
 #include "FimboPrintUI/QKPrinter.h"
 #include "FimboTest.h"
 #include "KeyTyping.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 #include "QKCoreUI/QKAppSetup.h"
 #include "QKCoreUI/QKPopUpButton.h"
 #include "QKCoreUI/QKWindowController.h"
@@ -369,7 +369,7 @@ TEST_F(PrintEditorModule, FontSubstitutionReplacesEqualFontsOnly)
     EXPECT_EQ(sheet->fonts().size(), 2) << "the same font once; another size is another font";
     {
         // Without a substitute nothing changes and the sheet says why.
-        ModalAlertResponder responder;
+        ModalDriver responder;
         sheet->substitute();
         EXPECT_EQ(responder.messages, QStringList {Localized("No substitution font selected.")});
     }

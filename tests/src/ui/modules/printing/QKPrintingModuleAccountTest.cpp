@@ -1,5 +1,5 @@
-#include "../../../../frameworks/FimboCore/khdph/KHDPHTestSupport.h"
-#include "../../../app/ShellTestSupport.h"
+#include "KHDPHTestSupport.h"
+#include "ShellTestSupport.h"
 
 #include "FimboCore/model/account/QKInvoices.h"
 #include "KeyTyping.h"

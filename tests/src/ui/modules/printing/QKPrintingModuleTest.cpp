@@ -1,5 +1,5 @@
-#include "../../../../frameworks/FimboCore/khdph/KHDPHTestSupport.h"
-#include "../support/SentInvoicesListModule.h"
+#include "KHDPHTestSupport.h"
+#include "SentInvoicesListModule.h"
 
 #include "FimboCore/khdph/QKKH_DPHGenerator.h"
 #include "FimboCore/model/account/QKInvoices.h"
@@ -12,7 +12,7 @@
 #include "FimboCore/printing/model/QKVATOverviewPrintSetup.h"
 #include "FimboCore/printing/model/QKYearlyOverviewPrintSetup.h"
 #include "FimboTest.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 #include "QKCore/QKLocalizationCenter.h"
 #include "QKCore/QKPreferences.h"
 #include "QKCore/QKToday.h"
@@ -267,7 +267,7 @@ TEST_F(PrintingModuleTest, SavingNamesEachFileByItsPartyAndKeepsEqualNamesApart)
 
     // A folder that cannot be written: each file is named, what was there stays.
     QKPrintingModule::setFolderChooser([&](QWidget *) { return folder.filePath(QStringLiteral("missing/deeper")); });
-    ModalAlertResponder responder;
+    ModalDriver responder;
     module->saveMassPrinting();
     ASSERT_EQ(responder.messages, QStringList({QStringLiteral("Some files could not be saved.")}));
     EXPECT_EQ(responder.informativeTexts.first().count(QLatin1Char('\n')), 3);
@@ -286,7 +286,7 @@ TEST_F(PrintingModuleTest, ReceivedInvoicesNotPaidInCashAreNamedInOneAlertAndSki
     showModule();
     module->massPrintingDocumentTypePopUpButton()->setCurrentIndex(QKPrintingModule::ReceivedInvoices);
     module->selectAllItemsForMassPrinting();
-    ModalAlertResponder responder;
+    ModalDriver responder;
     module->print(nullptr);
     ASSERT_EQ(responder.messages, QStringList({QStringLiteral("Some items failed to print.")}));
     EXPECT_EQ(responder.informativeTexts.first(),

@@ -1,4 +1,4 @@
-#include "../../../app/ShellTestSupport.h"
+#include "ShellTestSupport.h"
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKInvoices.h"
@@ -8,7 +8,7 @@
 #include "FimboCore/model/storage/QKStorageItem.h"
 #include "FimboCore/model/storage/QKStorageItemChange.h"
 #include "KeyTyping.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 #include "QKCoreUI/QKSystemNotificationCenter.h"
 #include "ui/controls/buttons/selectors/QKStorageItemSelectorButton.h"
 #include "ui/modules/invoices/QKSentInvoicesModule.h"
@@ -100,7 +100,7 @@ TEST_F(StorageRoundTrip, GoodsSoldOnAnInvoiceLeaveStockAndTheListMovesToAnotherA
         = invoices->view()->findChild<QKStorageItemSelectorButton *>(QStringLiteral("storageItemSelectorButton"));
     ASSERT_NE(picker, nullptr);
     {
-        ModalAlertResponder responder(QStringLiteral("OK"), QStringLiteral("3"));
+        ModalDriver responder(QStringLiteral("OK"), QStringLiteral("3"));
         picker->didSelectItem(QVariant::fromValue<QObject *>(goods));
     }
     EXPECT_EQ(goods->numberOfItems(), QKDecimal(7));

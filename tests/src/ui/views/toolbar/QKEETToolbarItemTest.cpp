@@ -1,6 +1,6 @@
-#include "../../modules/support/SentInvoicesListModule.h"
 #include "EETFixture.h"
 #include "EETTestPeer.h"
+#include "SentInvoicesListModule.h"
 
 #include "FimboCore/eet/QKEETPayment.h"
 #include "FimboCore/model/account/QKAccount.h"
@@ -13,7 +13,7 @@
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboTest.h"
 #include "LocalHttpServer.h"
-#include "ModalAlertResponder.h"
+#include "ModalDriver.h"
 #include "QKCore/QKLocalizationCenter.h"
 #include "QKCore/QKPreferences.h"
 #include "QKCoreUI/QKWindowController.h"
@@ -424,7 +424,7 @@ TEST_F(EETToolbarItem, AProductionAddressThatIsNotTheServicesHostIsConfirmedOnce
 
     QKCashierDocument *first = addDocument(QStringLiteral("P-20"), {{"121", 21}});
     {
-        ModalAlertResponder no(QStringLiteral("Zrušit"));
+        ModalDriver no(QStringLiteral("Zrušit"));
         EXPECT_EQ(sendSelected(first), nullptr);
         ASSERT_EQ(no.messages.size(), 1);
         EXPECT_TRUE(no.messages[0].contains(settings.endpointURL)) << no.messages[0].toStdString();
@@ -434,7 +434,7 @@ TEST_F(EETToolbarItem, AProductionAddressThatIsNotTheServicesHostIsConfirmedOnce
     EXPECT_FALSE(first->czechLocaleSpecificData().has_value());
 
     {
-        ModalAlertResponder yes(QStringLiteral("Odeslat"));
+        ModalDriver yes(QStringLiteral("Odeslat"));
         QMessageBox *done = sendSelected(first);
         ASSERT_NE(done, nullptr);
         EXPECT_EQ(done->text(), QStringLiteral("Zaslání dat proběhlo vpořádku."));
@@ -445,7 +445,7 @@ TEST_F(EETToolbarItem, AProductionAddressThatIsNotTheServicesHostIsConfirmedOnce
 
     // Asked once: the next sale to the same address goes without the question.
     QKCashierDocument *second = addDocument(QStringLiteral("P-21"), {{"121", 21}});
-    ModalAlertResponder watching;
+    ModalDriver watching;
     QMessageBox *done = sendSelected(second);
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->text(), QStringLiteral("Zaslání dat proběhlo vpořádku."));

@@ -1,5 +1,5 @@
-#include "../../../../frameworks/MobilePrintingSupport/FakeDeviceLayer.h"
-#include "../../modules/support/SentInvoicesListModule.h"
+#include "FakeDeviceLayer.h"
+#include "SentInvoicesListModule.h"
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKCashier.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../model/account/AccountTestSupport.h"
+#include "AccountTestSupport.h"
 
 #include "FimboCore/model/account/QKAddressBook.h"
 #include "FimboCore/model/account/QKInvoices.h"

@@ -3,7 +3,7 @@
 // Shared by the application shell's tests: a fresh accounts folder and application delegate per
 // test, short timer intervals, and helpers that find and answer sheets.
 
-#include "../../frameworks/QKCoreUI/ModalDriver.h"
+#include "ModalDriver.h"
 
 #include "FimboTest.h"
 #include "app/QKAccountDocument.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/controls/support/ControlsTestAccount.h"
+#include "ControlsTestAccount.h"
 #include "ui/modules/abstract/QKItemImportingModule.h"
 #include "ui/modules/abstract/QKListBasedModule.h"
 
