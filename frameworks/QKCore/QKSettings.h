@@ -25,6 +25,16 @@ inline const QKSetting<QString> ARESBaseURL {"QKARESBaseURL", QStringLiteral("ht
 inline const QKSetting<qint64> ARESTimeoutSeconds {"QKARESTimeoutSeconds", 20};
 // The public application key that names the app to Dropbox (PKCE replaces the secret).
 inline const QKSetting<QString> DropboxApplicationKey {"QKDropboxApplicationKey", QStringLiteral("fimbo-desktop")};
+// Dropbox's addresses (empty for the published ones), the redirect URI (empty for
+// "db-<key>://2/token") and the patience per request in seconds (0 for the client's own).
+inline const QKSetting<QString> DropboxAPIBaseURL {"QKDropboxAPIBaseURL", QString()};
+inline const QKSetting<QString> DropboxContentBaseURL {"QKDropboxContentBaseURL", QString()};
+inline const QKSetting<QString> DropboxAuthorizeURL {"QKDropboxAuthorizeURL", QString()};
+inline const QKSetting<QString> DropboxRedirectURI {"QKDropboxRedirectURI", QString()};
+inline const QKSetting<qint64> DropboxTimeoutSeconds {"QKDropboxTimeout", 0};
+// Set while tokens were stored (never the tokens themselves), so a program that was never
+// linked does not wait for the Secret Service at start-up.
+inline const QKSetting<bool> DropboxLinked {"QKDropboxLinked", false};
 
 // The interface: its language (empty for the system's), the manual and the release notes.
 inline const QKSetting<QString> LocalizationIdentifier {"QKLocalizationIdentifier", QString()};

@@ -1,5 +1,6 @@
 #include "app/QKDropboxSyncHelper.h"
 
+#include "FimboCore/documents/QKDocumentManager.h"
 #include "FimboCore/documents/QKSharedDropboxSyncManager.h"
 #include "FimboCore/dropbox/QKDropboxAuthenticator.h"
 #include "FimboCore/dropbox/QKDropboxTokenStore.h"
@@ -17,9 +18,6 @@
 namespace {
 
 const QString EngineName = QStringLiteral("Fimbo");
-// Set while tokens were stored (never the tokens themselves), so a program that was never
-// linked does not wait for the Secret Service at start-up.
-const QString LinkedPreference = QStringLiteral("QKDropboxLinked");
 
 // The engine's services are kept by the helper; QKSecretStore is an interface.
 class BorrowedSecretStore : public QKSecretStore
@@ -77,7 +75,7 @@ void QKDropboxSyncHelper::setUpClient()
 {
     m_manager.reset();
     m_client.reset();
-    if (!m_testStore && !QKPreferences::shared().boolean(LinkedPreference))
+    if (!m_testStore && !QKPreferences::shared().boolean(QKSettings::DropboxLinked))
         return;
     const QKDropboxClient::Tokens tokens = m_tokenStore->load();
     if (tokens.isEmpty())
@@ -93,7 +91,7 @@ void QKDropboxSyncHelper::storeTokens(const QKDropboxClient::Tokens &tokens)
 {
     if (tokens.isEmpty()) {
         m_tokenStore->clear();
-        QKPreferences::shared().setValue(false, LinkedPreference);
+        QKPreferences::shared().setValue(false, QKSettings::DropboxLinked.name());
         noticeDropboxAuthenticationChange();
         return;
     }
@@ -113,7 +111,8 @@ QKApplicationSyncManager *QKDropboxSyncHelper::syncManager() const
 QKApplicationSyncManager *QKDropboxSyncHelper::getOrCreateDropboxSyncManager()
 {
     if (!m_manager && hasAuthorizedClient())
-        m_manager = std::make_unique<QKDropboxSyncManager>(EngineName, m_client.get(), nullptr);
+        m_manager
+            = std::make_unique<QKDropboxSyncManager>(EngineName, m_client.get(), QKDocumentManager::sharedManager());
     return m_manager.get();
 }
 
@@ -132,7 +131,7 @@ bool QKDropboxSyncHelper::handleRedirectURL(const QUrl &url, std::function<void(
             if (tokens) {
                 m_tokenStore->save(*tokens);
                 if (!m_testStore)
-                    QKPreferences::shared().setValue(true, LinkedPreference);
+                    QKPreferences::shared().setValue(true, QKSettings::DropboxLinked.name());
                 setUpClient();
                 noticeDropboxAuthenticationChange();
             }
@@ -160,7 +159,7 @@ void QKDropboxSyncHelper::unlink()
     }
     m_tokenStore->clear();
     if (!m_testStore)
-        QKPreferences::shared().setValue(false, LinkedPreference);
+        QKPreferences::shared().setValue(false, QKSettings::DropboxLinked.name());
     noticeDropboxAuthenticationChange();
 }
 

@@ -372,6 +372,9 @@ void QKDocumentManager::scanForAccounts()
     QSet<QString> knownPaths;
     for (const QKAccountPromisePtr &promise : known) {
         knownPaths.insert(promise->path());
+        // Accounts in a synchronisation mirror come and go with their manager's reports.
+        if (!isSameOrBelow(promise->path(), basePath()))
+            continue;
         if (!foundPaths.contains(promise->path()))
             removePromise(promise);
     }
@@ -865,4 +868,41 @@ QKApplicationSyncManager *QKDocumentManager::applicationSyncManagerForSynchroniz
         return QKSharedDropboxSyncManager();
     }
     return nullptr;
+}
+
+void QKDocumentManager::applicationSyncManagerDidFindNewDocuments(
+    QKApplicationSyncManager *manager, const QList<QUrl> &documentURLs)
+{
+    Q_UNUSED(manager)
+    ensureScanned();
+    // Dropbox is the only application synchronisation service here.
+    const auto type = QKAccountSynchronizationType::Dropbox;
+    for (const QUrl &url : documentURLs) {
+        const QString path = cleanPath(url);
+        if (path.isEmpty() || QKAccountPromise::accountNameForPath(path).isEmpty() || accountPromiseForURL(url))
+            continue;
+        const QKAccountPromisePtr promise = QKAccountPromise::create(QUrl::fromLocalFile(path));
+        if (promise->synchronizationType() != type) {
+            // Whatever the copy says, an account in the mirror is synchronised by it.
+            QKResult<QKAccountMetadata> metadata = QKAccountMetadata::read(path);
+            if (metadata.ok()) {
+                metadata->setSynchronizationType(type);
+                if (const QKError error = metadata->write(path))
+                    QK_LOG(error.debugDescription());
+                promise->reloadMetadata();
+            }
+        }
+        addPromise(promise);
+    }
+}
+
+void QKDocumentManager::applicationSyncManagerDidLoseDocuments(
+    QKApplicationSyncManager *manager, const QList<QUrl> &documentURLs)
+{
+    Q_UNUSED(manager)
+    for (const QUrl &url : documentURLs) {
+        const QKAccountPromisePtr promise = accountPromiseForURL(url);
+        if (promise && !isSameOrBelow(promise->path(), basePath()))
+            removePromise(promise);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "FimboCore/documents/QKAccountPromise.h"
 #include "FimboCore/documents/QKAccountSynchronizationType.h"
+#include "QKCore/QKApplicationSyncManager.h"
 #include "QKCore/QKError.h"
 #include "QKCore/QKResult.h"
 
@@ -14,7 +15,6 @@
 #include <functional>
 
 class QFileSystemWatcher;
-class QKApplicationSyncManager;
 class QKDocument;
 class QKDocumentController;
 class QKDocumentManagerDelegate;
@@ -24,7 +24,9 @@ class QKDocumentManagerDelegate;
 // renaming, so a failure leaves the account as it was; refusals change nothing. An account that
 // is open in a document is not renamed, removed, restored, backed up or moved to another kind of
 // synchronisation: its store is in use. Main thread only.
-class QKDocumentManager : public QObject
+// As the delegate of the synchronisation managers it also lists the accounts they find in their
+// mirror folders, with the manager's synchronisation type.
+class QKDocumentManager : public QObject, public QKApplicationSyncManagerDelegate
 {
     Q_OBJECT
 
@@ -128,6 +130,11 @@ public:
     // The back end that synchronises accounts of the type: none for no synchronisation and for
     // iCloud (not available here), the shared Dropbox manager (none while unauthorised).
     QKApplicationSyncManager *applicationSyncManagerForSynchronizationType(QKAccountSynchronizationType type) const;
+
+    void applicationSyncManagerDidFindNewDocuments(
+        QKApplicationSyncManager *manager, const QList<QUrl> &documentURLs) override;
+    void applicationSyncManagerDidLoseDocuments(
+        QKApplicationSyncManager *manager, const QList<QUrl> &documentURLs) override;
 
 signals:
     void accountFound(const QKAccountPromisePtr &promise);

@@ -3,6 +3,7 @@
 #include "QKCore/Localized.h"
 #include "QKCore/QKLog.h"
 #include "QKCore/QKPreferences.h"
+#include "QKCore/QKSettings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -68,20 +69,20 @@ QKDropboxClient::Configuration QKDropboxClient::Configuration::fromPreferences()
 {
     Configuration configuration;
     QKPreferences &preferences = QKPreferences::shared();
-    const QString api = preferences.string(QStringLiteral("QKDropboxAPIBaseURL"));
+    const QString api = preferences.string(QKSettings::DropboxAPIBaseURL);
     if (!api.isEmpty())
         configuration.apiBaseURL = QUrl(api);
-    const QString content = preferences.string(QStringLiteral("QKDropboxContentBaseURL"));
+    const QString content = preferences.string(QKSettings::DropboxContentBaseURL);
     if (!content.isEmpty())
         configuration.contentBaseURL = QUrl(content);
-    const QString authorize = preferences.string(QStringLiteral("QKDropboxAuthorizeURL"));
+    const QString authorize = preferences.string(QKSettings::DropboxAuthorizeURL);
     if (!authorize.isEmpty())
         configuration.authorizeURL = QUrl(authorize);
-    configuration.applicationKey = preferences.string(QStringLiteral("QKDropboxApplicationKey"));
-    configuration.redirectURI = preferences.string(QStringLiteral("QKDropboxRedirectURI"));
-    const int timeout = preferences.value(QStringLiteral("QKDropboxTimeout")).toInt();
+    configuration.applicationKey = preferences.string(QKSettings::DropboxApplicationKey);
+    configuration.redirectURI = preferences.string(QKSettings::DropboxRedirectURI);
+    const qint64 timeout = preferences.integer(QKSettings::DropboxTimeoutSeconds);
     if (timeout > 0)
-        configuration.timeoutMs = timeout * 1000;
+        configuration.timeoutMs = int(timeout * 1000);
     return configuration;
 }
 

@@ -60,9 +60,7 @@ public:
         qint64 uploadSessionThreshold = 150LL * 1024 * 1024;
         qint64 uploadChunkSize = 8LL * 1024 * 1024;
 
-        // Preferences "QKDropboxAPIBaseURL", "QKDropboxContentBaseURL", "QKDropboxAuthorizeURL",
-        // "QKDropboxApplicationKey", "QKDropboxRedirectURI" and "QKDropboxTimeout" (seconds)
-        // over the defaults.
+        // The Dropbox settings of QKSettings over the defaults.
         static Configuration fromPreferences();
         QString effectiveRedirectURI() const;
     };
