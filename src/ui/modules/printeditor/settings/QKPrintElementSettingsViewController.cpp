@@ -224,6 +224,8 @@ QWidget *QKPrintElementSettingsViewController::loadView()
             spin->setDecimals(2);
             spin->setKeyboardTracking(false);
             spin->setSuffix(Localized("%@ pt", QString()));
+            if (name == "bandHeight")
+                spin->setSpecialValueText(Localized("Automatic"));
             spin->setValue(property.read(element).toDouble());
             connect(spin, &QDoubleSpinBox::valueChanged, this, [element, property](double value) {
                 if (!qFuzzyCompare(property.read(element).toDouble() + 1, value + 1))

@@ -472,6 +472,23 @@ TEST_F(PrintEditorModule, QRCodePanelChoosesTheCodesFormat)
     EXPECT_EQ(element->qrCodeFormat(), int(QKQRCodeElement::PayBySquare));
 }
 
+TEST_F(PrintEditorModule, HeaderAndFooterPanelsTakeABandHeight)
+{
+    for (const QString &className : {QStringLiteral("QKHeaderElement"), QStringLiteral("QKFooterElement")}) {
+        ASSERT_TRUE(drop(className, QPointF(300, 400))) << className.toStdString();
+        QKPrintElement *element = canvas()->selectedElement();
+        auto *band = module->paperView()->settingsViewController()->view()->findChild<QDoubleSpinBox *>(
+            QStringLiteral("bandHeight"));
+        ASSERT_TRUE(band) << className.toStdString();
+        EXPECT_EQ(band->text(), Localized("Automatic"));
+        band->setFocus();
+        band->selectAll();
+        FimboTest::typeText(band, QStringLiteral("64"));
+        canvas()->selectElement(nullptr);
+        EXPECT_EQ(element->property("bandHeight").toDouble(), 64) << className.toStdString();
+    }
+}
+
 TEST(QKPrintElementSettingsViewController, RefusesFilesThatAreNoImageOrTooLarge)
 {
     QTemporaryDir folder;
