@@ -156,6 +156,10 @@
         <translation>Pole předvoleb</translation>
     </message>
     <message>
+        <source>PAY by square</source>
+        <translation>PAY by square</translation>
+    </message>
+    <message>
         <source>QR Code Format</source>
         <translation>Formát QR kódu</translation>
     </message>

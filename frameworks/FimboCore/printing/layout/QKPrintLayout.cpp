@@ -121,10 +121,11 @@ QKPrintLayout QKPrintLayout::make(const QKPrintTemplate &printTemplate, const QK
         if (!repeatsOnEveryPage(element))
             continue;
         const QRectF frame = element->frame();
+        const qreal band = element->property("bandHeight").toDouble();
         if (frame.center().y() < pageHeight / 2)
-            bodyTop = qMax(bodyTop, frame.bottom() + FlowGap);
+            bodyTop = qMax(bodyTop, band > 0 ? band : frame.bottom() + FlowGap);
         else
-            bodyBottom = qMin(bodyBottom, frame.top() - FlowGap);
+            bodyBottom = qMin(bodyBottom, band > 0 ? pageHeight - band : frame.top() - FlowGap);
     }
     if (bodyBottom - bodyTop < pageHeight / 4) {
         // Headers and footers that leave no room are drawn, but the flow ignores them.

@@ -5,6 +5,8 @@
 #include "FimboCore/store/QKEntityDescription.h"
 #include "QKCore/Localized.h"
 
+#include <cmath>
+
 QKFooterElement::QKFooterElement(QKManagedObjectContext *context)
     : QKPrintElement(context)
     , m_text(QStringLiteral(""))
@@ -20,6 +22,7 @@ void QKFooterElement::describeEntity(QKEntityDescription &entity)
 {
     entity.attribute("text", &QKFooterElement::m_text).setDefaultValue(QStringLiteral(""));
     entity.attribute("showsPageNumbers", &QKFooterElement::m_showsPageNumbers).setDefaultValue(true);
+    entity.attribute("bandHeight", &QKFooterElement::m_bandHeight).setDefaultValue(QVariant::fromValue(QKDecimal()));
     entity.toOne("font", &QKFooterElement::m_font).setDeleteRule(QKDeleteRule::Cascade);
 }
 
@@ -39,4 +42,10 @@ const QKPrintElementClass &QKFooterElement::staticElementClass()
 QList<QKFont *> QKFooterElement::fonts() const
 {
     return m_font ? QList<QKFont *> {m_font} : QList<QKFont *> {};
+}
+
+void QKFooterElement::setBandHeight(qreal height)
+{
+    if (std::isfinite(height))
+        setAttribute(m_bandHeight, QKDecimal(std::llround(qBound<qreal>(0, height, 10000) * 100), 2), "bandHeight");
 }

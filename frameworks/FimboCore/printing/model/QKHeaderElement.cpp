@@ -5,6 +5,8 @@
 #include "FimboCore/store/QKEntityDescription.h"
 #include "QKCore/Localized.h"
 
+#include <cmath>
+
 QKHeaderElement::QKHeaderElement(QKManagedObjectContext *context)
     : QKPrintElement(context)
     , m_text(QStringLiteral(""))
@@ -19,6 +21,7 @@ QKHeaderElement::QKHeaderElement(QKAccount *account)
 void QKHeaderElement::describeEntity(QKEntityDescription &entity)
 {
     entity.attribute("text", &QKHeaderElement::m_text).setDefaultValue(QStringLiteral(""));
+    entity.attribute("bandHeight", &QKHeaderElement::m_bandHeight).setDefaultValue(QVariant::fromValue(QKDecimal()));
     entity.toOne("font", &QKHeaderElement::m_font).setDeleteRule(QKDeleteRule::Cascade);
 }
 
@@ -38,4 +41,10 @@ const QKPrintElementClass &QKHeaderElement::staticElementClass()
 QList<QKFont *> QKHeaderElement::fonts() const
 {
     return m_font ? QList<QKFont *> {m_font} : QList<QKFont *> {};
+}
+
+void QKHeaderElement::setBandHeight(qreal height)
+{
+    if (std::isfinite(height))
+        setAttribute(m_bandHeight, QKDecimal(std::llround(qBound<qreal>(0, height, 10000) * 100), 2), "bandHeight");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FimboCore/printing/model/QKPrintElement.h"
+#include "QKCore/QKDecimal.h"
 
 class QKAccount;
 class QKFont;
@@ -11,6 +12,7 @@ class QKHeaderElement : public QKPrintElement
 {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(qreal bandHeight READ bandHeight WRITE setBandHeight NOTIFY bandHeightChanged)
     Q_PROPERTY(QKFont *font READ font NOTIFY fontChanged)
 
 public:
@@ -24,13 +26,19 @@ public:
 
     QString text() const { return m_text; }
     void setText(const QString &text) { setAttribute(m_text, text, "text"); }
+    // The room kept for the band from its paper edge on every page; 0 (stored templates) keeps
+    // the room the element's own frame takes.
+    qreal bandHeight() const { return m_bandHeight.toDouble(); }
+    void setBandHeight(qreal height);
     QKFont *font() const { return m_font; }
 
 signals:
     void textChanged();
+    void bandHeightChanged();
     void fontChanged();
 
 private:
     QString m_text;
+    QKDecimal m_bandHeight;
     QKFont *m_font = nullptr;
 };

@@ -14,7 +14,18 @@ QKQRCodeElement::QKQRCodeElement(QKAccount *account)
     awakeFromInsert();
 }
 
-void QKQRCodeElement::describeEntity(QKEntityDescription &) { }
+void QKQRCodeElement::describeEntity(QKEntityDescription &entity)
+{
+    entity.attribute("qrCodeFormat", &QKQRCodeElement::m_qrCodeFormat)
+        .setDefaultValue(int(Automatic))
+        .setAllowedValues({int(Automatic), int(SPD), int(PayBySquare), int(EPC)});
+}
+
+void QKQRCodeElement::setQRCodeFormat(int format)
+{
+    if (format >= Automatic && format <= EPC)
+        setAttribute(m_qrCodeFormat, qint16(format), "qrCodeFormat");
+}
 
 const QKPrintElementClass &QKQRCodeElement::staticElementClass()
 {

@@ -72,7 +72,7 @@ QKPaymentDetails QKPaymentQRCode::details(const QKPrintContext &context)
     return details;
 }
 
-QKResult<QString> QKPaymentQRCode::payload(const QKPrintContext &context)
+QKResult<QString> QKPaymentQRCode::payload(const QKPrintContext &context, std::optional<Format> format)
 {
     if (!isPaidByTransfer(context))
         return QKPaymentQRError::make(
@@ -86,7 +86,7 @@ QKResult<QString> QKPaymentQRCode::payload(const QKPrintContext &context)
             QKPaymentQRError::InvalidAccount, Localized("The document names no bank account to pay to."));
     if (details.amount.isNaN() || details.amount <= QKDecimal())
         return QKPaymentQRError::make(QKPaymentQRError::InvalidAmount, Localized("Nothing is left to pay."));
-    switch (format(context)) {
+    switch (format.value_or(QKPaymentQRCode::format(context))) {
     case Format::SPD:
         return QKSPDPayload::make(details);
     case Format::PayBySquare:

@@ -28,6 +28,6 @@ public:
     // Automatic: PAY by square in a Slovak print, SPD for a Czech account, EPC otherwise.
     static Format format(const QKPrintContext &context);
     static QKPaymentDetails details(const QKPrintContext &context);
-    // The text to encode, or why there is none.
-    static QKResult<QString> payload(const QKPrintContext &context);
+    // The text to encode, or why there is none; a given format overrides the automatic one.
+    static QKResult<QString> payload(const QKPrintContext &context, std::optional<Format> format = std::nullopt);
 };

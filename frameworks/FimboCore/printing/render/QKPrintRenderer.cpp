@@ -105,7 +105,7 @@ void QKPrintRenderer::paintElement(QPainter &painter, const QKPrintLayout::Place
     } else if (qobject_cast<const QKImageElement *>(element)) {
         paintImage(painter, element, frame);
     } else if (qobject_cast<const QKQRCodeElement *>(element)) {
-        paintQRCode(painter, frame);
+        paintQRCode(painter, element, frame);
     } else if (const auto *box = qobject_cast<const QKBoxElement *>(element)) {
         const qreal lineWidth = box->strokeColor().isValid() ? box->lineWidth() : 0;
         const QRectF rect = frame.adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);
@@ -300,23 +300,38 @@ void QKPrintRenderer::paintImage(QPainter &painter, const QKPrintElement *elemen
     painter.drawImage(target, image);
 }
 
-void QKPrintRenderer::paintQRCode(QPainter &painter, const QRectF &frame) const
+void QKPrintRenderer::paintQRCode(QPainter &painter, const QKPrintElement *element, const QRectF &frame) const
 {
-    if (!m_madeQRCode) {
-        m_madeQRCode = true;
+    const int chosen = static_cast<const QKQRCodeElement *>(element)->qrCodeFormat();
+    if (!m_triedQRCodeFormats.contains(chosen)) {
+        m_triedQRCodeFormats.insert(chosen);
         if (QKPaymentQRCode::isPaidByTransfer(m_context)) {
-            const QKResult<QString> payload = QKPaymentQRCode::payload(m_context);
+            std::optional<QKPaymentQRCode::Format> format;
+            switch (chosen) {
+            case QKQRCodeElement::SPD:
+                format = QKPaymentQRCode::Format::SPD;
+                break;
+            case QKQRCodeElement::PayBySquare:
+                format = QKPaymentQRCode::Format::PayBySquare;
+                break;
+            case QKQRCodeElement::EPC:
+                format = QKPaymentQRCode::Format::EPC;
+                break;
+            default:
+                break;
+            }
+            const QKResult<QString> payload = QKPaymentQRCode::payload(m_context, format);
             if (!payload.ok()) {
                 QK_LOG(QStringLiteral("No payment QR code is printed: %1").arg(payload.error().debugDescription()));
             } else {
                 QKResult<QKQRMatrix> matrix = QKQRMatrix::encode(*payload, QKQRMatrix::ErrorCorrection::Medium);
                 if (matrix.ok())
-                    m_qrCode = std::move(*matrix);
+                    m_qrCodes.insert(chosen, std::move(*matrix));
                 else
                     QK_LOG(QStringLiteral("No payment QR code is printed: %1").arg(matrix.error().debugDescription()));
             }
         }
     }
-    if (m_qrCode)
-        m_qrCode->paint(painter, frame);
+    if (const auto made = m_qrCodes.constFind(chosen); made != m_qrCodes.cend())
+        made->paint(painter, frame);
 }

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QSet>
 
 #include <optional>
 
@@ -33,12 +34,13 @@ private:
     void paintContextField(QPainter &painter, const QKPrintElement *element, const QRectF &frame) const;
     void paintCustomField(QPainter &painter, const QKPrintElement *element, const QRectF &frame) const;
     void paintImage(QPainter &painter, const QKPrintElement *element, const QRectF &frame) const;
-    void paintQRCode(QPainter &painter, const QRectF &frame) const;
+    void paintQRCode(QPainter &painter, const QKPrintElement *element, const QRectF &frame) const;
     const QImage &decodedImage(const QKPrintElement *element, const QByteArray &data) const;
 
     const QKPrintLayout &m_layout;
     const QKPrintContext &m_context;
     mutable QHash<const QKPrintElement *, QImage> m_images;
-    mutable bool m_madeQRCode = false;
-    mutable std::optional<QKQRMatrix> m_qrCode;
+    // The codes made so far, one per format asked for; a format tried once is not tried again.
+    mutable QHash<int, QKQRMatrix> m_qrCodes;
+    mutable QSet<int> m_triedQRCodeFormats;
 };

@@ -10,6 +10,7 @@
 #include "FimboCore/printing/model/QKPrintableDocumentField.h"
 #include "FimboCore/printing/model/QKPrintableGeneralField.h"
 #include "FimboCore/printing/model/QKPrintablePreferencesField.h"
+#include "FimboCore/printing/model/QKQRCodeElement.h"
 #include "FimboCore/printing/model/QKTextElement.h"
 #include "QKCore/Localized.h"
 #include "QKCoreUI/QKAlert.h"
@@ -223,6 +224,8 @@ QWidget *QKPrintElementSettingsViewController::loadView()
             spin->setDecimals(2);
             spin->setKeyboardTracking(false);
             spin->setSuffix(Localized("%@ pt", QString()));
+            if (name == "bandHeight")
+                spin->setSpecialValueText(Localized("Automatic"));
             spin->setValue(property.read(element).toDouble());
             connect(spin, &QDoubleSpinBox::valueChanged, this, [element, property](double value) {
                 if (!qFuzzyCompare(property.read(element).toDouble() + 1, value + 1))
@@ -275,6 +278,11 @@ QWidget *QKPrintElementSettingsViewController::loadView()
                 combo->addItem(Localized("Own Image"), int(QKImageElement::OwnImage));
                 combo->addItem(Localized("Company Logo"), int(QKImageElement::CompanyLogo));
                 combo->addItem(Localized("Signature"), int(QKImageElement::Signature));
+            } else if (name == "qrCodeFormat") {
+                combo->addItem(Localized("Automatic"), int(QKQRCodeElement::Automatic));
+                combo->addItem(Localized("QR Platba (Czech)"), int(QKQRCodeElement::SPD));
+                combo->addItem(Localized("PAY by square"), int(QKQRCodeElement::PayBySquare));
+                combo->addItem(Localized("EPC (SEPA)"), int(QKQRCodeElement::EPC));
             } else {
                 delete combo;
                 auto *spin = new QSpinBox(view);

@@ -224,3 +224,17 @@ TEST_P(QKPrintLayoutLengthTest, RowsFlowOverPagesWithoutLossOrOverlap)
 INSTANTIATE_TEST_SUITE_P(Lengths, QKPrintLayoutLengthTest, ::testing::Values(0, 1, 12, 28, 29, 30, 31, 60, 150));
 
 } // namespace
+
+TEST_F(QKPrintLayoutTest, ABandHeightKeepsThatRoomFromThePaperEdge)
+{
+    const QKPrintLayout automatic = layout();
+    EXPECT_DOUBLE_EQ(automatic.bodyTop(), header->frame().bottom() + QKPrintLayout::FlowGap);
+    header->setBandHeight(120);
+    footer->setBandHeight(90);
+    const QKPrintLayout banded = layout();
+    EXPECT_DOUBLE_EQ(banded.bodyTop(), 120);
+    EXPECT_DOUBLE_EQ(banded.bodyBottom(), 842 - 90);
+    const QList<Placed> second = placedOf(banded, 1, items);
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_DOUBLE_EQ(second[0].frame.top(), 120) << "the continued table starts below the band";
+}

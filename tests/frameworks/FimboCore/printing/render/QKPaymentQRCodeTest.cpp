@@ -1,7 +1,13 @@
 #include "PrintEngineFixture.h"
 
 #include "FimboCore/printing/layout/QKPrintContext.h"
+#include "FimboCore/printing/layout/QKPrintLayout.h"
+#include "FimboCore/printing/model/QKQRCodeElement.h"
 #include "FimboCore/printing/render/QKPaymentQRCode.h"
+#include "FimboCore/printing/render/QKPrintRenderer.h"
+
+#include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -61,3 +67,27 @@ TEST_F(QKPaymentQRCodeTest, NoCodeWhenNothingIsPaidByTransfer)
 }
 
 } // namespace
+
+// The element's own format wins over the setup's automatic choice when the code is painted.
+TEST_F(QKPaymentQRCodeTest, TheElementsFormatIsTheOnePrinted)
+{
+    makeTemplate();
+    auto paint = [this](int elementFormat, QKQRCodeFormat setupFormat) {
+        qrCode->setQRCodeFormat(elementFormat);
+        const QKPrintContext printContext = context(QStringLiteral("cs"), setupFormat);
+        const QKPrintLayout layout = QKPrintLayout::make(*printTemplate, printContext, QSizeF(595, 842));
+        QImage image(220, 220, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QKPrintRenderer(layout, printContext).paintElement(painter, qrCode, QRectF(0, 0, 220, 220));
+        return image;
+    };
+    const QImage automatic = paint(QKQRCodeElement::Automatic, QKQRCodeFormat::Automatic);
+    const QImage epc = paint(QKQRCodeElement::EPC, QKQRCodeFormat::Automatic);
+    EXPECT_NE(automatic, QImage(220, 220, QImage::Format_RGB32)) << "a code is painted";
+    EXPECT_NE(epc, automatic);
+    EXPECT_EQ(epc, paint(QKQRCodeElement::Automatic, QKQRCodeFormat::EPC));
+    EXPECT_EQ(paint(QKQRCodeElement::SPD, QKQRCodeFormat::EPC), automatic);
+    qrCode->setQRCodeFormat(42);
+    EXPECT_EQ(qrCode->qrCodeFormat(), QKQRCodeElement::SPD) << "an unknown format is refused";
+}

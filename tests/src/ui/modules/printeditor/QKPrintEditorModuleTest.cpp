@@ -15,6 +15,7 @@
 #include "FimboCore/printing/model/QKPrintPreferences.h"
 #include "FimboCore/printing/model/QKPrintSetup.h"
 #include "FimboCore/printing/model/QKPrintablePreferencesField.h"
+#include "FimboCore/printing/model/QKQRCodeElement.h"
 #include "FimboCore/printing/model/QKTextElement.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboCore/store/QKUndoManager.h"
@@ -452,6 +453,40 @@ TEST_F(PrintEditorModule, EveryKindHasASettingsPanelWithItsGeometry)
     FimboTest::typeText(width, QStringLiteral("123"));
     canvas()->selectElement(nullptr);
     EXPECT_EQ(last->width(), 123);
+}
+
+TEST_F(PrintEditorModule, QRCodePanelChoosesTheCodesFormat)
+{
+    ASSERT_TRUE(drop(QStringLiteral("QKQRCodeElement"), QPointF(300, 400)));
+    auto *element = qobject_cast<QKQRCodeElement *>(canvas()->selectedElement());
+    ASSERT_TRUE(element);
+    auto *formats
+        = module->paperView()->settingsViewController()->view()->findChild<QComboBox *>(QStringLiteral("qrCodeFormat"));
+    ASSERT_TRUE(formats);
+    ASSERT_EQ(formats->count(), 4);
+    EXPECT_EQ(formats->currentData().toInt(), int(QKQRCodeElement::Automatic));
+    const int payBySquare = formats->findData(int(QKQRCodeElement::PayBySquare));
+    ASSERT_GE(payBySquare, 0);
+    formats->setCurrentIndex(payBySquare);
+    emit formats->activated(payBySquare);
+    EXPECT_EQ(element->qrCodeFormat(), int(QKQRCodeElement::PayBySquare));
+}
+
+TEST_F(PrintEditorModule, HeaderAndFooterPanelsTakeABandHeight)
+{
+    for (const QString &className : {QStringLiteral("QKHeaderElement"), QStringLiteral("QKFooterElement")}) {
+        ASSERT_TRUE(drop(className, QPointF(300, 400))) << className.toStdString();
+        QKPrintElement *element = canvas()->selectedElement();
+        auto *band = module->paperView()->settingsViewController()->view()->findChild<QDoubleSpinBox *>(
+            QStringLiteral("bandHeight"));
+        ASSERT_TRUE(band) << className.toStdString();
+        EXPECT_EQ(band->text(), Localized("Automatic"));
+        band->setFocus();
+        band->selectAll();
+        FimboTest::typeText(band, QStringLiteral("64"));
+        canvas()->selectElement(nullptr);
+        EXPECT_EQ(element->property("bandHeight").toDouble(), 64) << className.toStdString();
+    }
 }
 
 TEST(QKPrintElementSettingsViewController, RefusesFilesThatAreNoImageOrTooLarge)
