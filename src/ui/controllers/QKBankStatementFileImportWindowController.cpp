@@ -37,6 +37,31 @@ QKDecimal sumOf(const QList<QKFileItem *> &rows)
     return total;
 }
 
+// Asks which of `candidates` the selected rows pay, in a pop-up under `question`; null when the
+// user cancels or the chosen document has gone meanwhile.
+template <typename Document>
+QPointer<Document> chooseDocument(const QList<Document *> &candidates, const QString &question)
+{
+    QKAlert alert;
+    alert.setMessageText(question);
+    alert.addButton(Localized("OK"));
+    alert.addButton(Localized("Cancel"));
+    auto *popUp = new QKPopUpButton;
+    popUp->setFixedSize(300, 22);
+    QList<QAction *> items;
+    for (Document *document : candidates) {
+        auto *action = new QAction(QKBankStatementFileImportWindowController::menuItemTitle(document));
+        action->setData(QVariant::fromValue<QObject *>(document));
+        items.append(action);
+    }
+    popUp->setItems(items);
+    alert.setAccessoryView(popUp);
+    if (alert.runModal() != QKAlert::FirstButtonReturn)
+        return nullptr;
+    QAction *chosen = popUp->selectedItem();
+    return chosen ? qobject_cast<Document *>(chosen->data().value<QObject *>()) : nullptr;
+}
+
 } // namespace
 
 QKBankStatementFileImportWindowController::QKBankStatementFileImportWindowController(
@@ -456,24 +481,7 @@ void QKBankStatementFileImportWindowController::payInvoice(QObject *)
         alert.runModal();
         return;
     }
-    QKAlert alert;
-    alert.setMessageText(Localized("Select invoice:"));
-    alert.addButton(Localized("OK"));
-    alert.addButton(Localized("Cancel"));
-    auto *popUp = new QKPopUpButton;
-    popUp->setFixedSize(300, 22);
-    QList<QAction *> items;
-    for (QKInvoice *invoice : candidates) {
-        auto *action = new QAction(menuItemTitle(invoice));
-        action->setData(QVariant::fromValue<QObject *>(invoice));
-        items.append(action);
-    }
-    popUp->setItems(items);
-    alert.setAccessoryView(popUp);
-    if (alert.runModal() != QKAlert::FirstButtonReturn)
-        return;
-    QAction *chosen = popUp->selectedItem();
-    QPointer<QKInvoice> invoice = chosen ? qobject_cast<QKInvoice *>(chosen->data().value<QObject *>()) : nullptr;
+    QPointer<QKInvoice> invoice = chooseDocument(candidates, Localized("Select invoice:"));
     if (!invoice || invoice->isPaid())
         return;
     invoice->setPaidDate(rows.last()->date());
@@ -496,24 +504,7 @@ void QKBankStatementFileImportWindowController::payAdvanceBill(QObject *)
         alert.runModal();
         return;
     }
-    QKAlert alert;
-    alert.setMessageText(Localized("Select advance bill:"));
-    alert.addButton(Localized("OK"));
-    alert.addButton(Localized("Cancel"));
-    auto *popUp = new QKPopUpButton;
-    popUp->setFixedSize(300, 22);
-    QList<QAction *> items;
-    for (QKAdvanceBill *bill : candidates) {
-        auto *action = new QAction(menuItemTitle(bill));
-        action->setData(QVariant::fromValue<QObject *>(bill));
-        items.append(action);
-    }
-    popUp->setItems(items);
-    alert.setAccessoryView(popUp);
-    if (alert.runModal() != QKAlert::FirstButtonReturn)
-        return;
-    QAction *chosen = popUp->selectedItem();
-    QPointer<QKAdvanceBill> bill = chosen ? qobject_cast<QKAdvanceBill *>(chosen->data().value<QObject *>()) : nullptr;
+    QPointer<QKAdvanceBill> bill = chooseDocument(candidates, Localized("Select advance bill:"));
     if (!bill || bill->isPaid())
         return;
     bill->setPaidDate(rows.last()->date());

@@ -214,3 +214,16 @@ QKDetailPaneForm::LinesTable QKDetailPaneForm::addLinesTable(QBoxLayout *layout,
     layout->addLayout(lines.buttons);
     return lines;
 }
+
+void QKDetailPaneForm::editNewLine(QTableView *table, QKArrayControllerModel *model, QObject *line, int column)
+{
+    const int row = table && model ? model->rowOfObject(line) : -1;
+    if (row < 0)
+        return;
+    table->setFocus(Qt::OtherFocusReason);
+    const QModelIndex cell = model->index(row, column);
+    table->setCurrentIndex(cell);
+    table->edit(cell);
+    if (QWidget *editor = table->indexWidget(cell))
+        editor->setFocus();
+}

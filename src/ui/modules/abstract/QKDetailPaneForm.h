@@ -89,4 +89,8 @@ public:
     static LinesTable addLinesTable(QBoxLayout *layout, QWidget *parent, QObject *owner, QKObjectController *controller,
         const QList<QKArrayControllerModel::Column> &columns, QAbstractItemDelegate *cellDelegate,
         const QString &addName, const QString &removeName);
+
+    // Puts the keyboard into `column` of the row showing `line`, just added, so that the user's
+    // next keys go into it.
+    static void editNewLine(QTableView *table, QKArrayControllerModel *model, QObject *line, int column);
 };

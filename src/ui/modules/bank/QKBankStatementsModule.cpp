@@ -306,13 +306,7 @@ void QKBankStatementsModule::createBankStatementItem(QObject *)
     auto *item = new QKBankStatementItem(account());
     statement->addItem(item);
     m_itemsArrayController->setSelectedObjects({item});
-    const int row = m_itemsModel ? m_itemsModel->rowOfObject(item) : -1;
-    if (row >= 0 && m_itemsTableView && m_itemsTableView->isVisible()) {
-        m_itemsTableView->setFocus(Qt::OtherFocusReason);
-        const QModelIndex cell = m_itemsModel->index(row, TextColumn);
-        m_itemsTableView->setCurrentIndex(cell);
-        m_itemsTableView->edit(cell);
-    }
+    QKDetailPaneForm::editNewLine(m_itemsTableView, m_itemsModel, item, TextColumn);
 }
 
 void QKBankStatementsModule::removeBankStatementItem(QObject *)

@@ -355,13 +355,7 @@ void QKCashierModule::createCashierDocumentItem(QObject *)
     auto *item = new QKCashierDocumentItem(account());
     document->addCashierDocumentItem(item);
     m_itemsArrayController->setSelectedObjects({item});
-    const int row = m_itemsModel->rowOfObject(item);
-    if (row >= 0 && m_itemsTableView) {
-        m_itemsTableView->setFocus(Qt::OtherFocusReason);
-        const QModelIndex cell = m_itemsModel->index(row, TextColumn);
-        m_itemsTableView->setCurrentIndex(cell);
-        m_itemsTableView->edit(cell);
-    }
+    QKDetailPaneForm::editNewLine(m_itemsTableView, m_itemsModel, item, TextColumn);
 }
 
 void QKCashierModule::removeCashierDocumentItem(QObject *)

@@ -302,15 +302,7 @@ void QKInvoicesBaseModule::createInvoiceItem(QObject *)
         item->setText(invoice->text());
     invoice->addInvoiceItem(item);
     m_itemsArrayController->setSelectedObjects({item});
-    const int row = m_itemsModel->rowOfObject(item);
-    if (row >= 0 && m_itemsTableView) {
-        m_itemsTableView->setFocus(Qt::OtherFocusReason);
-        const QModelIndex cell = m_itemsModel->index(row, TextColumn);
-        m_itemsTableView->setCurrentIndex(cell);
-        m_itemsTableView->edit(cell);
-        if (auto *editor = m_itemsTableView->indexWidget(cell))
-            editor->setFocus();
-    }
+    QKDetailPaneForm::editNewLine(m_itemsTableView, m_itemsModel, item, TextColumn);
     didAddInvoiceItem(item);
 }
 
