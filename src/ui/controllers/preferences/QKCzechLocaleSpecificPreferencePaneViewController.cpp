@@ -33,6 +33,9 @@ namespace {
 
 using Certificate = QKCzechLocaleSpecificPreferencesData::EET::Certificate;
 
+// Where the fields' values live, below the pane's account.
+const QString DataKeyPath = QStringLiteral("preferences.localeSpecificData.");
+
 QKCzechLocaleSpecificPreferencePaneViewController::FileChooser &fileChooser()
 {
     static QKCzechLocaleSpecificPreferencePaneViewController::FileChooser chooser;
@@ -89,8 +92,18 @@ QWidget *QKCzechLocaleSpecificPreferencePaneViewController::createContentView(QW
     auto *content = new QWidget(parent);
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
-    const QString data = QStringLiteral("preferences.localeSpecificData.");
+    addEETGroup(layout, content);
+    addCertificateGroup(layout, content);
+    addControlStatementGroup(layout, content);
+    layout->addStretch(1);
 
+    updateCertificateStatus();
+    return content;
+}
+
+void QKCzechLocaleSpecificPreferencePaneViewController::addEETGroup(QVBoxLayout *layout, QWidget *content)
+{
+    const QString data = DataKeyPath;
     auto *eet = new QGroupBox(QStringLiteral("Elektronická evidence tržeb (EET)"), content);
     auto *form = new QFormLayout(eet);
     auto *shop = lineEdit(eet, QStringLiteral("eetShopIDField"), QStringLiteral("např. 11"));
@@ -127,7 +140,10 @@ QWidget *QKCzechLocaleSpecificPreferencePaneViewController::createContentView(QW
     bind(timeout, QKBinding::Binding::Value, data + QStringLiteral("eetTimeoutSeconds"));
     form->addRow(QStringLiteral("Časový limit odpovědi:"), timeout);
     layout->addWidget(eet);
+}
 
+void QKCzechLocaleSpecificPreferencePaneViewController::addCertificateGroup(QVBoxLayout *layout, QWidget *content)
+{
     auto *certificate = new QGroupBox(QStringLiteral("Certifikát"), content);
     auto *certificateLayout = new QVBoxLayout(certificate);
     auto *status = new QHBoxLayout;
@@ -172,7 +188,11 @@ QWidget *QKCzechLocaleSpecificPreferencePaneViewController::createContentView(QW
     buttons->addStretch(1);
     certificateLayout->addLayout(buttons);
     layout->addWidget(certificate);
+}
 
+void QKCzechLocaleSpecificPreferencePaneViewController::addControlStatementGroup(QVBoxLayout *layout, QWidget *content)
+{
+    const QString data = DataKeyPath;
     // The taxpayer as the VAT control statement names them, in two columns to keep the pane low.
     auto *kh = new QGroupBox(QStringLiteral("Kontrolní hlášení DPH"), content);
     auto *khColumns = new QHBoxLayout(kh);
@@ -206,10 +226,6 @@ QWidget *QKCzechLocaleSpecificPreferencePaneViewController::createContentView(QW
     khField(addressForm, "khCountry", QStringLiteral("Stát:"), QStringLiteral("ČESKÁ REPUBLIKA"));
     khField(addressForm, "khPhone", QStringLiteral("Telefon:"), QString());
     layout->addWidget(kh);
-    layout->addStretch(1);
-
-    updateCertificateStatus();
-    return content;
 }
 
 void QKCzechLocaleSpecificPreferencePaneViewController::loadPreferences()
