@@ -150,7 +150,7 @@ QPointer<QKSentInvoice> askForInvoice(const QKIntegrationCenter::TimeEntry &entr
     return selected ? qobject_cast<QKSentInvoice *>(selected->data().value<QObject *>()) : nullptr;
 }
 
-// The last open document of `account` is unlocked.
+// `account` is still open, in a document that is unlocked.
 bool isOpenAndUnlocked(const QKAccount *account)
 {
     bool reachable = false;

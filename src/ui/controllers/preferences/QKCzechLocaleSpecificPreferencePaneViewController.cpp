@@ -5,6 +5,7 @@
 #include "FimboCore/model/preferences/QKCzechLocaleSpecificPreferencesData.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
 #include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/QKLayoutBuilder.h"
 #include "ui/controllers/preferences/QKCertificateDialog.h"
 #include "ui/util/QKAppSecretStore.h"
 #include "ui/util/QKEETCommunicatorUI.h"
@@ -165,14 +166,14 @@ void QKCzechLocaleSpecificPreferencePaneViewController::addCertificateGroup(QVBo
     warning->addWidget(m_warningLabel, 1);
     certificateLayout->addLayout(warning);
     auto *buttons = new QHBoxLayout;
-    auto *load = new QPushButton(QStringLiteral("Nahrát certifikát..."), certificate);
-    load->setObjectName(QStringLiteral("loadCertificateButton"));
+    QPushButton *load = QKLayoutBuilder::addButton(
+        buttons, certificate, QStringLiteral("loadCertificateButton"), QStringLiteral("Nahrát certifikát..."));
     connect(load, &QPushButton::clicked, this, &QKCzechLocaleSpecificPreferencePaneViewController::loadCertificate);
-    auto *show = new QPushButton(QStringLiteral("Zobrazit certifikát..."), certificate);
-    show->setObjectName(QStringLiteral("showCertificateButton"));
+    QPushButton *show = QKLayoutBuilder::addButton(
+        buttons, certificate, QStringLiteral("showCertificateButton"), QStringLiteral("Zobrazit certifikát..."));
     connect(show, &QPushButton::clicked, this, &QKCzechLocaleSpecificPreferencePaneViewController::showCertificate);
-    m_testButton = new QPushButton(QStringLiteral("Otestovat spojení"), certificate);
-    m_testButton->setObjectName(QStringLiteral("testConnectionButton"));
+    m_testButton = QKLayoutBuilder::addButton(
+        buttons, certificate, QStringLiteral("testConnectionButton"), QStringLiteral("Otestovat spojení"));
     connect(
         m_testButton, &QPushButton::clicked, this, &QKCzechLocaleSpecificPreferencePaneViewController::testConnection);
     m_testingActivityIndicator = new QProgressBar(certificate);
@@ -181,9 +182,6 @@ void QKCzechLocaleSpecificPreferencePaneViewController::addCertificateGroup(QVBo
     m_testingActivityIndicator->setTextVisible(false);
     m_testingActivityIndicator->setMaximumWidth(80);
     m_testingActivityIndicator->setVisible(false);
-    buttons->addWidget(load);
-    buttons->addWidget(show);
-    buttons->addWidget(m_testButton);
     buttons->addWidget(m_testingActivityIndicator);
     buttons->addStretch(1);
     certificateLayout->addLayout(buttons);
