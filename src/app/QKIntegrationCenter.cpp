@@ -15,11 +15,11 @@
 #include "QKCoreUI/QKPopUpButton.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +41,126 @@ QString menuTitle(const QKSentInvoice *invoice)
 {
     return invoice->documentNumber() + QLatin1Char('/') + QString::number(invoice->year()) + QStringLiteral(" - ")
         + truncatingMiddle(invoice->text(), 32);
+}
+
+// A locked account gives nothing away, not even its invoices' numbers: the open accounts that
+// are unlocked, and in `anyOpen` whether any account is open at all.
+QList<QKAccountDocument *> unlockedAccountDocuments(bool *anyOpen)
+{
+    QList<QKAccountDocument *> documents;
+    const QList<QKDocument *> all = QKDocumentController::shared()->documents();
+    for (QKDocument *document : all) {
+        auto *accountDocument = qobject_cast<QKAccountDocument *>(document);
+        if (!accountDocument || !accountDocument->account())
+            continue;
+        *anyOpen = true;
+        if (!accountDocument->isLocked())
+            documents.append(accountDocument);
+    }
+    return documents;
+}
+
+void showNoAccountAlert(bool anyOpen)
+{
+    QKAlert alert;
+    alert.setMessageText(
+        anyOpen ? Localized("There are no unlocked accounts open.") : Localized("There are no accounts open."));
+    alert.setInformativeText(
+        anyOpen ? Localized("Unlock an account and try again.") : Localized("Open an account and try again."));
+    alert.addOKButton();
+    alert.runModal();
+}
+
+// The sent invoices of `documents`, last first: flat for one account, else a submenu titled
+// after each account that has any, kept in `submenus`.
+QList<QAction *> invoiceChoices(
+    const QList<QKAccountDocument *> &documents, std::vector<std::unique_ptr<QMenu>> &submenus)
+{
+    QList<QAction *> choices;
+    for (QKAccountDocument *document : documents) {
+        const QList<QKSentInvoice *> invoices = document->account()->invoices()
+            ? document->account()->invoices()->sentInvoices()
+            : QList<QKSentInvoice *>();
+        if (invoices.isEmpty())
+            continue;
+        QList<QAction *> items;
+        for (auto it = invoices.crbegin(); it != invoices.crend(); ++it) {
+            auto *item = new QAction(menuTitle(*it));
+            item->setData(QVariant::fromValue<QObject *>(*it));
+            items.append(item);
+        }
+        if (documents.size() == 1) {
+            choices = items;
+            break;
+        }
+        QString title = document->window() ? document->window()->windowTitle() : QString();
+        if (title.isEmpty() && document->accountPromise())
+            title = document->accountPromise()->name();
+        auto &submenu = submenus.emplace_back(std::make_unique<QMenu>(title));
+        for (QAction *item : std::as_const(items)) {
+            item->setParent(submenu.get());
+            submenu->addAction(item);
+        }
+        choices.append(submenu->menuAction());
+    }
+    return choices;
+}
+
+// Shown in the user's locale, with at least `minimumDecimals` and as exact as it came.
+QString shownNumber(const QKDecimal &value, int minimumDecimals)
+{
+    const QString plain = value.toString();
+    const int dot = int(plain.indexOf(u'.'));
+    const int decimals = dot < 0 ? 0 : int(plain.size()) - dot - 1;
+    return value.toLocaleString(qMax(decimals, minimumDecimals));
+}
+
+// The widest title among `items` and their submenus.
+int widestTitle(const QList<QAction *> &items, const QFontMetrics &metrics)
+{
+    int widest = 0;
+    for (const QAction *item : items) {
+        widest = qMax(widest, metrics.horizontalAdvance(item->text()));
+        if (const QMenu *sub = item->menu())
+            widest = qMax(widest, widestTitle(sub->actions(), metrics));
+    }
+    return widest;
+}
+
+// The confirmation, with the invoice to add `entry` to chosen among `choices`; none when the
+// user cancels.
+QPointer<QKSentInvoice> askForInvoice(const QKIntegrationCenter::TimeEntry &entry, const QList<QAction *> &choices)
+{
+    QKAlert alert;
+    alert.setMessageText(Localized("Select an invoice to add the time to:"));
+    // What is added comes first, the note last on one line of its own; the price with at least
+    // its two decimals, the time as exact as it came.
+    alert.setInformativeText(Localized("Price: %@\nTime: %@\nNote: %@", shownNumber(entry.price, 2),
+        shownNumber(entry.time, 0), QKIntegrationCenter::noteForConfirmation(entry.note)));
+    alert.addOKButton();
+    alert.addCancelButton();
+    QKPopUpButton *popUp = alert.createAccessoryPopUpButton(choices);
+    popUp->setObjectName(QStringLiteral("invoicePopUpButton"));
+    // Wide enough for the longest title, which may sit in a submenu.
+    popUp->setMinimumWidth(qMax(popUp->minimumWidth(), widestTitle(choices, popUp->fontMetrics()) + 48));
+    QPointer<QKPopUpButton> guard(popUp);
+    if (alert.runModal() != QKAlert::FirstButtonReturn || !guard)
+        return nullptr;
+    QAction *selected = popUp->selectedItem();
+    return selected ? qobject_cast<QKSentInvoice *>(selected->data().value<QObject *>()) : nullptr;
+}
+
+// `account` is still open, in a document that is unlocked.
+bool isOpenAndUnlocked(const QKAccount *account)
+{
+    bool reachable = false;
+    const QList<QKDocument *> now = QKDocumentController::shared()->documents();
+    for (QKDocument *document : now) {
+        auto *accountDocument = qobject_cast<QKAccountDocument *>(document);
+        if (accountDocument && accountDocument->account() == account)
+            reachable = !accountDocument->isLocked();
+    }
+    return reachable;
 }
 
 } // namespace
@@ -130,105 +250,20 @@ void QKIntegrationCenter::_addTimeEntryFromURL(const QUrl &url)
         return;
     }
 
-    // A locked account gives nothing away, not even its invoices' numbers.
-    QList<QKAccountDocument *> documents;
     bool anyOpen = false;
-    const QList<QKDocument *> all = QKDocumentController::shared()->documents();
-    for (QKDocument *document : all) {
-        auto *accountDocument = qobject_cast<QKAccountDocument *>(document);
-        if (!accountDocument || !accountDocument->account())
-            continue;
-        anyOpen = true;
-        if (!accountDocument->isLocked())
-            documents.append(accountDocument);
-    }
+    const QList<QKAccountDocument *> documents = unlockedAccountDocuments(&anyOpen);
     if (documents.isEmpty()) {
-        QKAlert alert;
-        alert.setMessageText(
-            anyOpen ? Localized("There are no unlocked accounts open.") : Localized("There are no accounts open."));
-        alert.setInformativeText(
-            anyOpen ? Localized("Unlock an account and try again.") : Localized("Open an account and try again."));
-        alert.addOKButton();
-        alert.runModal();
+        showNoAccountAlert(anyOpen);
         return;
     }
 
     // The menus live until the alert has gone; the pop-up owns the flat items.
     std::vector<std::unique_ptr<QMenu>> submenus;
-    QList<QAction *> choices;
-    for (QKAccountDocument *document : std::as_const(documents)) {
-        const QList<QKSentInvoice *> invoices = document->account()->invoices()
-            ? document->account()->invoices()->sentInvoices()
-            : QList<QKSentInvoice *>();
-        if (invoices.isEmpty())
-            continue;
-        QList<QAction *> items;
-        for (auto it = invoices.crbegin(); it != invoices.crend(); ++it) {
-            auto *item = new QAction(menuTitle(*it));
-            item->setData(QVariant::fromValue<QObject *>(*it));
-            items.append(item);
-        }
-        if (documents.size() == 1) {
-            choices = items;
-            break;
-        }
-        QString title = document->window() ? document->window()->windowTitle() : QString();
-        if (title.isEmpty() && document->accountPromise())
-            title = document->accountPromise()->name();
-        auto &submenu = submenus.emplace_back(std::make_unique<QMenu>(title));
-        for (QAction *item : std::as_const(items)) {
-            item->setParent(submenu.get());
-            submenu->addAction(item);
-        }
-        choices.append(submenu->menuAction());
-    }
-
-    QKAlert alert;
-    alert.setMessageText(Localized("Select an invoice to add the time to:"));
-    // Shown in the user's locale, the price with at least its two decimals, the time as exact
-    // as it came.
-    const auto shown = [](const QKDecimal &value, int minimumDecimals) {
-        const QString plain = value.toString();
-        const int dot = int(plain.indexOf(u'.'));
-        const int decimals = dot < 0 ? 0 : int(plain.size()) - dot - 1;
-        return value.toLocaleString(qMax(decimals, minimumDecimals));
-    };
-    // What is added comes first, the note last on one line of its own.
-    alert.setInformativeText(Localized("Price: %@\nTime: %@\nNote: %@", shown(entry->price, 2), shown(entry->time, 0),
-        noteForConfirmation(entry->note)));
-    alert.addOKButton();
-    alert.addCancelButton();
-    QKPopUpButton *popUp = alert.createAccessoryPopUpButton(choices);
-    popUp->setObjectName(QStringLiteral("invoicePopUpButton"));
-    // Wide enough for the longest title, which may sit in a submenu.
-    int widest = 0;
-    const std::function<void(const QList<QAction *> &)> measure = [&](const QList<QAction *> &items) {
-        for (const QAction *item : items) {
-            widest = qMax(widest, popUp->fontMetrics().horizontalAdvance(item->text()));
-            if (const QMenu *sub = item->menu())
-                measure(sub->actions());
-        }
-    };
-    measure(choices);
-    popUp->setMinimumWidth(qMax(popUp->minimumWidth(), widest + 48));
-    QPointer<QKPopUpButton> guard(popUp);
-    if (alert.runModal() != QKAlert::FirstButtonReturn || !guard)
-        return;
-    QAction *selected = popUp->selectedItem();
-    // The invoice may have gone with its account while the alert was up.
-    QPointer<QKSentInvoice> invoice(
-        selected ? qobject_cast<QKSentInvoice *>(selected->data().value<QObject *>()) : nullptr);
-    if (!invoice || !invoice->account())
-        return;
-    // Its document must still be open and unlocked (it may have closed or locked meanwhile).
-    bool reachable = false;
-    const QList<QKDocument *> now = QKDocumentController::shared()->documents();
-    for (QKDocument *document : now) {
-        auto *accountDocument = qobject_cast<QKAccountDocument *>(document);
-        if (accountDocument && accountDocument->account() == invoice->account())
-            reachable = !accountDocument->isLocked();
-    }
-    if (!reachable)
+    const QList<QAction *> choices = invoiceChoices(documents, submenus);
+    const QPointer<QKSentInvoice> invoice = askForInvoice(*entry, choices);
+    // The invoice may have gone with its account while the alert was up, and its document must
+    // still be open and unlocked (it may have closed or locked meanwhile).
+    if (!invoice || !invoice->account() || !isOpenAndUnlocked(invoice->account()))
         return;
     auto *item = new QKInvoiceItem(invoice->account());
     item->setText(entry->note);

@@ -13,6 +13,7 @@
 #include "QKCore/QKToday.h"
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/QKInterfaceLocalization.h"
+#include "QKCoreUI/QKLayoutBuilder.h"
 #include "QKCoreUI/QKPopUpButton.h"
 #include "QKCoreUI/bindings/QKArrayControllerModel.h"
 #include "QKCoreUI/bindings/QKBinding.h"
@@ -60,6 +61,14 @@ QPointer<Document> chooseDocument(const QList<Document *> &candidates, const QSt
         return nullptr;
     QAction *chosen = popUp->selectedItem();
     return chosen ? qobject_cast<Document *>(chosen->data().value<QObject *>()) : nullptr;
+}
+
+QKArrayControllerModel::Column column(const QString &keyPath, const QString &title)
+{
+    QKArrayControllerModel::Column result;
+    result.keyPath = keyPath;
+    result.title = title;
+    return result;
 }
 
 } // namespace
@@ -166,35 +175,54 @@ QWidget *QKBankStatementFileImportWindowController::loadWindow()
     layout->addWidget(heading);
 
     auto *table = new QTableView(window);
-    table->setObjectName(QStringLiteral("rowsTableView"));
-    table->verticalHeader()->hide();
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QKLayoutBuilder::setUpRowTable(table, QStringLiteral("rowsTableView"), QAbstractItemView::ExtendedSelection);
     table->setMinimumSize(760, 300);
     layout->addWidget(table, 1);
     m_tableView = table;
 
+    addSelectionRow(layout, window);
+    addItemsBox(layout, window);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    QPushButton *doneButton
+        = QKLayoutBuilder::addButton(bottom, window, QStringLiteral("doneButton"), Localized("Done"));
+    layout->addLayout(bottom);
+
+    setUpRowsTable();
+    connect(doneButton, &QPushButton::clicked, this, [this] { done(); });
+    // The sheet has no cancel: Escape or closing it is Done, the statement stays.
+    connect(window, &QDialog::rejected, this, [this] { done(); });
+    return window;
+}
+
+void QKBankStatementFileImportWindowController::addSelectionRow(QVBoxLayout *layout, QWidget *window)
+{
     auto *selection = new QHBoxLayout;
-    auto *all = new QPushButton(Localized("Select All"), window);
-    all->setObjectName(QStringLiteral("selectAllButton"));
-    auto *none = new QPushButton(Localized("Select None"), window);
-    none->setObjectName(QStringLiteral("selectNoneButton"));
-    auto *autoPay = new QPushButton(Localized("Pay Invoices Automatically"), window);
-    autoPay->setObjectName(QStringLiteral("automaticallyPayInvoicesButton"));
-    auto *pay = new QPushButton(Localized("Pay Invoice..."), window);
-    pay->setObjectName(QStringLiteral("payInvoiceButton"));
-    auto *payBill = new QPushButton(Localized("Pay Advance Bill..."), window);
-    payBill->setObjectName(QStringLiteral("payAdvanceBillButton"));
-    selection->addWidget(all);
-    selection->addWidget(none);
+    QPushButton *all
+        = QKLayoutBuilder::addButton(selection, window, QStringLiteral("selectAllButton"), Localized("Select All"));
+    QPushButton *none
+        = QKLayoutBuilder::addButton(selection, window, QStringLiteral("selectNoneButton"), Localized("Select None"));
     selection->addStretch();
-    selection->addWidget(autoPay);
-    selection->addWidget(pay);
-    selection->addWidget(payBill);
+    QPushButton *autoPay = QKLayoutBuilder::addButton(
+        selection, window, QStringLiteral("automaticallyPayInvoicesButton"), Localized("Pay Invoices Automatically"));
+    QPushButton *pay = QKLayoutBuilder::addButton(
+        selection, window, QStringLiteral("payInvoiceButton"), Localized("Pay Invoice..."));
+    QPushButton *payBill = QKLayoutBuilder::addButton(
+        selection, window, QStringLiteral("payAdvanceBillButton"), Localized("Pay Advance Bill..."));
     layout->addLayout(selection);
     m_pairingButtons = {pay, payBill};
     m_automaticPaymentButton = autoPay;
 
+    connect(all, &QPushButton::clicked, this, [this] { selectAll(); });
+    connect(none, &QPushButton::clicked, this, [this] { selectNone(); });
+    connect(autoPay, &QPushButton::clicked, this, [this] { automaticallyPayInvoices(); });
+    connect(pay, &QPushButton::clicked, this, [this] { payInvoice(); });
+    connect(payBill, &QPushButton::clicked, this, [this] { payAdvanceBill(); });
+}
+
+void QKBankStatementFileImportWindowController::addItemsBox(QVBoxLayout *layout, QWidget *window)
+{
     auto *box = new QGroupBox(Localized("Add to Bank Statement"), window);
     box->setObjectName(QStringLiteral("addButtonBox"));
     auto *boxLayout = new QHBoxLayout(box);
@@ -215,63 +243,35 @@ QWidget *QKBankStatementFileImportWindowController::loadWindow()
     auto *aggregate = new QCheckBox(Localized("Aggregate into one item"), box);
     aggregate->setObjectName(QStringLiteral("aggregateButton"));
     boxLayout->addWidget(aggregate);
-    auto *add = new QPushButton(Localized("Add"), box);
-    add->setObjectName(QStringLiteral("addSelectedItemsButton"));
-    boxLayout->addWidget(add);
+    QPushButton *add
+        = QKLayoutBuilder::addButton(boxLayout, box, QStringLiteral("addSelectedItemsButton"), Localized("Add"));
     layout->addWidget(box);
     m_addButtonBox = box;
     m_aggregateButton = aggregate;
 
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    auto *doneButton = new QPushButton(Localized("Done"), window);
-    doneButton->setObjectName(QStringLiteral("doneButton"));
-    bottom->addWidget(doneButton);
-    layout->addLayout(bottom);
+    connect(add, &QPushButton::clicked, this, [this] { addSelectedItemsToBankStatement(); });
+}
 
+void QKBankStatementFileImportWindowController::setUpRowsTable()
+{
     m_controller = new QKArrayController(this);
     m_model = new QKArrayControllerModel(m_controller, this);
-    QKArrayControllerModel::Column date;
-    date.keyPath = QStringLiteral("date");
-    date.title = Localized("Date");
-    QKArrayControllerModel::Column kind;
-    kind.keyPath = QStringLiteral("isExpense");
-    kind.title = Localized("Type");
+    QKArrayControllerModel::Column kind = column(QStringLiteral("isExpense"), Localized("Type"));
     kind.valueTransformerName = QStringLiteral("QKBankStatementItemTypeTransformer");
-    QKArrayControllerModel::Column amount;
-    amount.keyPath = QStringLiteral("amount");
-    amount.title = Localized("Amount");
+    QKArrayControllerModel::Column amount = column(QStringLiteral("amount"), Localized("Amount"));
     amount.decimals = 2;
     amount.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    QKArrayControllerModel::Column symbol;
-    symbol.keyPath = QStringLiteral("variableSymbol");
-    symbol.title = Localized("Variable Symbol");
-    QKArrayControllerModel::Column title;
-    title.keyPath = QStringLiteral("title");
-    title.title = Localized("Text");
-    QKArrayControllerModel::Column counterAccount;
-    counterAccount.keyPath = QStringLiteral("additionalInfo1");
-    counterAccount.title = Localized("Counter-account");
-    QKArrayControllerModel::Column info;
-    info.keyPath = QStringLiteral("additionalInfo2");
-    info.title = Localized("Note");
-    m_model->setColumns({date, kind, amount, symbol, title, counterAccount, info});
-    m_model->attachView(table);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    m_model->setColumns({column(QStringLiteral("date"), Localized("Date")), kind, amount,
+        column(QStringLiteral("variableSymbol"), Localized("Variable Symbol")),
+        column(QStringLiteral("title"), Localized("Text")),
+        column(QStringLiteral("additionalInfo1"), Localized("Counter-account")),
+        column(QStringLiteral("additionalInfo2"), Localized("Note"))});
+    m_model->attachView(m_tableView);
+    m_tableView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tableView->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
 
     connect(m_controller, &QKArrayController::selectionChanged, this,
         &QKBankStatementFileImportWindowController::tableViewSelectionDidChange);
-    connect(all, &QPushButton::clicked, this, [this] { selectAll(); });
-    connect(none, &QPushButton::clicked, this, [this] { selectNone(); });
-    connect(autoPay, &QPushButton::clicked, this, [this] { automaticallyPayInvoices(); });
-    connect(pay, &QPushButton::clicked, this, [this] { payInvoice(); });
-    connect(payBill, &QPushButton::clicked, this, [this] { payAdvanceBill(); });
-    connect(add, &QPushButton::clicked, this, [this] { addSelectedItemsToBankStatement(); });
-    connect(doneButton, &QPushButton::clicked, this, [this] { done(); });
-    // The sheet has no cancel: Escape or closing it is Done, the statement stays.
-    connect(window, &QDialog::rejected, this, [this] { done(); });
-    return window;
 }
 
 void QKBankStatementFileImportWindowController::windowDidLoad()

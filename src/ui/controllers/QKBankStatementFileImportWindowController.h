@@ -24,6 +24,7 @@ class QKArrayControllerModel;
 class QKBankStatementItem;
 class QKFileItem;
 class QKInvoice;
+class QVBoxLayout;
 
 // The sheet that turns a read statement file into a statement of a bank account: the rows are
 // listed; selected rows are added as items (one each or one aggregated) under a chosen subtype,
@@ -87,6 +88,11 @@ protected:
 private:
     QKBankStatementFileImportWindowController(
         std::shared_ptr<QKBankStatementFile> file, QKBankAccount *bankAccount, QObject *parent);
+
+    // The steps of loadWindow.
+    void addSelectionRow(QVBoxLayout *layout, QWidget *window);
+    void addItemsBox(QVBoxLayout *layout, QWidget *window);
+    void setUpRowsTable();
 
     QList<QKFileItem *> selectedRows() const;
     QKFileItem *lastSelectedRow() const;

@@ -69,6 +69,25 @@ QWidget *QKCashMovementViewController::loadView()
     accountRow->addRow(Localized("Bank Account:"), _bankAccountPopUpButton);
     layout->addLayout(accountRow);
 
+    setUpMovementsModel();
+    addMovementsTable(layout, view);
+    addMovementForm(layout, view);
+
+    auto *buttons = new QHBoxLayout;
+    const auto [addButton, removeButton] = QKLayoutBuilder::addPlusMinusButtons(buttons, view,
+        QStringLiteral("createCashMovementButton"), QStringLiteral("removeCashMovementButton"),
+        Localized("Add Cash Movement"), Localized("Remove Cash Movement"));
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    connect(_bankAccountPopUpButton, &QKPopUpButton::activated, this, [this] { _bankAccountChanged(); });
+    connect(addButton, &QPushButton::clicked, this, [this] { _createCashMovement(); });
+    connect(removeButton, &QPushButton::clicked, this, [this] { _removeCashMovement(); });
+    return view;
+}
+
+void QKCashMovementViewController::setUpMovementsModel()
+{
     _arrayController = new QKArrayController(this);
     _arrayController->setObjectName(QStringLiteral("arrayController"));
     m_model = new QKArrayControllerModel(_arrayController, this);
@@ -94,7 +113,10 @@ QWidget *QKCashMovementViewController::loadView()
     text.keyPath = QStringLiteral("text");
     text.title = Localized("Text");
     m_model->setColumns({date, direction, amount, text});
+}
 
+void QKCashMovementViewController::addMovementsTable(QVBoxLayout *layout, QWidget *view)
+{
     _tableView = new QTableView(view);
     QKLayoutBuilder::setUpRowTable(_tableView, QStringLiteral("tableView"));
     _tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -104,7 +126,10 @@ QWidget *QKCashMovementViewController::loadView()
     _tableView->horizontalHeader()->setStretchLastSection(true);
     _tableView->horizontalHeader()->setSectionsClickable(false);
     layout->addWidget(_tableView, 1);
+}
 
+void QKCashMovementViewController::addMovementForm(QVBoxLayout *layout, QWidget *view)
+{
     // The selected movement's fields.
     QKBindingOptions enabledWithSelection;
     enabledWithSelection.conditionallySetsEnabled = true;
@@ -135,18 +160,6 @@ QWidget *QKCashMovementViewController::loadView()
         textField, QKBinding::Binding::Value, _arrayController, QStringLiteral("selection.text"), enabledWithSelection);
     form->addRow(Localized("Text:"), textField);
     layout->addLayout(form);
-
-    auto *buttons = new QHBoxLayout;
-    const auto [addButton, removeButton] = QKLayoutBuilder::addPlusMinusButtons(buttons, view,
-        QStringLiteral("createCashMovementButton"), QStringLiteral("removeCashMovementButton"),
-        Localized("Add Cash Movement"), Localized("Remove Cash Movement"));
-    buttons->addStretch();
-    layout->addLayout(buttons);
-
-    connect(_bankAccountPopUpButton, &QKPopUpButton::activated, this, [this] { _bankAccountChanged(); });
-    connect(addButton, &QPushButton::clicked, this, [this] { _createCashMovement(); });
-    connect(removeButton, &QPushButton::clicked, this, [this] { _removeCashMovement(); });
-    return view;
 }
 
 void QKCashMovementViewController::viewDidLoad()

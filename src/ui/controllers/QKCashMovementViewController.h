@@ -13,6 +13,7 @@
 class QKArrayControllerModel;
 class QKBankAccount;
 class QKCashMovement;
+class QVBoxLayout;
 
 Q_MOC_INCLUDE("FimboCore/model/bank/QKBankAccount.h")
 
@@ -52,6 +53,11 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // The steps of loadView.
+    void setUpMovementsModel();
+    void addMovementsTable(QVBoxLayout *layout, QWidget *view);
+    void addMovementForm(QVBoxLayout *layout, QWidget *view);
+
     void _reload();
     // What the user is still typing reaches the movement; false when a field holds text
     // that cannot be stored (it stays marked).

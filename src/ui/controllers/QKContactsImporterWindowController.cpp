@@ -7,6 +7,7 @@
 #include "QKCore/QKDispatch.h"
 #include "QKCore/QKPreferences.h"
 #include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/QKLayoutBuilder.h"
 #include "QKCoreUI/bindings/QKArrayController.h"
 #include "QKCoreUI/bindings/QKArrayControllerModel.h"
 #include "ui/controllers/QKContactImportCandidate.h"
@@ -60,7 +61,28 @@ QWidget *QKContactsImporterWindowController::loadWindow()
     auto *dialog = new QDialog;
     dialog->setWindowTitle(Localized("Import Contacts"));
     auto *layout = new QVBoxLayout(dialog);
+    addSourceRow(layout, dialog);
 
+    // What reading changes is disabled while the files are read.
+    m_content = new QWidget(dialog);
+    auto *contentLayout = new QVBoxLayout(m_content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    addFilterRow(contentLayout);
+    addPeopleTable(contentLayout);
+    addButtonRow(contentLayout, dialog);
+    layout->addWidget(m_content, 1);
+
+    // Escape and the window's close button cancel, as the Cancel button does.
+    // Once the delegate was told, the sheet's own ending is no second answer.
+    connect(dialog, &QDialog::rejected, this, [this] {
+        if (!m_answered)
+            cancel();
+    });
+    return dialog;
+}
+
+void QKContactsImporterWindowController::addSourceRow(QVBoxLayout *layout, QWidget *dialog)
+{
     auto *sourceRow = new QHBoxLayout;
     m_sourceLabel = new QLabel(dialog);
     m_sourceLabel->setObjectName(QStringLiteral("sourceLabel"));
@@ -75,10 +97,12 @@ QWidget *QKContactsImporterWindowController::loadWindow()
     sourceRow->addWidget(folderButton);
     layout->addLayout(sourceRow);
 
-    // What reading changes is disabled while the files are read.
-    m_content = new QWidget(dialog);
-    auto *contentLayout = new QVBoxLayout(m_content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
+    connect(fileButton, &QPushButton::clicked, this, [this] { chooseFile(); });
+    connect(folderButton, &QPushButton::clicked, this, [this] { chooseFolder(); });
+}
+
+void QKContactsImporterWindowController::addFilterRow(QVBoxLayout *layout)
+{
     auto *filterRow = new QHBoxLayout;
     m_groupsPopUpButton = new QComboBox(m_content);
     m_groupsPopUpButton->setObjectName(QStringLiteral("groupsPopUpButton"));
@@ -91,47 +115,8 @@ QWidget *QKContactsImporterWindowController::loadWindow()
     filterRow->addWidget(m_groupsPopUpButton);
     filterRow->addStretch();
     filterRow->addWidget(m_searchField);
-    contentLayout->addLayout(filterRow);
+    layout->addLayout(filterRow);
 
-    m_model = new QKArrayControllerModel(m_arrayController, this);
-    QKArrayControllerModel::Column tick;
-    tick.keyPath = QStringLiteral("isEnabled");
-    tick.checkable = true;
-    tick.editable = true;
-    QKArrayControllerModel::Column name;
-    name.keyPath = QStringLiteral("name");
-    name.title = Localized("Name");
-    m_model->setColumns({tick, name});
-    m_tableView = new QTableView(m_content);
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setModel(m_model);
-    m_tableView->verticalHeader()->hide();
-    m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tableView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    m_tableView->horizontalHeader()->setStretchLastSection(true);
-    m_tableView->setMinimumSize(420, 300);
-    contentLayout->addWidget(m_tableView, 1);
-
-    auto *buttons = new QHBoxLayout;
-    auto *allButton = new QPushButton(Localized("Select All"), m_content);
-    allButton->setObjectName(QStringLiteral("selectAllButton"));
-    auto *noneButton = new QPushButton(Localized("Select None"), m_content);
-    noneButton->setObjectName(QStringLiteral("selectNoneButton"));
-    auto *cancelButton = new QPushButton(Localized("Cancel"), dialog);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    auto *importButton = new QPushButton(Localized("Import"), m_content);
-    importButton->setObjectName(QStringLiteral("importButton"));
-    importButton->setDefault(true);
-    buttons->addWidget(allButton);
-    buttons->addWidget(noneButton);
-    buttons->addStretch();
-    buttons->addWidget(cancelButton);
-    buttons->addWidget(importButton);
-    contentLayout->addLayout(buttons);
-    layout->addWidget(m_content, 1);
-
-    connect(fileButton, &QPushButton::clicked, this, [this] { chooseFile(); });
-    connect(folderButton, &QPushButton::clicked, this, [this] { chooseFolder(); });
     connect(m_groupsPopUpButton, &QComboBox::activated, this, [this] { changeGroup(); });
     connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (text.isEmpty())
@@ -142,17 +127,47 @@ QWidget *QKContactsImporterWindowController::loadWindow()
                 return candidate && candidate->name().contains(text, Qt::CaseInsensitive);
             });
     });
+}
+
+void QKContactsImporterWindowController::addPeopleTable(QVBoxLayout *layout)
+{
+    m_model = new QKArrayControllerModel(m_arrayController, this);
+    QKArrayControllerModel::Column tick;
+    tick.keyPath = QStringLiteral("isEnabled");
+    tick.checkable = true;
+    tick.editable = true;
+    QKArrayControllerModel::Column name;
+    name.keyPath = QStringLiteral("name");
+    name.title = Localized("Name");
+    m_model->setColumns({tick, name});
+    m_tableView = new QTableView(m_content);
+    m_tableView->setModel(m_model);
+    QKLayoutBuilder::setUpRowTable(m_tableView, QStringLiteral("tableView"), QAbstractItemView::ExtendedSelection);
+    m_tableView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_tableView->horizontalHeader()->setStretchLastSection(true);
+    m_tableView->setMinimumSize(420, 300);
+    layout->addWidget(m_tableView, 1);
+}
+
+void QKContactsImporterWindowController::addButtonRow(QVBoxLayout *layout, QWidget *dialog)
+{
+    auto *buttons = new QHBoxLayout;
+    QPushButton *allButton
+        = QKLayoutBuilder::addButton(buttons, m_content, QStringLiteral("selectAllButton"), Localized("Select All"));
+    QPushButton *noneButton
+        = QKLayoutBuilder::addButton(buttons, m_content, QStringLiteral("selectNoneButton"), Localized("Select None"));
+    buttons->addStretch();
+    QPushButton *cancelButton
+        = QKLayoutBuilder::addButton(buttons, dialog, QStringLiteral("cancelButton"), Localized("Cancel"));
+    QPushButton *importButton
+        = QKLayoutBuilder::addButton(buttons, m_content, QStringLiteral("importButton"), Localized("Import"));
+    importButton->setDefault(true);
+    layout->addLayout(buttons);
+
     connect(allButton, &QPushButton::clicked, this, [this] { selectAll(); });
     connect(noneButton, &QPushButton::clicked, this, [this] { selectNone(); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
     connect(importButton, &QPushButton::clicked, this, [this] { import(); });
-    // Escape and the window's close button cancel, as the Cancel button does.
-    // Once the delegate was told, the sheet's own ending is no second answer.
-    connect(dialog, &QDialog::rejected, this, [this] {
-        if (!m_answered)
-            cancel();
-    });
-    return dialog;
 }
 
 void QKContactsImporterWindowController::windowDidLoad()

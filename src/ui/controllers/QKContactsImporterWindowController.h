@@ -17,6 +17,7 @@
 
 class QKArrayControllerModel;
 class QLabel;
+class QVBoxLayout;
 
 // The sheet that copies people of the desktop's contacts (a vCard file or a folder of them,
 // chosen here and remembered) into the account's address book: everyone or one group, each
@@ -65,6 +66,12 @@ protected:
     void windowDidLoad() override;
 
 private:
+    // The steps of loadWindow.
+    void addSourceRow(QVBoxLayout *layout, QWidget *dialog);
+    void addFilterRow(QVBoxLayout *layout);
+    void addPeopleTable(QVBoxLayout *layout);
+    void addButtonRow(QVBoxLayout *layout, QWidget *dialog);
+
     void addressBookDidLoad(const QString &path, const QKResult<QKVCardAddressBook> &book);
     void _populateWithPeople(const QList<QKVCard> &people);
     void setReading(bool reading);

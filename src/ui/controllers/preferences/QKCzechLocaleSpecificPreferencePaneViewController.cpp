@@ -5,6 +5,7 @@
 #include "FimboCore/model/preferences/QKCzechLocaleSpecificPreferencesData.h"
 #include "FimboCore/model/preferences/QKPreferences.h"
 #include "QKCoreUI/QKAlert.h"
+#include "QKCoreUI/QKLayoutBuilder.h"
 #include "ui/controllers/preferences/QKCertificateDialog.h"
 #include "ui/util/QKAppSecretStore.h"
 #include "ui/util/QKEETCommunicatorUI.h"
@@ -32,6 +33,9 @@
 namespace {
 
 using Certificate = QKCzechLocaleSpecificPreferencesData::EET::Certificate;
+
+// Where the fields' values live, below the pane's account.
+const QString DataKeyPath = QStringLiteral("preferences.localeSpecificData.");
 
 QKCzechLocaleSpecificPreferencePaneViewController::FileChooser &fileChooser()
 {
@@ -89,8 +93,18 @@ QWidget *QKCzechLocaleSpecificPreferencePaneViewController::createContentView(QW
     auto *content = new QWidget(parent);
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
-    const QString data = QStringLiteral("preferences.localeSpecificData.");
+    addEETGroup(layout, content);
+    addCertificateGroup(layout, content);
+    addControlStatementGroup(layout, content);
+    layout->addStretch(1);
 
+    updateCertificateStatus();
+    return content;
+}
+
+void QKCzechLocaleSpecificPreferencePaneViewController::addEETGroup(QVBoxLayout *layout, QWidget *content)
+{
+    const QString data = DataKeyPath;
     auto *eet = new QGroupBox(QStringLiteral("Elektronická evidence tržeb (EET)"), content);
     auto *form = new QFormLayout(eet);
     auto *shop = lineEdit(eet, QStringLiteral("eetShopIDField"), QStringLiteral("např. 11"));
@@ -127,7 +141,10 @@ QWidget *QKCzechLocaleSpecificPreferencePaneViewController::createContentView(QW
     bind(timeout, QKBinding::Binding::Value, data + QStringLiteral("eetTimeoutSeconds"));
     form->addRow(QStringLiteral("Časový limit odpovědi:"), timeout);
     layout->addWidget(eet);
+}
 
+void QKCzechLocaleSpecificPreferencePaneViewController::addCertificateGroup(QVBoxLayout *layout, QWidget *content)
+{
     auto *certificate = new QGroupBox(QStringLiteral("Certifikát"), content);
     auto *certificateLayout = new QVBoxLayout(certificate);
     auto *status = new QHBoxLayout;
@@ -149,14 +166,14 @@ QWidget *QKCzechLocaleSpecificPreferencePaneViewController::createContentView(QW
     warning->addWidget(m_warningLabel, 1);
     certificateLayout->addLayout(warning);
     auto *buttons = new QHBoxLayout;
-    auto *load = new QPushButton(QStringLiteral("Nahrát certifikát..."), certificate);
-    load->setObjectName(QStringLiteral("loadCertificateButton"));
+    QPushButton *load = QKLayoutBuilder::addButton(
+        buttons, certificate, QStringLiteral("loadCertificateButton"), QStringLiteral("Nahrát certifikát..."));
     connect(load, &QPushButton::clicked, this, &QKCzechLocaleSpecificPreferencePaneViewController::loadCertificate);
-    auto *show = new QPushButton(QStringLiteral("Zobrazit certifikát..."), certificate);
-    show->setObjectName(QStringLiteral("showCertificateButton"));
+    QPushButton *show = QKLayoutBuilder::addButton(
+        buttons, certificate, QStringLiteral("showCertificateButton"), QStringLiteral("Zobrazit certifikát..."));
     connect(show, &QPushButton::clicked, this, &QKCzechLocaleSpecificPreferencePaneViewController::showCertificate);
-    m_testButton = new QPushButton(QStringLiteral("Otestovat spojení"), certificate);
-    m_testButton->setObjectName(QStringLiteral("testConnectionButton"));
+    m_testButton = QKLayoutBuilder::addButton(
+        buttons, certificate, QStringLiteral("testConnectionButton"), QStringLiteral("Otestovat spojení"));
     connect(
         m_testButton, &QPushButton::clicked, this, &QKCzechLocaleSpecificPreferencePaneViewController::testConnection);
     m_testingActivityIndicator = new QProgressBar(certificate);
@@ -165,14 +182,15 @@ QWidget *QKCzechLocaleSpecificPreferencePaneViewController::createContentView(QW
     m_testingActivityIndicator->setTextVisible(false);
     m_testingActivityIndicator->setMaximumWidth(80);
     m_testingActivityIndicator->setVisible(false);
-    buttons->addWidget(load);
-    buttons->addWidget(show);
-    buttons->addWidget(m_testButton);
     buttons->addWidget(m_testingActivityIndicator);
     buttons->addStretch(1);
     certificateLayout->addLayout(buttons);
     layout->addWidget(certificate);
+}
 
+void QKCzechLocaleSpecificPreferencePaneViewController::addControlStatementGroup(QVBoxLayout *layout, QWidget *content)
+{
+    const QString data = DataKeyPath;
     // The taxpayer as the VAT control statement names them, in two columns to keep the pane low.
     auto *kh = new QGroupBox(QStringLiteral("Kontrolní hlášení DPH"), content);
     auto *khColumns = new QHBoxLayout(kh);
@@ -206,10 +224,6 @@ QWidget *QKCzechLocaleSpecificPreferencePaneViewController::createContentView(QW
     khField(addressForm, "khCountry", QStringLiteral("Stát:"), QStringLiteral("ČESKÁ REPUBLIKA"));
     khField(addressForm, "khPhone", QStringLiteral("Telefon:"), QString());
     layout->addWidget(kh);
-    layout->addStretch(1);
-
-    updateCertificateStatus();
-    return content;
 }
 
 void QKCzechLocaleSpecificPreferencePaneViewController::loadPreferences()

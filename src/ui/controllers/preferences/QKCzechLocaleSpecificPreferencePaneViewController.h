@@ -10,6 +10,7 @@
 #include <functional>
 
 class QKCzechLocaleSpecificPreferencesData;
+class QVBoxLayout;
 
 // "Hodnoty pro ČR": the account's EET settings (premises, cash register, DIČ, mode, the
 // playground or the production service, its address and timeout) and its certificate: a PKCS #12
@@ -55,6 +56,11 @@ protected:
     void accountDidChange() override;
 
 private:
+    // The pane's groups, top to bottom.
+    void addEETGroup(QVBoxLayout *layout, QWidget *content);
+    void addCertificateGroup(QVBoxLayout *layout, QWidget *content);
+    void addControlStatementGroup(QVBoxLayout *layout, QWidget *content);
+
     void updateCertificateStatus();
     void loadCertificateFile(const QString &path, const QString &password);
     void showWarning(const QString &warning);

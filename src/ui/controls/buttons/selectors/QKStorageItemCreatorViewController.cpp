@@ -11,6 +11,7 @@
 #include "QKCore/QKStringHelpers.h"
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/QKInterfaceLocalization.h"
+#include "QKCoreUI/QKLayoutBuilder.h"
 #include "QKCoreUI/bindings/QKArrayController.h"
 #include "QKCoreUI/bindings/QKArrayControllerModel.h"
 #include "ui/views/QKVATHidingView.h"
@@ -46,6 +47,16 @@ QKDecimal hundred()
 {
     return QKDecimal(100);
 }
+
+// As wide as the widest of them, so that fields in separate forms line up.
+void giveEqualWidths(const QList<QLabel *> &labels)
+{
+    int width = 0;
+    for (const QLabel *label : labels)
+        width = std::max(width, label->sizeHint().width());
+    for (QLabel *label : labels)
+        label->setMinimumWidth(width);
+}
 } // namespace
 
 QKStorageItemCreatorViewController::QKStorageItemCreatorViewController(QKInvoiceItem *invoiceItem, QKAccount *account)
@@ -74,10 +85,37 @@ QWidget *QKStorageItemCreatorViewController::loadView()
     auto *layout = new QVBoxLayout(view);
     layout->setContentsMargins(10, 10, 10, 10);
 
-    auto *tabs = new QTabWidget(view);
-    tabs->setObjectName(QStringLiteral("tabView"));
-    layout->addWidget(tabs);
+    m_tabView = new QTabWidget(view);
+    m_tabView->setObjectName(QStringLiteral("tabView"));
+    layout->addWidget(m_tabView);
+    QWidget *existing = addExistingItemTab(m_tabView);
+    const NewItemTab created = addNewItemTab(m_tabView);
+    addCreateRow(layout, view);
 
+    QKInterfaceLocalization::localize(view);
+    giveEqualWidths(created.labels);
+    created.vatView->setDelegate(this);
+    created.vatView->awakeFromNib();
+    created.inclusiveLabel->setVATDelegate(this);
+    created.inclusiveLabel->awakeFromNib();
+    proposeNewItemValues();
+
+    connect(m_tabView, &QTabWidget::currentChanged, this, [this](int index) { tabView(m_tabView, index); });
+    setUpExistingItemsTable();
+    if (m_existingStorageItemsArrayController->arrangedObjects().isEmpty()) {
+        m_tabView->setCurrentIndex(1);
+        m_tabView->removeTab(0);
+        existing->deleteLater();
+    }
+    tabView(m_tabView, m_tabView->currentIndex());
+
+    QKLocalPreferences *local = m_account ? m_account->localPreferences() : nullptr;
+    m_makeAveragePriceButton->setChecked(local && local->makeAveragePriceWhenAddingItemsToStorage());
+    return view;
+}
+
+QWidget *QKStorageItemCreatorViewController::addExistingItemTab(QTabWidget *tabs)
+{
     auto *existing = new QWidget;
     auto *existingLayout = new QVBoxLayout(existing);
     auto *search = new QLineEdit(existing);
@@ -86,15 +124,20 @@ QWidget *QKStorageItemCreatorViewController::loadView()
     search->setClearButtonEnabled(true);
     existingLayout->addWidget(search);
     auto *table = new QTableView(existing);
-    table->setObjectName(QStringLiteral("existingTableView"));
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    QKLayoutBuilder::setUpRowTable(table, QStringLiteral("existingTableView"));
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->hide();
     table->setMinimumSize(380, 200);
     existingLayout->addWidget(table);
     tabs->addTab(existing, QStringLiteral("Add to Existing Item"));
+    m_existingTableView = table;
 
+    connect(table, &QAbstractItemView::doubleClicked, this, [this, table](const QModelIndex &) { create(table); });
+    connect(search, &QLineEdit::textChanged, this, [this, search] { filter(search); });
+    return existing;
+}
+
+QKStorageItemCreatorViewController::NewItemTab QKStorageItemCreatorViewController::addNewItemTab(QTabWidget *tabs)
+{
     auto *created = new QWidget;
     auto *form = new QFormLayout(created);
     auto *textLabel = new QLabel(QStringLiteral("Text:"), created);
@@ -126,6 +169,14 @@ QWidget *QKStorageItemCreatorViewController::loadView()
     form->addRow(vatView);
     tabs->addTab(created, QStringLiteral("New Item"));
 
+    m_textTextField = text;
+    m_sellingPriceTextField = price;
+    m_sellingPriceVATPercentageTextField = vat;
+    return {{textLabel, priceLabel, vatLabel}, vatView, inclusiveLabel};
+}
+
+void QKStorageItemCreatorViewController::addCreateRow(QVBoxLayout *layout, QWidget *view)
+{
     auto *bottom = new QHBoxLayout;
     auto *average = new QCheckBox(QStringLiteral("Make average purchase price"), view);
     average->setObjectName(QStringLiteral("makeAveragePriceButton"));
@@ -136,44 +187,29 @@ QWidget *QKStorageItemCreatorViewController::loadView()
     createButton->setDefault(true);
     bottom->addWidget(createButton);
     layout->addLayout(bottom);
-
-    QKInterfaceLocalization::localize(view);
-    int labelWidth = 0;
-    for (QLabel *label : {textLabel, priceLabel, vatLabel})
-        labelWidth = std::max(labelWidth, label->sizeHint().width());
-    for (QLabel *label : {textLabel, priceLabel, vatLabel})
-        label->setMinimumWidth(labelWidth);
-
-    m_tabView = tabs;
-    m_existingTableView = table;
     m_makeAveragePriceButton = average;
-    m_sellingPriceTextField = price;
-    m_sellingPriceVATPercentageTextField = vat;
-    m_textTextField = text;
 
-    vatView->setDelegate(this);
-    vatView->awakeFromNib();
-    inclusiveLabel->setVATDelegate(this);
-    inclusiveLabel->awakeFromNib();
+    connect(createButton, &QPushButton::clicked, this, [this, createButton] { create(createButton); });
+}
 
+void QKStorageItemCreatorViewController::proposeNewItemValues()
+{
     // The proposal for the selling price is what the line cost per unit, rounded to cents.
     if (m_invoiceItem && !m_invoiceItem->unitCount().isZero()) {
         const QKDecimal perUnit
             = (m_invoiceItem->lineTotal() / m_invoiceItem->unitCount()).rounded(2, QKDecimal::RoundingMode::Plain);
-        price->setText(perUnit.toLocaleString(2));
+        m_sellingPriceTextField->setText(perUnit.toLocaleString(2));
     }
     if (FimboCore::QKPreferences *preferences = m_account ? m_account->preferences() : nullptr) {
         const QKDecimal rate = preferences->vatPercentage();
-        vat->setText(rate.toLocaleString(std::max(0, rate.scale())));
+        m_sellingPriceVATPercentageTextField->setText(rate.toLocaleString(std::max(0, rate.scale())));
     }
     if (m_invoiceItem && !m_invoiceItem->text().isEmpty())
-        text->setText(m_invoiceItem->text());
+        m_textTextField->setText(m_invoiceItem->text());
+}
 
-    connect(table, &QAbstractItemView::doubleClicked, this, [this, table](const QModelIndex &) { create(table); });
-    connect(search, &QLineEdit::textChanged, this, [this, search] { filter(search); });
-    connect(createButton, &QPushButton::clicked, this, [this, createButton] { create(createButton); });
-    connect(tabs, &QTabWidget::currentChanged, this, [this](int index) { tabView(m_tabView, index); });
-
+void QKStorageItemCreatorViewController::setUpExistingItemsTable()
+{
     m_existingStorageItemsArrayController = new QKArrayController(this);
     QKStorage *storage = m_account ? m_account->storage() : nullptr;
     m_existingStorageItemsArrayController->setContent(storage ? storage->items() : QList<QKStorageItem *>());
@@ -181,22 +217,12 @@ QWidget *QKStorageItemCreatorViewController::loadView()
     m_existingModel->addColumn(QStringLiteral("itemID"), Localized("Number"));
     m_existingModel->addColumn(QStringLiteral("text"), Localized("Text"));
     m_existingModel->addColumn(QStringLiteral("numberOfItems"), Localized("In Stock"));
+    QTableView *table = m_existingTableView;
     m_existingModel->attachView(table);
     table->horizontalHeader()->setStretchLastSection(false);
     table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     table->setColumnWidth(0, 70);
     table->setColumnWidth(2, 70);
-
-    if (m_existingStorageItemsArrayController->arrangedObjects().isEmpty()) {
-        tabs->setCurrentIndex(1);
-        tabs->removeTab(0);
-        existing->deleteLater();
-    }
-    tabView(tabs, tabs->currentIndex());
-
-    QKLocalPreferences *local = m_account ? m_account->localPreferences() : nullptr;
-    average->setChecked(local && local->makeAveragePriceWhenAddingItemsToStorage());
-    return view;
 }
 
 bool QKStorageItemCreatorViewController::_isAddItemsToExistingStorageItemTabSelected() const

@@ -6,6 +6,7 @@
 #include "ui/views/QKVATHidingViewDelegate.h"
 #include "ui/views/QKVATInclusiveTextFieldDelegate.h"
 
+#include <QList>
 #include <QPointer>
 
 class QCheckBox;
@@ -14,9 +15,13 @@ class QKArrayControllerModel;
 class QKDecimal;
 class QKStorageItem;
 class QKStorageItemCreatorViewController;
+class QKVATHidingView;
+class QKVATInclusiveTextField;
+class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QTableView;
+class QVBoxLayout;
 
 class QKStorageItemCreatorViewControllerDelegate
 {
@@ -75,6 +80,20 @@ protected:
     QWidget *loadView() override;
 
 private:
+    // The steps of loadView.
+    struct NewItemTab
+    {
+        QList<QLabel *> labels;
+        QKVATHidingView *vatView = nullptr;
+        QKVATInclusiveTextField *inclusiveLabel = nullptr;
+    };
+    QWidget *addExistingItemTab(QTabWidget *tabs);
+    NewItemTab addNewItemTab(QTabWidget *tabs);
+    void addCreateRow(QVBoxLayout *layout, QWidget *view);
+    // What the line proposes for the new item: its price per unit, the usual rate and its text.
+    void proposeNewItemValues();
+    void setUpExistingItemsTable();
+
     bool _isAddItemsToExistingStorageItemTabSelected() const;
     QKStorageItem *createNewStorageItem();
     QKStorageItem *addToExistingStorageItem();

@@ -31,6 +31,14 @@ QKDecimal invoiceSum(const QKInvoice *invoice)
     return sum.isNaN() ? QKDecimal() : sum;
 }
 
+QKArrayControllerModel::Column column(const QString &keyPath, const QString &title)
+{
+    QKArrayControllerModel::Column result;
+    result.keyPath = keyPath;
+    result.title = title;
+    return result;
+}
+
 } // namespace
 
 _QKAdvanceBillsEditorViewController::_QKAdvanceBillsEditorViewController(QKInvoice *invoice, QKSelectorButton *button)
@@ -52,6 +60,7 @@ QWidget *_QKAdvanceBillsEditorViewController::loadView()
     QKLayoutBuilder::setUpRowTable(table, QStringLiteral("tableView"));
     table->setMinimumSize(380, 140);
     layout->addWidget(table);
+    m_tableView = table;
 
     auto *buttons = new QHBoxLayout;
     const auto [add, remove] = QKLayoutBuilder::addPlusMinusButtons(
@@ -61,78 +70,10 @@ QWidget *_QKAdvanceBillsEditorViewController::loadView()
         = QKLayoutBuilder::addButton(buttons, view, QStringLiteral("printButton"), Localized("Print..."));
     layout->addLayout(buttons);
 
-    auto *form = new QFormLayout;
-    auto *itemID = new QLineEdit(view);
-    itemID->setObjectName(QStringLiteral("itemIDField"));
-    form->addRow(Localized("Number:"), itemID);
-    auto *text = new QLineEdit(view);
-    text->setObjectName(QStringLiteral("textField"));
-    form->addRow(Localized("Text:"), text);
-    auto *value = new QLineEdit(view);
-    value->setObjectName(QStringLiteral("valueField"));
-    value->setAlignment(Qt::AlignRight);
-    form->addRow(Localized("Value:"), value);
-    auto *dueDate = new QKDateField(view);
-    dueDate->setObjectName(QStringLiteral("payDueDateField"));
-    dueDate->setCalendarPopup(true);
-    form->addRow(Localized("Due date:"), dueDate);
-    auto *paidDate = new QKDateField(view);
-    paidDate->setObjectName(QStringLiteral("paidDateField"));
-    paidDate->setCalendarPopup(true);
-    form->addRow(Localized("Paid:"), paidDate);
-    layout->addLayout(form);
-
-    auto *totals = new QHBoxLayout;
-    totals->addWidget(new QLabel(Localized("Advance bills total:"), view));
-    _totalsField = new QLabel(view);
-    _totalsField->setObjectName(QStringLiteral("totalsField"));
-    totals->addWidget(_totalsField);
-    totals->addStretch();
-    totals->addWidget(new QLabel(Localized("Invoice total:"), view));
-    m_invoiceSumField = new QLabel(view);
-    m_invoiceSumField->setObjectName(QStringLiteral("invoiceSumField"));
-    totals->addWidget(m_invoiceSumField);
-    layout->addLayout(totals);
-    m_normalTotalsPalette = _totalsField->palette();
-
-    _arrayController = new QKArrayController(this);
-    m_model = new QKArrayControllerModel(_arrayController, this);
-    QKArrayControllerModel::Column number;
-    number.keyPath = QStringLiteral("itemID");
-    number.title = Localized("Number");
-    QKArrayControllerModel::Column billText;
-    billText.keyPath = QStringLiteral("text");
-    billText.title = Localized("Text");
-    QKArrayControllerModel::Column billValue;
-    billValue.keyPath = QStringLiteral("value");
-    billValue.title = Localized("Value");
-    billValue.decimals = 2;
-    billValue.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    QKArrayControllerModel::Column paid;
-    paid.keyPath = QStringLiteral("isPaid");
-    paid.title = Localized("Paid");
-    paid.checkable = true;
-    m_model->setColumns({number, billText, billValue, paid});
-    m_model->attachView(table);
-    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
-    m_tableView = table;
-
-    _objectController = new QKObjectController(this);
-    QKBindingOptions editable;
-    editable.conditionallySetsEnabled = true;
-    QKBindingOptions money = editable;
-    money.decimals = 2;
-    QKBindingOptions date = editable;
-    date.nullPlaceholder = QStringLiteral("—");
-    QKBinding::bind(itemID, QKBinding::Binding::Value, _objectController, QStringLiteral("selection.itemID"), editable);
-    QKBinding::bind(text, QKBinding::Binding::Value, _objectController, QStringLiteral("selection.text"), editable);
-    QKBinding::bind(value, QKBinding::Binding::Value, _objectController, QStringLiteral("selection.value"), money);
-    QKBinding::bind(
-        dueDate, QKBinding::Binding::Value, _objectController, QStringLiteral("selection.payDueDate"), date);
-    QKBinding::bind(paidDate, QKBinding::Binding::Value, _objectController, QStringLiteral("selection.paidDate"), date);
+    const BillForm form = addBillForm(layout, view);
+    addTotalsRow(layout, view);
+    setUpBillsTable();
+    bindBillForm(form);
 
     connect(_arrayController, &QKArrayController::selectionChanged, this,
         &_QKAdvanceBillsEditorViewController::tableViewSelectionDidChange);
@@ -150,6 +91,87 @@ QWidget *_QKAdvanceBillsEditorViewController::loadView()
     _refreshTotal();
     _totalRefreshTimer->start();
     return view;
+}
+
+_QKAdvanceBillsEditorViewController::BillForm _QKAdvanceBillsEditorViewController::addBillForm(
+    QVBoxLayout *layout, QWidget *view)
+{
+    BillForm fields;
+    auto *form = new QFormLayout;
+    fields.itemID = new QLineEdit(view);
+    fields.itemID->setObjectName(QStringLiteral("itemIDField"));
+    form->addRow(Localized("Number:"), fields.itemID);
+    fields.text = new QLineEdit(view);
+    fields.text->setObjectName(QStringLiteral("textField"));
+    form->addRow(Localized("Text:"), fields.text);
+    fields.value = new QLineEdit(view);
+    fields.value->setObjectName(QStringLiteral("valueField"));
+    fields.value->setAlignment(Qt::AlignRight);
+    form->addRow(Localized("Value:"), fields.value);
+    fields.dueDate = new QKDateField(view);
+    fields.dueDate->setObjectName(QStringLiteral("payDueDateField"));
+    fields.dueDate->setCalendarPopup(true);
+    form->addRow(Localized("Due date:"), fields.dueDate);
+    fields.paidDate = new QKDateField(view);
+    fields.paidDate->setObjectName(QStringLiteral("paidDateField"));
+    fields.paidDate->setCalendarPopup(true);
+    form->addRow(Localized("Paid:"), fields.paidDate);
+    layout->addLayout(form);
+    return fields;
+}
+
+void _QKAdvanceBillsEditorViewController::addTotalsRow(QVBoxLayout *layout, QWidget *view)
+{
+    auto *totals = new QHBoxLayout;
+    totals->addWidget(new QLabel(Localized("Advance bills total:"), view));
+    _totalsField = new QLabel(view);
+    _totalsField->setObjectName(QStringLiteral("totalsField"));
+    totals->addWidget(_totalsField);
+    totals->addStretch();
+    totals->addWidget(new QLabel(Localized("Invoice total:"), view));
+    m_invoiceSumField = new QLabel(view);
+    m_invoiceSumField->setObjectName(QStringLiteral("invoiceSumField"));
+    totals->addWidget(m_invoiceSumField);
+    layout->addLayout(totals);
+    m_normalTotalsPalette = _totalsField->palette();
+}
+
+void _QKAdvanceBillsEditorViewController::setUpBillsTable()
+{
+    _arrayController = new QKArrayController(this);
+    m_model = new QKArrayControllerModel(_arrayController, this);
+    QKArrayControllerModel::Column value = column(QStringLiteral("value"), Localized("Value"));
+    value.decimals = 2;
+    value.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    QKArrayControllerModel::Column paid = column(QStringLiteral("isPaid"), Localized("Paid"));
+    paid.checkable = true;
+    m_model->setColumns({column(QStringLiteral("itemID"), Localized("Number")),
+        column(QStringLiteral("text"), Localized("Text")), value, paid});
+    m_model->attachView(m_tableView);
+    QHeaderView *header = m_tableView->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+}
+
+void _QKAdvanceBillsEditorViewController::bindBillForm(const BillForm &form)
+{
+    _objectController = new QKObjectController(this);
+    QKBindingOptions editable;
+    editable.conditionallySetsEnabled = true;
+    QKBindingOptions money = editable;
+    money.decimals = 2;
+    QKBindingOptions date = editable;
+    date.nullPlaceholder = QStringLiteral("—");
+    const auto bind = [this](QWidget *field, const char *keyPath, const QKBindingOptions &options) {
+        QKBinding::bind(field, QKBinding::Binding::Value, _objectController, QLatin1String(keyPath), options);
+    };
+    bind(form.itemID, "selection.itemID", editable);
+    bind(form.text, "selection.text", editable);
+    bind(form.value, "selection.value", money);
+    bind(form.dueDate, "selection.payDueDate", date);
+    bind(form.paidDate, "selection.paidDate", date);
 }
 
 void _QKAdvanceBillsEditorViewController::viewWillAppear()

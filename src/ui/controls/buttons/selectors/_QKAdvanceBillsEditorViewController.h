@@ -13,7 +13,10 @@
 #include <QTableView>
 #include <QTimer>
 
+class QDateEdit;
 class QKArrayControllerModel;
+class QLineEdit;
+class QVBoxLayout;
 
 // The invoice's advance bills: a list, an editing area for the selected bill, and their
 // combined value against the invoice's rounded sum. Bills are edited in place; the total
@@ -56,6 +59,20 @@ protected:
     void viewDidDisappear() override;
 
 private:
+    // The steps of loadView.
+    struct BillForm
+    {
+        QLineEdit *itemID = nullptr;
+        QLineEdit *text = nullptr;
+        QLineEdit *value = nullptr;
+        QDateEdit *dueDate = nullptr;
+        QDateEdit *paidDate = nullptr;
+    };
+    BillForm addBillForm(QVBoxLayout *layout, QWidget *view);
+    void addTotalsRow(QVBoxLayout *layout, QWidget *view);
+    void setUpBillsTable();
+    void bindBillForm(const BillForm &form);
+
     void tableViewSelectionDidChange();
     QKAdvanceBill *firstSelectedBill() const;
 

@@ -6,6 +6,7 @@
 #include "QKCore/Localized.h"
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/QKInterfaceLocalization.h"
+#include "QKCoreUI/QKLayoutBuilder.h"
 #include "QKCoreUI/bindings/QKArrayControllerModel.h"
 #include "QKCoreUI/bindings/QKBinding.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
@@ -19,6 +20,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
+
+namespace {
+
+QKArrayControllerModel::Column column(const QString &keyPath, const QString &title)
+{
+    QKArrayControllerModel::Column result;
+    result.keyPath = keyPath;
+    result.title = title;
+    return result;
+}
+
+} // namespace
 
 _QKBankAccountsEditorViewController::_QKBankAccountsEditorViewController(QKSelectorButton *button)
     : QKSelectorButtonViewController(button, QStringLiteral("_QKBankAccountsEditorViewController"))
@@ -35,31 +48,47 @@ QWidget *_QKBankAccountsEditorViewController::loadView()
 {
     auto *view = new QWidget;
     auto *layout = new QHBoxLayout(view);
+    addListColumn(layout, view);
+    const DetailFields fields = addDetailsForm(layout, view);
+    QKInterfaceLocalization::localize(view);
 
+    setUpBankAccountsTable();
+    bindDetails(fields);
+    connect(_arrayController, &QKArrayController::selectionChanged, this,
+        &_QKBankAccountsEditorViewController::tableViewSelectionDidChange);
+
+    QKAccount *account = this->account();
+    _arrayController->setContent(
+        account && account->bank() ? account->bank()->bankAccounts() : QList<QKBankAccount *>());
+    tableViewSelectionDidChange();
+    return view;
+}
+
+void _QKBankAccountsEditorViewController::addListColumn(QHBoxLayout *layout, QWidget *view)
+{
     auto *listColumn = new QVBoxLayout;
     auto *table = new QTableView(view);
-    table->setObjectName(QStringLiteral("tableView"));
-    table->verticalHeader()->hide();
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    QKLayoutBuilder::setUpRowTable(table, QStringLiteral("tableView"));
     table->setMinimumSize(260, 200);
     listColumn->addWidget(table);
+    m_tableView = table;
     auto *buttons = new QHBoxLayout;
-    auto *add = new QPushButton(QStringLiteral("+"), view);
-    add->setObjectName(QStringLiteral("addButton"));
-    add->setToolTip(Localized("Add Bank Account"));
-    auto *remove = new QPushButton(QStringLiteral("−"), view);
-    remove->setObjectName(QStringLiteral("removeButton"));
-    remove->setToolTip(Localized("Remove Bank Account"));
-    auto *makeDefault = new QPushButton(Localized("Make Default"), view);
-    makeDefault->setObjectName(QStringLiteral("makeDefaultButton"));
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
+    const auto [add, remove] = QKLayoutBuilder::addPlusMinusButtons(buttons, view, QStringLiteral("addButton"),
+        QStringLiteral("removeButton"), Localized("Add Bank Account"), Localized("Remove Bank Account"));
     buttons->addStretch();
-    buttons->addWidget(makeDefault);
+    QPushButton *makeDefault
+        = QKLayoutBuilder::addButton(buttons, view, QStringLiteral("makeDefaultButton"), Localized("Make Default"));
     listColumn->addLayout(buttons);
     layout->addLayout(listColumn, 1);
 
+    connect(add, &QPushButton::clicked, this, [this, add] { addBankAccount(add); });
+    connect(remove, &QPushButton::clicked, this, [this, remove] { removeBankAccount(remove); });
+    connect(makeDefault, &QPushButton::clicked, this, [this, makeDefault] { this->makeDefault(makeDefault); });
+}
+
+_QKBankAccountsEditorViewController::DetailFields _QKBankAccountsEditorViewController::addDetailsForm(
+    QHBoxLayout *layout, QWidget *view)
+{
     auto *details = new QFormLayout;
     const auto field = [&](const char *name) {
         auto *edit = new QLineEdit(view);
@@ -67,69 +96,58 @@ QWidget *_QKBankAccountsEditorViewController::loadView()
         edit->setMinimumWidth(220);
         return edit;
     };
-    QLineEdit *name = field("nameField");
-    QLineEdit *number = field("accountNumberField");
-    QLineEdit *bankCode = field("bankIDField");
-    QLineEdit *iban = field("ibanField");
-    QLineEdit *bic = field("bicField");
+    DetailFields fields;
+    fields.name = field("nameField");
+    fields.accountNumber = field("accountNumberField");
+    fields.bankID = field("bankIDField");
+    fields.iban = field("ibanField");
+    fields.bic = field("bicField");
     auto *bankRow = new QHBoxLayout;
-    bankRow->addWidget(bankCode, 1);
+    bankRow->addWidget(fields.bankID, 1);
     auto *bankSelector = new QKBankSelectorButton(view);
     bankSelector->setObjectName(QStringLiteral("bankSelectorButton"));
     bankSelector->setText(Localized("Choose..."));
     bankSelector->setDelegate(this);
     bankSelector->setOwner(selectorButton() ? selectorButton()->owner() : nullptr);
     bankRow->addWidget(bankSelector);
-    details->addRow(Localized("Name:"), name);
-    details->addRow(Localized("Account number:"), number);
+    m_bankSelectorButton = bankSelector;
+    details->addRow(Localized("Name:"), fields.name);
+    details->addRow(Localized("Account number:"), fields.accountNumber);
     details->addRow(Localized("Bank code:"), bankRow);
-    details->addRow(Localized("IBAN:"), iban);
-    details->addRow(Localized("BIC:"), bic);
+    details->addRow(Localized("IBAN:"), fields.iban);
+    details->addRow(Localized("BIC:"), fields.bic);
     layout->addLayout(details, 1);
-    QKInterfaceLocalization::localize(view);
+    return fields;
+}
 
+void _QKBankAccountsEditorViewController::setUpBankAccountsTable()
+{
     _arrayController = new QKArrayController(this);
     m_model = new QKArrayControllerModel(_arrayController, this);
-    QKArrayControllerModel::Column isDefault;
-    isDefault.keyPath = QStringLiteral("isDefault");
-    isDefault.title = Localized("Default");
+    QKArrayControllerModel::Column isDefault = column(QStringLiteral("isDefault"), Localized("Default"));
     isDefault.checkable = true;
-    QKArrayControllerModel::Column title;
-    title.keyPath = QStringLiteral("name");
-    title.title = Localized("Name");
-    QKArrayControllerModel::Column accountNumber;
-    accountNumber.keyPath = QStringLiteral("accountNumber");
-    accountNumber.title = Localized("Account Number");
-    m_model->setColumns({isDefault, title, accountNumber});
-    m_model->attachView(table);
-    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
-    m_tableView = table;
-    m_bankSelectorButton = bankSelector;
+    m_model->setColumns({isDefault, column(QStringLiteral("name"), Localized("Name")),
+        column(QStringLiteral("accountNumber"), Localized("Account Number"))});
+    m_model->attachView(m_tableView);
+    QHeaderView *header = m_tableView->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+}
 
+void _QKBankAccountsEditorViewController::bindDetails(const DetailFields &fields)
+{
     _objectController = new QKObjectController(this);
     QKBindingOptions editable;
     editable.conditionallySetsEnabled = true;
-    QKBinding::bind(name, QKBinding::Binding::Value, _objectController, QStringLiteral("selection.name"), editable);
-    QKBinding::bind(
-        number, QKBinding::Binding::Value, _objectController, QStringLiteral("selection.accountNumber"), editable);
-    QKBinding::bind(
-        bankCode, QKBinding::Binding::Value, _objectController, QStringLiteral("selection.bankID"), editable);
-    QKBinding::bind(iban, QKBinding::Binding::Value, _objectController, QStringLiteral("selection.iban"), editable);
-    QKBinding::bind(bic, QKBinding::Binding::Value, _objectController, QStringLiteral("selection.bic"), editable);
-
-    connect(_arrayController, &QKArrayController::selectionChanged, this,
-        &_QKBankAccountsEditorViewController::tableViewSelectionDidChange);
-    connect(add, &QPushButton::clicked, this, [this, add] { addBankAccount(add); });
-    connect(remove, &QPushButton::clicked, this, [this, remove] { removeBankAccount(remove); });
-    connect(makeDefault, &QPushButton::clicked, this, [this, makeDefault] { this->makeDefault(makeDefault); });
-
-    QKAccount *account = this->account();
-    _arrayController->setContent(
-        account && account->bank() ? account->bank()->bankAccounts() : QList<QKBankAccount *>());
-    tableViewSelectionDidChange();
-    return view;
+    const auto bind = [&](QLineEdit *field, const char *keyPath) {
+        QKBinding::bind(field, QKBinding::Binding::Value, _objectController, QLatin1String(keyPath), editable);
+    };
+    bind(fields.name, "selection.name");
+    bind(fields.accountNumber, "selection.accountNumber");
+    bind(fields.bankID, "selection.bankID");
+    bind(fields.iban, "selection.iban");
+    bind(fields.bic, "selection.bic");
 }
 
 void _QKBankAccountsEditorViewController::viewWillDisappear()

@@ -9,7 +9,9 @@
 #include <QTableView>
 
 class QKAccount;
+class QHBoxLayout;
 class QKArrayControllerModel;
+class QLineEdit;
 
 // The account's bank accounts: a list with add, remove and make-default, and the selected
 // account's name, number, bank, IBAN and BIC. One account always remains. Changes act on the
@@ -38,6 +40,20 @@ protected:
     void viewWillDisappear() override;
 
 private:
+    // The steps of loadView.
+    struct DetailFields
+    {
+        QLineEdit *name = nullptr;
+        QLineEdit *accountNumber = nullptr;
+        QLineEdit *bankID = nullptr;
+        QLineEdit *iban = nullptr;
+        QLineEdit *bic = nullptr;
+    };
+    void addListColumn(QHBoxLayout *layout, QWidget *view);
+    DetailFields addDetailsForm(QHBoxLayout *layout, QWidget *view);
+    void setUpBankAccountsTable();
+    void bindDetails(const DetailFields &fields);
+
     QKAccount *account() const;
 
     QPointer<QKArrayController> _arrayController;
