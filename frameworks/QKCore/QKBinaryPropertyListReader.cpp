@@ -182,130 +182,25 @@ bool QKBinaryPropertyListReader::decodeAt(quint64 offset, int depth, QVariant *v
 {
     const quint8 marker = m_data[offset];
     const quint8 low = marker & 0xF;
-    quint64 position = offset + 1;
-    const quint64 available = m_objectsEnd - position;
     *height = 0;
     switch (marker >> 4) {
     case 0x0:
-        if (low != 0x8 && low != 0x9)
-            return fail(
-                QStringLiteral("object 0x%1 at %2 has no value").arg(marker, 2, 16, QLatin1Char('0')).arg(offset));
-        *value = QVariant(low == 0x9);
-        return chargeBytes(1);
-    case 0x1: {
-        if (low > 4 || quint64(1) << low > available)
-            return fail(QStringLiteral("a bad integer at %1").arg(offset));
-        const int width = 1 << low;
-        if (!chargeBytes(1 + quint64(width)))
-            return false;
-        if (width < 8) {
-            *value = QVariant(qint64(bigEndian(position, width))); // unsigned in these widths
-        } else if (width == 8) {
-            *value = QVariant(qint64(bigEndian(position, 8)));
-        } else {
-            const quint64 high = bigEndian(position, 8);
-            const quint64 lowPart = bigEndian(position + 8, 8);
-            if (high == 0 && lowPart <= quint64(std::numeric_limits<qint64>::max()))
-                *value = QVariant(qint64(lowPart));
-            else if (high == 0)
-                *value = QVariant(lowPart);
-            else if (high == ~quint64(0) && (lowPart >> 63) != 0)
-                *value = QVariant(qint64(lowPart));
-            else
-                return fail(QStringLiteral("the integer at %1 needs more than 64 bits").arg(offset));
-        }
-        return true;
-    }
+        return decodeBoolean(marker, offset, value);
+    case 0x1:
+        return decodeInteger(low, offset, value);
     case 0x2:
-        if (low == 2 && available >= 4) {
-            const quint32 bits = quint32(bigEndian(position, 4));
-            float number;
-            std::memcpy(&number, &bits, sizeof number);
-            *value = QVariant(double(number));
-            return chargeBytes(5);
-        }
-        if (low == 3 && available >= 8) {
-            const quint64 bits = bigEndian(position, 8);
-            double number;
-            std::memcpy(&number, &bits, sizeof number);
-            *value = QVariant(number);
-            return chargeBytes(9);
-        }
-        return fail(QStringLiteral("a bad real number at %1").arg(offset));
-    case 0x3: {
-        if (low != 3 || available < 8)
-            return fail(QStringLiteral("a bad date at %1").arg(offset));
-        const quint64 bits = bigEndian(position, 8);
-        double seconds;
-        std::memcpy(&seconds, &bits, sizeof seconds);
-        if (!std::isfinite(seconds) || std::fabs(seconds) > LargestDateOffset)
-            return fail(QStringLiteral("the date at %1 is out of range").arg(offset));
-        const QDateTime date = referenceDate().addMSecs(qRound64(seconds * 1000.0)).toUTC();
-        if (!date.isValid() || date.date().year() < 1 || date.date().year() > 9999)
-            return fail(QStringLiteral("the date at %1 is out of range").arg(offset));
-        *value = QVariant(date);
-        return chargeBytes(9);
-    }
-    case 0x4: {
-        quint64 count = 0;
-        if (!readCount(&position, low, 1, &count) || !chargeBytes(position - offset + count))
-            return false;
-        *value = QVariant(QByteArray(reinterpret_cast<const char *>(m_data + position), qsizetype(count)));
-        return true;
-    }
+        return decodeReal(low, offset, value);
+    case 0x3:
+        return decodeDate(low, offset, value);
+    case 0x4:
+        return decodeData(low, offset, value);
     case 0x5:
-    case 0x6: {
-        const bool wide = marker >> 4 == 0x6;
-        const quint64 unit = wide ? 2 : 1;
-        quint64 count = 0;
-        if (!readCount(&position, low, unit, &count) || !chargeBytes(position - offset + count * unit))
-            return false;
-        QString text(qsizetype(count), Qt::Uninitialized);
-        QChar *characters = text.data();
-        for (quint64 i = 0; i < count; ++i) {
-            const quint64 code = bigEndian(position + i * unit, int(unit));
-            if (!wide && code > 0x7F)
-                return fail(QStringLiteral("the ASCII string at %1 holds other bytes").arg(offset));
-            characters[i] = QChar(char16_t(code));
-        }
-        if (!QKPropertyList::canHoldText(text))
-            return fail(
-                QStringLiteral("the string at %1 holds characters that a property list cannot hold").arg(offset));
-        *value = QVariant(text);
-        return true;
-    }
-    case 0xA: {
-        quint64 count = 0;
-        if (!readCount(&position, low, quint64(m_referenceSize), &count)
-            || !chargeBytes(position - offset + count * quint64(m_referenceSize)))
-            return false;
-        QVariantList list;
-        if (!readReferences(position, count, depth, &list, height))
-            return false;
-        *value = QVariant(std::move(list));
-        return true;
-    }
-    case 0xD: {
-        quint64 count = 0;
-        const quint64 referenceSize = quint64(m_referenceSize);
-        if (!readCount(&position, low, 2 * referenceSize, &count)
-            || !chargeBytes(position - offset + 2 * count * referenceSize))
-            return false;
-        QVariantList keys;
-        QVariantList values;
-        if (!readReferences(position, count, depth, &keys, height)
-            || !readReferences(position + count * referenceSize, count, depth, &values, height))
-            return false;
-        QVariantMap map;
-        for (quint64 i = 0; i < count; ++i) {
-            const QVariant &key = keys.at(qsizetype(i));
-            if (key.typeId() != QMetaType::QString)
-                return fail(QStringLiteral("the dictionary at %1 has a key that is not a string").arg(offset));
-            map.insert(key.toString(), values.at(qsizetype(i)));
-        }
-        *value = QVariant(std::move(map));
-        return true;
-    }
+    case 0x6:
+        return decodeString(marker, offset, value);
+    case 0xA:
+        return decodeArray(low, offset, depth, value, height);
+    case 0xD:
+        return decodeDictionary(low, offset, depth, value, height);
     case 0x8:
         return fail(QStringLiteral("the object at %1 is an archive reference, not a property-list value").arg(offset));
     case 0xC:
@@ -313,4 +208,148 @@ bool QKBinaryPropertyListReader::decodeAt(quint64 offset, int depth, QVariant *v
     default:
         return fail(QStringLiteral("an unknown object 0x%1 at %2").arg(marker, 2, 16, QLatin1Char('0')).arg(offset));
     }
+}
+
+bool QKBinaryPropertyListReader::decodeBoolean(quint8 marker, quint64 offset, QVariant *value)
+{
+    const quint8 low = marker & 0xF;
+    if (low != 0x8 && low != 0x9)
+        return fail(QStringLiteral("object 0x%1 at %2 has no value").arg(marker, 2, 16, QLatin1Char('0')).arg(offset));
+    *value = QVariant(low == 0x9);
+    return chargeBytes(1);
+}
+
+bool QKBinaryPropertyListReader::decodeInteger(quint8 low, quint64 offset, QVariant *value)
+{
+    const quint64 position = offset + 1;
+    if (low > 4 || quint64(1) << low > m_objectsEnd - position)
+        return fail(QStringLiteral("a bad integer at %1").arg(offset));
+    const int width = 1 << low;
+    if (!chargeBytes(1 + quint64(width)))
+        return false;
+    if (width <= 8) {
+        // Unsigned below eight bytes, signed at eight.
+        *value = QVariant(qint64(bigEndian(position, width)));
+        return true;
+    }
+    // Sixteen bytes: only what 64 bits can carry.
+    const quint64 high = bigEndian(position, 8);
+    const quint64 lowPart = bigEndian(position + 8, 8);
+    if (high == 0 && lowPart <= quint64(std::numeric_limits<qint64>::max()))
+        *value = QVariant(qint64(lowPart));
+    else if (high == 0)
+        *value = QVariant(lowPart);
+    else if (high == ~quint64(0) && (lowPart >> 63) != 0)
+        *value = QVariant(qint64(lowPart));
+    else
+        return fail(QStringLiteral("the integer at %1 needs more than 64 bits").arg(offset));
+    return true;
+}
+
+bool QKBinaryPropertyListReader::decodeReal(quint8 low, quint64 offset, QVariant *value)
+{
+    const quint64 position = offset + 1;
+    const quint64 available = m_objectsEnd - position;
+    if (low == 2 && available >= 4) {
+        const quint32 bits = quint32(bigEndian(position, 4));
+        float number;
+        std::memcpy(&number, &bits, sizeof number);
+        *value = QVariant(double(number));
+        return chargeBytes(5);
+    }
+    if (low == 3 && available >= 8) {
+        const quint64 bits = bigEndian(position, 8);
+        double number;
+        std::memcpy(&number, &bits, sizeof number);
+        *value = QVariant(number);
+        return chargeBytes(9);
+    }
+    return fail(QStringLiteral("a bad real number at %1").arg(offset));
+}
+
+bool QKBinaryPropertyListReader::decodeDate(quint8 low, quint64 offset, QVariant *value)
+{
+    const quint64 position = offset + 1;
+    if (low != 3 || m_objectsEnd - position < 8)
+        return fail(QStringLiteral("a bad date at %1").arg(offset));
+    const quint64 bits = bigEndian(position, 8);
+    double seconds;
+    std::memcpy(&seconds, &bits, sizeof seconds);
+    if (!std::isfinite(seconds) || std::fabs(seconds) > LargestDateOffset)
+        return fail(QStringLiteral("the date at %1 is out of range").arg(offset));
+    const QDateTime date = referenceDate().addMSecs(qRound64(seconds * 1000.0)).toUTC();
+    if (!date.isValid() || date.date().year() < 1 || date.date().year() > 9999)
+        return fail(QStringLiteral("the date at %1 is out of range").arg(offset));
+    *value = QVariant(date);
+    return chargeBytes(9);
+}
+
+bool QKBinaryPropertyListReader::decodeData(quint8 low, quint64 offset, QVariant *value)
+{
+    quint64 position = offset + 1;
+    quint64 count = 0;
+    if (!readCount(&position, low, 1, &count) || !chargeBytes(position - offset + count))
+        return false;
+    *value = QVariant(QByteArray(reinterpret_cast<const char *>(m_data + position), qsizetype(count)));
+    return true;
+}
+
+bool QKBinaryPropertyListReader::decodeString(quint8 marker, quint64 offset, QVariant *value)
+{
+    const bool wide = marker >> 4 == 0x6;
+    const quint64 unit = wide ? 2 : 1;
+    quint64 position = offset + 1;
+    quint64 count = 0;
+    if (!readCount(&position, marker & 0xF, unit, &count) || !chargeBytes(position - offset + count * unit))
+        return false;
+    QString text(qsizetype(count), Qt::Uninitialized);
+    QChar *characters = text.data();
+    for (quint64 i = 0; i < count; ++i) {
+        const quint64 code = bigEndian(position + i * unit, int(unit));
+        if (!wide && code > 0x7F)
+            return fail(QStringLiteral("the ASCII string at %1 holds other bytes").arg(offset));
+        characters[i] = QChar(char16_t(code));
+    }
+    if (!QKPropertyList::canHoldText(text))
+        return fail(QStringLiteral("the string at %1 holds characters that a property list cannot hold").arg(offset));
+    *value = QVariant(text);
+    return true;
+}
+
+bool QKBinaryPropertyListReader::decodeArray(quint8 low, quint64 offset, int depth, QVariant *value, int *height)
+{
+    quint64 position = offset + 1;
+    quint64 count = 0;
+    if (!readCount(&position, low, quint64(m_referenceSize), &count)
+        || !chargeBytes(position - offset + count * quint64(m_referenceSize)))
+        return false;
+    QVariantList list;
+    if (!readReferences(position, count, depth, &list, height))
+        return false;
+    *value = QVariant(std::move(list));
+    return true;
+}
+
+bool QKBinaryPropertyListReader::decodeDictionary(quint8 low, quint64 offset, int depth, QVariant *value, int *height)
+{
+    quint64 position = offset + 1;
+    quint64 count = 0;
+    const quint64 referenceSize = quint64(m_referenceSize);
+    if (!readCount(&position, low, 2 * referenceSize, &count)
+        || !chargeBytes(position - offset + 2 * count * referenceSize))
+        return false;
+    QVariantList keys;
+    QVariantList values;
+    if (!readReferences(position, count, depth, &keys, height)
+        || !readReferences(position + count * referenceSize, count, depth, &values, height))
+        return false;
+    QVariantMap map;
+    for (quint64 i = 0; i < count; ++i) {
+        const QVariant &key = keys.at(qsizetype(i));
+        if (key.typeId() != QMetaType::QString)
+            return fail(QStringLiteral("the dictionary at %1 has a key that is not a string").arg(offset));
+        map.insert(key.toString(), values.at(qsizetype(i)));
+    }
+    *value = QVariant(std::move(map));
+    return true;
 }

@@ -37,6 +37,15 @@ private:
 
     bool decode(quint64 index, int depth, QVariant *value, int *height);
     bool decodeAt(quint64 offset, int depth, QVariant *value, int *height);
+    // One per kind of object, read from its marker byte at offset.
+    bool decodeBoolean(quint8 marker, quint64 offset, QVariant *value);
+    bool decodeInteger(quint8 low, quint64 offset, QVariant *value);
+    bool decodeReal(quint8 low, quint64 offset, QVariant *value);
+    bool decodeDate(quint8 low, quint64 offset, QVariant *value);
+    bool decodeData(quint8 low, quint64 offset, QVariant *value);
+    bool decodeString(quint8 marker, quint64 offset, QVariant *value);
+    bool decodeArray(quint8 low, quint64 offset, int depth, QVariant *value, int *height);
+    bool decodeDictionary(quint8 low, quint64 offset, int depth, QVariant *value, int *height);
     bool readCount(quint64 *position, quint8 low, quint64 itemSize, quint64 *count);
     bool readReferences(quint64 position, quint64 count, int depth, QVariantList *values, int *height);
     bool chargeBytes(quint64 bytes);

@@ -105,6 +105,155 @@ struct Record
     QStringList fields;
 };
 
+// The bytes as text, or why they are not text a table can be read from.
+QKResult<QString> textOfData(const QByteArray &data, const QString &name)
+{
+    const std::optional<QString> decodedText = decoded(data);
+    if (!decodedText)
+        return readError(UnknownEncoding, name, Localized("The text encoding is not supported."));
+    QString text = *decodedText;
+    // A byte-order mark repeated (files concatenated, or converted twice) is no part of a title.
+    while (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    if (text.contains(QChar(u'\0')))
+        return readError(InvalidText, name, Localized("The file holds a NUL character, which text cannot hold."));
+    return text;
+}
+
+// Where reading stands in the text.
+struct TextPosition
+{
+    qsizetype index = 0;
+    int line = 1;
+};
+
+// Reads a quoted field from its opening quote to past its closing quote, doubled quotes
+// taken as one; line breaks inside it are counted. False when the text ends first.
+bool readQuotedField(const QString &text, TextPosition *position, QString *field)
+{
+    const qsizetype n = text.size();
+    qsizetype i = position->index + 1;
+    while (i < n) {
+        const QChar c = text[i];
+        if (c == u'"') {
+            if (i + 1 < n && text[i + 1] == u'"') {
+                *field += u'"';
+                i += 2;
+                continue;
+            }
+            position->index = i + 1;
+            return true;
+        }
+        if (c == u'\n' || (c == u'\r' && !(i + 1 < n && text[i + 1] == u'\n')))
+            ++position->line;
+        *field += c;
+        ++i;
+    }
+    position->index = i;
+    return false;
+}
+
+// Reads one line's fields and its line end. `openedAt` gets the line of a quoted field the
+// text ends in, which is then an error.
+bool readRecord(
+    const QString &text, QChar separator, TextPosition *position, Record *record, bool *anyContent, int *openedAt)
+{
+    const qsizetype n = text.size();
+    QString field;
+    *anyContent = false; // a blank line is no record
+    while (true) {
+        if (position->index < n && text[position->index] == u'"') {
+            *anyContent = true;
+            *openedAt = position->line;
+            if (!readQuotedField(text, position, &field))
+                return false;
+        }
+        // Unquoted text, or what follows a closing quote up to the separator.
+        qsizetype i = position->index;
+        while (i < n && text[i] != separator && text[i] != u'\n' && text[i] != u'\r') {
+            field += text[i];
+            ++i;
+        }
+        position->index = i;
+        if (i < n && text[i] == separator) {
+            *anyContent = true;
+            record->fields.append(field);
+            field.clear();
+            ++position->index;
+            continue;
+        }
+        *anyContent = *anyContent || !field.isEmpty();
+        record->fields.append(field);
+        if (i < n) {
+            if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            position->index = i + 1;
+            ++position->line;
+        }
+        return true;
+    }
+}
+
+// Every non-blank line's fields; a quoted field left open is an error naming its line.
+QKResult<QList<Record>> readRecords(const QString &text, QChar separator, const QString &name)
+{
+    QList<Record> records;
+    TextPosition position;
+    while (position.index < text.size()) {
+        Record record;
+        bool anyContent = false;
+        int openedAt = 0;
+        if (!readRecord(text, separator, &position, &record, &anyContent, &openedAt)) {
+            const QVariantMap info {{QStringLiteral("file"), name}, {QStringLiteral("line"), openedAt}};
+            return readError(
+                UnterminatedQuote, name, Localized("%@, line %i: a quoted field is not closed.", name, openedAt), info);
+        }
+        if (anyContent)
+            records.append(record);
+    }
+    return records;
+}
+
+// "0", "1", ... for as many columns as the widest record has.
+QStringList columnIndexTitles(const QList<Record> &records)
+{
+    qsizetype width = 0;
+    for (const Record &record : records)
+        width = std::max(width, record.fields.size());
+    QStringList titles;
+    for (qsizetype column = 0; column < width; ++column)
+        titles.append(QString::number(column));
+    return titles;
+}
+
+QList<QMap<QString, QString>> rowsByColumnIndex(const QList<Record> &records, const QStringList &titles)
+{
+    QList<QMap<QString, QString>> rows;
+    for (const Record &record : records) {
+        QMap<QString, QString> row;
+        for (qsizetype column = 0; column < record.fields.size(); ++column)
+            row.insert(titles[column], record.fields[column]);
+        rows.append(row);
+    }
+    return rows;
+}
+
+// The records after the title line, keyed by its titles.
+QList<QMap<QString, QString>> rowsUnderTitleLine(const QList<Record> &records, const QStringList &titles)
+{
+    QList<QMap<QString, QString>> rows;
+    for (qsizetype r = 1; r < records.size(); ++r) {
+        const Record &record = records[r];
+        QMap<QString, QString> row;
+        const qsizetype width = std::min(record.fields.size(), titles.size());
+        for (qsizetype column = 0; column < width; ++column)
+            if (!row.contains(titles[column])) // of repeated titles the first column counts
+                row.insert(titles[column], record.fields[column]);
+        rows.append(row);
+    }
+    return rows;
+}
+
 struct Cell
 {
     QString key;
@@ -311,104 +460,21 @@ QKResult<QKCSVDocument> QKCSVDocument::fromData(
     const QByteArray &data, bool headerless, QChar columnSeparator, const QString &fileName)
 {
     const QString name = fileName.isEmpty() ? QStringLiteral("CSV") : fileName;
-    const std::optional<QString> decodedText = decoded(data);
-    if (!decodedText)
-        return readError(UnknownEncoding, name, Localized("The text encoding is not supported."));
-    QString text = *decodedText;
-    // A byte-order mark repeated (files concatenated, or converted twice) is no part of a title.
-    while (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    if (text.contains(QChar(u'\0')))
-        return readError(InvalidText, name, Localized("The file holds a NUL character, which text cannot hold."));
-
-    QList<Record> records;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    int line = 1;
-    while (i < n) {
-        Record record;
-        QString field;
-        bool anyContent = false; // a blank line is no record
-        while (true) {
-            if (i < n && text[i] == u'"') {
-                anyContent = true;
-                const int openedAt = line;
-                ++i;
-                while (true) {
-                    if (i >= n) {
-                        const QVariantMap info {{QStringLiteral("file"), name}, {QStringLiteral("line"), openedAt}};
-                        return readError(UnterminatedQuote, name,
-                            Localized("%@, line %i: a quoted field is not closed.", name, openedAt), info);
-                    }
-                    const QChar c = text[i];
-                    if (c == u'"') {
-                        if (i + 1 < n && text[i + 1] == u'"') {
-                            field += u'"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        break;
-                    }
-                    if (c == u'\n' || (c == u'\r' && !(i + 1 < n && text[i + 1] == u'\n')))
-                        ++line;
-                    field += c;
-                    ++i;
-                }
-            }
-            // Unquoted text, or what follows a closing quote up to the separator.
-            while (i < n && text[i] != columnSeparator && text[i] != u'\n' && text[i] != u'\r') {
-                field += text[i];
-                ++i;
-            }
-            if (i < n && text[i] == columnSeparator) {
-                anyContent = true;
-                record.fields.append(field);
-                field.clear();
-                ++i;
-                continue;
-            }
-            anyContent = anyContent || !field.isEmpty();
-            record.fields.append(field);
-            if (i < n) {
-                if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-                    ++i;
-                ++i;
-                ++line;
-            }
-            break;
-        }
-        if (anyContent)
-            records.append(record);
-    }
+    QKResult<QString> text = textOfData(data, name);
+    if (!text)
+        return text.error();
+    QKResult<QList<Record>> records = readRecords(*text, columnSeparator, name);
+    if (!records)
+        return records.error();
 
     QKCSVDocument document;
     document.m_separator = columnSeparator;
     if (headerless) {
-        qsizetype width = 0;
-        for (const Record &record : records)
-            width = std::max(width, record.fields.size());
-        for (qsizetype column = 0; column < width; ++column)
-            document.m_titles.append(QString::number(column));
-        for (const Record &record : records) {
-            QMap<QString, QString> row;
-            for (qsizetype column = 0; column < record.fields.size(); ++column)
-                row.insert(document.m_titles[column], record.fields[column]);
-            document.m_rows.append(row);
-        }
-        return document;
-    }
-    if (records.isEmpty())
-        return document;
-    document.m_titles = records.first().fields;
-    for (qsizetype r = 1; r < records.size(); ++r) {
-        const Record &record = records[r];
-        QMap<QString, QString> row;
-        const qsizetype width = std::min(record.fields.size(), document.m_titles.size());
-        for (qsizetype column = 0; column < width; ++column)
-            if (!row.contains(document.m_titles[column])) // of repeated titles the first column counts
-                row.insert(document.m_titles[column], record.fields[column]);
-        document.m_rows.append(row);
+        document.m_titles = columnIndexTitles(*records);
+        document.m_rows = rowsByColumnIndex(*records, document.m_titles);
+    } else if (!records->isEmpty()) {
+        document.m_titles = records->first().fields;
+        document.m_rows = rowsUnderTitleLine(*records, document.m_titles);
     }
     return document;
 }

@@ -70,19 +70,28 @@ QKResult<QByteArray> QKDownloadCenter::downloadData(const QUrl &url)
         ownManager = std::make_unique<QNetworkAccessManager>();
         manager = ownManager.get();
     }
+    std::unique_ptr<QNetworkReply> reply(manager->get(requestFor(url)));
+    const Wait wait = waitForReply(reply.get());
+    return resultOf(reply.get(), url, wait);
+}
 
+QNetworkRequest QKDownloadCenter::requestFor(const QUrl &url) const
+{
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "application/json");
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Fimbo (%1)").arg(m_identifier));
     if (!m_followsRedirects)
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    std::unique_ptr<QNetworkReply> reply(manager->get(request));
+    return request;
+}
 
+QKDownloadCenter::Wait QKDownloadCenter::waitForReply(QNetworkReply *reply) const
+{
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
     bool timedOut = false;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
         timedOut = true;
         reply->abort();
@@ -98,8 +107,8 @@ QKResult<QByteArray> QKDownloadCenter::downloadData(const QUrl &url)
             loop.quit();
         }
     };
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, checkSize);
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, checkSize);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
         const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
         if (maximumSize > 0 && announced > maximumSize && !tooLarge) {
             tooLarge = true;
@@ -112,11 +121,17 @@ QKResult<QByteArray> QKDownloadCenter::downloadData(const QUrl &url)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     timer.stop();
     checkSize();
-
     if (tooLarge)
-        return downloadError(TooLarge, url, QStringLiteral("The answer is longer than %1 bytes.").arg(maximumSize),
-            {{QStringLiteral("maximumSize"), maximumSize}});
-    if (timedOut)
+        return Wait::TooLarge;
+    return timedOut ? Wait::TimedOut : Wait::Finished;
+}
+
+QKResult<QByteArray> QKDownloadCenter::resultOf(QNetworkReply *reply, const QUrl &url, Wait wait) const
+{
+    if (wait == Wait::TooLarge)
+        return downloadError(TooLarge, url, QStringLiteral("The answer is longer than %1 bytes.").arg(m_maximumSize),
+            {{QStringLiteral("maximumSize"), m_maximumSize}});
+    if (wait == Wait::TimedOut)
         return downloadError(TimedOut, url,
             QStringLiteral("The server did not answer within %1 seconds.").arg(timeoutMilliseconds() / 1000.0));
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

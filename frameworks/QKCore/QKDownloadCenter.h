@@ -13,6 +13,8 @@
 #include <atomic>
 
 class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
 
 // Synchronous downloads for work that already runs off the main thread (the ARES lookup) or
 // that must have its answer before it goes on. Each call waits in a local event loop for at
@@ -67,6 +69,13 @@ signals:
     void invalidated();
 
 private:
+    // How waiting for an answer ended; a reply that finished may still be an error.
+    enum class Wait { Finished, TimedOut, TooLarge };
+
+    QNetworkRequest requestFor(const QUrl &url) const;
+    Wait waitForReply(QNetworkReply *reply) const;
+    QKResult<QByteArray> resultOf(QNetworkReply *reply, const QUrl &url, Wait wait) const;
+
     QString m_identifier;
     QPointer<QNetworkAccessManager> m_session;
     int m_timeoutMs = 0;

@@ -46,6 +46,66 @@ QString childPath(const QString &path, const QString &child)
 
 // ---- writing ----
 
+QKResult<QVariant> plainValue(const QVariant &value, const QString &path, int depth);
+
+QKResult<QVariant> plainText(const QString &string, const QString &path)
+{
+    if (!QKPropertyList::canHoldText(string))
+        return valueError(path, QStringLiteral("text holds characters that a property list cannot hold"));
+    return QVariant(string);
+}
+
+// A map, or a hash in the order of its keys.
+QVariantMap sortedMap(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QVariantMap)
+        return value.toMap();
+    QVariantMap sorted;
+    const QVariantHash hash = value.toHash();
+    for (auto it = hash.cbegin(); it != hash.cend(); ++it)
+        sorted.insert(it.key(), it.value());
+    return sorted;
+}
+
+QKResult<QVariant> plainMap(const QVariantMap &map, const QString &path, int depth)
+{
+    QVariantMap plain;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const QString itemPath = childPath(path, it.key());
+        if (!QKPropertyList::canHoldText(it.key()))
+            return valueError(itemPath, QStringLiteral("text holds characters that a property list cannot hold"));
+        QKResult<QVariant> item = plainValue(it.value(), itemPath, depth + 1);
+        if (!item)
+            return item;
+        plain.insert(it.key(), std::move(item).value());
+    }
+    return QVariant(std::move(plain));
+}
+
+QKResult<QVariant> plainList(const QVariantList &list, const QString &path, int depth)
+{
+    QVariantList plain;
+    plain.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QKResult<QVariant> item = plainValue(list.at(i), childPath(path, QString::number(i)), depth + 1);
+        if (!item)
+            return item;
+        plain.append(std::move(item).value());
+    }
+    return QVariant(std::move(plain));
+}
+
+// A date at midnight UTC, a date and time in UTC; years 1 to 9999 only.
+QKResult<QVariant> plainDate(const QVariant &value, const QString &path)
+{
+    const QDateTime date
+        = (value.typeId() == QMetaType::QDate ? value.toDate().startOfDay(QTimeZone::utc()) : value.toDateTime())
+              .toUTC();
+    if (!date.isValid() || date.date().year() < 1 || date.date().year() > 9999)
+        return valueError(path, QStringLiteral("an invalid date"));
+    return QVariant(date);
+}
+
 // The value with every part brought to the plain types both writers take (QVariantMap,
 // QVariantList, QString, bool, qint64, quint64, double, UTC QDateTime, QByteArray), or the
 // error naming the first part that has no property-list form.
@@ -55,51 +115,18 @@ QKResult<QVariant> plainValue(const QVariant &value, const QString &path, int de
         return valueError(path, QStringLiteral("nested too deeply"));
     if (!value.isValid())
         return valueError(path, QStringLiteral("an empty (null) value"));
-    auto text = [&](const QString &string) -> QKResult<QVariant> {
-        if (!QKPropertyList::canHoldText(string))
-            return valueError(path, QStringLiteral("text holds characters that a property list cannot hold"));
-        return QVariant(string);
-    };
     const QMetaType type = value.metaType();
     if (type == QMetaType::fromType<QKDecimal>())
-        return text(value.value<QKDecimal>().toString());
+        return plainText(value.value<QKDecimal>().toString(), path);
     switch (type.id()) {
     case QMetaType::QVariantMap:
-    case QMetaType::QVariantHash: {
-        const QVariantMap map = type.id() == QMetaType::QVariantMap ? value.toMap() : [&] {
-            QVariantMap sorted;
-            const QVariantHash hash = value.toHash();
-            for (auto it = hash.cbegin(); it != hash.cend(); ++it)
-                sorted.insert(it.key(), it.value());
-            return sorted;
-        }();
-        QVariantMap plain;
-        for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            const QString itemPath = childPath(path, it.key());
-            if (!QKPropertyList::canHoldText(it.key()))
-                return valueError(itemPath, QStringLiteral("text holds characters that a property list cannot hold"));
-            QKResult<QVariant> item = plainValue(it.value(), itemPath, depth + 1);
-            if (!item)
-                return item;
-            plain.insert(it.key(), std::move(item).value());
-        }
-        return QVariant(std::move(plain));
-    }
+    case QMetaType::QVariantHash:
+        return plainMap(sortedMap(value), path, depth);
     case QMetaType::QVariantList:
-    case QMetaType::QStringList: {
-        const QVariantList list = value.toList();
-        QVariantList plain;
-        plain.reserve(list.size());
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            QKResult<QVariant> item = plainValue(list.at(i), childPath(path, QString::number(i)), depth + 1);
-            if (!item)
-                return item;
-            plain.append(std::move(item).value());
-        }
-        return QVariant(std::move(plain));
-    }
+    case QMetaType::QStringList:
+        return plainList(value.toList(), path, depth);
     case QMetaType::QString:
-        return text(value.toString());
+        return plainText(value.toString(), path);
     case QMetaType::Bool:
         return QVariant(value.toBool());
     case QMetaType::Int:
@@ -122,14 +149,8 @@ QKResult<QVariant> plainValue(const QVariant &value, const QString &path, int de
     case QMetaType::Float:
         return QVariant(value.toDouble());
     case QMetaType::QDateTime:
-    case QMetaType::QDate: {
-        const QDateTime date
-            = (type.id() == QMetaType::QDate ? value.toDate().startOfDay(QTimeZone::utc()) : value.toDateTime())
-                  .toUTC();
-        if (!date.isValid() || date.date().year() < 1 || date.date().year() > 9999)
-            return valueError(path, QStringLiteral("an invalid date"));
-        return QVariant(date);
-    }
+    case QMetaType::QDate:
+        return plainDate(value, path);
     case QMetaType::QByteArray:
         return QVariant(value.toByteArray());
     default:
@@ -307,91 +328,124 @@ private:
         if (depth > QKPropertyList::maximumDepth)
             return fail(QStringLiteral("nested too deeply"));
         const QString element = m_reader.name().toString();
-        if (element == QLatin1String("dict")) {
-            QVariantMap map;
-            while (nextElement()) {
-                if (m_reader.name() != QLatin1String("key"))
-                    return fail(QStringLiteral("<%1> where a <key> belongs").arg(m_reader.name()));
-                QKResult<QString> key = text();
-                if (!key)
-                    return key.error();
-                if (!nextElement())
-                    return fail(QStringLiteral("the key \"%1\" has no value").arg(*key));
-                QKResult<QVariant> value = readValue(depth + 1);
-                if (!value)
-                    return value;
-                map.insert(*key, std::move(value).value());
-            }
-            if (m_reader.hasError())
-                return fail(QString());
-            return QVariant(map);
-        }
-        if (element == QLatin1String("array")) {
-            QVariantList list;
-            while (nextElement()) {
-                QKResult<QVariant> value = readValue(depth + 1);
-                if (!value)
-                    return value;
-                list.append(std::move(value).value());
-            }
-            if (m_reader.hasError())
-                return fail(QString());
-            return QVariant(list);
-        }
-        if (element == QLatin1String("true") || element == QLatin1String("false")) {
-            QKResult<QString> content = text();
-            if (!content)
-                return content.error();
-            if (!content->trimmed().isEmpty())
-                return fail(QStringLiteral("<%1> holds text").arg(element));
-            return QVariant(element == QLatin1String("true"));
-        }
+        if (element == QLatin1String("dict"))
+            return readDictionary(depth);
+        if (element == QLatin1String("array"))
+            return readArray(depth);
+        if (element == QLatin1String("true") || element == QLatin1String("false"))
+            return readBoolean(element);
         QKResult<QString> content = text();
         if (!content)
             return content.error();
-        const QString trimmed = content->trimmed();
+        return scalarValue(element, *content);
+    }
+
+    QKResult<QVariant> readDictionary(int depth)
+    {
+        QVariantMap map;
+        while (nextElement()) {
+            if (m_reader.name() != QLatin1String("key"))
+                return fail(QStringLiteral("<%1> where a <key> belongs").arg(m_reader.name()));
+            QKResult<QString> key = text();
+            if (!key)
+                return key.error();
+            if (!nextElement())
+                return fail(QStringLiteral("the key \"%1\" has no value").arg(*key));
+            QKResult<QVariant> value = readValue(depth + 1);
+            if (!value)
+                return value;
+            map.insert(*key, std::move(value).value());
+        }
+        if (m_reader.hasError())
+            return fail(QString());
+        return QVariant(map);
+    }
+
+    QKResult<QVariant> readArray(int depth)
+    {
+        QVariantList list;
+        while (nextElement()) {
+            QKResult<QVariant> value = readValue(depth + 1);
+            if (!value)
+                return value;
+            list.append(std::move(value).value());
+        }
+        if (m_reader.hasError())
+            return fail(QString());
+        return QVariant(list);
+    }
+
+    QKResult<QVariant> readBoolean(const QString &element)
+    {
+        QKResult<QString> content = text();
+        if (!content)
+            return content.error();
+        if (!content->trimmed().isEmpty())
+            return fail(QStringLiteral("<%1> holds text").arg(element));
+        return QVariant(element == QLatin1String("true"));
+    }
+
+    // The value of an element that holds only text.
+    QKResult<QVariant> scalarValue(const QString &element, const QString &content)
+    {
+        const QString trimmed = content.trimmed();
         if (element == QLatin1String("string"))
-            return QVariant(*content);
-        if (element == QLatin1String("integer")) {
-            bool ok = false;
-            const qint64 number = trimmed.toLongLong(&ok);
-            if (ok)
-                return QVariant(number);
-            const quint64 unsignedNumber = trimmed.toULongLong(&ok);
-            if (ok)
-                return QVariant(unsignedNumber);
-            return fail(QStringLiteral("\"%1\" is not an integer").arg(trimmed.left(40)));
-        }
-        if (element == QLatin1String("real")) {
-            const QString lower = trimmed.toLower();
-            if (lower == QLatin1String("nan"))
-                return QVariant(std::numeric_limits<double>::quiet_NaN());
-            if (lower == QLatin1String("+infinity") || lower == QLatin1String("infinity")
-                || lower == QLatin1String("inf"))
-                return QVariant(std::numeric_limits<double>::infinity());
-            if (lower == QLatin1String("-infinity") || lower == QLatin1String("-inf"))
-                return QVariant(-std::numeric_limits<double>::infinity());
-            bool ok = false;
-            const double number = trimmed.toDouble(&ok);
-            if (!ok)
-                return fail(QStringLiteral("\"%1\" is not a number").arg(trimmed.left(40)));
-            return QVariant(number);
-        }
-        if (element == QLatin1String("date")) {
-            QDateTime date = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
-            if (!date.isValid() || !trimmed.endsWith(QLatin1Char('Z')))
-                return fail(QStringLiteral("\"%1\" is not a UTC date").arg(trimmed.left(40)));
-            return QVariant(date.toUTC());
-        }
-        if (element == QLatin1String("data")) {
-            QByteArray base64 = content->toLatin1();
-            base64.replace(' ', "").replace('\t', "").replace('\n', "").replace('\r', "");
-            auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
-            if (!decoded)
-                return fail(QStringLiteral("<data> is not base64"));
-            return QVariant(*decoded);
-        }
+            return QVariant(content);
+        if (element == QLatin1String("integer"))
+            return integerValue(trimmed);
+        if (element == QLatin1String("real"))
+            return realValue(trimmed);
+        if (element == QLatin1String("date"))
+            return dateValue(trimmed);
+        if (element == QLatin1String("data"))
+            return dataValue(content);
         return fail(QStringLiteral("unknown element <%1>").arg(element));
+    }
+
+    QKResult<QVariant> integerValue(const QString &trimmed)
+    {
+        bool ok = false;
+        const qint64 number = trimmed.toLongLong(&ok);
+        if (ok)
+            return QVariant(number);
+        const quint64 unsignedNumber = trimmed.toULongLong(&ok);
+        if (ok)
+            return QVariant(unsignedNumber);
+        return fail(QStringLiteral("\"%1\" is not an integer").arg(trimmed.left(40)));
+    }
+
+    QKResult<QVariant> realValue(const QString &trimmed)
+    {
+        const QString lower = trimmed.toLower();
+        if (lower == QLatin1String("nan"))
+            return QVariant(std::numeric_limits<double>::quiet_NaN());
+        if (lower == QLatin1String("+infinity") || lower == QLatin1String("infinity") || lower == QLatin1String("inf"))
+            return QVariant(std::numeric_limits<double>::infinity());
+        if (lower == QLatin1String("-infinity") || lower == QLatin1String("-inf"))
+            return QVariant(-std::numeric_limits<double>::infinity());
+        bool ok = false;
+        const double number = trimmed.toDouble(&ok);
+        if (!ok)
+            return fail(QStringLiteral("\"%1\" is not a number").arg(trimmed.left(40)));
+        return QVariant(number);
+    }
+
+    QKResult<QVariant> dateValue(const QString &trimmed)
+    {
+        QDateTime date = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+        if (!date.isValid() || !trimmed.endsWith(QLatin1Char('Z')))
+            return fail(QStringLiteral("\"%1\" is not a UTC date").arg(trimmed.left(40)));
+        return QVariant(date.toUTC());
+    }
+
+    QKResult<QVariant> dataValue(const QString &content)
+    {
+        QByteArray base64 = content.toLatin1();
+        base64.replace(' ', "").replace('\t', "").replace('\n', "").replace('\r', "");
+        auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return fail(QStringLiteral("<data> is not base64"));
+        return QVariant(*decoded);
     }
 
     QXmlStreamReader m_reader;

@@ -34,6 +34,9 @@
 #include <QTimeEdit>
 #include <QWidget>
 
+#include <cstddef>
+#include <iterator>
+
 enum class QKBinding::Kind {
     LineEdit,
     PlainTextEdit,
@@ -57,105 +60,524 @@ enum class QKBinding::Kind {
     Unsupported,
 };
 
+// One row per kind of widget. Nested in the binding, so that the wiring reaches its handlers.
+struct QKBinding::KindTraits
+{
+    Kind kind;
+    // The widget edits a value that can be written back to the model.
+    bool twoWay = false;
+    // A null value shows as empty text, and the null placeholder as the placeholder text.
+    bool showsNullAsPlaceholderText = false;
+    // Spin and date edits: a commit first takes the text still being typed as the value.
+    bool holdsUninterpretedText = false;
+    void (*connect)(QKBinding *binding, QWidget *widget) = nullptr;
+    QVariant (*read)(const QWidget *widget) = nullptr;
+    void (*write)(QKBinding *binding, QWidget *widget, const QVariant &value) = nullptr;
+    void (*setPlaceholderText)(QWidget *widget, const QString &text) = nullptr;
+
+    static const KindTraits table[];
+
+    static const KindTraits &of(Kind kind);
+    static Kind recognise(const QWidget *widget, Binding binding);
+
+    template <class Sender, class Signal> static void writesAtOnceOn(QKBinding *binding, Sender *sender, Signal signal);
+    static void followsItemsOf(QKBinding *binding, QComboBox *comboBox);
+
+    static void connectLineEdit(QKBinding *binding, QWidget *widget);
+    template <class Edit> static void connectTextEdit(QKBinding *binding, QWidget *widget);
+    static void connectSpinBox(QKBinding *binding, QWidget *widget);
+    static void connectDateTimeEdit(QKBinding *binding, QWidget *widget);
+    static void connectComboBoxText(QKBinding *binding, QWidget *widget);
+    static void connectComboBoxIndex(QKBinding *binding, QWidget *widget);
+    static void connectSlider(QKBinding *binding, QWidget *widget);
+    static void connectCheckable(QKBinding *binding, QWidget *widget);
+    static void connectCurrentIndex(QKBinding *binding, QWidget *widget);
+
+    static void writeLineEdit(QKBinding *binding, QWidget *widget, const QVariant &value);
+    template <class Edit> static void writeTextEdit(QKBinding *binding, QWidget *widget, const QVariant &value);
+    static void writeNumber(QKBinding *binding, QWidget *widget, const QVariant &value);
+    static void writeDate(QKBinding *binding, QWidget *widget, const QVariant &value);
+    static void writeTime(QKBinding *binding, QWidget *widget, const QVariant &value);
+    static void writeDateTime(QKBinding *binding, QWidget *widget, const QVariant &value);
+    static void writeComboBoxText(QKBinding *binding, QWidget *widget, const QVariant &value);
+    static void writeComboBoxIndex(QKBinding *binding, QWidget *widget, const QVariant &value);
+    static void writeChecked(QKBinding *binding, QWidget *widget, const QVariant &value);
+    static void writeCurrentIndex(QKBinding *binding, QWidget *widget, const QVariant &value);
+    static void writeLabel(QKBinding *binding, QWidget *widget, const QVariant &value);
+    static void writeWindowTitle(QKBinding *binding, QWidget *widget, const QVariant &value);
+    static void writeButtonTitle(QKBinding *binding, QWidget *widget, const QVariant &value);
+    static void writeGroupBoxTitle(QKBinding *binding, QWidget *widget, const QVariant &value);
+    static void writeEnabled(QKBinding *binding, QWidget *widget, const QVariant &value);
+    static void writeHidden(QKBinding *binding, QWidget *widget, const QVariant &value);
+};
+
 namespace {
 
 const QString invalidStyleSheet = QStringLiteral("border: 1px solid #d0021b;");
 const char *const invalidProperty = "qkInvalidValue";
 
+template <class... Widgets> bool isA(const QWidget *widget)
+{
+    return (... || qobject_cast<const Widgets *>(widget));
+}
+
+bool anyWidget(const QWidget *)
+{
+    return true;
+}
+
+// Reading a widget needs nothing of the binding.
+
+QVariant readLineEdit(const QWidget *widget)
+{
+    return static_cast<const QLineEdit *>(widget)->text();
+}
+
+template <class Edit> QVariant readTextEdit(const QWidget *widget)
+{
+    return static_cast<const Edit *>(widget)->toPlainText();
+}
+
+template <class Edit> void showPlaceholderText(QWidget *widget, const QString &text)
+{
+    static_cast<Edit *>(widget)->setPlaceholderText(text);
+}
+
+QVariant readNumber(const QWidget *widget)
+{
+    return widget->property("value");
+}
+
+// A date edit given a null placeholder shows it at the minimum, which stands for null.
+const QDateTimeEdit *dateTimeEditWithValue(const QWidget *widget)
+{
+    const auto *edit = static_cast<const QDateTimeEdit *>(widget);
+    if (!edit->specialValueText().isEmpty() && edit->dateTime() == edit->minimumDateTime())
+        return nullptr;
+    return edit;
+}
+
+QVariant readDate(const QWidget *widget)
+{
+    const QDateTimeEdit *edit = dateTimeEditWithValue(widget);
+    return edit ? QVariant(edit->date()) : QVariant();
+}
+
+QVariant readTime(const QWidget *widget)
+{
+    const QDateTimeEdit *edit = dateTimeEditWithValue(widget);
+    return edit ? QVariant(edit->time()) : QVariant();
+}
+
+QVariant readDateTime(const QWidget *widget)
+{
+    const QDateTimeEdit *edit = dateTimeEditWithValue(widget);
+    return edit ? QVariant(edit->dateTime()) : QVariant();
+}
+
+QVariant readComboBoxText(const QWidget *widget)
+{
+    return static_cast<const QComboBox *>(widget)->currentText();
+}
+
+QVariant readComboBoxIndex(const QWidget *widget)
+{
+    return static_cast<const QComboBox *>(widget)->currentIndex();
+}
+
+QVariant readChecked(const QWidget *widget)
+{
+    return widget->property("checked");
+}
+
+QVariant readCurrentIndex(const QWidget *widget)
+{
+    return widget->property("currentIndex");
+}
+
+QVariant readLabel(const QWidget *widget)
+{
+    return static_cast<const QLabel *>(widget)->text();
+}
+
+QVariant readWindowTitle(const QWidget *widget)
+{
+    return widget->windowTitle();
+}
+
+QVariant readButtonTitle(const QWidget *widget)
+{
+    return static_cast<const QAbstractButton *>(widget)->text();
+}
+
+QVariant readGroupBoxTitle(const QWidget *widget)
+{
+    return static_cast<const QGroupBox *>(widget)->title();
+}
+
+QVariant readEnabled(const QWidget *widget)
+{
+    return widget->isEnabled();
+}
+
+QVariant readHidden(const QWidget *widget)
+{
+    return widget->isHidden();
+}
+
 } // namespace
+
+// In the order of the kinds.
+const QKBinding::KindTraits QKBinding::KindTraits::table[] = {
+    {.kind = Kind::LineEdit,
+        .twoWay = true,
+        .showsNullAsPlaceholderText = true,
+        .connect = connectLineEdit,
+        .read = readLineEdit,
+        .write = writeLineEdit,
+        .setPlaceholderText = showPlaceholderText<QLineEdit>},
+    {.kind = Kind::PlainTextEdit,
+        .twoWay = true,
+        .showsNullAsPlaceholderText = true,
+        .connect = connectTextEdit<QPlainTextEdit>,
+        .read = readTextEdit<QPlainTextEdit>,
+        .write = writeTextEdit<QPlainTextEdit>,
+        .setPlaceholderText = showPlaceholderText<QPlainTextEdit>},
+    {.kind = Kind::TextEdit,
+        .twoWay = true,
+        .showsNullAsPlaceholderText = true,
+        .connect = connectTextEdit<QTextEdit>,
+        .read = readTextEdit<QTextEdit>,
+        .write = writeTextEdit<QTextEdit>,
+        .setPlaceholderText = showPlaceholderText<QTextEdit>},
+    {.kind = Kind::SpinBox,
+        .twoWay = true,
+        .holdsUninterpretedText = true,
+        .connect = connectSpinBox,
+        .read = readNumber,
+        .write = writeNumber},
+    {.kind = Kind::DateEdit,
+        .twoWay = true,
+        .holdsUninterpretedText = true,
+        .connect = connectDateTimeEdit,
+        .read = readDate,
+        .write = writeDate},
+    {.kind = Kind::TimeEdit,
+        .twoWay = true,
+        .holdsUninterpretedText = true,
+        .connect = connectDateTimeEdit,
+        .read = readTime,
+        .write = writeTime},
+    {.kind = Kind::DateTimeEdit,
+        .twoWay = true,
+        .holdsUninterpretedText = true,
+        .connect = connectDateTimeEdit,
+        .read = readDateTime,
+        .write = writeDateTime},
+    {.kind = Kind::ComboBoxText,
+        .twoWay = true,
+        .connect = connectComboBoxText,
+        .read = readComboBoxText,
+        .write = writeComboBoxText},
+    {.kind = Kind::ComboBoxIndex,
+        .twoWay = true,
+        .connect = connectComboBoxIndex,
+        .read = readComboBoxIndex,
+        .write = writeComboBoxIndex},
+    {.kind = Kind::Slider, .twoWay = true, .connect = connectSlider, .read = readNumber, .write = writeNumber},
+    {.kind = Kind::Checkable, .twoWay = true, .connect = connectCheckable, .read = readChecked, .write = writeChecked},
+    {.kind = Kind::CurrentIndex,
+        .twoWay = true,
+        .connect = connectCurrentIndex,
+        .read = readCurrentIndex,
+        .write = writeCurrentIndex},
+    {.kind = Kind::ReadOnlyText, .read = readLabel, .write = writeLabel},
+    {.kind = Kind::ProgressBar, .read = readNumber, .write = writeNumber},
+    {.kind = Kind::WindowTitle, .read = readWindowTitle, .write = writeWindowTitle},
+    {.kind = Kind::ButtonTitle, .read = readButtonTitle, .write = writeButtonTitle},
+    {.kind = Kind::GroupBoxTitle, .read = readGroupBoxTitle, .write = writeGroupBoxTitle},
+    {.kind = Kind::Enabled, .read = readEnabled, .write = writeEnabled},
+    {.kind = Kind::Hidden, .read = readHidden, .write = writeHidden},
+    {.kind = Kind::Unsupported},
+};
+
+const QKBinding::KindTraits &QKBinding::KindTraits::of(Kind kind)
+{
+    static_assert(std::size(table) == std::size_t(Kind::Unsupported) + 1, "one row per kind");
+    const KindTraits &traits = table[std::size_t(kind)];
+    Q_ASSERT(traits.kind == kind);
+    return traits;
+}
+
+QKBinding::Kind QKBinding::KindTraits::recognise(const QWidget *widget, Binding binding)
+{
+    struct Rule
+    {
+        Binding binding;
+        bool (*matches)(const QWidget *widget);
+        Kind kind;
+    };
+    // Tried in order: a subclass before its base (a date edit before a date-time edit). A
+    // button or label not yet placed in a window is a window too; its text is its title.
+    static const Rule rules[] = {
+        {Binding::Enabled, anyWidget, Kind::Enabled},
+        {Binding::Hidden, anyWidget, Kind::Hidden},
+        {Binding::Title, isA<QAbstractButton>, Kind::ButtonTitle},
+        {Binding::Title, isA<QGroupBox>, Kind::GroupBoxTitle},
+        {Binding::Title, isA<QLabel>, Kind::ReadOnlyText},
+        {Binding::Title, anyWidget, Kind::WindowTitle},
+        {Binding::Checked, isA<QAbstractButton, QGroupBox>, Kind::Checkable},
+        {Binding::CurrentIndex, isA<QComboBox>, Kind::ComboBoxIndex},
+        {Binding::CurrentIndex, isA<QTabWidget, QStackedWidget>, Kind::CurrentIndex},
+        {Binding::Value, isA<QLineEdit>, Kind::LineEdit},
+        {Binding::Value, isA<QPlainTextEdit>, Kind::PlainTextEdit},
+        {Binding::Value, isA<QTextEdit>, Kind::TextEdit},
+        {Binding::Value, isA<QSpinBox, QDoubleSpinBox>, Kind::SpinBox},
+        {Binding::Value, isA<QDateEdit>, Kind::DateEdit},
+        {Binding::Value, isA<QTimeEdit>, Kind::TimeEdit},
+        {Binding::Value, isA<QDateTimeEdit>, Kind::DateTimeEdit},
+        {Binding::Value, isA<QComboBox>, Kind::ComboBoxText},
+        {Binding::Value, isA<QAbstractSlider>, Kind::Slider},
+        {Binding::Value, isA<QAbstractButton>, Kind::Checkable},
+        {Binding::Value, isA<QLabel>, Kind::ReadOnlyText},
+        {Binding::Value, isA<QProgressBar>, Kind::ProgressBar},
+    };
+    for (const Rule &rule : rules) {
+        if (rule.binding == binding && rule.matches(widget))
+            return rule.kind;
+    }
+    return Kind::Unsupported;
+}
+
+// Wiring: which of the widget's signals are the user's edits, and which end them.
+
+template <class Sender, class Signal>
+void QKBinding::KindTraits::writesAtOnceOn(QKBinding *binding, Sender *sender, Signal signal)
+{
+    QObject::connect(sender, signal, binding, [binding] {
+        binding->userDidEdit();
+        binding->userDidFinishEditing();
+    });
+}
+
+void QKBinding::KindTraits::followsItemsOf(QKBinding *binding, QComboBox *comboBox)
+{
+    // A pop-up whose items are reloaded shows the stored value again, not whatever item
+    // the reload left selected.
+    QAbstractItemModel *items = comboBox->model();
+    QObject::connect(items, &QAbstractItemModel::rowsInserted, binding, &QKBinding::itemsDidChange);
+    QObject::connect(items, &QAbstractItemModel::rowsRemoved, binding, &QKBinding::itemsDidChange);
+    QObject::connect(items, &QAbstractItemModel::modelReset, binding, &QKBinding::itemsDidChange);
+}
+
+void QKBinding::KindTraits::connectLineEdit(QKBinding *binding, QWidget *widget)
+{
+    auto *lineEdit = static_cast<QLineEdit *>(widget);
+    QObject::connect(lineEdit, &QLineEdit::textEdited, binding, &QKBinding::userDidEdit);
+    QObject::connect(lineEdit, &QLineEdit::editingFinished, binding, &QKBinding::userDidFinishEditing);
+}
+
+template <class Edit> void QKBinding::KindTraits::connectTextEdit(QKBinding *binding, QWidget *widget)
+{
+    QObject::connect(static_cast<Edit *>(widget), &Edit::textChanged, binding, &QKBinding::userDidEdit);
+    // Leaving the field ends the edit (see eventFilter).
+    widget->installEventFilter(binding);
+}
+
+void QKBinding::KindTraits::connectSpinBox(QKBinding *binding, QWidget *widget)
+{
+    if (auto *integer = qobject_cast<QSpinBox *>(widget))
+        QObject::connect(integer, &QSpinBox::valueChanged, binding, &QKBinding::userDidEdit);
+    else if (auto *real = qobject_cast<QDoubleSpinBox *>(widget))
+        QObject::connect(real, &QDoubleSpinBox::valueChanged, binding, &QKBinding::userDidEdit);
+    QObject::connect(static_cast<QAbstractSpinBox *>(widget), &QAbstractSpinBox::editingFinished, binding,
+        &QKBinding::userDidFinishEditing);
+}
+
+void QKBinding::KindTraits::connectDateTimeEdit(QKBinding *binding, QWidget *widget)
+{
+    auto *edit = static_cast<QDateTimeEdit *>(widget);
+    QObject::connect(edit, &QDateTimeEdit::dateTimeChanged, binding, &QKBinding::userDidEdit);
+    QObject::connect(edit, &QAbstractSpinBox::editingFinished, binding, &QKBinding::userDidFinishEditing);
+    // A day picked in the calendar is a finished edit; the field may never have had the focus.
+    if (edit->calendarPopup()) {
+        if (QCalendarWidget *calendar = edit->calendarWidget()) {
+            QObject::connect(calendar, &QCalendarWidget::clicked, binding, &QKBinding::userDidFinishEditing);
+            QObject::connect(calendar, &QCalendarWidget::activated, binding, &QKBinding::userDidFinishEditing);
+        }
+    }
+}
+
+void QKBinding::KindTraits::connectComboBoxText(QKBinding *binding, QWidget *widget)
+{
+    auto *comboBox = static_cast<QComboBox *>(widget);
+    writesAtOnceOn(binding, comboBox, &QComboBox::activated);
+    if (QLineEdit *lineEdit = comboBox->lineEdit()) {
+        QObject::connect(lineEdit, &QLineEdit::textEdited, binding, &QKBinding::userDidEdit);
+        QObject::connect(lineEdit, &QLineEdit::editingFinished, binding, &QKBinding::userDidFinishEditing);
+    }
+    followsItemsOf(binding, comboBox);
+}
+
+void QKBinding::KindTraits::connectComboBoxIndex(QKBinding *binding, QWidget *widget)
+{
+    auto *comboBox = static_cast<QComboBox *>(widget);
+    writesAtOnceOn(binding, comboBox, &QComboBox::activated);
+    followsItemsOf(binding, comboBox);
+}
+
+void QKBinding::KindTraits::connectSlider(QKBinding *binding, QWidget *widget)
+{
+    writesAtOnceOn(binding, static_cast<QAbstractSlider *>(widget), &QAbstractSlider::valueChanged);
+}
+
+void QKBinding::KindTraits::connectCheckable(QKBinding *binding, QWidget *widget)
+{
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        writesAtOnceOn(binding, button, &QAbstractButton::toggled);
+    else if (auto *groupBox = qobject_cast<QGroupBox *>(widget))
+        writesAtOnceOn(binding, groupBox, &QGroupBox::toggled);
+}
+
+void QKBinding::KindTraits::connectCurrentIndex(QKBinding *binding, QWidget *widget)
+{
+    if (auto *tabs = qobject_cast<QTabWidget *>(widget))
+        writesAtOnceOn(binding, tabs, &QTabWidget::currentChanged);
+    else if (auto *stack = qobject_cast<QStackedWidget *>(widget))
+        writesAtOnceOn(binding, stack, &QStackedWidget::currentChanged);
+}
+
+// Writing: what the widget shows for the model's value.
+
+void QKBinding::KindTraits::writeLineEdit(QKBinding *binding, QWidget *widget, const QVariant &value)
+{
+    auto *lineEdit = static_cast<QLineEdit *>(widget);
+    const QString text = QKValueConversion::displayText(value, binding->m_options.decimals);
+    if (lineEdit->text() != text)
+        lineEdit->setText(text);
+}
+
+template <class Edit>
+void QKBinding::KindTraits::writeTextEdit(QKBinding *binding, QWidget *widget, const QVariant &value)
+{
+    auto *edit = static_cast<Edit *>(widget);
+    const QString text = QKValueConversion::displayText(value, binding->m_options.decimals);
+    if (edit->toPlainText() != text)
+        edit->setPlainText(text);
+}
+
+void QKBinding::KindTraits::writeNumber(QKBinding *binding, QWidget *widget, const QVariant &value)
+{
+    QVariant number = value;
+    if (value.metaType() == QMetaType::fromType<QKDecimal>()) {
+        if (qobject_cast<QDoubleSpinBox *>(widget)) {
+            binding->refuseDecimal();
+            return;
+        }
+        const QKDecimal decimal = value.value<QKDecimal>();
+        number = decimal.isNaN() ? QVariant() : QVariant(decimal.rounded(0, QKDecimal::RoundingMode::Plain).toInt());
+    }
+    widget->setProperty("value", number.isValid() ? number : QVariant(0));
+}
+
+void QKBinding::KindTraits::writeDate(QKBinding *, QWidget *widget, const QVariant &value)
+{
+    auto *edit = static_cast<QDateTimeEdit *>(widget);
+    edit->setDate(value.toDate().isValid() ? value.toDate() : edit->minimumDate());
+}
+
+void QKBinding::KindTraits::writeTime(QKBinding *, QWidget *widget, const QVariant &value)
+{
+    auto *edit = static_cast<QDateTimeEdit *>(widget);
+    edit->setTime(value.toTime().isValid() ? value.toTime() : edit->minimumTime());
+}
+
+void QKBinding::KindTraits::writeDateTime(QKBinding *, QWidget *widget, const QVariant &value)
+{
+    auto *edit = static_cast<QDateTimeEdit *>(widget);
+    edit->setDateTime(value.toDateTime().isValid() ? value.toDateTime() : edit->minimumDateTime());
+}
+
+void QKBinding::KindTraits::writeComboBoxText(QKBinding *binding, QWidget *widget, const QVariant &value)
+{
+    auto *comboBox = static_cast<QComboBox *>(widget);
+    const QString text = QKValueConversion::displayText(value, binding->m_options.decimals);
+    if (comboBox->isEditable())
+        comboBox->setCurrentText(text);
+    else
+        comboBox->setCurrentIndex(comboBox->findText(text));
+}
+
+void QKBinding::KindTraits::writeComboBoxIndex(QKBinding *, QWidget *widget, const QVariant &value)
+{
+    static_cast<QComboBox *>(widget)->setCurrentIndex(value.isValid() ? value.toInt() : -1);
+}
+
+void QKBinding::KindTraits::writeChecked(QKBinding *, QWidget *widget, const QVariant &value)
+{
+    widget->setProperty("checked", value.toBool());
+}
+
+void QKBinding::KindTraits::writeCurrentIndex(QKBinding *, QWidget *widget, const QVariant &value)
+{
+    widget->setProperty("currentIndex", value.isValid() ? value.toInt() : 0);
+}
+
+void QKBinding::KindTraits::writeLabel(QKBinding *binding, QWidget *widget, const QVariant &value)
+{
+    static_cast<QLabel *>(widget)->setText(QKValueConversion::displayText(value, binding->m_options.decimals));
+}
+
+void QKBinding::KindTraits::writeWindowTitle(QKBinding *, QWidget *widget, const QVariant &value)
+{
+    widget->setWindowTitle(QKValueConversion::displayText(value));
+}
+
+void QKBinding::KindTraits::writeButtonTitle(QKBinding *, QWidget *widget, const QVariant &value)
+{
+    static_cast<QAbstractButton *>(widget)->setText(QKValueConversion::displayText(value));
+}
+
+void QKBinding::KindTraits::writeGroupBoxTitle(QKBinding *, QWidget *widget, const QVariant &value)
+{
+    static_cast<QGroupBox *>(widget)->setTitle(QKValueConversion::displayText(value));
+}
+
+void QKBinding::KindTraits::writeEnabled(QKBinding *, QWidget *widget, const QVariant &value)
+{
+    widget->setEnabled(value.toBool());
+}
+
+void QKBinding::KindTraits::writeHidden(QKBinding *binding, QWidget *widget, const QVariant &value)
+{
+    // Showing a window is its owner's decision; the binding only hides it, and shows
+    // again only what it hid.
+    if (value.toBool()) {
+        binding->m_hidByBinding = binding->m_hidByBinding || !widget->isHidden();
+        widget->setHidden(true);
+    } else if (!widget->isWindow() || binding->m_hidByBinding) {
+        widget->setHidden(false);
+        binding->m_hidByBinding = false;
+    }
+}
 
 QKBinding::QKBinding(
     QWidget *widget, Binding binding, QObject *observable, const QString &keyPath, const Options &options)
     : QObject(widget)
     , m_widget(widget)
     , m_binding(binding)
-    , m_kind(Kind::Unsupported)
+    , m_kind(KindTraits::recognise(widget, binding))
     , m_observable(observable)
     , m_keyPath(keyPath)
     , m_options(options)
 {
     Q_ASSERT(widget);
     m_controller = qobject_cast<QKController *>(observable);
-
-    switch (binding) {
-    case Binding::Enabled:
-        m_kind = Kind::Enabled;
-        break;
-    case Binding::Hidden:
-        m_kind = Kind::Hidden;
-        break;
-    case Binding::Title:
-        // A button or label not yet placed in a window is a window too; its text is its title.
-        if (qobject_cast<QAbstractButton *>(widget))
-            m_kind = Kind::ButtonTitle;
-        else if (qobject_cast<QGroupBox *>(widget))
-            m_kind = Kind::GroupBoxTitle;
-        else if (qobject_cast<QLabel *>(widget))
-            m_kind = Kind::ReadOnlyText;
-        else
-            m_kind = Kind::WindowTitle;
-        break;
-    case Binding::Checked:
-        if (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QGroupBox *>(widget))
-            m_kind = Kind::Checkable;
-        break;
-    case Binding::CurrentIndex:
-        if (qobject_cast<QComboBox *>(widget))
-            m_kind = Kind::ComboBoxIndex;
-        else if (qobject_cast<QTabWidget *>(widget) || qobject_cast<QStackedWidget *>(widget))
-            m_kind = Kind::CurrentIndex;
-        break;
-    case Binding::Value:
-        if (qobject_cast<QLineEdit *>(widget))
-            m_kind = Kind::LineEdit;
-        else if (qobject_cast<QPlainTextEdit *>(widget))
-            m_kind = Kind::PlainTextEdit;
-        else if (qobject_cast<QTextEdit *>(widget))
-            m_kind = Kind::TextEdit;
-        else if (qobject_cast<QSpinBox *>(widget) || qobject_cast<QDoubleSpinBox *>(widget))
-            m_kind = Kind::SpinBox;
-        else if (qobject_cast<QDateEdit *>(widget))
-            m_kind = Kind::DateEdit;
-        else if (qobject_cast<QTimeEdit *>(widget))
-            m_kind = Kind::TimeEdit;
-        else if (qobject_cast<QDateTimeEdit *>(widget))
-            m_kind = Kind::DateTimeEdit;
-        else if (qobject_cast<QComboBox *>(widget))
-            m_kind = Kind::ComboBoxText;
-        else if (qobject_cast<QAbstractSlider *>(widget))
-            m_kind = Kind::Slider;
-        else if (qobject_cast<QAbstractButton *>(widget))
-            m_kind = Kind::Checkable;
-        else if (qobject_cast<QLabel *>(widget))
-            m_kind = Kind::ReadOnlyText;
-        else if (qobject_cast<QProgressBar *>(widget))
-            m_kind = Kind::ProgressBar;
-        break;
-    }
     if (m_kind == Kind::Unsupported)
         QK_LOG(QStringLiteral("A %1 cannot be bound this way to \"%2\"")
                    .arg(QString::fromLatin1(widget->metaObject()->className()), keyPath));
-
-    if (!options.valueTransformerName.isEmpty()) {
-        m_transformer = QKValueTransformer::transformer(options.valueTransformerName);
-        if (!m_transformer)
-            QK_LOG(QStringLiteral("No value transformer named \"%1\"; \"%2\" is bound without one")
-                       .arg(options.valueTransformerName, keyPath));
-    }
-
-    const QString placeholder = options.nullPlaceholder.isValid() ? options.nullPlaceholder.toString() : QString();
-    if (!placeholder.isEmpty()) {
-        if (auto *lineEdit = qobject_cast<QLineEdit *>(widget); lineEdit && m_kind == Kind::LineEdit)
-            lineEdit->setPlaceholderText(placeholder);
-        else if (auto *plain = qobject_cast<QPlainTextEdit *>(widget); plain && m_kind == Kind::PlainTextEdit)
-            plain->setPlaceholderText(placeholder);
-        else if (auto *rich = qobject_cast<QTextEdit *>(widget); rich && m_kind == Kind::TextEdit)
-            rich->setPlaceholderText(placeholder);
-        else if (auto *dateEdit = qobject_cast<QDateTimeEdit *>(widget)) {
-            dateEdit->setSpecialValueText(placeholder); // shown at the minimum, which stands for null
-            QKNullDateCalendarPage::install(dateEdit);
-        }
-    }
+    setUpTransformer();
+    showNullPlaceholder();
 
     m_observer = new QKKeyPathObserver(observable, keyPath, this);
     connect(m_observer, &QKKeyPathObserver::changed, this, &QKBinding::modelDidChange);
@@ -163,6 +585,30 @@ QKBinding::QKBinding(
         m_controller->registerEditor(this);
     connectWidget();
     refresh();
+}
+
+void QKBinding::setUpTransformer()
+{
+    if (m_options.valueTransformerName.isEmpty())
+        return;
+    m_transformer = QKValueTransformer::transformer(m_options.valueTransformerName);
+    if (!m_transformer)
+        QK_LOG(QStringLiteral("No value transformer named \"%1\"; \"%2\" is bound without one")
+                   .arg(m_options.valueTransformerName, m_keyPath));
+}
+
+void QKBinding::showNullPlaceholder()
+{
+    const QVariant &nullPlaceholder = m_options.nullPlaceholder;
+    const QString placeholder = nullPlaceholder.isValid() ? nullPlaceholder.toString() : QString();
+    if (placeholder.isEmpty())
+        return;
+    if (const auto setPlaceholderText = KindTraits::of(m_kind).setPlaceholderText) {
+        setPlaceholderText(m_widget, placeholder);
+    } else if (auto *dateEdit = qobject_cast<QDateTimeEdit *>(m_widget.data())) {
+        dateEdit->setSpecialValueText(placeholder); // shown at the minimum, which stands for null
+        QKNullDateCalendarPage::install(dateEdit);
+    }
 }
 
 QKBinding::~QKBinding()
@@ -179,19 +625,8 @@ QKBinding *QKBinding::bind(
 
 bool QKBinding::isTwoWay() const
 {
-    switch (m_kind) {
-    case Kind::ReadOnlyText:
-    case Kind::ProgressBar:
-    case Kind::WindowTitle:
-    case Kind::ButtonTitle:
-    case Kind::GroupBoxTitle:
-    case Kind::Enabled:
-    case Kind::Hidden:
-    case Kind::Unsupported:
+    if (!KindTraits::of(m_kind).twoWay)
         return false;
-    default:
-        break;
-    }
     if (m_transformer && !m_transformer->allowsReverseTransformation())
         return false;
     return leafPropertyWritable();
@@ -199,110 +634,8 @@ bool QKBinding::isTwoWay() const
 
 void QKBinding::connectWidget()
 {
-    QWidget *widget = m_widget;
-    switch (m_kind) {
-    case Kind::LineEdit: {
-        auto *lineEdit = static_cast<QLineEdit *>(widget);
-        connect(lineEdit, &QLineEdit::textEdited, this, &QKBinding::userDidEdit);
-        connect(lineEdit, &QLineEdit::editingFinished, this, &QKBinding::userDidFinishEditing);
-        break;
-    }
-    case Kind::PlainTextEdit:
-        connect(static_cast<QPlainTextEdit *>(widget), &QPlainTextEdit::textChanged, this, &QKBinding::userDidEdit);
-        widget->installEventFilter(this);
-        break;
-    case Kind::TextEdit:
-        connect(static_cast<QTextEdit *>(widget), &QTextEdit::textChanged, this, &QKBinding::userDidEdit);
-        widget->installEventFilter(this);
-        break;
-    case Kind::SpinBox:
-    case Kind::DateEdit:
-    case Kind::TimeEdit:
-    case Kind::DateTimeEdit: {
-        auto *spinBox = static_cast<QAbstractSpinBox *>(widget);
-        if (auto *integer = qobject_cast<QSpinBox *>(widget))
-            connect(integer, &QSpinBox::valueChanged, this, &QKBinding::userDidEdit);
-        else if (auto *real = qobject_cast<QDoubleSpinBox *>(widget))
-            connect(real, &QDoubleSpinBox::valueChanged, this, &QKBinding::userDidEdit);
-        else
-            connect(
-                static_cast<QDateTimeEdit *>(widget), &QDateTimeEdit::dateTimeChanged, this, &QKBinding::userDidEdit);
-        connect(spinBox, &QAbstractSpinBox::editingFinished, this, &QKBinding::userDidFinishEditing);
-        // A day picked in the calendar is a finished edit; the field may never have had the focus.
-        if (auto *dateEdit = qobject_cast<QDateTimeEdit *>(widget); dateEdit && dateEdit->calendarPopup()) {
-            if (QCalendarWidget *calendar = dateEdit->calendarWidget()) {
-                connect(calendar, &QCalendarWidget::clicked, this, &QKBinding::userDidFinishEditing);
-                connect(calendar, &QCalendarWidget::activated, this, &QKBinding::userDidFinishEditing);
-            }
-        }
-        break;
-    }
-    case Kind::ComboBoxText: {
-        auto *comboBox = static_cast<QComboBox *>(widget);
-        connect(comboBox, &QComboBox::activated, this, [this] {
-            userDidEdit();
-            userDidFinishEditing();
-        });
-        if (QLineEdit *lineEdit = comboBox->lineEdit()) {
-            connect(lineEdit, &QLineEdit::textEdited, this, &QKBinding::userDidEdit);
-            connect(lineEdit, &QLineEdit::editingFinished, this, &QKBinding::userDidFinishEditing);
-        }
-        break;
-    }
-    case Kind::ComboBoxIndex:
-        connect(static_cast<QComboBox *>(widget), &QComboBox::activated, this, [this] {
-            userDidEdit();
-            userDidFinishEditing();
-        });
-        break;
-    default:
-        break;
-    }
-    if (auto *comboBox = qobject_cast<QComboBox *>(widget);
-        comboBox && (m_kind == Kind::ComboBoxText || m_kind == Kind::ComboBoxIndex)) {
-        // A pop-up whose items are reloaded shows the stored value again, not whatever item
-        // the reload left selected.
-        QAbstractItemModel *items = comboBox->model();
-        connect(items, &QAbstractItemModel::rowsInserted, this, &QKBinding::itemsDidChange);
-        connect(items, &QAbstractItemModel::rowsRemoved, this, &QKBinding::itemsDidChange);
-        connect(items, &QAbstractItemModel::modelReset, this, &QKBinding::itemsDidChange);
-    }
-    switch (m_kind) {
-    case Kind::Slider:
-        connect(static_cast<QAbstractSlider *>(widget), &QAbstractSlider::valueChanged, this, [this] {
-            userDidEdit();
-            userDidFinishEditing();
-        });
-        break;
-    case Kind::Checkable:
-        if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
-            connect(button, &QAbstractButton::toggled, this, [this] {
-                userDidEdit();
-                userDidFinishEditing();
-            });
-        } else if (auto *groupBox = qobject_cast<QGroupBox *>(widget)) {
-            connect(groupBox, &QGroupBox::toggled, this, [this] {
-                userDidEdit();
-                userDidFinishEditing();
-            });
-        }
-        break;
-    case Kind::CurrentIndex:
-        if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
-            connect(tabs, &QTabWidget::currentChanged, this, [this] {
-                userDidEdit();
-                userDidFinishEditing();
-            });
-        } else if (auto *stack = qobject_cast<QStackedWidget *>(widget)) {
-            connect(stack, &QStackedWidget::currentChanged, this, [this] {
-                userDidEdit();
-                userDidFinishEditing();
-            });
-        }
-        break;
-    default:
-        break;
-    }
+    if (const auto connectSignals = KindTraits::of(m_kind).connect)
+        connectSignals(this, m_widget);
 }
 
 bool QKBinding::eventFilter(QObject *watched, QEvent *event)
@@ -341,8 +674,7 @@ void QKBinding::itemsDidChange()
 bool QKBinding::commitEditing()
 {
     // A spin box without keyboard tracking holds typed text it has not taken as its value yet.
-    const bool spinning = m_kind == Kind::SpinBox || m_kind == Kind::DateEdit || m_kind == Kind::TimeEdit
-        || m_kind == Kind::DateTimeEdit;
+    const bool spinning = KindTraits::of(m_kind).holdsUninterpretedText;
     if (auto *dateField = qobject_cast<QKDateField *>(m_widget.data()))
         dateField->interpretTypedText();
     else if (auto *spinBox = qobject_cast<QAbstractSpinBox *>(m_widget.data());
@@ -436,7 +768,7 @@ QVariant QKBinding::displayValue(const QVariant &modelValue) const
     QVariant value = m_transformer ? m_transformer->transformedValue(modelValue) : modelValue;
     if (QKKeyValueCoding::isNull(value) || QKValueTransformer::isNullObject(value)) {
         // Text widgets show the placeholder as placeholder text, others as their value.
-        if (m_kind == Kind::LineEdit || m_kind == Kind::PlainTextEdit || m_kind == Kind::TextEdit)
+        if (KindTraits::of(m_kind).showsNullAsPlaceholderText)
             return QString();
         return m_options.nullPlaceholder;
     }
@@ -445,54 +777,11 @@ QVariant QKBinding::displayValue(const QVariant &modelValue) const
 
 QVariant QKBinding::widgetValue() const
 {
-    QWidget *widget = m_widget;
+    const QWidget *widget = m_widget;
     if (!widget)
         return {};
-    switch (m_kind) {
-    case Kind::LineEdit:
-        return static_cast<QLineEdit *>(widget)->text();
-    case Kind::PlainTextEdit:
-        return static_cast<QPlainTextEdit *>(widget)->toPlainText();
-    case Kind::TextEdit:
-        return static_cast<QTextEdit *>(widget)->toPlainText();
-    case Kind::SpinBox:
-    case Kind::Slider:
-    case Kind::ProgressBar:
-        return widget->property("value");
-    case Kind::DateEdit:
-    case Kind::TimeEdit:
-    case Kind::DateTimeEdit: {
-        auto *edit = static_cast<QDateTimeEdit *>(widget);
-        if (!edit->specialValueText().isEmpty() && edit->dateTime() == edit->minimumDateTime())
-            return {};
-        if (m_kind == Kind::DateEdit)
-            return edit->date();
-        return m_kind == Kind::TimeEdit ? QVariant(edit->time()) : QVariant(edit->dateTime());
-    }
-    case Kind::ComboBoxText:
-        return static_cast<QComboBox *>(widget)->currentText();
-    case Kind::ComboBoxIndex:
-        return static_cast<QComboBox *>(widget)->currentIndex();
-    case Kind::Checkable:
-        return widget->property("checked");
-    case Kind::CurrentIndex:
-        return widget->property("currentIndex");
-    case Kind::ReadOnlyText:
-        return static_cast<QLabel *>(widget)->text();
-    case Kind::WindowTitle:
-        return widget->windowTitle();
-    case Kind::ButtonTitle:
-        return static_cast<QAbstractButton *>(widget)->text();
-    case Kind::GroupBoxTitle:
-        return static_cast<QGroupBox *>(widget)->title();
-    case Kind::Enabled:
-        return widget->isEnabled();
-    case Kind::Hidden:
-        return widget->isHidden();
-    case Kind::Unsupported:
-        break;
-    }
-    return {};
+    const auto read = KindTraits::of(m_kind).read;
+    return read ? read(widget) : QVariant();
 }
 
 void QKBinding::setWidgetValue(const QVariant &value)
@@ -501,103 +790,8 @@ void QKBinding::setWidgetValue(const QVariant &value)
     if (!widget)
         return;
     m_updatingWidget = true;
-    switch (m_kind) {
-    case Kind::LineEdit: {
-        auto *lineEdit = static_cast<QLineEdit *>(widget);
-        const QString text = QKValueConversion::displayText(value, m_options.decimals);
-        if (lineEdit->text() != text)
-            lineEdit->setText(text);
-        break;
-    }
-    case Kind::PlainTextEdit: {
-        auto *edit = static_cast<QPlainTextEdit *>(widget);
-        const QString text = QKValueConversion::displayText(value, m_options.decimals);
-        if (edit->toPlainText() != text)
-            edit->setPlainText(text);
-        break;
-    }
-    case Kind::TextEdit: {
-        auto *edit = static_cast<QTextEdit *>(widget);
-        const QString text = QKValueConversion::displayText(value, m_options.decimals);
-        if (edit->toPlainText() != text)
-            edit->setPlainText(text);
-        break;
-    }
-    case Kind::SpinBox:
-    case Kind::Slider:
-    case Kind::ProgressBar: {
-        QVariant number = value;
-        if (value.metaType() == QMetaType::fromType<QKDecimal>()) {
-            if (qobject_cast<QDoubleSpinBox *>(widget)) {
-                refuseDecimal();
-                break;
-            }
-            const QKDecimal decimal = value.value<QKDecimal>();
-            number
-                = decimal.isNaN() ? QVariant() : QVariant(decimal.rounded(0, QKDecimal::RoundingMode::Plain).toInt());
-        }
-        widget->setProperty("value", number.isValid() ? number : QVariant(0));
-        break;
-    }
-    case Kind::DateEdit:
-    case Kind::TimeEdit:
-    case Kind::DateTimeEdit: {
-        auto *edit = static_cast<QDateTimeEdit *>(widget);
-        if (m_kind == Kind::DateEdit)
-            edit->setDate(value.toDate().isValid() ? value.toDate() : edit->minimumDate());
-        else if (m_kind == Kind::TimeEdit)
-            edit->setTime(value.toTime().isValid() ? value.toTime() : edit->minimumTime());
-        else
-            edit->setDateTime(value.toDateTime().isValid() ? value.toDateTime() : edit->minimumDateTime());
-        break;
-    }
-    case Kind::ComboBoxText: {
-        auto *comboBox = static_cast<QComboBox *>(widget);
-        const QString text = QKValueConversion::displayText(value, m_options.decimals);
-        if (comboBox->isEditable())
-            comboBox->setCurrentText(text);
-        else
-            comboBox->setCurrentIndex(comboBox->findText(text));
-        break;
-    }
-    case Kind::ComboBoxIndex:
-        static_cast<QComboBox *>(widget)->setCurrentIndex(value.isValid() ? value.toInt() : -1);
-        break;
-    case Kind::Checkable:
-        widget->setProperty("checked", value.toBool());
-        break;
-    case Kind::CurrentIndex:
-        widget->setProperty("currentIndex", value.isValid() ? value.toInt() : 0);
-        break;
-    case Kind::ReadOnlyText:
-        static_cast<QLabel *>(widget)->setText(QKValueConversion::displayText(value, m_options.decimals));
-        break;
-    case Kind::WindowTitle:
-        widget->setWindowTitle(QKValueConversion::displayText(value));
-        break;
-    case Kind::ButtonTitle:
-        static_cast<QAbstractButton *>(widget)->setText(QKValueConversion::displayText(value));
-        break;
-    case Kind::GroupBoxTitle:
-        static_cast<QGroupBox *>(widget)->setTitle(QKValueConversion::displayText(value));
-        break;
-    case Kind::Enabled:
-        widget->setEnabled(value.toBool());
-        break;
-    case Kind::Hidden:
-        // Showing a window is its owner's decision; the binding only hides it, and shows
-        // again only what it hid.
-        if (value.toBool()) {
-            m_hidByBinding = m_hidByBinding || !widget->isHidden();
-            widget->setHidden(true);
-        } else if (!widget->isWindow() || m_hidByBinding) {
-            widget->setHidden(false);
-            m_hidByBinding = false;
-        }
-        break;
-    case Kind::Unsupported:
-        break;
-    }
+    if (const auto write = KindTraits::of(m_kind).write)
+        write(this, widget, value);
     m_updatingWidget = false;
 }
 

@@ -100,7 +100,11 @@ signals:
 
 private:
     enum class Kind;
+    // How each kind of widget is recognised, wired, read and written: one row per kind.
+    struct KindTraits;
 
+    void setUpTransformer();
+    void showNullPlaceholder();
     void connectWidget();
     void userDidEdit();
     void userDidFinishEditing();

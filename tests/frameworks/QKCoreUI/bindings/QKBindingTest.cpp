@@ -17,11 +17,15 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimeEdit>
 
 #include <gtest/gtest.h>
 
@@ -411,6 +415,37 @@ TEST_F(QKBindingTest, EachKindOfWidgetShowsTheModelsValue)
             [](QWidget *w) { return QVariant(w->windowTitle()); }, QStringLiteral("Invoice 1")},
         {"enabled from nothing", [] { return new QLineEdit; }, QKBinding::Binding::Enabled, QVariant(),
             [](QWidget *w) { return QVariant(w->isEnabled()); }, false},
+        // Subclasses are told from their bases: a time edit is a date-time edit too.
+        {"time edit", [] { return new QTimeEdit; }, QKBinding::Binding::Value, QTime(9, 30),
+            [](QWidget *w) { return QVariant(static_cast<QTimeEdit *>(w)->time()); }, QTime(9, 30)},
+        {"date-time edit", [] { return new QDateTimeEdit; }, QKBinding::Binding::Value,
+            QDateTime(QDate(2024, 3, 15), QTime(9, 30)),
+            [](QWidget *w) { return QVariant(static_cast<QDateTimeEdit *>(w)->dateTime()); },
+            QDateTime(QDate(2024, 3, 15), QTime(9, 30))},
+        {"rich text edit", [] { return new QTextEdit; }, QKBinding::Binding::Value, QStringLiteral("Poznámka"),
+            [](QWidget *w) { return QVariant(static_cast<QTextEdit *>(w)->toPlainText()); },
+            QStringLiteral("Poznámka")},
+        {"stacked widget",
+            [] {
+                auto *s = new QStackedWidget;
+                s->addWidget(new QWidget);
+                s->addWidget(new QWidget);
+                return s;
+            },
+            QKBinding::Binding::CurrentIndex, 1,
+            [](QWidget *w) { return QVariant(static_cast<QStackedWidget *>(w)->currentIndex()); }, 1},
+        {"checkable group box",
+            [] {
+                auto *g = new QGroupBox;
+                g->setCheckable(true);
+                return g;
+            },
+            QKBinding::Binding::Checked, false,
+            [](QWidget *w) { return QVariant(static_cast<QGroupBox *>(w)->isChecked()); }, false},
+        {"progress bar", [] { return new QProgressBar; }, QKBinding::Binding::Value, 40,
+            [](QWidget *w) { return QVariant(static_cast<QProgressBar *>(w)->value()); }, 40},
+        {"label", [] { return new QLabel; }, QKBinding::Binding::Value, QStringLiteral("Zaplaceno"),
+            [](QWidget *w) { return QVariant(static_cast<QLabel *>(w)->text()); }, QStringLiteral("Zaplaceno")},
     };
     for (const Case &c : cases) {
         BTContact contact;
