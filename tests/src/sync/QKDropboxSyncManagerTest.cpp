@@ -251,6 +251,50 @@ TEST_F(DropboxSyncManagerTest, BadAnswersEndThePassWithNothingHalfWritten)
     EXPECT_EQ(read(mirror(QStringLiteral("/Firma.fimbo/Document.sqlite"))), "book v2 that is cut");
 }
 
+TEST_F(DropboxSyncManagerTest, ARateLimitStormEndsEachPassAndTheNextWaitsTheAnnouncedTime)
+{
+    for (const char *account : {"/a.fimbo", "/b.fimbo", "/c.fimbo"})
+        server.putFile(QLatin1String(account) + QStringLiteral("/Document.sqlite"), "book", Noon);
+    start();
+    for (const char *account : {"/a.fimbo", "/b.fimbo", "/c.fimbo"})
+        server.putFile(QLatin1String(account) + QStringLiteral("/Document.sqlite"), "book v2", Noon.addSecs(60));
+
+    // The root lists, then every folder listing is refused with Retry-After: 1.
+    server.setOverride([&](const LocalHttpServer::Request &request) -> std::optional<LocalHttpServer::Response> {
+        if (request.path == "/2/files/list_folder" && request.body.contains(R"("path":"")"))
+            return std::nullopt;
+        return LocalHttpServer::Response::json(
+            R"({"error_summary":"too_many_requests/..","error":{"reason":{".tag":"too_many_requests"},"retry_after":1}})",
+            429)
+            .withHeader("Retry-After", "1");
+    });
+    server.clearRoutes();
+    pass();
+    EXPECT_EQ(engine->syncCounter(), 0);
+    EXPECT_EQ(server.routes().count(QStringLiteral("files/list_folder")), 4) << "each folder asked once, no spinning";
+    EXPECT_EQ(downloads(), 0);
+    EXPECT_EQ(read(mirror(QStringLiteral("/a.fimbo/Document.sqlite"))), "book");
+
+    // A storm: every request refused. Each pass ends at once and the next one waits for the back-off.
+    server.setOverride({});
+    server.answerRateLimited(-1, 1);
+    pass();
+    pass();
+    EXPECT_EQ(engine->syncCounter(), 0);
+    const QList<DropboxTestServer::LoggedRequest> log = server.log();
+    ASSERT_EQ(log.size(), 6);
+    for (int i = 4; i < 6; ++i) {
+        EXPECT_EQ(log[i].status, 429);
+        EXPECT_GE(log[i].arrivedMs - log[i - 1].answeredMs, 950) << i;
+    }
+
+    server.answerRateLimited(0, 1);
+    pass();
+    EXPECT_EQ(read(mirror(QStringLiteral("/a.fimbo/Document.sqlite"))), "book v2");
+    EXPECT_EQ(read(mirror(QStringLiteral("/c.fimbo/Document.sqlite"))), "book v2");
+    EXPECT_EQ(server.problems(), QStringList());
+}
+
 TEST_F(DropboxSyncManagerTest, ADamagedSetupFileStartsEmpty)
 {
     write(support.path() + QStringLiteral("/DropBox.sync/Setup_Fimbo.plist"),
