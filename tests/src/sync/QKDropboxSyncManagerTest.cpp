@@ -219,6 +219,35 @@ TEST_F(DropboxSyncManagerTest, AFailedUploadIsQueuedSavedAndRetriedByTheNextPass
     EXPECT_EQ(server.problems(), QStringList());
 }
 
+TEST_F(DropboxSyncManagerTest, AChangeDuringItsUploadGoesUpWhenThatUploadEnds)
+{
+    start();
+    const QString book = mirror(QStringLiteral("/Firma.fimbo/Document.sqlite"));
+    std::atomic<int> uploads {0};
+    server.setOverride([&](const LocalHttpServer::Request &request) -> std::optional<LocalHttpServer::Response> {
+        if (request.path == "/2/files/upload" && uploads++ == 0)
+            return LocalHttpServer::Response::json(
+                R"({".tag":"file","name":"Document.sqlite","size":2,"server_modified":"2026-03-01T12:00:00Z"})")
+                .withDelay(300);
+        return std::nullopt;
+    });
+    write(book, "v1");
+    engine->didUpdateFile(QUrl::fromLocalFile(book));
+    write(book, "v2");
+    engine->didUpdateFile(QUrl::fromLocalFile(book));
+    ASSERT_TRUE(engine->hasTransfersInFlight());
+    std::atomic<int> finished {0};
+    QObject::connect(
+        engine.get(), &QKDropboxSyncManager::transfersFinished, engine.get(), [&] { ++finished; },
+        Qt::DirectConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->hasTransfersInFlight(); }, 30000));
+    EXPECT_EQ(uploads, 2);
+    ASSERT_TRUE(server.file(QStringLiteral("/Firma.fimbo/Document.sqlite")));
+    EXPECT_EQ(server.file(QStringLiteral("/Firma.fimbo/Document.sqlite"))->content, "v2");
+    EXPECT_TRUE(engine->failedFileUploads().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 30000)) << "told once, after the last";
+}
+
 TEST_F(DropboxSyncManagerTest, BadAnswersEndThePassWithNothingHalfWritten)
 {
     server.putFile(QStringLiteral("/Firma.fimbo/Document.sqlite"), "book", Noon);
