@@ -345,7 +345,8 @@ void QKDropboxClient::Worker::finished(
     }
     if (download && status == 200 && reply->error() == QNetworkReply::NoError)
         appendToDownload(reply, *download);
-    const QByteArray body = reply->readAll();
+    // An aborted reply (a timeout) is closed and has nothing more to read.
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
     QKError error = errorForReply(reply, body, call.route);
     backOff(error);
     if (download)

@@ -250,32 +250,49 @@ TEST_F(DropboxSyncManagerTest, AChangeDuringItsUploadGoesUpWhenThatUploadEnds)
 
 TEST_F(DropboxSyncManagerTest, BadAnswersEndThePassWithNothingHalfWritten)
 {
+    using Response = LocalHttpServer::Response;
     server.putFile(QStringLiteral("/Firma.fimbo/Document.sqlite"), "book", Noon);
     start();
     server.putFile(QStringLiteral("/Firma.fimbo/Document.sqlite"), "book v2 that is cut", Noon.addSecs(60));
-    std::atomic<int> mode {0};
-    server.setOverride([&](const LocalHttpServer::Request &request) -> std::optional<LocalHttpServer::Response> {
-        if (mode == 0 && request.path == "/2/files/list_folder")
-            return LocalHttpServer::Response::json(R"({"entries":[{".tag":"fol)");
-        if (mode == 1 && request.path == "/2/files/download")
-            return LocalHttpServer::Response::text("book v2")
-                .withHeader("Content-Length", "900")
-                .withHeader("Dropbox-API-Result", R"({".tag":"file","name":"Document.sqlite","size":900})");
-        if (mode == 2 && request.path == "/2/files/list_folder")
-            return LocalHttpServer::Response::json(R"({"error":{"reason":"too_many_requests"}})", 429)
-                .withHeader("Retry-After", "1");
-        return std::nullopt;
-    });
-    for (int m : {0, 1, 2}) {
-        SCOPED_TRACE(m);
-        mode = m;
+    const QByteArray result = R"({".tag":"file","name":"Document.sqlite","size":19})";
+    // 100,000 entries of a kind the engine skips: one page, handled whole.
+    QByteArray huge = R"({"cursor":"c","has_more":false,"entries":[)";
+    for (int i = 0; i < 100000; ++i)
+        huge += (i ? "," : "") + QByteArray(R"({".tag":"deleted","name":"gone)") + QByteArray::number(i) + R"("})";
+    huge += "]}";
+    struct Case
+    {
+        const char *name;
+        QByteArray route;
+        Response answer;
+    };
+    const QList<Case> cases {
+        {"malformed JSON", "/2/files/list_folder", Response::json(R"({"entries":[{".tag":"fol)")},
+        {"download cut short", "/2/files/download",
+            Response::text("book v2").withHeader("Content-Length", "900").withHeader("Dropbox-API-Result", result)},
+        {"body larger than announced", "/2/files/download",
+            Response::text("book v2 that is cut, and then some more").withHeader("Dropbox-API-Result", result)},
+        {"stalled listing", "/2/files/list_folder", Response::json(R"({"entries":[]})").withDelay(20000)},
+        {"stalled download", "/2/files/download", Response::text("book v2").withDelay(20000)},
+        {"rate limit", "/2/files/list_folder",
+            Response::json(R"({"error":{"reason":"too_many_requests"}})", 429).withHeader("Retry-After", "1")},
+        {"a listing of 100,000 entries", "/2/files/list_folder", Response::json(huge)},
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        server.setOverride([&](const LocalHttpServer::Request &request) -> std::optional<Response> {
+            if (request.path == testCase.route)
+                return testCase.answer;
+            return std::nullopt;
+        });
         pass();
+        EXPECT_EQ(engine->syncCounter(), 0);
         EXPECT_EQ(read(mirror(QStringLiteral("/Firma.fimbo/Document.sqlite"))), "book");
         EXPECT_EQ(QDir(mirror(QStringLiteral("/Firma.fimbo"))).entryList(QDir::Files | QDir::Hidden),
             QStringList {QStringLiteral("Document.sqlite")});
     }
     // With the server well again the next pass takes the new copy.
-    mode = 3;
+    server.setOverride({});
     pass();
     EXPECT_EQ(read(mirror(QStringLiteral("/Firma.fimbo/Document.sqlite"))), "book v2 that is cut");
 }
