@@ -446,12 +446,15 @@ void QKAppDelegate::deauthorizeDropbox(QObject *sender)
     // Nothing to unlink: the menu offers the command only while a client is authorised.
     if (!QKDropboxSyncHelper::sharedHelper().hasAuthorizedClient() || m_unlinkingDropbox)
         return;
+    QString informative
+        = Localized("By unauthorizing Dropbox, Fimbo will no longer be able to sync your accounts over Dropbox.")
+        + QLatin1Char(' ')
+        + Localized("The local copy of your Dropbox accounts is removed; they stay in your Dropbox.");
+    if (!openDropboxAccounts().isEmpty())
+        informative += QLatin1Char(' ') + Localized("Your open Dropbox accounts are saved and closed first.");
     QKAlert alert;
     alert.setMessageText(Localized("Are you sure you want to unauthorize with Dropbox?"));
-    alert.setInformativeText(
-        Localized("By unauthorizing Dropbox, Fimbo will no longer be able to sync your accounts over Dropbox.")
-        + QLatin1Char(' ')
-        + Localized("The local copy of your Dropbox accounts is removed; they stay in your Dropbox."));
+    alert.setInformativeText(informative);
     alert.addCancelButton();
     QKAlert::setHasDestructiveAction(alert.addButton(Localized("Unauthorize")));
     if (alert.runModal() != QKAlert::SecondButtonReturn || !closeDropboxAccounts())
@@ -480,16 +483,23 @@ void QKAppDelegate::deauthorizeDropbox(QObject *sender)
     });
 }
 
-bool QKAppDelegate::closeDropboxAccounts()
+QList<QKAccountDocument *> QKAppDelegate::openDropboxAccounts() const
 {
+    QList<QKAccountDocument *> accounts;
     const QKApplicationSyncManager *engine = QKDropboxSyncHelper::sharedHelper().syncManager();
     if (!engine)
-        return true;
-    const QList<QKDocument *> documents = QKDocumentController::shared()->documents();
-    for (QKDocument *document : documents) {
+        return accounts;
+    for (QKDocument *document : QKDocumentController::shared()->documents()) {
         auto *account = qobject_cast<QKAccountDocument *>(document);
-        if (!account || !engine->containsURL(account->fileURL()))
-            continue;
+        if (account && account->isOpened() && engine->containsURL(account->fileURL()))
+            accounts.append(account);
+    }
+    return accounts;
+}
+
+bool QKAppDelegate::closeDropboxAccounts()
+{
+    for (QKAccountDocument *account : openDropboxAccounts()) {
         // Saved before its window closes, so that a failure keeps the account open and says why.
         if (!account->isLocked()) {
             QKError error;

@@ -97,6 +97,8 @@ private:
     void runReleaseInformation();
     void finishTerminationRequest();
     void handlePendingLaunchRequests();
+    // The documents of accounts in the Dropbox mirror.
+    QList<QKAccountDocument *> openDropboxAccounts() const;
     // Saves and closes every open account in the Dropbox mirror; false (told why) when one
     // could not be saved and stays open.
     bool closeDropboxAccounts();

@@ -111,5 +111,9 @@
         <source>If you unauthorize now, they are lost with the local copy.</source>
         <translation>Pokud autorizaci zrušíte nyní, ztratí se spolu s místní kopií.</translation>
     </message>
+    <message>
+        <source>Your open Dropbox accounts are saved and closed first.</source>
+        <translation>Otevřené účty z Dropboxu se nejprve uloží a zavřou.</translation>
+    </message>
 </context>
 </TS>

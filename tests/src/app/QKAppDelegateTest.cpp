@@ -681,7 +681,8 @@ TEST_F(QKAppDelegateTest, UnauthorizingSavesAndClosesTheOpenDropboxAccountAndThe
         ASSERT_EQ(driver.messages.size(), 2);
         EXPECT_EQ(driver.informativeTexts.first(),
             QStringLiteral("By unauthorizing Dropbox, Fimbo will no longer be able to sync your accounts over "
-                           "Dropbox. The local copy of your Dropbox accounts is removed; they stay in your Dropbox."));
+                           "Dropbox. The local copy of your Dropbox accounts is removed; they stay in your Dropbox. "
+                           "Your open Dropbox accounts are saved and closed first."));
         EXPECT_EQ(driver.messages.last(), QStringLiteral("Dropbox was not unauthorized."));
         EXPECT_TRUE(driver.informativeTexts.last().startsWith(QStringLiteral("Account 'Sklad' could not be saved: ")))
             << driver.informativeTexts.last().toStdString();
@@ -708,6 +709,58 @@ TEST_F(QKAppDelegateTest, UnauthorizingSavesAndClosesTheOpenDropboxAccountAndThe
     EXPECT_TRUE(chooser()->window()->isVisible());
     FimboTest::saveScreenshot(chooser()->window(), QStringLiteral("dropbox-unauthorized-chooser.png"));
     EXPECT_EQ(server.problems(), QStringList());
+
+    helper.resetForTesting(nullptr);
+    QKPreferences::shared().setValue(QVariant(), QStringLiteral("QKDropboxAPIBaseURL"));
+    QKPreferences::shared().setValue(QVariant(), QStringLiteral("QKDropboxContentBaseURL"));
+}
+
+TEST_F(QKAppDelegateTest, UnauthorizingWithAnUploadStillPendingAsksAgain)
+{
+    DropboxTestServer server;
+    ASSERT_TRUE(server.listen());
+    server.setTokens(QStringLiteral("access"), QStringLiteral("refresh"));
+    server.setOverride([](const LocalHttpServer::Request &request) -> std::optional<LocalHttpServer::Response> {
+        if (request.path == "/2/files/upload")
+            return LocalHttpServer::Response::text("busy", 503);
+        return std::nullopt;
+    });
+    QKPreferences::shared().setValue(server.baseUrl().toString(), QStringLiteral("QKDropboxAPIBaseURL"));
+    QKPreferences::shared().setValue(server.baseUrl().toString(), QStringLiteral("QKDropboxContentBaseURL"));
+    QKMemorySecretStore secrets;
+    QKDropboxTokenStore(secrets).save({QStringLiteral("access"), QStringLiteral("refresh")});
+    QKDropboxSyncHelper &helper = QKDropboxSyncHelper::sharedHelper();
+    helper.resetForTesting(&secrets, m_manager);
+    launch();
+    QKApplicationSyncManager *engine = QKSharedDropboxSyncManager();
+    ASSERT_NE(engine, nullptr);
+    const QString mirror = engine->syncRootFolderURL().toLocalFile();
+    QFile notes(mirror + QStringLiteral("/poznámky.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("unsent");
+    notes.close();
+    engine->didUpdateFile(QUrl::fromLocalFile(notes.fileName()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !helper.pendingUploads().isEmpty(); }, FimboTest::patience));
+
+    for (const QString &answer : {QStringLiteral("Cancel"), QStringLiteral("Unauthorize")}) {
+        SCOPED_TRACE(answer.toStdString());
+        {
+            ModalDriver confirm([&](QWidget *modal) { buttonTitled(modal, QStringLiteral("Unauthorize"))->click(); });
+            m_delegate->deauthorizeDropbox();
+        }
+        QString warning;
+        {
+            ModalDriver pending([&](QWidget *modal) {
+                warning = messageOf(modal);
+                buttonTitled(modal, answer)->click();
+            });
+            ASSERT_TRUE(QTest::qWaitFor([&] { return pending.acted(); }, FimboTest::patience));
+        }
+        EXPECT_EQ(warning, QStringLiteral("Some changes have not reached Dropbox yet."));
+        ASSERT_TRUE(FimboTest::runQueuedWork());
+        EXPECT_EQ(helper.hasAuthorizedClient(), answer == QStringLiteral("Cancel"));
+        EXPECT_EQ(QFileInfo::exists(notes.fileName()), answer == QStringLiteral("Cancel"));
+    }
 
     helper.resetForTesting(nullptr);
     QKPreferences::shared().setValue(QVariant(), QStringLiteral("QKDropboxAPIBaseURL"));
