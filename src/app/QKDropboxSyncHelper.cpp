@@ -1,5 +1,7 @@
 #include "app/QKDropboxSyncHelper.h"
 
+#include "FimboCore/documents/QKDocument.h"
+#include "FimboCore/documents/QKDocumentController.h"
 #include "FimboCore/documents/QKDocumentManager.h"
 #include "FimboCore/documents/QKSharedDropboxSyncManager.h"
 #include "FimboCore/dropbox/QKDropboxAuthenticator.h"
@@ -197,12 +199,34 @@ void QKDropboxSyncHelper::unlink()
     m_tokenStore->clear();
     if (!m_testStore)
         QKPreferences::shared().setValue(false, QKSettings::DropboxLinked.name());
+    // The user chose to unlink, told what is lost: the mirror goes whatever it holds.
+    m_discardingMirror = true;
     noticeDropboxAuthenticationChange();
+    m_discardingMirror = false;
+}
+
+bool QKDropboxSyncHelper::mirrorHoldsUnsentWork() const
+{
+    if (!m_manager->failedFileUploads().isEmpty())
+        return true;
+    for (QKDocument *document : QKDocumentController::shared()->documents()) {
+        if (document->isOpened() && m_manager->containsURL(document->fileURL()))
+            return true;
+    }
+    return false;
 }
 
 void QKDropboxSyncHelper::noticeDropboxAuthenticationChange()
 {
     if (!hasAuthorizedClient()) {
+        if (m_manager && !m_discardingMirror && mirrorHoldsUnsentWork()) {
+            // Access ended without the user asking (revoked on the website): changes that
+            // never went up, and accounts still open there, stay with the mirror and its
+            // queue for the next authorisation.
+            QK_LOG(QStringLiteral("Dropbox access ended; the mirror is kept: it holds changes not uploaded yet"));
+            m_manager.reset();
+            m_client.reset();
+        }
         if (m_manager) {
             const QString root = m_manager->syncRootFolderURL().toLocalFile();
             const QString setup = m_manager->setupFilePath();

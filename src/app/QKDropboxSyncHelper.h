@@ -64,6 +64,8 @@ public:
 
     // After the authorisation was withdrawn or changed: drops the engine (its local mirror goes
     // with it) without an authorised client, and creates one when a client is authorised.
+    // Access that ended by itself (revoked on the website) keeps a mirror that holds failed
+    // uploads or open accounts.
     void noticeDropboxAuthenticationChange();
 
     // Tests: the secret store the tokens go to (not owned; none gives the Secret Service back)
@@ -76,6 +78,7 @@ private:
     ~QKDropboxSyncHelper() override;
     void setUpClient();
     void storeTokens(const QKDropboxClient::Tokens &tokens);
+    bool mirrorHoldsUnsentWork() const;
 
     std::unique_ptr<QKSecretStore> m_service;
     std::unique_ptr<QKDropboxTokenStore> m_tokenStore;
@@ -85,4 +88,5 @@ private:
     std::unique_ptr<QKDropboxSyncManager> m_manager;
     bool m_testStore = false;
     QKApplicationSyncManagerDelegate *m_delegate = nullptr;
+    bool m_discardingMirror = false;
 };
