@@ -2,6 +2,7 @@
 
 #include "QKCore/QKSettings.h"
 #include "app/PalvoroBetaViewController.h"
+#include "app/QKAccountDocument.h"
 #include "app/QKDropboxSyncHelper.h"
 #include "app/QKIntegrationCenter.h"
 #include "sync/QKDropboxAuthenticationUIHelper.h"
@@ -16,6 +17,7 @@
 #include "FimboCore/documents/QKSupportedLanguage.h"
 #include "FimboCore/model/account/QKAccountStore.h"
 #include "QKCore/Localized.h"
+#include "QKCore/QKApplicationSyncManager.h"
 #include "QKCore/QKDecimal.h"
 #include "QKCore/QKLocalizationCenter.h"
 #include "QKCore/QKLog.h"
@@ -36,6 +38,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -441,18 +444,83 @@ void QKAppDelegate::deauthorizeDropbox(QObject *sender)
 {
     Q_UNUSED(sender)
     // Nothing to unlink: the menu offers the command only while a client is authorised.
-    if (!QKDropboxSyncHelper::sharedHelper().hasAuthorizedClient())
+    if (!QKDropboxSyncHelper::sharedHelper().hasAuthorizedClient() || m_unlinkingDropbox)
         return;
+    QString informative
+        = Localized("By unauthorizing Dropbox, Fimbo will no longer be able to sync your accounts over Dropbox.")
+        + QLatin1Char(' ')
+        + Localized("The local copy of your Dropbox accounts is removed; they stay in your Dropbox.");
+    if (!openDropboxAccounts().isEmpty())
+        informative += QLatin1Char(' ') + Localized("Your open Dropbox accounts are saved and closed first.");
     QKAlert alert;
     alert.setMessageText(Localized("Are you sure you want to unauthorize with Dropbox?"));
-    alert.setInformativeText(
-        Localized("By unauthorizing Dropbox, Fimbo will no longer be able to sync your accounts over Dropbox.")
-        + QLatin1Char(' ')
-        + Localized("The local copy of your Dropbox accounts is removed; they stay in your Dropbox."));
+    alert.setInformativeText(informative);
     alert.addCancelButton();
     QKAlert::setHasDestructiveAction(alert.addButton(Localized("Unauthorize")));
-    if (alert.runModal() == QKAlert::SecondButtonReturn)
-        QKDropboxSyncHelper::sharedHelper().unlink();
+    if (alert.runModal() != QKAlert::SecondButtonReturn || !closeDropboxAccounts())
+        return;
+    // The accounts' last saves go up before the mirror goes.
+    m_unlinkingDropbox = true;
+    QKCommandRouter::shared().scheduleValidation();
+    QKDropboxSyncHelper::sharedHelper().whenTransfersFinished([self = QPointer<QKAppDelegate>(this)] {
+        if (!self)
+            return;
+        self->m_unlinkingDropbox = false;
+        QKCommandRouter::shared().scheduleValidation();
+        QKDropboxSyncHelper &helper = QKDropboxSyncHelper::sharedHelper();
+        if (!helper.hasAuthorizedClient())
+            return;
+        if (!helper.pendingUploads().isEmpty()) {
+            QKAlert pending;
+            pending.setMessageText(Localized("Some changes have not reached Dropbox yet."));
+            pending.setInformativeText(Localized("If you unauthorize now, they are lost with the local copy."));
+            pending.addCancelButton();
+            QKAlert::setHasDestructiveAction(pending.addButton(Localized("Unauthorize")));
+            if (pending.runModal() != QKAlert::SecondButtonReturn)
+                return;
+        }
+        helper.unlink();
+    });
+}
+
+QList<QKAccountDocument *> QKAppDelegate::openDropboxAccounts() const
+{
+    QList<QKAccountDocument *> accounts;
+    const QKApplicationSyncManager *engine = QKDropboxSyncHelper::sharedHelper().syncManager();
+    if (!engine)
+        return accounts;
+    for (QKDocument *document : QKDocumentController::shared()->documents()) {
+        auto *account = qobject_cast<QKAccountDocument *>(document);
+        if (account && account->isOpened() && engine->containsURL(account->fileURL()))
+            accounts.append(account);
+    }
+    return accounts;
+}
+
+bool QKAppDelegate::closeDropboxAccounts()
+{
+    for (QKAccountDocument *account : openDropboxAccounts()) {
+        // Saved before its window closes, so that a failure keeps the account open and says why.
+        if (!account->isLocked()) {
+            QKError error;
+            if (!account->commitEditing())
+                error = QKError(QKAccountDocument::ErrorDomain, 0, Localized("Some changes could not be saved."));
+            else if (account->hasUnsavedChanges())
+                error = account->save();
+            if (error) {
+                const QString name = account->accountPromise() ? account->accountPromise()->name() : QString();
+                QKAlert alert;
+                alert.setMessageText(Localized("Dropbox was not unauthorized."));
+                alert.setInformativeText(
+                    Localized("Account '%@' could not be saved: %@", name, error.localizedDescription()));
+                alert.addOKButton();
+                alert.runModal();
+                return false;
+            }
+        }
+        account->performClose();
+    }
+    return true;
 }
 
 void QKAppDelegate::unauthorizeDropbox(QObject *sender)
@@ -464,7 +532,7 @@ bool QKAppDelegate::validateMenuItem(QAction *item)
 {
     const QByteArray action = QKCommandRouter::actionOf(item);
     if (action == "deauthorizeDropbox:" || action == "unauthorizeDropbox:")
-        return QKDropboxSyncHelper::sharedHelper().hasAuthorizedClient();
+        return QKDropboxSyncHelper::sharedHelper().hasAuthorizedClient() && !m_unlinkingDropbox;
     return true;
 }
 

@@ -97,6 +97,11 @@ private:
     void runReleaseInformation();
     void finishTerminationRequest();
     void handlePendingLaunchRequests();
+    // The documents of accounts in the Dropbox mirror.
+    QList<QKAccountDocument *> openDropboxAccounts() const;
+    // Saves and closes every open account in the Dropbox mirror; false (told why) when one
+    // could not be saved and stays open.
+    bool closeDropboxAccounts();
 
     Options m_options;
     QPointer<QKDocumentManager> m_manager;
@@ -107,5 +112,7 @@ private:
     std::unique_ptr<QKIntegrationCenter> m_integrationCenter;
     QQueue<QStringList> m_pendingLaunchRequests;
     bool m_handlingLaunchRequest = false;
+    // Unauthorised, waiting for the closed accounts' uploads before the mirror goes.
+    bool m_unlinkingDropbox = false;
     QTimer m_pendingLaunchRequestTimer;
 };

@@ -1,5 +1,7 @@
 #include "app/QKDropboxSyncHelper.h"
 
+#include "FimboCore/documents/QKDocument.h"
+#include "FimboCore/documents/QKDocumentController.h"
 #include "FimboCore/documents/QKDocumentManager.h"
 #include "FimboCore/documents/QKSharedDropboxSyncManager.h"
 #include "FimboCore/dropbox/QKDropboxAuthenticator.h"
@@ -12,8 +14,10 @@
 #include "sync/QKDropboxAuthenticationUIHelper.h"
 #include "sync/QKDropboxSyncManager.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 namespace {
 
@@ -111,8 +115,8 @@ QKApplicationSyncManager *QKDropboxSyncHelper::syncManager() const
 QKApplicationSyncManager *QKDropboxSyncHelper::getOrCreateDropboxSyncManager()
 {
     if (!m_manager && hasAuthorizedClient())
-        m_manager
-            = std::make_unique<QKDropboxSyncManager>(EngineName, m_client.get(), QKDocumentManager::sharedManager());
+        m_manager = std::make_unique<QKDropboxSyncManager>(
+            EngineName, m_client.get(), m_delegate ? m_delegate : QKDocumentManager::sharedManager());
     return m_manager.get();
 }
 
@@ -145,6 +149,41 @@ bool QKDropboxSyncHelper::tokensKeptInMemoryOnly() const
     return m_tokenStore->keptInMemoryOnly();
 }
 
+void QKDropboxSyncHelper::whenTransfersFinished(std::function<void()> done)
+{
+    // A turn later: a document closed just before finishes closing first.
+    auto deliver = [done = std::move(done)] { QTimer::singleShot(0, qApp, done); };
+    if (!m_manager || !m_manager->hasTransfersInFlight()) {
+        deliver();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    auto finished = [this, connection, deliver]() {
+        if (!*connection || (m_manager && m_manager->hasTransfersInFlight()))
+            return;
+        QObject::disconnect(*connection);
+        *connection = {};
+        deliver();
+    };
+    *connection
+        = connect(m_manager.get(), &QKDropboxSyncManager::transfersFinished, this, finished, Qt::QueuedConnection);
+    // The last transfer may have ended before the connection was made.
+    QTimer::singleShot(0, this, finished);
+    // The engine may go (an unlink elsewhere) before its transfers end.
+    connect(m_manager.get(), &QObject::destroyed, this, [connection, deliver] {
+        if (!*connection)
+            return;
+        QObject::disconnect(*connection);
+        *connection = {};
+        deliver();
+    });
+}
+
+QList<QUrl> QKDropboxSyncHelper::pendingUploads() const
+{
+    return m_manager ? m_manager->failedFileUploads() : QList<QUrl>();
+}
+
 void QKDropboxSyncHelper::unlink()
 {
     if (m_client) {
@@ -160,15 +199,41 @@ void QKDropboxSyncHelper::unlink()
     m_tokenStore->clear();
     if (!m_testStore)
         QKPreferences::shared().setValue(false, QKSettings::DropboxLinked.name());
+    // The user chose to unlink, told what is lost: the mirror goes whatever it holds.
+    m_discardingMirror = true;
     noticeDropboxAuthenticationChange();
+    m_discardingMirror = false;
+}
+
+bool QKDropboxSyncHelper::mirrorHoldsUnsentWork() const
+{
+    if (!m_manager->failedFileUploads().isEmpty())
+        return true;
+    for (QKDocument *document : QKDocumentController::shared()->documents()) {
+        if (document->isOpened() && m_manager->containsURL(document->fileURL()))
+            return true;
+    }
+    return false;
 }
 
 void QKDropboxSyncHelper::noticeDropboxAuthenticationChange()
 {
     if (!hasAuthorizedClient()) {
+        if (m_manager && !m_discardingMirror && mirrorHoldsUnsentWork()) {
+            // Access ended without the user asking (revoked on the website): changes that
+            // never went up, and accounts still open there, stay with the mirror and its
+            // queue for the next authorisation.
+            QK_LOG(QStringLiteral("Dropbox access ended; the mirror is kept: it holds changes not uploaded yet"));
+            m_manager.reset();
+            m_client.reset();
+        }
         if (m_manager) {
             const QString root = m_manager->syncRootFolderURL().toLocalFile();
             const QString setup = m_manager->setupFilePath();
+            // The mirror's accounts leave the chooser now, not at the next start.
+            const QList<QUrl> accounts = m_manager->knownDocumentURLs();
+            if (QKApplicationSyncManagerDelegate *delegate = m_manager->delegate(); delegate && !accounts.isEmpty())
+                delegate->applicationSyncManagerDidLoseDocuments(m_manager.get(), accounts);
             m_manager.reset();
             m_client.reset();
             if (!root.isEmpty())
@@ -180,8 +245,9 @@ void QKDropboxSyncHelper::noticeDropboxAuthenticationChange()
     getOrCreateDropboxSyncManager();
 }
 
-void QKDropboxSyncHelper::resetForTesting(QKSecretStore *store)
+void QKDropboxSyncHelper::resetForTesting(QKSecretStore *store, QKApplicationSyncManagerDelegate *delegate)
 {
+    m_delegate = delegate;
     m_manager.reset();
     m_client.reset();
     m_authenticator.reset();

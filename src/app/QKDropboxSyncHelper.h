@@ -2,6 +2,7 @@
 
 #include "FimboCore/dropbox/QKDropboxClient.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <memory>
 
 class QKApplicationSyncManager;
+class QKApplicationSyncManagerDelegate;
 class QKDropboxAuthenticator;
 class QKDropboxSyncManager;
 class QKDropboxTokenStore;
@@ -49,23 +51,34 @@ public:
     // Whether the tokens live in memory only (no Secret Service answered).
     bool tokensKeptInMemoryOnly() const;
 
+    // Calls `done` on the main thread, a turn later at the earliest, once the engine has no
+    // download or upload in flight.
+    void whenTransfersFinished(std::function<void()> done);
+    // The local files whose upload failed and waits for the next pass.
+    QList<QUrl> pendingUploads() const;
+
     // Unlinks: the token is revoked, forgotten, and the mirror with its setup file removed,
-    // so a new authorisation downloads everything again.
+    // so a new authorisation downloads everything again; the mirror's accounts are reported
+    // lost to the engine's delegate.
     void unlink();
 
     // After the authorisation was withdrawn or changed: drops the engine (its local mirror goes
     // with it) without an authorised client, and creates one when a client is authorised.
+    // Access that ended by itself (revoked on the website) keeps a mirror that holds failed
+    // uploads or open accounts.
     void noticeDropboxAuthenticationChange();
 
-    // Tests: the secret store the tokens go to (not owned; none gives the Secret Service back),
-    // which also forgets the current client and engine.
-    void resetForTesting(QKSecretStore *store);
+    // Tests: the secret store the tokens go to (not owned; none gives the Secret Service back)
+    // and the engine's delegate (none gives the shared document manager back), which also
+    // forgets the current client and engine.
+    void resetForTesting(QKSecretStore *store, QKApplicationSyncManagerDelegate *delegate = nullptr);
 
 private:
     QKDropboxSyncHelper();
     ~QKDropboxSyncHelper() override;
     void setUpClient();
     void storeTokens(const QKDropboxClient::Tokens &tokens);
+    bool mirrorHoldsUnsentWork() const;
 
     std::unique_ptr<QKSecretStore> m_service;
     std::unique_ptr<QKDropboxTokenStore> m_tokenStore;
@@ -74,4 +87,6 @@ private:
     std::unique_ptr<QKDropboxClient> m_retiringClient; // unlinked, kept until its revoke went out
     std::unique_ptr<QKDropboxSyncManager> m_manager;
     bool m_testStore = false;
+    QKApplicationSyncManagerDelegate *m_delegate = nullptr;
+    bool m_discardingMirror = false;
 };

@@ -16,6 +16,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 const QString ModificationDatesKey = QStringLiteral("QKDropboxSetupModificationDates");
@@ -347,10 +349,6 @@ void QKDropboxSyncManager::downloadFile(const QString &path)
     // The local copy stays until the whole new one replaces it.
     m_client->download(path, local.toLocalFile(),
         guarded([this, path, local](std::optional<QKDropboxClient::Metadata> metadata, QKError error) {
-            {
-                QMutexLocker locker(&m_mutex);
-                m_transfers.remove(path);
-            }
             if (!metadata) {
                 QK_LOG(QStringLiteral("Failed to download file at path ") + path + QStringLiteral(" due to error ")
                     + describe(error));
@@ -362,6 +360,7 @@ void QKDropboxSyncManager::downloadFile(const QString &path)
                 save();
                 noteDidDownloadFile(local);
             }
+            endTransfer(path);
             decrement();
         }));
 }
@@ -380,8 +379,11 @@ void QKDropboxSyncManager::uploadFile(const QUrl &url)
     {
         QMutexLocker locker(&m_mutex);
         if (m_transfers.contains(path)) {
+            // The newer copy goes up when the running transfer ends, and by the next pass
+            // should the program end first.
+            m_uploadAgain.insert(path, url);
             if (!m_failedFileUploads.contains(url))
-                m_failedFileUploads.append(url); // sent again by the next pass
+                m_failedFileUploads.append(url);
             return;
         }
         m_transfers.insert(path);
@@ -392,7 +394,6 @@ void QKDropboxSyncManager::uploadFile(const QUrl &url)
             bool dequeued = false;
             {
                 QMutexLocker locker(&m_mutex);
-                m_transfers.remove(path);
                 if (metadata) {
                     m_modificationDates.insert(path, metadata->serverModified);
                     dequeued = m_failedFileUploads.removeAll(url) > 0;
@@ -405,13 +406,38 @@ void QKDropboxSyncManager::uploadFile(const QUrl &url)
                 save();
                 if (dequeued)
                     save();
-                return;
+            } else {
+                QK_LOG(QStringLiteral("Failed to upload file at path ") + path + QStringLiteral(" - queued reupload. ")
+                    + describe(error));
+                if (queued)
+                    save();
             }
-            QK_LOG(QStringLiteral("Failed to upload file at path ") + path + QStringLiteral(" - queued reupload. ")
-                + describe(error));
-            if (queued)
-                save();
+            // Last, so that whoever waits for the transfers finds the outcome saved.
+            endTransfer(path);
         }));
+}
+
+bool QKDropboxSyncManager::hasTransfersInFlight() const
+{
+    QMutexLocker locker(&m_mutex);
+    return !m_transfers.isEmpty();
+}
+
+void QKDropboxSyncManager::endTransfer(const QString &path)
+{
+    std::optional<QUrl> again;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_transfers.remove(path);
+        if (m_uploadAgain.contains(path))
+            again = m_uploadAgain.take(path);
+        else if (!m_transfers.isEmpty())
+            return;
+    }
+    if (again)
+        uploadFile(*again);
+    if (!hasTransfersInFlight())
+        emit transfersFinished();
 }
 
 void QKDropboxSyncManager::createFolder(const QUrl &url)

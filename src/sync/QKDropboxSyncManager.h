@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -61,9 +62,14 @@ public:
     // Runs a timer tick now.
     void syncNow() { syncFilesTimerHandler(); }
 
+    // A download or upload has not answered yet.
+    bool hasTransfersInFlight() const;
+
 signals:
     // A pass ended: every listing and download it caused has completed.
     void syncPassFinished();
+    // The last download or upload in flight answered (on the client's thread).
+    void transfersFinished();
 
 private:
     void createFolder(const QUrl &url);
@@ -81,6 +87,7 @@ private:
     void readSetup();
     static bool isAcceptableName(const QString &name);
     void pause() const;
+    void endTransfer(const QString &path);
 
     QKDropboxClient *m_client;
     Options m_options;
@@ -93,6 +100,7 @@ private:
     QHash<QString, QDateTime> m_modificationDates;
     QList<QUrl> m_failedFileUploads;
     QSet<QString> m_transfers; // remote paths being downloaded or uploaded
+    QHash<QString, QUrl> m_uploadAgain; // changed while their transfer ran
     QMutex m_saveMutex;
 
     // Completions hold it for reading while they use the engine; the destructor takes it for

@@ -1,6 +1,7 @@
 #include "DropboxTestServer.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutexLocker>
@@ -36,6 +37,7 @@ bool validPath(const QString &path)
 
 DropboxTestServer::DropboxTestServer()
 {
+    m_clock.start();
     m_http.setFallback([this](const Request &request) { return handle(request); });
 }
 
@@ -136,6 +138,7 @@ void DropboxTestServer::clearRoutes()
 {
     QMutexLocker locker(&m_mutex);
     m_routes.clear();
+    m_log.clear();
 }
 
 Response DropboxTestServer::refuse(const QString &problem)
@@ -280,169 +283,254 @@ Response DropboxTestServer::handle(const Request &request)
     else if (route.startsWith(QLatin1Char('/')))
         route = route.mid(1);
     m_routes.append(route);
+    m_log.append({route, m_clock.elapsed(), 0});
+    const qsizetype entry = m_log.size() - 1;
     if (m_override) {
         auto handler = m_override;
         locker.unlock();
-        if (auto answer = handler(request))
+        if (auto answer = handler(request)) {
+            locker.relock();
+            m_log[entry].status = answer->status;
+            m_log[entry].answeredMs = m_clock.elapsed();
             return *answer;
+        }
         locker.relock();
+    }
+    const Response response = answer(route, request);
+    m_log[entry].status = response.status;
+    m_log[entry].answeredMs = m_clock.elapsed();
+    return response;
+}
+
+Response DropboxTestServer::answer(const QString &route, const Request &request)
+{
+    if (m_rateLimitedRequests != 0) {
+        if (m_rateLimitedRequests > 0)
+            --m_rateLimitedRequests;
+        return rateLimited();
     }
     if (request.method != "POST")
         return refuse(QStringLiteral("%1 with method %2").arg(route, QString::fromLatin1(request.method)));
-
-    if (route == QLatin1String("oauth2/token")) {
-        if (request.header("Content-Type") != "application/x-www-form-urlencoded")
-            return refuse(QStringLiteral("token call not form-encoded"));
-        if (request.headers.contains("authorization"))
-            return refuse(QStringLiteral("token call with an authorisation header"));
-        const QUrlQuery form(QString::fromUtf8(request.body));
-        auto grantError = [](const QString &description) {
-            return Response::json(compact({{QStringLiteral("error"), QStringLiteral("invalid_grant")},
-                                      {QStringLiteral("error_description"), description}}),
-                400);
-        };
-        const QString grant = form.queryItemValue(QStringLiteral("grant_type"));
-        if (form.hasQueryItem(QStringLiteral("client_secret")))
-            return refuse(QStringLiteral("a client secret was sent"));
-        if (form.queryItemValue(QStringLiteral("client_id")).isEmpty())
-            return refuse(QStringLiteral("no client_id"));
-        if (grant == QLatin1String("refresh_token")) {
-            if (m_refreshRevoked || form.queryItemValue(QStringLiteral("refresh_token")) != m_refreshToken)
-                return grantError(QStringLiteral("refresh token is invalid or revoked"));
-        } else if (grant == QLatin1String("authorization_code")) {
-            const QByteArray verifier = form.queryItemValue(QStringLiteral("code_verifier")).toLatin1();
-            const QString challenge
-                = QString::fromLatin1(QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
-                                          .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-            if (m_code.isEmpty() || form.queryItemValue(QStringLiteral("code")) != m_code || challenge != m_challenge
-                || form.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded) != m_redirectURI)
-                return grantError(QStringLiteral("code doesn't exist or has expired"));
-            m_code.clear();
-            m_refreshToken = QStringLiteral("refresh-%1").arg(++m_tokenSerial);
-        } else {
-            return refuse(QStringLiteral("grant_type ") + grant);
-        }
-        m_accessToken = QStringLiteral("access-%1").arg(++m_tokenSerial);
-        m_expired = false;
-        QJsonObject answer {{QStringLiteral("access_token"), m_accessToken}, {QStringLiteral("expires_in"), 14400},
-            {QStringLiteral("token_type"), QStringLiteral("bearer")},
-            {QStringLiteral("account_id"), QStringLiteral("dbid:test")},
-            {QStringLiteral("uid"), QStringLiteral("12345")}};
-        if (grant == QLatin1String("authorization_code"))
-            answer.insert(QStringLiteral("refresh_token"), m_refreshToken);
-        return Response::json(compact(answer));
-    }
-
+    if (route == QLatin1String("oauth2/token"))
+        return token(request);
     if (const auto refused = checkAuthorization(request))
         return *refused;
 
+    using Route = Response (DropboxTestServer::*)(const Request &);
+    static const QHash<QString, Route> routes {
+        {QStringLiteral("auth/token/revoke"), &DropboxTestServer::revoke},
+        {QStringLiteral("files/list_folder"), &DropboxTestServer::listFolder},
+        {QStringLiteral("files/list_folder/continue"), &DropboxTestServer::listFolderContinue},
+        {QStringLiteral("files/download"), &DropboxTestServer::download},
+        {QStringLiteral("files/upload"), &DropboxTestServer::upload},
+        {QStringLiteral("files/upload_session/start"), &DropboxTestServer::startSession},
+        {QStringLiteral("files/upload_session/append_v2"), &DropboxTestServer::continueSession},
+        {QStringLiteral("files/upload_session/finish"), &DropboxTestServer::continueSession},
+        {QStringLiteral("files/create_folder_v2"), &DropboxTestServer::createFolder},
+    };
+    const auto found = routes.constFind(route);
+    if (found == routes.constEnd())
+        return refuse(QStringLiteral("unknown route ") + route);
+    return (this->*found.value())(request);
+}
+
+Response DropboxTestServer::rateLimited() const
+{
+    const QJsonObject error {{QStringLiteral("reason"), QJsonObject {{QStringLiteral(".tag"), "too_many_requests"}}},
+        {QStringLiteral("retry_after"), m_retryAfterSeconds}};
+    return Response::json(compact({{QStringLiteral("error_summary"), QStringLiteral("too_many_requests/..")},
+                              {QStringLiteral("error"), error}}),
+        m_rateLimitStatus)
+        .withHeader("Retry-After", QByteArray::number(m_retryAfterSeconds));
+}
+
+Response DropboxTestServer::token(const Request &request)
+{
+    if (request.header("Content-Type") != "application/x-www-form-urlencoded")
+        return refuse(QStringLiteral("token call not form-encoded"));
+    if (request.headers.contains("authorization"))
+        return refuse(QStringLiteral("token call with an authorisation header"));
+    const QUrlQuery form(QString::fromUtf8(request.body));
+    auto grantError = [](const QString &description) {
+        return Response::json(compact({{QStringLiteral("error"), QStringLiteral("invalid_grant")},
+                                  {QStringLiteral("error_description"), description}}),
+            400);
+    };
+    const QString grant = form.queryItemValue(QStringLiteral("grant_type"));
+    if (form.hasQueryItem(QStringLiteral("client_secret")))
+        return refuse(QStringLiteral("a client secret was sent"));
+    if (form.queryItemValue(QStringLiteral("client_id")).isEmpty())
+        return refuse(QStringLiteral("no client_id"));
+    if (grant == QLatin1String("refresh_token")) {
+        if (m_refreshRevoked || form.queryItemValue(QStringLiteral("refresh_token")) != m_refreshToken)
+            return grantError(QStringLiteral("refresh token is invalid or revoked"));
+    } else if (grant == QLatin1String("authorization_code")) {
+        const QByteArray verifier = form.queryItemValue(QStringLiteral("code_verifier")).toLatin1();
+        const QString challenge
+            = QString::fromLatin1(QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
+                                      .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        if (m_code.isEmpty() || form.queryItemValue(QStringLiteral("code")) != m_code || challenge != m_challenge
+            || form.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded) != m_redirectURI)
+            return grantError(QStringLiteral("code doesn't exist or has expired"));
+        m_code.clear();
+        m_refreshToken = QStringLiteral("refresh-%1").arg(++m_tokenSerial);
+    } else {
+        return refuse(QStringLiteral("grant_type ") + grant);
+    }
+    m_accessToken = QStringLiteral("access-%1").arg(++m_tokenSerial);
+    m_expired = false;
+    QJsonObject answer {{QStringLiteral("access_token"), m_accessToken}, {QStringLiteral("expires_in"), 14400},
+        {QStringLiteral("token_type"), QStringLiteral("bearer")},
+        {QStringLiteral("account_id"), QStringLiteral("dbid:test")}, {QStringLiteral("uid"), QStringLiteral("12345")}};
+    if (grant == QLatin1String("authorization_code"))
+        answer.insert(QStringLiteral("refresh_token"), m_refreshToken);
+    return Response::json(compact(answer));
+}
+
+Response DropboxTestServer::revoke(const Request &request)
+{
+    if (request.body != "null" && !request.body.isEmpty())
+        return refuse(QStringLiteral("revoke with an argument"));
+    m_accessToken.clear();
+    m_refreshToken.clear();
+    return Response::json("null");
+}
+
+Response DropboxTestServer::listFolder(const Request &request)
+{
     QString problem;
-    if (route == QLatin1String("auth/token/revoke")) {
-        if (request.body != "null" && !request.body.isEmpty())
-            return refuse(QStringLiteral("revoke with an argument"));
-        m_accessToken.clear();
-        m_refreshToken.clear();
+    const auto arg = argument(request,
+        {QStringLiteral("path"), QStringLiteral("recursive"), QStringLiteral("include_deleted"),
+            QStringLiteral("limit")},
+        false, &problem);
+    if (!arg)
+        return refuse(problem);
+    const QString path = arg->value(QStringLiteral("path")).toString();
+    if (!arg->value(QStringLiteral("path")).isString() || !validPath(path))
+        return refuse(QStringLiteral("list_folder path ") + path);
+    return listing(path, 0);
+}
+
+Response DropboxTestServer::listFolderContinue(const Request &request)
+{
+    QString problem;
+    const auto arg = argument(request, {QStringLiteral("cursor")}, false, &problem);
+    if (!arg)
+        return refuse(problem);
+    const auto cursor
+        = QJsonDocument::fromJson(QByteArray::fromBase64(arg->value(QStringLiteral("cursor")).toString().toLatin1()));
+    if (!cursor.isObject())
+        return pathError(409, QStringLiteral("reset/"), QStringLiteral("reset"), QStringLiteral("reset"));
+    return listing(cursor[QStringLiteral("folder")].toString(), cursor[QStringLiteral("from")].toInt());
+}
+
+Response DropboxTestServer::download(const Request &request)
+{
+    QString problem;
+    const auto arg = argument(request, {QStringLiteral("path"), QStringLiteral("rev")}, true, &problem);
+    if (!arg)
+        return refuse(problem);
+    if (!request.body.isEmpty())
+        return refuse(QStringLiteral("download with a body"));
+    const QString path = arg->value(QStringLiteral("path")).toString();
+    const auto found = m_files.constFind(path);
+    if (found == m_files.constEnd())
+        return pathError(409, QStringLiteral("path/not_found/.."), QStringLiteral("path"), QStringLiteral("not_found"));
+    Response response;
+    response.status = 200;
+    response.body = found->content;
+    response.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/octet-stream")));
+    response.headers.append(qMakePair(QByteArray("Dropbox-API-Result"), compact(fileMetadata(path, *found))));
+    return response;
+}
+
+namespace {
+
+const QStringList CommitFields {QStringLiteral("path"), QStringLiteral("mode"), QStringLiteral("autorename"),
+    QStringLiteral("client_modified"), QStringLiteral("mute"), QStringLiteral("strict_conflict"),
+    QStringLiteral("content_hash")};
+
+} // namespace
+
+Response DropboxTestServer::upload(const Request &request)
+{
+    QString problem;
+    const auto arg = argument(request, CommitFields, true, &problem);
+    if (!arg)
+        return refuse(problem);
+    if (request.body.size() > 150 * 1024 * 1024)
+        return pathError(413, QStringLiteral("payload_too_large/"), QStringLiteral("payload_too_large"), {});
+    return commitUpload(*arg, request.body);
+}
+
+Response DropboxTestServer::startSession(const Request &request)
+{
+    QString problem;
+    const auto arg = argument(request, {QStringLiteral("close"), QStringLiteral("session_type")}, true, &problem);
+    if (!arg)
+        return refuse(problem);
+    const QString id = QStringLiteral("session-%1").arg(++m_tokenSerial);
+    m_sessions.insert(id, request.body);
+    return Response::json(compact({{QStringLiteral("session_id"), id}}));
+}
+
+// append_v2 and finish: the chunk at the cursor's offset; finish commits the whole file.
+Response DropboxTestServer::continueSession(const Request &request)
+{
+    const bool finish = request.path.endsWith("finish");
+    QString problem;
+    const auto arg = argument(request,
+        finish ? QStringList {QStringLiteral("cursor"), QStringLiteral("commit")}
+               : QStringList {QStringLiteral("cursor"), QStringLiteral("close")},
+        true, &problem);
+    if (!arg)
+        return refuse(problem);
+    const QJsonObject cursor = arg->value(QStringLiteral("cursor")).toObject();
+    const QString id = cursor.value(QStringLiteral("session_id")).toString();
+    if (!m_sessions.contains(id))
+        return pathError(409, QStringLiteral("lookup_failed/not_found/"), QStringLiteral("lookup_failed"),
+            QStringLiteral("not_found"));
+    QByteArray &data = m_sessions[id];
+    if (cursor.value(QStringLiteral("offset")).toInteger() != data.size())
+        return pathError(409, QStringLiteral("lookup_failed/incorrect_offset/"), QStringLiteral("lookup_failed"),
+            QStringLiteral("incorrect_offset"));
+    data.append(request.body);
+    if (!finish)
         return Response::json("null");
-    }
-    if (route == QLatin1String("files/list_folder")) {
-        const auto arg = argument(request,
-            {QStringLiteral("path"), QStringLiteral("recursive"), QStringLiteral("include_deleted"),
-                QStringLiteral("limit")},
-            false, &problem);
-        if (!arg)
-            return refuse(problem);
-        const QString path = arg->value(QStringLiteral("path")).toString();
-        if (!arg->value(QStringLiteral("path")).isString() || !validPath(path))
-            return refuse(QStringLiteral("list_folder path ") + path);
-        return listing(path, 0);
-    }
-    if (route == QLatin1String("files/list_folder/continue")) {
-        const auto arg = argument(request, {QStringLiteral("cursor")}, false, &problem);
-        if (!arg)
-            return refuse(problem);
-        const auto cursor = QJsonDocument::fromJson(
-            QByteArray::fromBase64(arg->value(QStringLiteral("cursor")).toString().toLatin1()));
-        if (!cursor.isObject())
-            return pathError(409, QStringLiteral("reset/"), QStringLiteral("reset"), QStringLiteral("reset"));
-        return listing(cursor[QStringLiteral("folder")].toString(), cursor[QStringLiteral("from")].toInt());
-    }
-    if (route == QLatin1String("files/download")) {
-        const auto arg = argument(request, {QStringLiteral("path"), QStringLiteral("rev")}, true, &problem);
-        if (!arg)
-            return refuse(problem);
-        if (!request.body.isEmpty())
-            return refuse(QStringLiteral("download with a body"));
-        const QString path = arg->value(QStringLiteral("path")).toString();
-        const auto found = m_files.constFind(path);
-        if (found == m_files.constEnd())
-            return pathError(
-                409, QStringLiteral("path/not_found/.."), QStringLiteral("path"), QStringLiteral("not_found"));
-        Response response;
-        response.status = 200;
-        response.body = found->content;
-        response.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/octet-stream")));
-        response.headers.append(qMakePair(QByteArray("Dropbox-API-Result"), compact(fileMetadata(path, *found))));
-        return response;
-    }
-    const QStringList commitFields {QStringLiteral("path"), QStringLiteral("mode"), QStringLiteral("autorename"),
-        QStringLiteral("client_modified"), QStringLiteral("mute"), QStringLiteral("strict_conflict"),
-        QStringLiteral("content_hash")};
-    if (route == QLatin1String("files/upload")) {
-        const auto arg = argument(request, commitFields, true, &problem);
-        if (!arg)
-            return refuse(problem);
-        if (request.body.size() > 150 * 1024 * 1024)
-            return pathError(413, QStringLiteral("payload_too_large/"), QStringLiteral("payload_too_large"), {});
-        return commitUpload(*arg, request.body);
-    }
-    if (route == QLatin1String("files/upload_session/start")) {
-        const auto arg = argument(request, {QStringLiteral("close"), QStringLiteral("session_type")}, true, &problem);
-        if (!arg)
-            return refuse(problem);
-        const QString id = QStringLiteral("session-%1").arg(++m_tokenSerial);
-        m_sessions.insert(id, request.body);
-        return Response::json(compact({{QStringLiteral("session_id"), id}}));
-    }
-    if (route == QLatin1String("files/upload_session/append_v2")
-        || route == QLatin1String("files/upload_session/finish")) {
-        const bool finish = route.endsWith(QLatin1String("finish"));
-        const auto arg = argument(request,
-            finish ? QStringList {QStringLiteral("cursor"), QStringLiteral("commit")}
-                   : QStringList {QStringLiteral("cursor"), QStringLiteral("close")},
-            true, &problem);
-        if (!arg)
-            return refuse(problem);
-        const QJsonObject cursor = arg->value(QStringLiteral("cursor")).toObject();
-        const QString id = cursor.value(QStringLiteral("session_id")).toString();
-        if (!m_sessions.contains(id))
-            return pathError(409, QStringLiteral("lookup_failed/not_found/"), QStringLiteral("lookup_failed"),
-                QStringLiteral("not_found"));
-        QByteArray &data = m_sessions[id];
-        if (cursor.value(QStringLiteral("offset")).toInteger() != data.size())
-            return pathError(409, QStringLiteral("lookup_failed/incorrect_offset/"), QStringLiteral("lookup_failed"),
-                QStringLiteral("incorrect_offset"));
-        data.append(request.body);
-        if (!finish)
-            return Response::json("null");
-        const QByteArray content = m_sessions.take(id);
-        return commitUpload(arg->value(QStringLiteral("commit")).toObject(), content);
-    }
-    if (route == QLatin1String("files/create_folder_v2")) {
-        const auto arg = argument(request, {QStringLiteral("path"), QStringLiteral("autorename")}, false, &problem);
-        if (!arg)
-            return refuse(problem);
-        const QString path = arg->value(QStringLiteral("path")).toString();
-        if (path.isEmpty() || !validPath(path))
-            return refuse(QStringLiteral("create_folder path ") + path);
-        if (m_folders.contains(path))
-            return pathError(
-                409, QStringLiteral("path/conflict/folder/"), QStringLiteral("path"), QStringLiteral("conflict"));
-        for (QString folder = path; !folder.isEmpty(); folder = parentOf(folder))
-            m_folders.insert(folder);
-        return Response::json(compact({{QStringLiteral("metadata"),
-            QJsonObject {{QStringLiteral("name"), path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)},
-                {QStringLiteral("path_lower"), path.toLower()}, {QStringLiteral("path_display"), path},
-                {QStringLiteral("id"), QStringLiteral("id:f") + QString::number(qHash(path))}}}}));
-    }
-    return refuse(QStringLiteral("unknown route ") + route);
+    const QByteArray content = m_sessions.take(id);
+    return commitUpload(arg->value(QStringLiteral("commit")).toObject(), content);
+}
+
+Response DropboxTestServer::createFolder(const Request &request)
+{
+    QString problem;
+    const auto arg = argument(request, {QStringLiteral("path"), QStringLiteral("autorename")}, false, &problem);
+    if (!arg)
+        return refuse(problem);
+    const QString path = arg->value(QStringLiteral("path")).toString();
+    if (path.isEmpty() || !validPath(path))
+        return refuse(QStringLiteral("create_folder path ") + path);
+    if (m_folders.contains(path))
+        return pathError(
+            409, QStringLiteral("path/conflict/folder/"), QStringLiteral("path"), QStringLiteral("conflict"));
+    for (QString folder = path; !folder.isEmpty(); folder = parentOf(folder))
+        m_folders.insert(folder);
+    return Response::json(compact({{QStringLiteral("metadata"),
+        QJsonObject {{QStringLiteral("name"), path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)},
+            {QStringLiteral("path_lower"), path.toLower()}, {QStringLiteral("path_display"), path},
+            {QStringLiteral("id"), QStringLiteral("id:f") + QString::number(qHash(path))}}}}));
+}
+
+void DropboxTestServer::answerRateLimited(int requests, int retryAfterSeconds, int status)
+{
+    QMutexLocker locker(&m_mutex);
+    m_rateLimitedRequests = requests;
+    m_retryAfterSeconds = retryAfterSeconds;
+    m_rateLimitStatus = status;
+}
+
+QList<DropboxTestServer::LoggedRequest> DropboxTestServer::log() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_log;
 }

@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QJsonObject>
+#include <QList>
 #include <QMap>
 #include <QMutex>
 #include <QSet>
@@ -56,6 +58,20 @@ public:
     // Before the shape check: a route may be answered by the test (faults, stalls).
     void setOverride(std::function<std::optional<LocalHttpServer::Response>(const LocalHttpServer::Request &)> handler);
 
+    // The next `requests` requests (-1: all until called again with 0) are answered with
+    // `status` (429, or 503) and Retry-After, in the shape of Dropbox's rate limit.
+    void answerRateLimited(int requests, int retryAfterSeconds, int status = 429);
+
+    struct LoggedRequest
+    {
+        QString route;
+        qint64 arrivedMs = 0; // on the server's clock, from its creation
+        int status = 0;
+        qint64 answeredMs = 0;
+    };
+    // Every request since the last clearRoutes(), in order of arrival.
+    QList<LoggedRequest> log() const;
+
     QStringList problems() const;
     // Routes in the order they were asked ("files/list_folder", "oauth2/token", …).
     QStringList routes() const;
@@ -63,6 +79,17 @@ public:
 
 private:
     LocalHttpServer::Response handle(const LocalHttpServer::Request &request);
+    LocalHttpServer::Response answer(const QString &route, const LocalHttpServer::Request &request);
+    LocalHttpServer::Response rateLimited() const;
+    LocalHttpServer::Response token(const LocalHttpServer::Request &request);
+    LocalHttpServer::Response revoke(const LocalHttpServer::Request &request);
+    LocalHttpServer::Response listFolder(const LocalHttpServer::Request &request);
+    LocalHttpServer::Response listFolderContinue(const LocalHttpServer::Request &request);
+    LocalHttpServer::Response download(const LocalHttpServer::Request &request);
+    LocalHttpServer::Response upload(const LocalHttpServer::Request &request);
+    LocalHttpServer::Response startSession(const LocalHttpServer::Request &request);
+    LocalHttpServer::Response continueSession(const LocalHttpServer::Request &request);
+    LocalHttpServer::Response createFolder(const LocalHttpServer::Request &request);
     LocalHttpServer::Response refuse(const QString &problem);
     LocalHttpServer::Response pathError(int status, const QString &summary, const QString &tag, const QString &inner);
     std::optional<LocalHttpServer::Response> checkAuthorization(const LocalHttpServer::Request &request);
@@ -89,4 +116,9 @@ private:
     std::function<std::optional<LocalHttpServer::Response>(const LocalHttpServer::Request &)> m_override;
     QStringList m_problems;
     QStringList m_routes;
+    QList<LoggedRequest> m_log;
+    QElapsedTimer m_clock;
+    int m_rateLimitedRequests = 0;
+    int m_retryAfterSeconds = 1;
+    int m_rateLimitStatus = 429;
 };

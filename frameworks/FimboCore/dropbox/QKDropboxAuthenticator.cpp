@@ -110,6 +110,14 @@ bool QKDropboxAuthenticator::handleRedirectURL(const QUrl &url, Completion compl
         completion(std::nullopt, insecure);
         return true;
     }
+    exchangeCode(tokenURL, code, verifier, std::move(completion));
+    return true;
+}
+
+// The authorisation code and the flow's verifier go to oauth2/token for the pair of tokens.
+void QKDropboxAuthenticator::exchangeCode(
+    const QUrl &tokenURL, const QString &code, const QString &verifier, Completion completion)
+{
     QUrlQuery form;
     form.addQueryItem(QStringLiteral("code"), QString::fromLatin1(QUrl::toPercentEncoding(code)));
     form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("authorization_code"));
@@ -125,29 +133,33 @@ bool QKDropboxAuthenticator::handleRedirectURL(const QUrl &url, Completion compl
     QNetworkReply *reply = m_manager->post(request, form.toString(QUrl::FullyEncoded).toLatin1());
     connect(reply, &QNetworkReply::finished, this, [reply, completion = std::move(completion)]() {
         reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-        if (status != 200) {
-            const QString reason = answer.value(QStringLiteral("error_description")).toString();
-            const QString shown = !reason.isEmpty() ? reason
-                : status                            ? QStringLiteral("HTTP %1").arg(status)
-                                                    : reply->errorString();
-            completion(std::nullopt,
-                authorizationError(Localized("Dropbox did not authorise Fimbo (%@).", shown),
-                    {{QStringLiteral("httpStatus"), status},
-                        {QStringLiteral("errorTag"), answer.value(QStringLiteral("error")).toString()}}));
-            return;
-        }
-        QKDropboxClient::Tokens tokens {answer.value(QStringLiteral("access_token")).toString(),
-            answer.value(QStringLiteral("refresh_token")).toString()};
-        if (tokens.accessToken.isEmpty() || tokens.refreshToken.isEmpty()) {
-            completion(std::nullopt,
-                authorizationError(
-                    Localized("Dropbox sent an answer that could not be read (%@).", QStringLiteral("oauth2/token"))));
-            return;
-        }
-        QK_LOG(QStringLiteral("Dropbox authorised"));
-        completion(tokens, {});
+        tokensFromReply(reply, completion);
     });
-    return true;
+}
+
+void QKDropboxAuthenticator::tokensFromReply(QNetworkReply *reply, const Completion &completion)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    if (status != 200) {
+        const QString reason = answer.value(QStringLiteral("error_description")).toString();
+        const QString shown = !reason.isEmpty() ? reason
+            : status                            ? QStringLiteral("HTTP %1").arg(status)
+                                                : reply->errorString();
+        completion(std::nullopt,
+            authorizationError(Localized("Dropbox did not authorise Fimbo (%@).", shown),
+                {{QStringLiteral("httpStatus"), status},
+                    {QStringLiteral("errorTag"), answer.value(QStringLiteral("error")).toString()}}));
+        return;
+    }
+    QKDropboxClient::Tokens tokens {answer.value(QStringLiteral("access_token")).toString(),
+        answer.value(QStringLiteral("refresh_token")).toString()};
+    if (tokens.accessToken.isEmpty() || tokens.refreshToken.isEmpty()) {
+        completion(std::nullopt,
+            authorizationError(
+                Localized("Dropbox sent an answer that could not be read (%@).", QStringLiteral("oauth2/token"))));
+        return;
+    }
+    QK_LOG(QStringLiteral("Dropbox authorised"));
+    completion(tokens, {});
 }

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 // OAuth 2 with PKCE for a desktop program, which keeps no app secret: begin() makes the
 // browser's authorisation URL with a fresh code verifier and state; the redirect that comes
@@ -41,6 +42,9 @@ public:
     static QString codeChallengeForVerifier(const QString &verifier);
 
 private:
+    void exchangeCode(const QUrl &tokenURL, const QString &code, const QString &verifier, Completion completion);
+    static void tokensFromReply(QNetworkReply *reply, const Completion &completion);
+
     QKDropboxClient::Configuration m_configuration;
     QNetworkAccessManager *m_manager = nullptr;
     QString m_verifier;

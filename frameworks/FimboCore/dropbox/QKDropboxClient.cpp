@@ -5,6 +5,7 @@
 #include "QKCore/QKPreferences.h"
 #include "QKCore/QKSettings.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -17,8 +18,10 @@
 #include <QNetworkRequest>
 #include <QSaveFile>
 #include <QThread>
+#include <QTimer>
 #include <QUrlQuery>
 
+#include <climits>
 #include <memory>
 
 const QString QKDropboxClient::ErrorDomain = QStringLiteral("QKDropboxErrorDomain");
@@ -55,6 +58,17 @@ std::optional<QJsonObject> parseObject(const QByteArray &bytes)
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     return document.object();
+}
+
+// Retry-After as seconds or as an HTTP date; 0 when absent or past.
+int retryAfterSeconds(const QByteArray &header)
+{
+    bool isNumber = false;
+    const int seconds = header.trimmed().toInt(&isNumber);
+    if (isNumber)
+        return qMax(0, seconds);
+    const QDateTime date = QDateTime::fromString(QString::fromLatin1(header).trimmed(), Qt::RFC2822Date);
+    return date.isValid() ? int(qBound(qint64(0), QDateTime::currentDateTimeUtc().secsTo(date), qint64(INT_MAX))) : 0;
 }
 
 QKError malformedAnswer(const QString &route)
@@ -164,17 +178,83 @@ public:
         : m_client(client)
     { }
 
+    // Sends the call, or holds it while the server's announced back-off lasts.
     void send(Call call, bool afterRefresh = false);
 
 private:
+    // A download's body as it streams into a save file beside its destination.
+    struct Download
+    {
+        std::unique_ptr<QSaveFile> output;
+        bool failed = false;
+        qint64 received = 0;
+    };
+
+    void dispatch(Call call, bool afterRefresh);
+    QNetworkRequest makeRequest(const Call &call, const Tokens &tokens) const;
+    QNetworkReply *post(const QNetworkRequest &request, const Call &call);
+    static void appendToDownload(QNetworkReply *reply, Download &download);
+    void finished(QNetworkReply *reply, Call call, bool afterRefresh, const std::shared_ptr<Download> &download);
+    static QKError finishDownload(QNetworkReply *reply, const Call &call, Download &download, QKError error);
     void refreshThen(Call call);
     QKError errorForReply(QNetworkReply *reply, const QByteArray &body, const QString &route) const;
+    void backOff(const QKError &error);
+    void sendHeldCalls();
 
     QKDropboxClient *m_client;
     QNetworkAccessManager *m_manager = nullptr;
+    // One back-off for every request: after a 429 (or a 503 with Retry-After) nothing goes
+    // out before the announced time, so a pass cannot hammer a server that asked for rest.
+    QDeadlineTimer m_backOffUntil {Qt::PreciseTimer};
+    QTimer *m_backOffTimer = nullptr;
+    QList<std::pair<Call, bool>> m_held;
 };
 
 void QKDropboxClient::Worker::send(Call call, bool afterRefresh)
+{
+    if (!m_backOffUntil.hasExpired()) {
+        m_held.append({std::move(call), afterRefresh});
+        return;
+    }
+    dispatch(std::move(call), afterRefresh);
+}
+
+void QKDropboxClient::Worker::backOff(const QKError &error)
+{
+    const int announced = error.userInfo().value(QStringLiteral("retryAfter")).toInt();
+    if (announced <= 0)
+        return;
+    const int cap = qMax(1, m_client->m_configuration.maxRetryAfterSeconds);
+    const qint64 waitMs = qint64(qMin(announced, cap)) * 1000;
+    if (!m_backOffUntil.hasExpired() && m_backOffUntil.remainingTime() >= waitMs)
+        return;
+    m_backOffUntil.setRemainingTime(waitMs, Qt::PreciseTimer);
+    QK_LOG(QStringLiteral("Dropbox asked to wait %1 s (%2); requests wait until then")
+               .arg(announced)
+               .arg(error.userInfo().value(QStringLiteral("route")).toString()));
+    if (!m_backOffTimer) {
+        m_backOffTimer = new QTimer(this);
+        m_backOffTimer->setSingleShot(true);
+        m_backOffTimer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(m_backOffTimer, &QTimer::timeout, this, [this] { sendHeldCalls(); });
+    }
+    m_backOffTimer->start(int(waitMs));
+}
+
+void QKDropboxClient::Worker::sendHeldCalls()
+{
+    if (!m_backOffUntil.hasExpired()) {
+        m_backOffTimer->start(int(qMax<qint64>(1, m_backOffUntil.remainingTime())));
+        return;
+    }
+    // In the order they were asked; one that meets a new back-off is held again.
+    QList<std::pair<Call, bool>> held;
+    held.swap(m_held);
+    for (auto &[call, afterRefresh] : held)
+        send(std::move(call), afterRefresh);
+}
+
+void QKDropboxClient::Worker::dispatch(Call call, bool afterRefresh)
 {
     if (!m_manager)
         m_manager = new QNetworkAccessManager(this);
@@ -192,6 +272,26 @@ void QKDropboxClient::Worker::send(Call call, bool afterRefresh)
         return;
     }
 
+    QNetworkReply *reply = post(makeRequest(call, tokens), call);
+    if (!reply) {
+        call.done({}, {}, makeError(LocalFileError, Localized("The file %@ could not be read.", call.bodyFile)));
+        return;
+    }
+    std::shared_ptr<Download> download;
+    if (!call.destination.isEmpty()) {
+        download = std::make_shared<Download>();
+        download->output = std::make_unique<QSaveFile>(call.destination);
+        QObject::connect(
+            reply, &QNetworkReply::readyRead, reply, [reply, download]() { appendToDownload(reply, *download); });
+    }
+    QObject::connect(
+        reply, &QNetworkReply::finished, this, [this, reply, call = std::move(call), afterRefresh, download]() mutable {
+            finished(reply, std::move(call), afterRefresh, download);
+        });
+}
+
+QNetworkRequest QKDropboxClient::Worker::makeRequest(const Call &call, const Tokens &tokens) const
+{
     QNetworkRequest request(call.url);
     request.setTransferTimeout(m_client->m_configuration.timeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -200,102 +300,91 @@ void QKDropboxClient::Worker::send(Call call, bool afterRefresh)
         request.setRawHeader("Authorization", "Bearer " + tokens.accessToken.toUtf8());
     if (!call.apiArg.isNull())
         request.setRawHeader("Dropbox-API-Arg", call.apiArg);
+    return request;
+}
 
-    QNetworkReply *reply = nullptr;
-    if (!call.bodyFile.isEmpty()) {
-        auto file = std::make_unique<QFile>(call.bodyFile);
-        if (!file->open(QIODevice::ReadOnly) || (call.bodyOffset > 0 && !file->seek(call.bodyOffset))) {
-            call.done({}, {}, makeError(LocalFileError, Localized("The file %@ could not be read.", call.bodyFile)));
-            return;
-        }
-        QByteArray bytes = file->read(call.bodyLength < 0 ? file->size() - call.bodyOffset : call.bodyLength);
-        reply = m_manager->post(request, bytes);
-    } else {
-        reply = m_manager->post(request, call.body);
+// None when the body's file cannot be read.
+QNetworkReply *QKDropboxClient::Worker::post(const QNetworkRequest &request, const Call &call)
+{
+    if (call.bodyFile.isEmpty())
+        return m_manager->post(request, call.body);
+    QFile file(call.bodyFile);
+    if (!file.open(QIODevice::ReadOnly) || (call.bodyOffset > 0 && !file.seek(call.bodyOffset)))
+        return nullptr;
+    return m_manager->post(request, file.read(call.bodyLength < 0 ? file.size() - call.bodyOffset : call.bodyLength));
+}
+
+void QKDropboxClient::Worker::appendToDownload(QNetworkReply *reply, Download &download)
+{
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200 || download.failed)
+        return;
+    if (!download.output->isOpen() && !download.output->open(QIODevice::WriteOnly)) {
+        download.failed = true;
+        reply->abort();
+        return;
     }
-
-    std::shared_ptr<QSaveFile> output;
-    auto outputFailed = std::make_shared<bool>(false);
-    auto received = std::make_shared<qint64>(0);
-    if (!call.destination.isEmpty()) {
-        output = std::make_shared<QSaveFile>(call.destination);
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, output, outputFailed, received]() {
-            if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200 || *outputFailed)
-                return;
-            if (!output->isOpen() && !output->open(QIODevice::WriteOnly)) {
-                *outputFailed = true;
-                reply->abort();
-                return;
-            }
-            const QByteArray chunk = reply->readAll();
-            *received += chunk.size();
-            if (output->write(chunk) != chunk.size()) {
-                *outputFailed = true;
-                reply->abort();
-            }
-        });
+    const QByteArray chunk = reply->readAll();
+    download.received += chunk.size();
+    if (download.output->write(chunk) != chunk.size()) {
+        download.failed = true;
+        reply->abort();
     }
+}
 
-    QObject::connect(reply, &QNetworkReply::finished, this,
-        [this, reply, call = std::move(call), afterRefresh, output, outputFailed, received]() mutable {
-            reply->deleteLater();
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (status == 401 && call.authenticated && !afterRefresh && !m_client->tokens().refreshToken.isEmpty()) {
-                if (output)
-                    output->cancelWriting();
-                QK_LOG(QStringLiteral("Dropbox access token refused for %1; refreshing it").arg(call.route));
-                refreshThen(std::move(call));
-                return;
-            }
-            if (output) {
-                if (*outputFailed) {
-                    output->cancelWriting();
-                    call.done({}, {},
-                        makeError(LocalFileError, Localized("The file %@ could not be written.", call.destination)));
-                    return;
-                }
-                if (status == 200 && reply->error() == QNetworkReply::NoError) {
-                    const QByteArray rest = reply->readAll();
-                    if (!rest.isEmpty()) {
-                        if (!output->isOpen() && !output->open(QIODevice::WriteOnly)) {
-                            call.done({}, {},
-                                makeError(
-                                    LocalFileError, Localized("The file %@ could not be written.", call.destination)));
-                            return;
-                        }
-                        *received += rest.size();
-                        output->write(rest);
-                    }
-                }
-            }
-            const QByteArray body = output ? QByteArray() : reply->readAll();
-            QKError error = errorForReply(reply, output ? reply->readAll() : body, call.route);
-            const QByteArray result = reply->rawHeader("Dropbox-API-Result");
-            if (output) {
-                if (!error) {
-                    // The announced size (header and metadata) must be what arrived, or the copy is cut short.
-                    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-                    const auto metadata = parseObject(result);
-                    const qint64 size = metadata ? metadata->value(QStringLiteral("size")).toInteger(-1) : -1;
-                    if (!metadata)
-                        error = malformedAnswer(call.route);
-                    else if ((length.isValid() && length.toLongLong() != *received) || (size >= 0 && size != *received))
-                        error = makeError(TruncatedTransferError,
-                            Localized("The download of %@ did not arrive whole.", call.destination));
-                }
-                if (!error) {
-                    if (!output->isOpen() && !output->open(QIODevice::WriteOnly))
-                        error = makeError(
-                            LocalFileError, Localized("The file %@ could not be written.", call.destination));
-                    else if (!output->commit())
-                        error = makeError(
-                            LocalFileError, Localized("The file %@ could not be written.", call.destination));
-                } else {
-                    output->cancelWriting();
-                }
-            }
-            call.done(body, result, error);
-        });
+void QKDropboxClient::Worker::finished(
+    QNetworkReply *reply, Call call, bool afterRefresh, const std::shared_ptr<Download> &download)
+{
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 401 && call.authenticated && !afterRefresh && !m_client->tokens().refreshToken.isEmpty()) {
+        if (download)
+            download->output->cancelWriting();
+        QK_LOG(QStringLiteral("Dropbox access token refused for %1; refreshing it").arg(call.route));
+        refreshThen(std::move(call));
+        return;
+    }
+    if (download && status == 200 && reply->error() == QNetworkReply::NoError)
+        appendToDownload(reply, *download);
+    // An aborted reply (a timeout) is closed and has nothing more to read.
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+    QKError error = errorForReply(reply, body, call.route);
+    backOff(error);
+    if (download)
+        error = finishDownload(reply, call, *download, std::move(error));
+    call.done(download ? QByteArray() : body, reply->rawHeader("Dropbox-API-Result"), error);
+}
+
+// Commits the download when it arrived whole, otherwise drops it: the destination changes
+// only by the save file's one rename.
+QKError QKDropboxClient::Worker::finishDownload(
+    QNetworkReply *reply, const Call &call, Download &download, QKError error)
+{
+    const QKError writeError
+        = makeError(LocalFileError, Localized("The file %@ could not be written.", call.destination));
+    if (download.failed) {
+        download.output->cancelWriting();
+        return writeError;
+    }
+    if (!error) {
+        // The announced size (header and metadata) must be what arrived, or the copy is cut short.
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        const auto metadata = parseObject(reply->rawHeader("Dropbox-API-Result"));
+        const qint64 size = metadata ? metadata->value(QStringLiteral("size")).toInteger(-1) : -1;
+        if (!metadata)
+            error = malformedAnswer(call.route);
+        else if ((length.isValid() && length.toLongLong() != download.received)
+            || (size >= 0 && size != download.received))
+            error = makeError(
+                TruncatedTransferError, Localized("The download of %@ did not arrive whole.", call.destination));
+    }
+    if (error) {
+        download.output->cancelWriting();
+        return error;
+    }
+    // An empty file never opened while it streamed.
+    if ((!download.output->isOpen() && !download.output->open(QIODevice::WriteOnly)) || !download.output->commit())
+        return writeError;
+    return {};
 }
 
 void QKDropboxClient::Worker::refreshThen(Call call)
@@ -378,7 +467,7 @@ QKError QKDropboxClient::Worker::errorForReply(QNetworkReply *reply, const QByte
     case 409:
         return makeError(EndpointError, Localized("Dropbox could not do it: %@", summary), info);
     case 429: {
-        int wait = reply->rawHeader("Retry-After").toInt();
+        int wait = retryAfterSeconds(reply->rawHeader("Retry-After"));
         if (wait <= 0 && object)
             wait = object->value(QStringLiteral("error")).toObject().value(QStringLiteral("retry_after")).toInt();
         info.insert(QStringLiteral("retryAfter"), wait > 0 ? wait : 1);
@@ -388,8 +477,12 @@ QKError QKDropboxClient::Worker::errorForReply(QNetworkReply *reply, const QByte
     default:
         break;
     }
-    if (status >= 500)
+    if (status >= 500) {
+        // A busy server may say when to come back, as a rate limit does.
+        if (const int wait = retryAfterSeconds(reply->rawHeader("Retry-After")); wait > 0)
+            info.insert(QStringLiteral("retryAfter"), wait);
         return makeError(ServerError, Localized("Dropbox had an error (HTTP %i).", status), info);
+    }
     return makeError(status, Localized("Dropbox answered with HTTP %i.", status), info);
 }
 
@@ -516,6 +609,94 @@ void QKDropboxClient::download(const QString &path, const QString &destination, 
         m_worker, [worker = m_worker, call = std::move(call)]() mutable { worker->send(std::move(call)); });
 }
 
+namespace {
+
+// The answer of files/upload and of a session's finish: the file's metadata.
+std::function<void(QByteArray, QByteArray, QKError)> uploadedMetadata(
+    QKDropboxClient::MetadataCompletion completion, const QString &route)
+{
+    return [completion = std::move(completion), route](QByteArray body, QByteArray, QKError error) {
+        if (error)
+            return completion(std::nullopt, error);
+        const auto object = parseObject(body);
+        if (!object)
+            return completion(std::nullopt, malformedAnswer(route));
+        QKDropboxClient::Metadata metadata = QKDropboxClient::Metadata::fromJson(*object);
+        metadata.kind = QKDropboxClient::Metadata::File;
+        completion(metadata, {});
+    };
+}
+
+} // namespace
+
+// A file above the threshold goes up in a session: its first chunk starts it, the middle
+// ones are appended and the last one finishes it with the commit. One chunk is in memory.
+struct QKDropboxClient::UploadSession : std::enable_shared_from_this<UploadSession>
+{
+    QKDropboxClient *client;
+    QString source;
+    qint64 size = 0;
+    qint64 chunk = 1;
+    QJsonObject commit;
+    MetadataCompletion completion;
+    QString id;
+    qint64 offset = 0;
+
+    static Worker::Call uploadCall(const QString &route, const QUrl &contentBase, const QString &source)
+    {
+        Worker::Call call;
+        call.route = route;
+        call.url = endpoint(contentBase, QStringLiteral("/2/") + route);
+        call.contentType = "application/octet-stream";
+        call.bodyFile = source;
+        return call;
+    }
+
+    void sendNextChunk()
+    {
+        const qint64 length = qMin(chunk, size - offset);
+        const bool last = offset + length >= size;
+        const QJsonObject cursor {{QStringLiteral("session_id"), id}, {QStringLiteral("offset"), offset}};
+        QString route;
+        QJsonObject argument;
+        if (id.isEmpty()) {
+            route = QStringLiteral("files/upload_session/start");
+            argument = {{QStringLiteral("close"), false}};
+        } else if (!last) {
+            route = QStringLiteral("files/upload_session/append_v2");
+            argument = {{QStringLiteral("cursor"), cursor}, {QStringLiteral("close"), false}};
+        } else {
+            route = QStringLiteral("files/upload_session/finish");
+            argument = {{QStringLiteral("cursor"), cursor}, {QStringLiteral("commit"), commit}};
+        }
+        Worker::Call call = uploadCall(route, client->m_configuration.contentBaseURL, source);
+        call.apiArg = headerSafeJson(argument);
+        call.bodyOffset = offset;
+        call.bodyLength = length;
+        if (id.isEmpty() || !last)
+            call.done = [self = shared_from_this(), length, route](QByteArray body, QByteArray, QKError error) {
+                self->chunkSent(body, length, route, error);
+            };
+        else
+            call.done = uploadedMetadata(completion, route);
+        client->m_worker->send(std::move(call));
+    }
+
+    void chunkSent(const QByteArray &body, qint64 length, const QString &route, const QKError &error)
+    {
+        if (error)
+            return completion(std::nullopt, error);
+        if (id.isEmpty()) {
+            const auto object = parseObject(body);
+            id = object ? object->value(QStringLiteral("session_id")).toString() : QString();
+            if (id.isEmpty())
+                return completion(std::nullopt, malformedAnswer(route));
+        }
+        offset += length;
+        sendNextChunk();
+    }
+};
+
 void QKDropboxClient::upload(const QString &path, const QString &source, MetadataCompletion completion)
 {
     const QFileInfo info(source);
@@ -526,92 +707,24 @@ void QKDropboxClient::upload(const QString &path, const QString &source, Metadat
     const QJsonObject commit {{QStringLiteral("path"), path}, {QStringLiteral("mode"), QStringLiteral("overwrite")},
         {QStringLiteral("autorename"), false}, {QStringLiteral("mute"), false},
         {QStringLiteral("strict_conflict"), false}};
-    auto metadataDone = [completion](const QString &route) {
-        return [completion, route](QByteArray body, QByteArray, QKError error) {
-            if (error)
-                return completion(std::nullopt, error);
-            const auto object = parseObject(body);
-            if (!object)
-                return completion(std::nullopt, malformedAnswer(route));
-            Metadata metadata = Metadata::fromJson(*object);
-            metadata.kind = Metadata::File;
-            completion(metadata, {});
-        };
-    };
 
-    const qint64 size = info.size();
-    if (size <= m_configuration.uploadSessionThreshold) {
-        Worker::Call call;
-        call.route = QStringLiteral("files/upload");
-        call.url = endpoint(m_configuration.contentBaseURL, QStringLiteral("/2/files/upload"));
-        call.contentType = "application/octet-stream";
+    if (info.size() <= m_configuration.uploadSessionThreshold) {
+        Worker::Call call
+            = UploadSession::uploadCall(QStringLiteral("files/upload"), m_configuration.contentBaseURL, source);
         call.apiArg = headerSafeJson(commit);
-        call.bodyFile = source;
-        call.done = metadataDone(call.route);
+        call.done = uploadedMetadata(std::move(completion), call.route);
         QMetaObject::invokeMethod(
             m_worker, [worker = m_worker, call = std::move(call)]() mutable { worker->send(std::move(call)); });
         return;
     }
-
-    // An upload session: start with the first chunk, append the middle ones, finish with the
-    // last chunk and the commit.
-    const qint64 chunk = qMax<qint64>(1, m_configuration.uploadChunkSize);
-    struct Session
-    {
-        QString id;
-        qint64 offset = 0;
-    };
-    auto session = std::make_shared<Session>();
-    auto step = std::make_shared<std::function<void()>>();
-    std::weak_ptr<std::function<void()>> weakStep = step;
-    *step = [this, weakStep, session, chunk, size, source, commit, completion, metadataDone]() {
-        const auto next = weakStep.lock();
-        Worker::Call call;
-        call.contentType = "application/octet-stream";
-        call.bodyFile = source;
-        call.bodyOffset = session->offset;
-        const qint64 length = qMin(chunk, size - session->offset);
-        call.bodyLength = length;
-        const bool last = session->offset + length >= size;
-        const QJsonObject cursor {
-            {QStringLiteral("session_id"), session->id}, {QStringLiteral("offset"), session->offset}};
-        if (session->id.isEmpty()) {
-            call.route = QStringLiteral("files/upload_session/start");
-            call.apiArg = headerSafeJson(QJsonObject {{QStringLiteral("close"), false}});
-        } else if (!last) {
-            call.route = QStringLiteral("files/upload_session/append_v2");
-            call.apiArg
-                = headerSafeJson(QJsonObject {{QStringLiteral("cursor"), cursor}, {QStringLiteral("close"), false}});
-        } else {
-            call.route = QStringLiteral("files/upload_session/finish");
-            call.apiArg
-                = headerSafeJson(QJsonObject {{QStringLiteral("cursor"), cursor}, {QStringLiteral("commit"), commit}});
-        }
-        call.url = endpoint(m_configuration.contentBaseURL, QStringLiteral("/2/") + call.route);
-        if (session->id.isEmpty() || !last) {
-            call.done
-                = [next, session, length, completion, route = call.route](QByteArray body, QByteArray, QKError error) {
-                      if (error)
-                          return completion(std::nullopt, error);
-                      if (session->id.isEmpty()) {
-                          const auto object = parseObject(body);
-                          session->id = object ? object->value(QStringLiteral("session_id")).toString() : QString();
-                          if (session->id.isEmpty())
-                              return completion(std::nullopt, malformedAnswer(route));
-                      }
-                      session->offset += length;
-                      (*next)();
-                  };
-        } else {
-            call.done = [next, done = metadataDone(call.route)](QByteArray body, QByteArray result, QKError error) {
-                // `next` keeps the steps alive until the last one answered.
-                Q_UNUSED(next)
-                done(std::move(body), std::move(result), std::move(error));
-            };
-        }
-        m_worker->send(std::move(call));
-    };
-    QMetaObject::invokeMethod(m_worker, [step]() { (*step)(); });
+    auto session = std::make_shared<UploadSession>();
+    session->client = this;
+    session->source = source;
+    session->size = info.size();
+    session->chunk = qMax<qint64>(1, m_configuration.uploadChunkSize);
+    session->commit = commit;
+    session->completion = std::move(completion);
+    QMetaObject::invokeMethod(m_worker, [session]() { session->sendNextChunk(); });
 }
 
 void QKDropboxClient::createFolder(const QString &path, MetadataCompletion completion)

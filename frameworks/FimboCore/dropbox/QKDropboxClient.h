@@ -20,7 +20,8 @@ class QThread;
 // their completions are called there (never on the caller's thread). Every request carries a
 // timeout; an expired access token is refreshed once with the refresh token and the request
 // sent again. Failures come back as QKError in QKDropboxClient::ErrorDomain with the HTTP
-// status, the endpoint's error summary and tag, and for 429 the seconds to wait.
+// status, the endpoint's error summary and tag, and for 429 (or a 5xx with Retry-After) the
+// seconds to wait ("retryAfter"); until then every further request of the client is held.
 class QKDropboxClient : public QObject
 {
     Q_OBJECT
@@ -56,6 +57,8 @@ public:
         // Where the browser returns the code; "db-<key>://2/token" when not set.
         QString redirectURI;
         int timeoutMs = 60000;
+        // The longest wait a Retry-After may impose on every request.
+        int maxRetryAfterSeconds = 300;
         // Files above this size go up in an upload session, in chunks of uploadChunkSize.
         qint64 uploadSessionThreshold = 150LL * 1024 * 1024;
         qint64 uploadChunkSize = 8LL * 1024 * 1024;
@@ -135,6 +138,7 @@ signals:
 
 private:
     class Worker;
+    struct UploadSession;
 
     Configuration m_configuration;
     mutable QMutex m_tokenMutex;
@@ -143,4 +147,5 @@ private:
     Worker *m_worker = nullptr;
 
     friend class Worker;
+    friend struct UploadSession;
 };

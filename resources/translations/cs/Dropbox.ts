@@ -95,5 +95,25 @@
         <source>The local copy of your Dropbox accounts is removed; they stay in your Dropbox.</source>
         <translation>Místní kopie vašich účtů z Dropboxu bude odstraněna; v Dropboxu zůstanou.</translation>
     </message>
+    <message>
+        <source>Dropbox was not unauthorized.</source>
+        <translation>Autorizace Dropboxu nebyla zrušena.</translation>
+    </message>
+    <message>
+        <source>Account '%@' could not be saved: %@</source>
+        <translation>Účet '%@' nelze uložit: %@</translation>
+    </message>
+    <message>
+        <source>Some changes have not reached Dropbox yet.</source>
+        <translation>Některé změny se do Dropboxu zatím nedostaly.</translation>
+    </message>
+    <message>
+        <source>If you unauthorize now, they are lost with the local copy.</source>
+        <translation>Pokud autorizaci zrušíte nyní, ztratí se spolu s místní kopií.</translation>
+    </message>
+    <message>
+        <source>Your open Dropbox accounts are saved and closed first.</source>
+        <translation>Otevřené účty z Dropboxu se nejprve uloží a zavřou.</translation>
+    </message>
 </context>
 </TS>

@@ -1,12 +1,14 @@
 #include "ShellTestSupport.h"
 
 #include "DropboxTestServer.h"
+#include "KeyTyping.h"
 #include "ModalDriver.h"
 
 #include "app/QKDropboxSyncHelper.h"
 #include "app/QKInstanceChannel.h"
 
 #include "FimboCore/documents/QKSharedDropboxSyncManager.h"
+#include "FimboCore/dropbox/QKDropboxTokenStore.h"
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/account/QKAccountStore.h"
 #include "FimboCore/model/account/QKAddressBook.h"
@@ -22,13 +24,16 @@
 #include "QKCore/QKURLHandlingCenter.h"
 #include "QKCoreUI/QKCommandRouter.h"
 #include "QKCoreUI/ZVUpdateProvider.h"
+#include "QKCoreUI/bindings/QKBinding.h"
 #include "sync/QKDropboxAuthenticationUIHelper.h"
+#include "ui/modules/abstract/QKModule.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocalServer>
 #include <QMenu>
 #include <QMessageBox>
@@ -585,7 +590,7 @@ TEST_F(QKAppDelegateTest, DropboxIsAuthorisedThroughTheBrowserAndUnlinked)
         ModalDriver driver([&](QWidget *modal) { buttonTitled(modal, Localized("Unauthorize"))->click(); });
         m_delegate->deauthorizeDropbox();
     }
-    EXPECT_FALSE(helper.hasAuthorizedClient());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !helper.hasAuthorizedClient(); }, FimboTest::patience));
     EXPECT_EQ(QKSharedDropboxSyncManager(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(mirror));
     EXPECT_TRUE(secrets.readSecret(QStringLiteral("Dropbox tokens")).secret.isEmpty());
@@ -594,6 +599,169 @@ TEST_F(QKAppDelegateTest, DropboxIsAuthorisedThroughTheBrowserAndUnlinked)
 
     prompt->close();
     QKDropboxAuthenticationUIHelper::setURLOpener({});
+    helper.resetForTesting(nullptr);
+    QKPreferences::shared().setValue(QVariant(), QStringLiteral("QKDropboxAPIBaseURL"));
+    QKPreferences::shared().setValue(QVariant(), QStringLiteral("QKDropboxContentBaseURL"));
+}
+
+namespace {
+
+QStringList contactNames(const QByteArray &storeBytes)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("copy.sqlite")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(storeBytes) != storeBytes.size())
+        return {QStringLiteral("<cannot write>")};
+    file.close();
+    auto context = QKAccountStore::openStore(file.fileName());
+    if (!context)
+        return {QStringLiteral("<cannot open>")};
+    QStringList names;
+    for (QKContact *contact : context.value()->account()->addressBook()->contacts())
+        names << contact->name();
+    return names;
+}
+
+} // namespace
+
+TEST_F(QKAppDelegateTest, UnauthorizingSavesAndClosesTheOpenDropboxAccountAndTheChooserForgetsIt)
+{
+    DropboxTestServer server;
+    ASSERT_TRUE(server.listen());
+    server.setTokens(QStringLiteral("access"), QStringLiteral("refresh"));
+    QKPreferences::shared().setValue(server.baseUrl().toString(), QStringLiteral("QKDropboxAPIBaseURL"));
+    QKPreferences::shared().setValue(server.baseUrl().toString(), QStringLiteral("QKDropboxContentBaseURL"));
+    QKMemorySecretStore secrets;
+    QKDropboxTokenStore(secrets).save({QStringLiteral("access"), QStringLiteral("refresh")});
+    QKDropboxSyncHelper &helper = QKDropboxSyncHelper::sharedHelper();
+    helper.resetForTesting(&secrets, m_manager);
+    launch();
+    QKApplicationSyncManager *engine = QKSharedDropboxSyncManager();
+    ASSERT_NE(engine, nullptr);
+
+    // An account of the mirror, as a pass leaves it, found by the engine's scan.
+    createAccount(QStringLiteral("Sklad"));
+    const QString mirror = engine->syncRootFolderURL().toLocalFile();
+    const QString account = mirror + QStringLiteral("/Sklad.fimboaccount");
+    ASSERT_TRUE(QDir().rename(accountPath(QStringLiteral("Sklad")), account));
+    m_manager->scanForAccounts();
+    // The engine scans when no pass runs (its first may still be under way).
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            engine->scanForNewDocuments();
+            return chooser()->selectPromiseNamed(QStringLiteral("Sklad"));
+        },
+        FimboTest::patience));
+    EXPECT_EQ(chooser()->selectedPromise()->synchronizationType(), QKAccountSynchronizationType::Dropbox);
+    chooser()->open();
+    ASSERT_EQ(QKDocumentController::shared()->documents().size(), 1);
+    auto *document = qobject_cast<QKAccountDocument *>(QKDocumentController::shared()->documents().first());
+    ASSERT_NE(document, nullptr);
+    QPointer<QWidget> window = document->window();
+    auto *contact = new QKContact(document->account());
+    contact->setName(QStringLiteral("Jan Novák"));
+    document->account()->addressBook()->addContact(contact);
+    ASSERT_FALSE(document->save());
+
+    // Typed and never left, as the user reaches for the menu.
+    auto *field = new QLineEdit(document->currentModule()->view());
+    QKBinding::bind(field, QKBinding::Binding::Value, contact, QStringLiteral("name"));
+    field->show();
+    field->selectAll();
+    FimboTest::typeText(field, QStringLiteral("Petra Svobodová"));
+
+    // A save that fails keeps the account open and Dropbox authorised, and says why.
+    const QString store
+        = QKDocumentManager::persistentStoreURLForDocumentURL(QUrl::fromLocalFile(account)).toLocalFile();
+    const QString journal = store + QStringLiteral("-journal");
+    ASSERT_TRUE(QDir().mkdir(journal));
+    {
+        ModalDriver driver(Localized("Unauthorize"));
+        m_delegate->deauthorizeDropbox();
+        ASSERT_EQ(driver.messages.size(), 2);
+        EXPECT_EQ(driver.informativeTexts.first(),
+            QStringLiteral("By unauthorizing Dropbox, Fimbo will no longer be able to sync your accounts over "
+                           "Dropbox. The local copy of your Dropbox accounts is removed; they stay in your Dropbox. "
+                           "Your open Dropbox accounts are saved and closed first."));
+        EXPECT_EQ(driver.messages.last(), QStringLiteral("Dropbox was not unauthorized."));
+        EXPECT_TRUE(driver.informativeTexts.last().startsWith(QStringLiteral("Account 'Sklad' could not be saved: ")))
+            << driver.informativeTexts.last().toStdString();
+    }
+    ASSERT_TRUE(FimboTest::runQueuedWork());
+    EXPECT_TRUE(helper.hasAuthorizedClient());
+    EXPECT_TRUE(window && window->isVisible());
+    ASSERT_TRUE(QDir().rmdir(journal));
+
+    {
+        ModalDriver driver(Localized("Unauthorize"));
+        m_delegate->deauthorizeDropbox();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !helper.hasAuthorizedClient(); }, FimboTest::patience));
+        EXPECT_EQ(driver.messages, QStringList {QStringLiteral("Are you sure you want to unauthorize with Dropbox?")});
+    }
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+    const QString remoteStore = QStringLiteral("/Sklad.fimboaccount") + store.mid(account.size());
+    ASSERT_TRUE(server.file(remoteStore).has_value()) << remoteStore.toStdString();
+    EXPECT_EQ(contactNames(server.file(remoteStore)->content), QStringList {QStringLiteral("Petra Svobodová")});
+    EXPECT_FALSE(QFileInfo::exists(mirror));
+    EXPECT_EQ(m_manager->accountPromiseForURL(QUrl::fromLocalFile(account)), nullptr);
+    for (const QKAccountPromisePtr &listed : chooser()->arrangedPromises())
+        EXPECT_NE(listed->name(), QStringLiteral("Sklad"));
+    EXPECT_TRUE(chooser()->window()->isVisible());
+    FimboTest::saveScreenshot(chooser()->window(), QStringLiteral("dropbox-unauthorized-chooser.png"));
+    EXPECT_EQ(server.problems(), QStringList());
+
+    helper.resetForTesting(nullptr);
+    QKPreferences::shared().setValue(QVariant(), QStringLiteral("QKDropboxAPIBaseURL"));
+    QKPreferences::shared().setValue(QVariant(), QStringLiteral("QKDropboxContentBaseURL"));
+}
+
+TEST_F(QKAppDelegateTest, UnauthorizingWithAnUploadStillPendingAsksAgain)
+{
+    DropboxTestServer server;
+    ASSERT_TRUE(server.listen());
+    server.setTokens(QStringLiteral("access"), QStringLiteral("refresh"));
+    server.setOverride([](const LocalHttpServer::Request &request) -> std::optional<LocalHttpServer::Response> {
+        if (request.path == "/2/files/upload")
+            return LocalHttpServer::Response::text("busy", 503);
+        return std::nullopt;
+    });
+    QKPreferences::shared().setValue(server.baseUrl().toString(), QStringLiteral("QKDropboxAPIBaseURL"));
+    QKPreferences::shared().setValue(server.baseUrl().toString(), QStringLiteral("QKDropboxContentBaseURL"));
+    QKMemorySecretStore secrets;
+    QKDropboxTokenStore(secrets).save({QStringLiteral("access"), QStringLiteral("refresh")});
+    QKDropboxSyncHelper &helper = QKDropboxSyncHelper::sharedHelper();
+    helper.resetForTesting(&secrets, m_manager);
+    launch();
+    QKApplicationSyncManager *engine = QKSharedDropboxSyncManager();
+    ASSERT_NE(engine, nullptr);
+    const QString mirror = engine->syncRootFolderURL().toLocalFile();
+    QFile notes(mirror + QStringLiteral("/poznámky.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("unsent");
+    notes.close();
+    engine->didUpdateFile(QUrl::fromLocalFile(notes.fileName()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !helper.pendingUploads().isEmpty(); }, FimboTest::patience));
+
+    for (const QString &answer : {QStringLiteral("Cancel"), QStringLiteral("Unauthorize")}) {
+        SCOPED_TRACE(answer.toStdString());
+        {
+            ModalDriver confirm([&](QWidget *modal) { buttonTitled(modal, QStringLiteral("Unauthorize"))->click(); });
+            m_delegate->deauthorizeDropbox();
+        }
+        QString warning;
+        {
+            ModalDriver pending([&](QWidget *modal) {
+                warning = messageOf(modal);
+                buttonTitled(modal, answer)->click();
+            });
+            ASSERT_TRUE(QTest::qWaitFor([&] { return pending.acted(); }, FimboTest::patience));
+        }
+        EXPECT_EQ(warning, QStringLiteral("Some changes have not reached Dropbox yet."));
+        ASSERT_TRUE(FimboTest::runQueuedWork());
+        EXPECT_EQ(helper.hasAuthorizedClient(), answer == QStringLiteral("Cancel"));
+        EXPECT_EQ(QFileInfo::exists(notes.fileName()), answer == QStringLiteral("Cancel"));
+    }
+
     helper.resetForTesting(nullptr);
     QKPreferences::shared().setValue(QVariant(), QStringLiteral("QKDropboxAPIBaseURL"));
     QKPreferences::shared().setValue(QVariant(), QStringLiteral("QKDropboxContentBaseURL"));

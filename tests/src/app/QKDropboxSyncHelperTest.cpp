@@ -11,9 +11,12 @@
 #include "QKCore/QKApplicationSyncManager.h"
 #include "QKCore/QKPreferences.h"
 #include "QKCore/QKSettings.h"
+#include "sync/QKDropboxSyncManager.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -70,4 +73,61 @@ TEST(QKDropboxSyncHelperTest, AnAccountOnTheServerIsListedAsADropboxAccountAfter
     helper.resetForTesting(nullptr);
     preferences.setValue(QVariant(), QKSettings::DropboxAPIBaseURL.name());
     preferences.setValue(QVariant(), QKSettings::DropboxContentBaseURL.name());
+}
+
+TEST(QKDropboxSyncHelperTest, AccessRevokedOnTheWebsiteKeepsAMirrorWithChangesNotUploaded)
+{
+    for (const bool pending : {true, false}) {
+        SCOPED_TRACE(pending ? "an upload pending" : "nothing pending");
+        DropboxTestServer server;
+        ASSERT_TRUE(server.listen());
+        server.setTokens(QStringLiteral("access"), QStringLiteral("refresh"));
+        server.setOverride([](const LocalHttpServer::Request &request) -> std::optional<LocalHttpServer::Response> {
+            if (request.path == "/2/files/upload")
+                return LocalHttpServer::Response::text("busy", 503);
+            return std::nullopt;
+        });
+        QKPreferences &preferences = QKPreferences::shared();
+        preferences.setValue(server.baseUrl().toString(), QKSettings::DropboxAPIBaseURL.name());
+        preferences.setValue(server.baseUrl().toString(), QKSettings::DropboxContentBaseURL.name());
+        QKMemorySecretStore secrets;
+        QKDropboxTokenStore(secrets).save({QStringLiteral("access"), QStringLiteral("refresh")});
+        QKDropboxSyncHelper &helper = QKDropboxSyncHelper::sharedHelper();
+        helper.resetForTesting(&secrets);
+        auto *engine = static_cast<QKDropboxSyncManager *>(QKSharedDropboxSyncManager());
+        ASSERT_NE(engine, nullptr);
+        const QString mirror = engine->syncRootFolderURL().toLocalFile();
+        const QString setup = engine->setupFilePath();
+        // The first pass, queued at the engine's creation, is over.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return server.routes().contains(QStringLiteral("files/list_folder")) && !engine->isDownloadingData();
+            },
+            30000));
+        if (pending) {
+            const QString book = mirror + QStringLiteral("/Sklad.fimboaccount/Document.sqlite");
+            QDir().mkpath(QFileInfo(book).path());
+            QFile file(book);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("edited offline");
+            file.close();
+            engine->didUpdateFile(QUrl::fromLocalFile(book));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !helper.pendingUploads().isEmpty(); }, 30000));
+        }
+
+        // The next request finds the access token expired and the refresh refused.
+        server.revokeRefreshToken();
+        engine->syncNow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !helper.hasAuthorizedClient(); }, 30000));
+        EXPECT_EQ(QKSharedDropboxSyncManager(), nullptr);
+        EXPECT_EQ(QFileInfo::exists(mirror), pending);
+        EXPECT_EQ(QFileInfo::exists(setup), pending);
+        EXPECT_TRUE(secrets.readSecret(QStringLiteral("Dropbox tokens")).secret.isEmpty());
+
+        QDir(mirror).removeRecursively();
+        QFile::remove(setup);
+        helper.resetForTesting(nullptr);
+        preferences.setValue(QVariant(), QKSettings::DropboxAPIBaseURL.name());
+        preferences.setValue(QVariant(), QKSettings::DropboxContentBaseURL.name());
+    }
 }

@@ -219,36 +219,126 @@ TEST_F(DropboxSyncManagerTest, AFailedUploadIsQueuedSavedAndRetriedByTheNextPass
     EXPECT_EQ(server.problems(), QStringList());
 }
 
+TEST_F(DropboxSyncManagerTest, AChangeDuringItsUploadGoesUpWhenThatUploadEnds)
+{
+    start();
+    const QString book = mirror(QStringLiteral("/Firma.fimbo/Document.sqlite"));
+    std::atomic<int> uploads {0};
+    server.setOverride([&](const LocalHttpServer::Request &request) -> std::optional<LocalHttpServer::Response> {
+        if (request.path == "/2/files/upload" && uploads++ == 0)
+            return LocalHttpServer::Response::json(
+                R"({".tag":"file","name":"Document.sqlite","size":2,"server_modified":"2026-03-01T12:00:00Z"})")
+                .withDelay(300);
+        return std::nullopt;
+    });
+    write(book, "v1");
+    engine->didUpdateFile(QUrl::fromLocalFile(book));
+    write(book, "v2");
+    engine->didUpdateFile(QUrl::fromLocalFile(book));
+    ASSERT_TRUE(engine->hasTransfersInFlight());
+    std::atomic<int> finished {0};
+    QObject::connect(
+        engine.get(), &QKDropboxSyncManager::transfersFinished, engine.get(), [&] { ++finished; },
+        Qt::DirectConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->hasTransfersInFlight(); }, 30000));
+    EXPECT_EQ(uploads, 2);
+    ASSERT_TRUE(server.file(QStringLiteral("/Firma.fimbo/Document.sqlite")));
+    EXPECT_EQ(server.file(QStringLiteral("/Firma.fimbo/Document.sqlite"))->content, "v2");
+    EXPECT_TRUE(engine->failedFileUploads().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 30000)) << "told once, after the last";
+}
+
 TEST_F(DropboxSyncManagerTest, BadAnswersEndThePassWithNothingHalfWritten)
 {
+    using Response = LocalHttpServer::Response;
     server.putFile(QStringLiteral("/Firma.fimbo/Document.sqlite"), "book", Noon);
     start();
     server.putFile(QStringLiteral("/Firma.fimbo/Document.sqlite"), "book v2 that is cut", Noon.addSecs(60));
-    std::atomic<int> mode {0};
-    server.setOverride([&](const LocalHttpServer::Request &request) -> std::optional<LocalHttpServer::Response> {
-        if (mode == 0 && request.path == "/2/files/list_folder")
-            return LocalHttpServer::Response::json(R"({"entries":[{".tag":"fol)");
-        if (mode == 1 && request.path == "/2/files/download")
-            return LocalHttpServer::Response::text("book v2")
-                .withHeader("Content-Length", "900")
-                .withHeader("Dropbox-API-Result", R"({".tag":"file","name":"Document.sqlite","size":900})");
-        if (mode == 2 && request.path == "/2/files/list_folder")
-            return LocalHttpServer::Response::json(R"({"error":{"reason":"too_many_requests"}})", 429)
-                .withHeader("Retry-After", "1");
-        return std::nullopt;
-    });
-    for (int m : {0, 1, 2}) {
-        SCOPED_TRACE(m);
-        mode = m;
+    const QByteArray result = R"({".tag":"file","name":"Document.sqlite","size":19})";
+    // 100,000 entries of a kind the engine skips: one page, handled whole.
+    QByteArray huge = R"({"cursor":"c","has_more":false,"entries":[)";
+    for (int i = 0; i < 100000; ++i)
+        huge += (i ? "," : "") + QByteArray(R"({".tag":"deleted","name":"gone)") + QByteArray::number(i) + R"("})";
+    huge += "]}";
+    struct Case
+    {
+        const char *name;
+        QByteArray route;
+        Response answer;
+    };
+    const QList<Case> cases {
+        {"malformed JSON", "/2/files/list_folder", Response::json(R"({"entries":[{".tag":"fol)")},
+        {"download cut short", "/2/files/download",
+            Response::text("book v2").withHeader("Content-Length", "900").withHeader("Dropbox-API-Result", result)},
+        {"body larger than announced", "/2/files/download",
+            Response::text("book v2 that is cut, and then some more").withHeader("Dropbox-API-Result", result)},
+        {"stalled listing", "/2/files/list_folder", Response::json(R"({"entries":[]})").withDelay(20000)},
+        {"stalled download", "/2/files/download", Response::text("book v2").withDelay(20000)},
+        {"rate limit", "/2/files/list_folder",
+            Response::json(R"({"error":{"reason":"too_many_requests"}})", 429).withHeader("Retry-After", "1")},
+        {"a listing of 100,000 entries", "/2/files/list_folder", Response::json(huge)},
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        server.setOverride([&](const LocalHttpServer::Request &request) -> std::optional<Response> {
+            if (request.path == testCase.route)
+                return testCase.answer;
+            return std::nullopt;
+        });
         pass();
+        EXPECT_EQ(engine->syncCounter(), 0);
         EXPECT_EQ(read(mirror(QStringLiteral("/Firma.fimbo/Document.sqlite"))), "book");
         EXPECT_EQ(QDir(mirror(QStringLiteral("/Firma.fimbo"))).entryList(QDir::Files | QDir::Hidden),
             QStringList {QStringLiteral("Document.sqlite")});
     }
     // With the server well again the next pass takes the new copy.
-    mode = 3;
+    server.setOverride({});
     pass();
     EXPECT_EQ(read(mirror(QStringLiteral("/Firma.fimbo/Document.sqlite"))), "book v2 that is cut");
+}
+
+TEST_F(DropboxSyncManagerTest, ARateLimitStormEndsEachPassAndTheNextWaitsTheAnnouncedTime)
+{
+    for (const char *account : {"/a.fimbo", "/b.fimbo", "/c.fimbo"})
+        server.putFile(QLatin1String(account) + QStringLiteral("/Document.sqlite"), "book", Noon);
+    start();
+    for (const char *account : {"/a.fimbo", "/b.fimbo", "/c.fimbo"})
+        server.putFile(QLatin1String(account) + QStringLiteral("/Document.sqlite"), "book v2", Noon.addSecs(60));
+
+    // The root lists, then every folder listing is refused with Retry-After: 1.
+    server.setOverride([&](const LocalHttpServer::Request &request) -> std::optional<LocalHttpServer::Response> {
+        if (request.path == "/2/files/list_folder" && request.body.contains(R"("path":"")"))
+            return std::nullopt;
+        return LocalHttpServer::Response::json(
+            R"({"error_summary":"too_many_requests/..","error":{"reason":{".tag":"too_many_requests"},"retry_after":1}})",
+            429)
+            .withHeader("Retry-After", "1");
+    });
+    server.clearRoutes();
+    pass();
+    EXPECT_EQ(engine->syncCounter(), 0);
+    EXPECT_EQ(server.routes().count(QStringLiteral("files/list_folder")), 4) << "each folder asked once, no spinning";
+    EXPECT_EQ(downloads(), 0);
+    EXPECT_EQ(read(mirror(QStringLiteral("/a.fimbo/Document.sqlite"))), "book");
+
+    // A storm: every request refused. Each pass ends at once and the next one waits for the back-off.
+    server.setOverride({});
+    server.answerRateLimited(-1, 1);
+    pass();
+    pass();
+    EXPECT_EQ(engine->syncCounter(), 0);
+    const QList<DropboxTestServer::LoggedRequest> log = server.log();
+    ASSERT_EQ(log.size(), 6);
+    for (int i = 4; i < 6; ++i) {
+        EXPECT_EQ(log[i].status, 429);
+        EXPECT_GE(log[i].arrivedMs - log[i - 1].answeredMs, 950) << i;
+    }
+
+    server.answerRateLimited(0, 1);
+    pass();
+    EXPECT_EQ(read(mirror(QStringLiteral("/a.fimbo/Document.sqlite"))), "book v2");
+    EXPECT_EQ(read(mirror(QStringLiteral("/c.fimbo/Document.sqlite"))), "book v2");
+    EXPECT_EQ(server.problems(), QStringList());
 }
 
 TEST_F(DropboxSyncManagerTest, ADamagedSetupFileStartsEmpty)

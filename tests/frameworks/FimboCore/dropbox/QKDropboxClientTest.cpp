@@ -58,6 +58,8 @@ protected:
         configuration.timeoutMs = timeoutMs;
         configuration.uploadSessionThreshold = sessionThreshold;
         configuration.uploadChunkSize = 4;
+        // A Retry-After holds every later request; a second is enough to see it.
+        configuration.maxRetryAfterSeconds = 1;
         return std::make_unique<Client>(
             configuration, Client::Tokens {QStringLiteral("access-0"), QStringLiteral("refresh-0")});
     }
@@ -321,6 +323,58 @@ TEST_F(DropboxClientTest, AnswersBecomeErrorsWithADescription)
     configuration.apiBaseURL = closed;
     Client unreachable(configuration, client->tokens());
     EXPECT_EQ(list(unreachable, QString()).error.code(), Client::NetworkError);
+}
+
+TEST_F(DropboxClientTest, ARetryAfterHoldsEveryFollowingRequestUntilTheAnnouncedTime)
+{
+    struct Case
+    {
+        const char *name;
+        int status;
+        int retryAfter; // announced; the client's cap is one second
+    };
+    const QList<Case> cases {
+        {"rate limit", 429, 1},
+        {"busy server", 503, 1},
+        {"an hour asked, the cap waited", 429, 3600},
+    };
+    server.putFolder(QStringLiteral("/a"));
+    auto client = makeClient();
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        server.clearRoutes();
+        server.answerRateLimited(1, testCase.retryAfter, testCase.status);
+        const ListingOutcome limited = list(*client, QString());
+        ASSERT_FALSE(limited.result);
+        EXPECT_EQ(limited.error.userInfo().value(QStringLiteral("retryAfter")).toInt(), testCase.retryAfter);
+
+        // Two requests asked at once both wait for the one shared back-off, then go through.
+        auto first = std::make_shared<std::promise<ListingOutcome>>();
+        auto second = std::make_shared<std::promise<MetadataOutcome>>();
+        auto firstDone = first->get_future();
+        auto secondDone = second->get_future();
+        client->listFolder(QStringLiteral("/a"), [first](auto result, QKError error) {
+            first->set_value({result, error});
+        });
+        client->createFolder(
+            QStringLiteral("/") + QLatin1String(testCase.name), [second](auto metadata, QKError error) {
+                second->set_value({metadata, error});
+            });
+        const auto listed = await(firstDone);
+        const auto created = await(secondDone);
+        ASSERT_TRUE(listed && created);
+        EXPECT_TRUE(listed->result) << listed->error.debugDescription().toStdString();
+        EXPECT_TRUE(created->metadata) << created->error.debugDescription().toStdString();
+
+        const QList<DropboxTestServer::LoggedRequest> log = server.log();
+        ASSERT_EQ(log.size(), 3);
+        EXPECT_EQ(log[0].status, testCase.status);
+        for (int i : {1, 2}) {
+            EXPECT_EQ(log[i].status, 200);
+            EXPECT_GE(log[i].arrivedMs - log[0].answeredMs, 950) << log[i].route.toStdString();
+        }
+    }
+    EXPECT_EQ(server.problems(), QStringList());
 }
 
 TEST_F(DropboxClientTest, AnExpiredAccessTokenIsRefreshedOnceAndTheRequestSentAgain)
