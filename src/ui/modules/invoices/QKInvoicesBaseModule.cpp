@@ -118,10 +118,23 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     columns->addSpacing(12);
     columns->addLayout(dates, 2);
     layout->addLayout(columns);
-    QKObjectController *controller = objectController();
-    QKBindingOptions enabledWithSelection;
-    enabledWithSelection.conditionallySetsEnabled = true;
 
+    addPartyRows(form, detail);
+    addInvoiceFields(dates, detail);
+    addDateField(dates, detail, QStringLiteral("dateOfTaxableSupplyField"), Localized("Date of Taxable Supply:"),
+        QStringLiteral("selection.dateOfTaxableSupply"));
+    addDateField(dates, detail, QStringLiteral("payDueDateField"), Localized("Due Date:"),
+        QStringLiteral("selection.payDueDate"));
+    addPaymentRows(form, detail);
+    addEditorsRow(dates, detail);
+    addItemsTable(layout, detail);
+    addTotalsRow(layout, detail);
+    return detail;
+}
+
+void QKInvoicesBaseModule::addPartyRows(QFormLayout *form, QWidget *detail)
+{
+    QKObjectController *controller = objectController();
     QKDetailPaneForm::addNumberRow(form, detail, controller);
     m_textField = QKDetailPaneForm::addTextFieldRow(
         form, detail, controller, Localized("Text:"), QStringLiteral("textField"), QStringLiteral("selection.text"));
@@ -151,13 +164,13 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     // A constant symbol has up to ten digits.
     constantSymbolField->setMinimumWidth(
         constantSymbolField->fontMetrics().horizontalAdvance(QStringLiteral("00000000000")));
+}
 
-    addInvoiceFields(dates, detail);
-    addDateField(dates, detail, QStringLiteral("dateOfTaxableSupplyField"), Localized("Date of Taxable Supply:"),
-        QStringLiteral("selection.dateOfTaxableSupply"));
-    addDateField(dates, detail, QStringLiteral("payDueDateField"), Localized("Due Date:"),
-        QStringLiteral("selection.payDueDate"));
-
+void QKInvoicesBaseModule::addPaymentRows(QFormLayout *form, QWidget *detail)
+{
+    QKObjectController *controller = objectController();
+    QKBindingOptions enabledWithSelection;
+    enabledWithSelection.conditionallySetsEnabled = true;
     auto *paymentType = new QComboBox(detail);
     paymentType->setObjectName(QStringLiteral("paymentTypeField"));
     // In the order of the stored values: 0 bank transfer, 1 cash.
@@ -171,7 +184,11 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     QKBinding::bind(variableSymbolField, QKBinding::Binding::Value, controller,
         QStringLiteral("selection.variableSymbol"), enabledWithSelection);
     form->addRow(Localized("Variable Symbol:"), variableSymbolField);
+}
 
+void QKInvoicesBaseModule::addEditorsRow(QFormLayout *form, QWidget *detail)
+{
+    QKObjectController *controller = objectController();
     auto *editorsRow = new QHBoxLayout();
     auto *advanceBills = new QKAdvanceBillsEditorButton(detail);
     advanceBills->setObjectName(QStringLiteral("advanceBillsEditorButton"));
@@ -196,8 +213,12 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
         editorsRow->addWidget(editor);
     }
     editorsRow->addStretch();
-    dates->addRow(QString(), editorsRow);
+    form->addRow(QString(), editorsRow);
+}
 
+void QKInvoicesBaseModule::addItemsTable(QVBoxLayout *layout, QWidget *detail)
+{
+    QKObjectController *controller = objectController();
     auto *cellDelegate = new _QKInvoiceItemCellDelegate(nullptr);
     const QKDetailPaneForm::LinesTable lines = QKDetailPaneForm::addLinesTable(layout, detail, this, controller,
         {QKDetailPaneForm::indexColumn(), QKDetailPaneForm::textColumn(),
@@ -220,7 +241,12 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     m_itemsModel->setHeaderData(SaleColumn, Qt::Horizontal, Localized("Discount"));
     m_itemsTableView->setProperty("saleCheckboxColumn", QStringLiteral("QKSaleCheckboxColumn"));
     connect(m_itemsTableView, &QAbstractItemView::doubleClicked, this, &QKInvoicesBaseModule::itemsTableDoubleClicked);
+    addItemCommands(lines, detail);
+}
 
+void QKInvoicesBaseModule::addItemCommands(const QKDetailPaneForm::LinesTable &lines, QWidget *detail)
+{
+    QKObjectController *controller = objectController();
     QHBoxLayout *buttons = lines.buttons;
     // The lines' commands have nothing to act on without an invoice.
     auto button = [detail, buttons, controller](const QString &name, const QString &title, const QString &toolTip) {
@@ -239,9 +265,13 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
         });
     addItemButtons(buttons, detail);
     buttons->addStretch();
+}
 
+void QKInvoicesBaseModule::addTotalsRow(QVBoxLayout *layout, QWidget *detail)
+{
     // The totals sit in one row under the lines, as on the printed invoice.
-    const QList<QKDetailPaneForm::TotalField> totals = QKDetailPaneForm::addTotalsRow(layout, detail, controller,
+    const QList<QKDetailPaneForm::TotalField> totals = QKDetailPaneForm::addTotalsRow(layout, detail,
+        objectController(),
         {{QStringLiteral("totalVATExclusiveField"), Localized("Total without VAT:"),
              QStringLiteral("selection.VATExclusive")},
             {QStringLiteral("totalVATField"), Localized("VAT:"), QStringLiteral("selection.VAT")},
@@ -251,8 +281,6 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     m_totalVATInclusiveField = totals.at(2).field;
     for (const QKDetailPaneForm::TotalField &total : totals)
         total.field->setMaximumWidth(140);
-
-    return detail;
 }
 
 void QKInvoicesBaseModule::addInvoiceFields(QFormLayout *, QWidget *) { }
