@@ -16,7 +16,6 @@
 #include "ui/controls/buttons/selectors/QKAdvanceBillsEditorButton.h"
 #include "ui/controls/buttons/selectors/QKAlarmCreatorButton.h"
 #include "ui/controls/buttons/selectors/QKCancelationEditorButton.h"
-#include "ui/controls/buttons/selectors/QKContactCreatorButton.h"
 #include "ui/controls/buttons/selectors/QKPriceEditorViewController.h"
 #include "ui/controls/buttons/selectors/QKSaleEditorViewController.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
@@ -25,7 +24,6 @@
 #include "ui/views/QKElidingLabel.h"
 
 #include <QApplication>
-#include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -145,15 +143,7 @@ void QKInvoicesBaseModule::addPartyRows(QFormLayout *form, QWidget *detail)
         QStringLiteral("contactLabel"), QStringLiteral("selection.contact.name"), Localized("No Contact"),
         contactButton, this);
     // A contact that is not in the address book yet is made right here, beside the chooser.
-    auto *contactCreator = new QKContactCreatorButton(detail);
-    contactCreator->setObjectName(QStringLiteral("contactCreatorButton"));
-    contactCreator->setText(Localized("New..."));
-    contactCreator->setToolTip(Localized("Create a new contact"));
-    contactCreator->setOwner(this);
-    contactCreator->setObjectController(controller);
-    QKDetailPaneForm::enableWithSelection(contactCreator, controller);
-    if (auto *row = qobject_cast<QBoxLayout *>(form->itemAt(form->rowCount() - 1, QFormLayout::FieldRole)->layout()))
-        row->addWidget(contactCreator);
+    QKDetailPaneForm::addContactCreator(form, detail, controller, this);
 
     auto *symbolButton = new QKConstantSymbolSelectorButton(detail);
     symbolButton->setObjectName(QStringLiteral("constantSymbolSelectorButton"));
