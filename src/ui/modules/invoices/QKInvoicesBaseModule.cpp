@@ -19,11 +19,13 @@
 #include "ui/controls/buttons/selectors/QKPriceEditorViewController.h"
 #include "ui/controls/buttons/selectors/QKSaleEditorViewController.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
+#include "ui/modules/abstract/QKCompactablePane.h"
 #include "ui/modules/abstract/QKDetailPaneForm.h"
 #include "ui/modules/invoices/_QKInvoiceItemCellDelegate.h"
 #include "ui/views/QKElidingLabel.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -117,20 +119,32 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     columns->addLayout(dates, 2);
     layout->addLayout(columns);
 
-    addPartyRows(form, detail);
+    QBoxLayout *contactRow = addPartyRows(form, detail);
     addInvoiceFields(dates, detail);
     addDateField(dates, detail, QStringLiteral("dateOfTaxableSupplyField"), Localized("Date of Taxable Supply:"),
         QStringLiteral("selection.dateOfTaxableSupply"));
     addDateField(dates, detail, QStringLiteral("payDueDateField"), Localized("Due Date:"),
         QStringLiteral("selection.payDueDate"));
     addPaymentRows(form, detail);
-    addEditorsRow(dates, detail);
-    addItemsTable(layout, detail);
-    addTotalsRow(layout, detail);
+    QBoxLayout *editorsRow = addEditorsRow(dates, detail);
+    QBoxLayout *itemButtons = addItemsTable(layout, detail);
+    QBoxLayout *totalsRow = addTotalsRow(layout, detail);
+
+    // In a small window the columns, the rows' labels and the rows of buttons stack.
+    const QFormLayout::RowWrapPolicy wideRows = form->rowWrapPolicy();
+    new QKCompactablePane(detail, [=, this](bool compact) {
+        for (QBoxLayout *row : {static_cast<QBoxLayout *>(columns), contactRow, editorsRow, itemButtons, totalsRow})
+            row->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        for (QFormLayout *rows : {form, dates})
+            rows->setRowWrapPolicy(compact ? QFormLayout::WrapAllRows : wideRows);
+        // The pane scrolls down then: a few lines stay in view.
+        if (m_itemsTableView)
+            m_itemsTableView->setMinimumHeight(compact ? 8 * m_itemsTableView->fontMetrics().height() : 0);
+    });
     return detail;
 }
 
-void QKInvoicesBaseModule::addPartyRows(QFormLayout *form, QWidget *detail)
+QBoxLayout *QKInvoicesBaseModule::addPartyRows(QFormLayout *form, QWidget *detail)
 {
     QKObjectController *controller = objectController();
     QKDetailPaneForm::addNumberRow(form, detail, controller);
@@ -142,6 +156,8 @@ void QKInvoicesBaseModule::addPartyRows(QFormLayout *form, QWidget *detail)
     m_contactLabel = QKDetailPaneForm::addSelectorRow(form, detail, controller, Localized("Contact:"),
         QStringLiteral("contactLabel"), QStringLiteral("selection.contact.name"), Localized("No Contact"),
         contactButton, this);
+    QBoxLayout *contactRow
+        = qobject_cast<QBoxLayout *>(form->itemAt(form->rowCount() - 1, QFormLayout::FieldRole)->layout());
     // A contact that is not in the address book yet is made right here, beside the chooser.
     QKDetailPaneForm::addContactCreator(form, detail, controller, this);
 
@@ -154,6 +170,7 @@ void QKInvoicesBaseModule::addPartyRows(QFormLayout *form, QWidget *detail)
     // A constant symbol has up to ten digits.
     constantSymbolField->setMinimumWidth(
         constantSymbolField->fontMetrics().horizontalAdvance(QStringLiteral("00000000000")));
+    return contactRow;
 }
 
 void QKInvoicesBaseModule::addPaymentRows(QFormLayout *form, QWidget *detail)
@@ -176,7 +193,7 @@ void QKInvoicesBaseModule::addPaymentRows(QFormLayout *form, QWidget *detail)
     form->addRow(Localized("Variable Symbol:"), variableSymbolField);
 }
 
-void QKInvoicesBaseModule::addEditorsRow(QFormLayout *form, QWidget *detail)
+QBoxLayout *QKInvoicesBaseModule::addEditorsRow(QFormLayout *form, QWidget *detail)
 {
     QKObjectController *controller = objectController();
     auto *editorsRow = new QHBoxLayout();
@@ -204,9 +221,10 @@ void QKInvoicesBaseModule::addEditorsRow(QFormLayout *form, QWidget *detail)
     }
     editorsRow->addStretch();
     form->addRow(QString(), editorsRow);
+    return editorsRow;
 }
 
-void QKInvoicesBaseModule::addItemsTable(QVBoxLayout *layout, QWidget *detail)
+QBoxLayout *QKInvoicesBaseModule::addItemsTable(QVBoxLayout *layout, QWidget *detail)
 {
     QKObjectController *controller = objectController();
     auto *cellDelegate = new _QKInvoiceItemCellDelegate(nullptr);
@@ -232,6 +250,7 @@ void QKInvoicesBaseModule::addItemsTable(QVBoxLayout *layout, QWidget *detail)
     m_itemsTableView->setProperty("saleCheckboxColumn", QStringLiteral("QKSaleCheckboxColumn"));
     connect(m_itemsTableView, &QAbstractItemView::doubleClicked, this, &QKInvoicesBaseModule::itemsTableDoubleClicked);
     addItemCommands(lines, detail);
+    return lines.buttons;
 }
 
 void QKInvoicesBaseModule::addItemCommands(const QKDetailPaneForm::LinesTable &lines, QWidget *detail)
@@ -257,7 +276,7 @@ void QKInvoicesBaseModule::addItemCommands(const QKDetailPaneForm::LinesTable &l
     buttons->addStretch();
 }
 
-void QKInvoicesBaseModule::addTotalsRow(QVBoxLayout *layout, QWidget *detail)
+QBoxLayout *QKInvoicesBaseModule::addTotalsRow(QVBoxLayout *layout, QWidget *detail)
 {
     // The totals sit in one row under the lines, as on the printed invoice.
     const QList<QKDetailPaneForm::TotalField> totals = QKDetailPaneForm::addTotalsRow(layout, detail,
@@ -271,6 +290,7 @@ void QKInvoicesBaseModule::addTotalsRow(QVBoxLayout *layout, QWidget *detail)
     m_totalVATInclusiveField = totals.at(2).field;
     for (const QKDetailPaneForm::TotalField &total : totals)
         total.field->setMaximumWidth(140);
+    return qobject_cast<QBoxLayout *>(layout->itemAt(layout->count() - 1)->layout());
 }
 
 void QKInvoicesBaseModule::addInvoiceFields(QFormLayout *, QWidget *) { }

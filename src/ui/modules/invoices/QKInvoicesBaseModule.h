@@ -9,6 +9,7 @@
 
 #include <QPointer>
 
+class QBoxLayout;
 class QDateEdit;
 class QFormLayout;
 class QHBoxLayout;
@@ -107,12 +108,14 @@ protected:
 private:
     // The detail pane's parts, top to bottom: who and which symbol, how it is paid, the
     // advance-bill, cancellation and alarm editors, the lines with their commands, the totals.
-    void addPartyRows(QFormLayout *form, QWidget *detail);
+    // Those returning a row return it for the pane's compact arrangement: the contact's, the
+    // editors', the lines' commands and the totals.
+    QBoxLayout *addPartyRows(QFormLayout *form, QWidget *detail);
     void addPaymentRows(QFormLayout *form, QWidget *detail);
-    void addEditorsRow(QFormLayout *form, QWidget *detail);
-    void addItemsTable(QVBoxLayout *layout, QWidget *detail);
+    QBoxLayout *addEditorsRow(QFormLayout *form, QWidget *detail);
+    QBoxLayout *addItemsTable(QVBoxLayout *layout, QWidget *detail);
     void addItemCommands(const QKDetailPaneForm::LinesTable &lines, QWidget *detail);
-    void addTotalsRow(QVBoxLayout *layout, QWidget *detail);
+    QBoxLayout *addTotalsRow(QVBoxLayout *layout, QWidget *detail);
     void itemsTableDoubleClicked(const QModelIndex &index);
     // The price editor's price onto the line it edits, when it differs.
     void _takeEditedPrice();
