@@ -21,8 +21,6 @@ public:
 
     QKCompactablePane(QWidget *pane, Arrange arrange);
 
-    bool isCompact() const { return m_compact; }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -133,8 +133,10 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     // In a small window the columns, the rows' labels and the rows of buttons stack.
     const QFormLayout::RowWrapPolicy wideRows = form->rowWrapPolicy();
     new QKCompactablePane(detail, [=, this](bool compact) {
-        for (QBoxLayout *row : {static_cast<QBoxLayout *>(columns), contactRow, editorsRow, itemButtons, totalsRow})
-            row->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        for (QBoxLayout *row : {static_cast<QBoxLayout *>(columns), contactRow, editorsRow, itemButtons, totalsRow}) {
+            if (row)
+                row->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        }
         for (QFormLayout *rows : {form, dates})
             rows->setRowWrapPolicy(compact ? QFormLayout::WrapAllRows : wideRows);
         // The pane scrolls down then: a few lines stay in view.
