@@ -6,10 +6,12 @@
 #include "QKCoreUI/bindings/QKArrayController.h"
 #include "QKCoreUI/bindings/QKBinding.h"
 #include "QKCoreUI/bindings/QKObjectController.h"
+#include "ui/controls/buttons/selectors/QKContactCreatorButton.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButton.h"
 #include "ui/views/QKElidingLabel.h"
 
 #include <QAbstractItemDelegate>
+#include <QBoxLayout>
 #include <QDate>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -73,6 +75,21 @@ QKElidingLabel *QKDetailPaneForm::addSelectorRow(QFormLayout *form, QWidget *par
     row->addWidget(button);
     form->addRow(label, row);
     return shown;
+}
+
+QKContactCreatorButton *QKDetailPaneForm::addContactCreator(
+    QFormLayout *form, QWidget *parent, QKObjectController *controller, QKSelectorButtonOwner *owner)
+{
+    auto *contactCreator = new QKContactCreatorButton(parent);
+    contactCreator->setObjectName(QStringLiteral("contactCreatorButton"));
+    contactCreator->setText(Localized("New..."));
+    contactCreator->setToolTip(Localized("Create a new contact"));
+    contactCreator->setOwner(owner);
+    contactCreator->setObjectController(controller);
+    enableWithSelection(contactCreator, controller);
+    if (auto *row = qobject_cast<QBoxLayout *>(form->itemAt(form->rowCount() - 1, QFormLayout::FieldRole)->layout()))
+        row->addWidget(contactCreator);
+    return contactCreator;
 }
 
 QLineEdit *QKDetailPaneForm::addFieldWithSelectorRow(QFormLayout *form, QWidget *parent, QKObjectController *controller,

@@ -11,6 +11,7 @@ class QDateEdit;
 class QFormLayout;
 class QHBoxLayout;
 class QKArrayController;
+class QKContactCreatorButton;
 class QKElidingLabel;
 class QKObjectController;
 class QKSelectorButton;
@@ -41,6 +42,10 @@ public:
     static QKElidingLabel *addSelectorRow(QFormLayout *form, QWidget *parent, QKObjectController *controller,
         const QString &label, const QString &name, const QString &keyPath, const QString &placeholder,
         QKSelectorButton *button, QKSelectorButtonOwner *owner);
+    // "New..." at the end of the form's last row, a contact chooser's, owned by `owner`: it makes
+    // a contact that is not in the address book yet; it waits for an entity.
+    static QKContactCreatorButton *addContactCreator(
+        QFormLayout *form, QWidget *parent, QKObjectController *controller, QKSelectorButtonOwner *owner);
     // A text field bound to `keyPath` and beside it `button`, titled "Choose..." and owned by
     // `owner`, that fills it in; both wait for an entity.
     static QLineEdit *addFieldWithSelectorRow(QFormLayout *form, QWidget *parent, QKObjectController *controller,

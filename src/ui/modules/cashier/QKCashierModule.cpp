@@ -246,8 +246,17 @@ QWidget *QKCashierModule::createDetailView(QWidget *parent)
     columns->addSpacing(12);
     columns->addLayout(side, 2);
     layout->addLayout(columns);
-    QKObjectController *controller = objectController();
 
+    addPartyRows(form, detail);
+    addKindRows(side, detail);
+    addItemsTable(layout, detail);
+    addTotalsRow(layout, detail);
+    return detail;
+}
+
+void QKCashierModule::addPartyRows(QFormLayout *form, QWidget *detail)
+{
+    QKObjectController *controller = objectController();
     QKDetailPaneForm::addNumberRow(form, detail, controller);
     m_operationField = QKDetailPaneForm::addTextFieldRow(form, detail, controller, Localized("Text:"),
         QStringLiteral("operationField"), QStringLiteral("selection.operation"));
@@ -260,24 +269,32 @@ QWidget *QKCashierModule::createDetailView(QWidget *parent)
 
     QKDetailPaneForm::addTextFieldRow(
         form, detail, controller, Localized("VAT ID:"), QStringLiteral("dicField"), QStringLiteral("selection.dic"));
+}
 
+void QKCashierModule::addKindRows(QFormLayout *form, QWidget *detail)
+{
+    QKObjectController *controller = objectController();
     QKDetailPaneForm::addDateRow(
-        side, detail, controller, Localized("Date:"), QStringLiteral("dateField"), QStringLiteral("selection.date"));
+        form, detail, controller, Localized("Date:"), QStringLiteral("dateField"), QStringLiteral("selection.date"));
 
     auto *typeLabel = new QLabel(detail);
     typeLabel->setObjectName(QStringLiteral("documentTypeLabel"));
     QKBinding::bind(typeLabel, QKBinding::Binding::Title, controller, QStringLiteral("selection.documentType.name"));
-    side->addRow(Localized("Document Type:"), typeLabel);
+    form->addRow(Localized("Document Type:"), typeLabel);
 
     auto *subtypeButton = new QKIncomeOrExpenseSubtypeSelectorButton(detail);
     subtypeButton->setObjectName(QStringLiteral("subtypeSelectorButton"));
     subtypeButton->setDelegate(this);
-    QKElidingLabel *subtype = QKDetailPaneForm::addSelectorRow(side, detail, controller, Localized("Subtype:"),
+    QKElidingLabel *subtype = QKDetailPaneForm::addSelectorRow(form, detail, controller, Localized("Subtype:"),
         QStringLiteral("subtypeLabel"), QStringLiteral("selection.subtype.name"), Localized("No Subtype"),
         subtypeButton, this);
     // Subtype names are short: the column sizes to them.
     subtype->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
 
+void QKCashierModule::addItemsTable(QVBoxLayout *layout, QWidget *detail)
+{
+    QKObjectController *controller = objectController();
     // The price is what the line costs with VAT; the parts come from it. A price or rate that is
     // not a number keeps the line as it was and marks the cell.
     const QKDetailPaneForm::LinesTable lines = QKDetailPaneForm::addLinesTable(layout, detail, this, controller,
@@ -304,8 +321,12 @@ QWidget *QKCashierModule::createDetailView(QWidget *parent)
     connect(lines.removeButton, &QPushButton::clicked, this, [this] { removeCashierDocumentItem(); });
     lines.buttons->addWidget(storageButton);
     lines.buttons->addStretch();
+}
 
-    const QList<QKDetailPaneForm::TotalField> totals = QKDetailPaneForm::addTotalsRow(layout, detail, controller,
+void QKCashierModule::addTotalsRow(QVBoxLayout *layout, QWidget *detail)
+{
+    const QList<QKDetailPaneForm::TotalField> totals = QKDetailPaneForm::addTotalsRow(layout, detail,
+        objectController(),
         {{QStringLiteral("totalVATExclusiveField"), Localized("Total without VAT:"),
              QStringLiteral("selection.VATExclusive")},
             {QStringLiteral("totalVATField"), Localized("VAT:"), QStringLiteral("selection.VAT")},
@@ -317,8 +338,6 @@ QWidget *QKCashierModule::createDetailView(QWidget *parent)
     if (FimboCore::QKPreferences *preferences = account()->preferences())
         connect(preferences, &FimboCore::QKPreferences::paysVATChanged, this, &QKCashierModule::updateVATVisibility);
     updateVATVisibility();
-
-    return detail;
 }
 
 void QKCashierModule::updateVATVisibility()

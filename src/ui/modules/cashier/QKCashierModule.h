@@ -14,10 +14,12 @@
 #include <QPointer>
 #include <QTableView>
 
+class QFormLayout;
 class QKArrayControllerModel;
 class QKCashierDocumentItem;
 class QKPopover;
 class QToolButton;
+class QVBoxLayout;
 
 // The cash register: income or expense receipts, one kind listed at a time as the pop-up above
 // the list chooses, with the selected receipt's lines (VAT-inclusive prices), lines taken from
@@ -110,6 +112,12 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // The detail pane's parts: who and what, the date and kind, the lines with their commands,
+    // the totals.
+    void addPartyRows(QFormLayout *form, QWidget *detail);
+    void addKindRows(QFormLayout *form, QWidget *detail);
+    void addItemsTable(QVBoxLayout *layout, QWidget *detail);
+    void addTotalsRow(QVBoxLayout *layout, QWidget *detail);
     // One context per store: merging the register's changes is a no-op kept for the model's
     // contract.
     void refreshCashier() const;

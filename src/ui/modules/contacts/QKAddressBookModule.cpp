@@ -100,30 +100,40 @@ QWidget *QKAddressBookModule::createDetailView(QWidget *parent)
     columns->addLayout(where, 1);
     layout->addLayout(columns);
     layout->addStretch();
-    QKObjectController *controller = objectController();
-    QKBindingOptions enabledWithSelection;
-    enabledWithSelection.conditionallySetsEnabled = true;
+    addIdentityRows(who, detail);
+    addAddressRows(where, detail);
+    addTermsRows(where, detail);
+    return detail;
+}
 
-    auto text = [&](QFormLayout *form, const QString &label, const QString &name, const QString &key) {
+void QKAddressBookModule::addIdentityRows(QFormLayout *form, QWidget *detail)
+{
+    QKObjectController *controller = objectController();
+    auto text = [&](const QString &label, const QString &name, const QString &key) {
         return QKDetailPaneForm::addTextFieldRow(
             form, detail, controller, label, name, QStringLiteral("selection.") + key);
     };
-    m_nameField = text(who, Localized("Name:"), QStringLiteral("nameField"), QStringLiteral("name"));
-    text(who, Localized("Company ID:"), QStringLiteral("icoField"), QStringLiteral("ico"));
-    text(who, Localized("VAT ID:"), QStringLiteral("dicField"), QStringLiteral("dic"));
-    text(who, Localized("ICO VAT:"), QStringLiteral("icoVATField"), QStringLiteral("icoVAT"));
+    m_nameField = text(Localized("Name:"), QStringLiteral("nameField"), QStringLiteral("name"));
+    text(Localized("Company ID:"), QStringLiteral("icoField"), QStringLiteral("ico"));
+    text(Localized("VAT ID:"), QStringLiteral("dicField"), QStringLiteral("dic"));
+    text(Localized("ICO VAT:"), QStringLiteral("icoVATField"), QStringLiteral("icoVAT"));
     auto *bankButton = new QKBankSelectorButton(detail);
     bankButton->setObjectName(QStringLiteral("bankSelectorButton"));
     bankButton->setDelegate(this);
-    QKDetailPaneForm::addFieldWithSelectorRow(who, detail, controller, Localized("Bank Code:"),
+    QKDetailPaneForm::addFieldWithSelectorRow(form, detail, controller, Localized("Bank Code:"),
         QStringLiteral("bankIDField"), QStringLiteral("selection.bankID"), bankButton, this);
-    text(who, Localized("Account Number:"), QStringLiteral("bankAccountNumberField"),
-        QStringLiteral("bankAccountNumber"));
-    text(who, Localized("Contact Person:"), QStringLiteral("contactPersonField"), QStringLiteral("contactPerson"));
-    text(who, Localized("E-mail:"), QStringLiteral("emailField"), QStringLiteral("email"));
-    text(who, Localized("Phone:"), QStringLiteral("phoneField"), QStringLiteral("phone"));
-    text(who, Localized("Fax:"), QStringLiteral("faxField"), QStringLiteral("fax"));
+    text(Localized("Account Number:"), QStringLiteral("bankAccountNumberField"), QStringLiteral("bankAccountNumber"));
+    text(Localized("Contact Person:"), QStringLiteral("contactPersonField"), QStringLiteral("contactPerson"));
+    text(Localized("E-mail:"), QStringLiteral("emailField"), QStringLiteral("email"));
+    text(Localized("Phone:"), QStringLiteral("phoneField"), QStringLiteral("phone"));
+    text(Localized("Fax:"), QStringLiteral("faxField"), QStringLiteral("fax"));
+}
 
+void QKAddressBookModule::addAddressRows(QFormLayout *form, QWidget *detail)
+{
+    QKObjectController *controller = objectController();
+    QKBindingOptions enabledWithSelection;
+    enabledWithSelection.conditionallySetsEnabled = true;
     auto multiLine = [&](const QString &label, const QString &name, const QString &key, int lines) {
         auto *edit = new QPlainTextEdit(detail);
         edit->setObjectName(name);
@@ -131,18 +141,24 @@ QWidget *QKAddressBookModule::createDetailView(QWidget *parent)
         edit->setFixedHeight(edit->fontMetrics().lineSpacing() * lines + 12);
         QKBinding::bind(
             edit, QKBinding::Binding::Value, controller, QStringLiteral("selection.") + key, enabledWithSelection);
-        where->addRow(label, edit);
+        form->addRow(label, edit);
         return edit;
     };
     multiLine(Localized("Address:"), QStringLiteral("addressField"), QStringLiteral("address"), 4);
     multiLine(Localized("Registered Office:"), QStringLiteral("residenceField"), QStringLiteral("residence"), 4);
     multiLine(Localized("Notes:"), QStringLiteral("notesField"), QStringLiteral("notes"), 3);
+}
 
+void QKAddressBookModule::addTermsRows(QFormLayout *form, QWidget *detail)
+{
+    QKObjectController *controller = objectController();
+    QKBindingOptions enabledWithSelection;
+    enabledWithSelection.conditionallySetsEnabled = true;
     auto *foreign = new QCheckBox(Localized("Foreign entity"), detail);
     foreign->setObjectName(QStringLiteral("isForeignEntityField"));
     QKBinding::bind(foreign, QKBinding::Binding::Checked, controller, QStringLiteral("selection.isForeignEntity"),
         enabledWithSelection);
-    where->addRow(QString(), foreign);
+    form->addRow(QString(), foreign);
     auto *saleRow = new QHBoxLayout;
     auto *usesSale = new QCheckBox(Localized("Default discount:"), detail);
     usesSale->setObjectName(QStringLiteral("usesDefaultSaleField"));
@@ -160,8 +176,7 @@ QWidget *QKAddressBookModule::createDetailView(QWidget *parent)
     saleRow->addWidget(percentage);
     saleRow->addWidget(new QLabel(QStringLiteral("%"), detail));
     saleRow->addStretch();
-    where->addRow(QString(), saleRow);
-    return detail;
+    form->addRow(QString(), saleRow);
 }
 
 void QKAddressBookModule::bankSelectorButton(QKBankSelectorButton *, QKSelectorButtonItem *didSelectBank)

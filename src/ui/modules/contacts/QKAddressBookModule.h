@@ -10,6 +10,7 @@
 
 #include <QPointer>
 
+class QFormLayout;
 class QLineEdit;
 
 // The account's customers and suppliers. Besides the list's own commands, contacts come in
@@ -67,6 +68,11 @@ protected:
     void populateItemMenu(QMenu *menu) override;
 
 private:
+    // The detail pane's parts: who the contact is and how to reach and pay them, where they sit
+    // with notes, and the terms they get.
+    void addIdentityRows(QFormLayout *form, QWidget *detail);
+    void addAddressRows(QFormLayout *form, QWidget *detail);
+    void addTermsRows(QFormLayout *form, QWidget *detail);
     void endContactsImporterSheet();
     void aresLookupDidFinish(const QKResult<QKARESReader::ContactPrototype> &result);
 

@@ -68,7 +68,26 @@ QWidget *QKInvoiceBookModule::loadView()
     auto *view = new QWidget();
     auto *layout = new QVBoxLayout(view);
     layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(createFilters(view));
+    layout->addWidget(createOutlineView(view), 1);
 
+    _totalsTextField = new QLabel(view);
+    _totalsTextField->setObjectName(QStringLiteral("totalsTextField"));
+    _totalsTextField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _totalsTextField->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(_totalsTextField);
+
+    connect(_searchField, &QLineEdit::textChanged, this, [this] { search(_searchField); });
+    connect(_receivedSentControl, &_QKInvoiceBookSegmentedControl::activated, this,
+        [this] { search(_receivedSentControl); });
+    connect(_paidControl, &_QKInvoiceBookSegmentedControl::activated, this, [this] { search(_paidControl); });
+    connect(_yearPopUpButton, &QKYearPopUpButton::activated, this, [this] { search(_yearPopUpButton); });
+    connect(_outlineView, &QTreeView::doubleClicked, this, [this] { follow(_outlineView); });
+    return view;
+}
+
+QHBoxLayout *QKInvoiceBookModule::createFilters(QWidget *view)
+{
     auto *filters = new QHBoxLayout();
     _searchField = new QLineEdit(view);
     _searchField->setObjectName(QStringLiteral("searchField"));
@@ -88,8 +107,11 @@ QWidget *QKInvoiceBookModule::loadView()
     // "Any Year" shows what the empty choice means; selectedYear reads 0 either way.
     _yearPopUpButton->selectItemAtIndex(0);
     filters->addWidget(_yearPopUpButton);
-    layout->addLayout(filters);
+    return filters;
+}
 
+QKModuleOutlineView *QKInvoiceBookModule::createOutlineView(QWidget *view)
+{
     auto *outline = new QKModuleOutlineView(view);
     outline->setModule(this);
     _outlineView = outline;
@@ -121,21 +143,7 @@ QWidget *QKInvoiceBookModule::loadView()
     (new QKVATInclusiveColumn(_outlineView, VATInclColumn))->awakeFromNib();
     (new QKVATDependingColumn(_outlineView, VATExclColumn))->awakeFromNib();
     (new QKVATDependingColumn(_outlineView, VATColumn))->awakeFromNib();
-    layout->addWidget(_outlineView, 1);
-
-    _totalsTextField = new QLabel(view);
-    _totalsTextField->setObjectName(QStringLiteral("totalsTextField"));
-    _totalsTextField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    _totalsTextField->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(_totalsTextField);
-
-    connect(_searchField, &QLineEdit::textChanged, this, [this] { search(_searchField); });
-    connect(_receivedSentControl, &_QKInvoiceBookSegmentedControl::activated, this,
-        [this] { search(_receivedSentControl); });
-    connect(_paidControl, &_QKInvoiceBookSegmentedControl::activated, this, [this] { search(_paidControl); });
-    connect(_yearPopUpButton, &QKYearPopUpButton::activated, this, [this] { search(_yearPopUpButton); });
-    connect(_outlineView, &QTreeView::doubleClicked, this, [this] { follow(_outlineView); });
-    return view;
+    return _outlineView;
 }
 
 void QKInvoiceBookModule::viewDidLoad()

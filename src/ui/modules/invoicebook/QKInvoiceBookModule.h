@@ -16,6 +16,7 @@
 #include <QString>
 #include <QVariant>
 
+class QHBoxLayout;
 class QKAdvanceBill;
 class QKInvoiceBookOutlineModel;
 class QKInvoicesOverviewPrintSetup;
@@ -118,6 +119,9 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // The module's view top to bottom: the search and filters, the invoices by year, the totals.
+    QHBoxLayout *createFilters(QWidget *view);
+    QKModuleOutlineView *createOutlineView(QWidget *view);
     void _searchForInvoices(const QString &text, int paidStatus, int type);
     void _reloadOutline();
     void managedObjectContextDidChangeObjects(const QKChangeSet &changes);

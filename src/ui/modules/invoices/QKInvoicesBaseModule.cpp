@@ -16,10 +16,10 @@
 #include "ui/controls/buttons/selectors/QKAdvanceBillsEditorButton.h"
 #include "ui/controls/buttons/selectors/QKAlarmCreatorButton.h"
 #include "ui/controls/buttons/selectors/QKCancelationEditorButton.h"
-#include "ui/controls/buttons/selectors/QKContactCreatorButton.h"
 #include "ui/controls/buttons/selectors/QKPriceEditorViewController.h"
 #include "ui/controls/buttons/selectors/QKSaleEditorViewController.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
+#include "ui/modules/abstract/QKCompactablePane.h"
 #include "ui/modules/abstract/QKDetailPaneForm.h"
 #include "ui/modules/invoices/_QKInvoiceItemCellDelegate.h"
 #include "ui/views/QKElidingLabel.h"
@@ -118,10 +118,37 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     columns->addSpacing(12);
     columns->addLayout(dates, 2);
     layout->addLayout(columns);
-    QKObjectController *controller = objectController();
-    QKBindingOptions enabledWithSelection;
-    enabledWithSelection.conditionallySetsEnabled = true;
 
+    QBoxLayout *contactRow = addPartyRows(form, detail);
+    addInvoiceFields(dates, detail);
+    addDateField(dates, detail, QStringLiteral("dateOfTaxableSupplyField"), Localized("Date of Taxable Supply:"),
+        QStringLiteral("selection.dateOfTaxableSupply"));
+    addDateField(dates, detail, QStringLiteral("payDueDateField"), Localized("Due Date:"),
+        QStringLiteral("selection.payDueDate"));
+    addPaymentRows(form, detail);
+    QBoxLayout *editorsRow = addEditorsRow(dates, detail);
+    QBoxLayout *itemButtons = addItemsTable(layout, detail);
+    QBoxLayout *totalsRow = addTotalsRow(layout, detail);
+
+    // In a small window the columns, the rows' labels and the rows of buttons stack.
+    const QFormLayout::RowWrapPolicy wideRows = form->rowWrapPolicy();
+    new QKCompactablePane(detail, [=, this](bool compact) {
+        for (QBoxLayout *row : {static_cast<QBoxLayout *>(columns), contactRow, editorsRow, itemButtons, totalsRow}) {
+            if (row)
+                row->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        }
+        for (QFormLayout *rows : {form, dates})
+            rows->setRowWrapPolicy(compact ? QFormLayout::WrapAllRows : wideRows);
+        // The pane scrolls down then: a few lines stay in view.
+        if (m_itemsTableView)
+            m_itemsTableView->setMinimumHeight(compact ? 8 * m_itemsTableView->fontMetrics().height() : 0);
+    });
+    return detail;
+}
+
+QBoxLayout *QKInvoicesBaseModule::addPartyRows(QFormLayout *form, QWidget *detail)
+{
+    QKObjectController *controller = objectController();
     QKDetailPaneForm::addNumberRow(form, detail, controller);
     m_textField = QKDetailPaneForm::addTextFieldRow(
         form, detail, controller, Localized("Text:"), QStringLiteral("textField"), QStringLiteral("selection.text"));
@@ -131,16 +158,10 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     m_contactLabel = QKDetailPaneForm::addSelectorRow(form, detail, controller, Localized("Contact:"),
         QStringLiteral("contactLabel"), QStringLiteral("selection.contact.name"), Localized("No Contact"),
         contactButton, this);
+    QBoxLayout *contactRow
+        = qobject_cast<QBoxLayout *>(form->itemAt(form->rowCount() - 1, QFormLayout::FieldRole)->layout());
     // A contact that is not in the address book yet is made right here, beside the chooser.
-    auto *contactCreator = new QKContactCreatorButton(detail);
-    contactCreator->setObjectName(QStringLiteral("contactCreatorButton"));
-    contactCreator->setText(Localized("New..."));
-    contactCreator->setToolTip(Localized("Create a new contact"));
-    contactCreator->setOwner(this);
-    contactCreator->setObjectController(controller);
-    QKDetailPaneForm::enableWithSelection(contactCreator, controller);
-    if (auto *row = qobject_cast<QBoxLayout *>(form->itemAt(form->rowCount() - 1, QFormLayout::FieldRole)->layout()))
-        row->addWidget(contactCreator);
+    QKDetailPaneForm::addContactCreator(form, detail, controller, this);
 
     auto *symbolButton = new QKConstantSymbolSelectorButton(detail);
     symbolButton->setObjectName(QStringLiteral("constantSymbolSelectorButton"));
@@ -151,13 +172,14 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     // A constant symbol has up to ten digits.
     constantSymbolField->setMinimumWidth(
         constantSymbolField->fontMetrics().horizontalAdvance(QStringLiteral("00000000000")));
+    return contactRow;
+}
 
-    addInvoiceFields(dates, detail);
-    addDateField(dates, detail, QStringLiteral("dateOfTaxableSupplyField"), Localized("Date of Taxable Supply:"),
-        QStringLiteral("selection.dateOfTaxableSupply"));
-    addDateField(dates, detail, QStringLiteral("payDueDateField"), Localized("Due Date:"),
-        QStringLiteral("selection.payDueDate"));
-
+void QKInvoicesBaseModule::addPaymentRows(QFormLayout *form, QWidget *detail)
+{
+    QKObjectController *controller = objectController();
+    QKBindingOptions enabledWithSelection;
+    enabledWithSelection.conditionallySetsEnabled = true;
     auto *paymentType = new QComboBox(detail);
     paymentType->setObjectName(QStringLiteral("paymentTypeField"));
     // In the order of the stored values: 0 bank transfer, 1 cash.
@@ -171,7 +193,11 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     QKBinding::bind(variableSymbolField, QKBinding::Binding::Value, controller,
         QStringLiteral("selection.variableSymbol"), enabledWithSelection);
     form->addRow(Localized("Variable Symbol:"), variableSymbolField);
+}
 
+QBoxLayout *QKInvoicesBaseModule::addEditorsRow(QFormLayout *form, QWidget *detail)
+{
+    QKObjectController *controller = objectController();
     auto *editorsRow = new QHBoxLayout();
     auto *advanceBills = new QKAdvanceBillsEditorButton(detail);
     advanceBills->setObjectName(QStringLiteral("advanceBillsEditorButton"));
@@ -196,8 +222,13 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
         editorsRow->addWidget(editor);
     }
     editorsRow->addStretch();
-    dates->addRow(QString(), editorsRow);
+    form->addRow(QString(), editorsRow);
+    return editorsRow;
+}
 
+QBoxLayout *QKInvoicesBaseModule::addItemsTable(QVBoxLayout *layout, QWidget *detail)
+{
+    QKObjectController *controller = objectController();
     auto *cellDelegate = new _QKInvoiceItemCellDelegate(nullptr);
     const QKDetailPaneForm::LinesTable lines = QKDetailPaneForm::addLinesTable(layout, detail, this, controller,
         {QKDetailPaneForm::indexColumn(), QKDetailPaneForm::textColumn(),
@@ -220,7 +251,13 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     m_itemsModel->setHeaderData(SaleColumn, Qt::Horizontal, Localized("Discount"));
     m_itemsTableView->setProperty("saleCheckboxColumn", QStringLiteral("QKSaleCheckboxColumn"));
     connect(m_itemsTableView, &QAbstractItemView::doubleClicked, this, &QKInvoicesBaseModule::itemsTableDoubleClicked);
+    addItemCommands(lines, detail);
+    return lines.buttons;
+}
 
+void QKInvoicesBaseModule::addItemCommands(const QKDetailPaneForm::LinesTable &lines, QWidget *detail)
+{
+    QKObjectController *controller = objectController();
     QHBoxLayout *buttons = lines.buttons;
     // The lines' commands have nothing to act on without an invoice.
     auto button = [detail, buttons, controller](const QString &name, const QString &title, const QString &toolTip) {
@@ -239,9 +276,13 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
         });
     addItemButtons(buttons, detail);
     buttons->addStretch();
+}
 
+QBoxLayout *QKInvoicesBaseModule::addTotalsRow(QVBoxLayout *layout, QWidget *detail)
+{
     // The totals sit in one row under the lines, as on the printed invoice.
-    const QList<QKDetailPaneForm::TotalField> totals = QKDetailPaneForm::addTotalsRow(layout, detail, controller,
+    const QList<QKDetailPaneForm::TotalField> totals = QKDetailPaneForm::addTotalsRow(layout, detail,
+        objectController(),
         {{QStringLiteral("totalVATExclusiveField"), Localized("Total without VAT:"),
              QStringLiteral("selection.VATExclusive")},
             {QStringLiteral("totalVATField"), Localized("VAT:"), QStringLiteral("selection.VAT")},
@@ -251,8 +292,7 @@ QWidget *QKInvoicesBaseModule::createDetailView(QWidget *parent)
     m_totalVATInclusiveField = totals.at(2).field;
     for (const QKDetailPaneForm::TotalField &total : totals)
         total.field->setMaximumWidth(140);
-
-    return detail;
+    return qobject_cast<QBoxLayout *>(layout->itemAt(layout->count() - 1)->layout());
 }
 
 void QKInvoicesBaseModule::addInvoiceFields(QFormLayout *, QWidget *) { }

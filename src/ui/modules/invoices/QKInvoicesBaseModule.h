@@ -4,10 +4,12 @@
 #include "QKCoreUI/bindings/QKArrayController.h"
 #include "ui/controls/buttons/selectors/QKConstantSymbolSelectorButton.h"
 #include "ui/controls/buttons/selectors/QKContactSelectorButton.h"
+#include "ui/modules/abstract/QKDetailPaneForm.h"
 #include "ui/modules/abstract/QKListBasedModule.h"
 
 #include <QPointer>
 
+class QBoxLayout;
 class QDateEdit;
 class QFormLayout;
 class QHBoxLayout;
@@ -17,6 +19,7 @@ class QKInvoiceItem;
 class QKPopover;
 class QLabel;
 class QTableView;
+class QVBoxLayout;
 
 // What the sent- and received-invoice modules share: the invoice's detail pane with its lines
 // (add, duplicate with the stock rule, remove after a question, the price and discount
@@ -89,9 +92,9 @@ protected:
     // A calendar-day field bound to `keyPath` of the object controller, added as a row.
     QDateEdit *addDateField(
         QFormLayout *form, QWidget *parent, const QString &name, const QString &label, const QString &keyPath);
-    // Commands of a module's own under the lines table.
     // The subtype row: the chosen subtype's name, or "No Subtype", and the button that chooses it.
     void addSubtypeRow(QFormLayout *form, QWidget *parent, QKSelectorButton *button);
+    // Commands of a module's own under the lines table.
     virtual void addItemButtons(QHBoxLayout *buttons, QWidget *parent);
     // The line at a row of the lines table, or null.
     QKInvoiceItem *invoiceItemAtRow(int row) const;
@@ -103,6 +106,16 @@ protected:
     QRect cellRect(int row, int column) const;
 
 private:
+    // The detail pane's parts, top to bottom: who and which symbol, how it is paid, the
+    // advance-bill, cancellation and alarm editors, the lines with their commands, the totals.
+    // Those returning a row return it for the pane's compact arrangement: the contact's, the
+    // editors', the lines' commands and the totals.
+    QBoxLayout *addPartyRows(QFormLayout *form, QWidget *detail);
+    void addPaymentRows(QFormLayout *form, QWidget *detail);
+    QBoxLayout *addEditorsRow(QFormLayout *form, QWidget *detail);
+    QBoxLayout *addItemsTable(QVBoxLayout *layout, QWidget *detail);
+    void addItemCommands(const QKDetailPaneForm::LinesTable &lines, QWidget *detail);
+    QBoxLayout *addTotalsRow(QVBoxLayout *layout, QWidget *detail);
     void itemsTableDoubleClicked(const QModelIndex &index);
     // The price editor's price onto the line it edits, when it differs.
     void _takeEditedPrice();

@@ -16,7 +16,6 @@
 #include "QKCoreUI/bindings/QKBinding.h"
 #include "QKCoreUI/bindings/QKObjectController.h"
 #include "ui/controllers/QKComboBoxWindowController.h"
-#include "ui/controls/buttons/selectors/QKContactCreatorButton.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
 #include "ui/modules/abstract/QKDetailPaneForm.h"
 #include "ui/modules/abstract/QKModuleDelegate.h"
@@ -25,7 +24,6 @@
 #include "ui/views/toolbar/QKToolbarItem.h"
 
 #include <QApplication>
-#include <QBoxLayout>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -264,10 +262,17 @@ QWidget *QKJobOffersModule::createDetailView(QWidget *parent)
     auto *layout = new QVBoxLayout(detail);
     auto *form = new QFormLayout();
     layout->addLayout(form);
-    QKObjectController *controller = objectController();
-    QKBindingOptions enabledWithSelection;
-    enabledWithSelection.conditionallySetsEnabled = true;
+    addPartyRows(form, detail);
+    addDateRow(form, detail);
+    addPriceRow(form, detail);
+    addInvoiceRow(form, detail);
+    layout->addStretch(1);
+    return detail;
+}
 
+void QKJobOffersModule::addPartyRows(QFormLayout *form, QWidget *detail)
+{
+    QKObjectController *controller = objectController();
     QKDetailPaneForm::addNumberRow(form, detail, controller);
     m_textField = QKDetailPaneForm::addTextFieldRow(
         form, detail, controller, Localized("Text:"), QStringLiteral("textField"), QStringLiteral("selection.text"));
@@ -277,33 +282,35 @@ QWidget *QKJobOffersModule::createDetailView(QWidget *parent)
     QKDetailPaneForm::addSelectorRow(form, detail, controller, Localized("Contact:"), QStringLiteral("contactLabel"),
         QStringLiteral("selection.contact.name"), Localized("No Contact"), contactButton, this);
     // A contact that is not in the address book yet is made right here, beside the chooser.
-    auto *contactCreator = new QKContactCreatorButton(detail);
-    contactCreator->setObjectName(QStringLiteral("contactCreatorButton"));
-    contactCreator->setText(Localized("New..."));
-    contactCreator->setToolTip(Localized("Create a new contact"));
-    contactCreator->setOwner(this);
-    contactCreator->setObjectController(controller);
-    QKDetailPaneForm::enableWithSelection(contactCreator, controller);
-    if (auto *row = qobject_cast<QBoxLayout *>(form->itemAt(form->rowCount() - 1, QFormLayout::FieldRole)->layout()))
-        row->addWidget(contactCreator);
+    QKDetailPaneForm::addContactCreator(form, detail, controller, this);
+}
 
+void QKJobOffersModule::addDateRow(QFormLayout *form, QWidget *detail)
+{
+    QKBindingOptions enabledWithSelection;
+    enabledWithSelection.conditionallySetsEnabled = true;
     // The offer's date is always set: the field has no empty state.
     auto *dateField = new QKDateField(detail);
     dateField->setObjectName(QStringLiteral("initialDateField"));
     dateField->setCalendarPopup(true);
-    QKBinding::bind(dateField, QKBinding::Binding::Value, controller, QStringLiteral("selection.initialDate"),
+    QKBinding::bind(dateField, QKBinding::Binding::Value, objectController(), QStringLiteral("selection.initialDate"),
         enabledWithSelection);
     auto *dateRow = new QHBoxLayout();
     dateRow->addWidget(dateField);
     dateRow->addStretch();
     form->addRow(Localized("Date:"), dateRow);
+}
 
+void QKJobOffersModule::addPriceRow(QFormLayout *form, QWidget *detail)
+{
+    QKObjectController *controller = objectController();
     m_preliminaryPriceField = new QLineEdit(detail);
     m_preliminaryPriceField->setObjectName(QStringLiteral("preliminaryPriceField"));
     m_preliminaryPriceField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_preliminaryPriceField->setMinimumWidth(
         m_preliminaryPriceField->fontMetrics().horizontalAdvance(QStringLiteral("000,000,000.00")) + 16);
-    QKBindingOptions money = enabledWithSelection;
+    QKBindingOptions money;
+    money.conditionallySetsEnabled = true;
     money.decimals = 2;
     QKBinding::bind(m_preliminaryPriceField, QKBinding::Binding::Value, controller,
         QStringLiteral("selection.preliminaryPrice"), money);
@@ -320,7 +327,11 @@ QWidget *QKJobOffersModule::createDetailView(QWidget *parent)
     priceRow->addWidget(currencyLabel);
     priceRow->addStretch();
     form->addRow(Localized("Preliminary Price:"), priceRow);
+}
 
+void QKJobOffersModule::addInvoiceRow(QFormLayout *form, QWidget *detail)
+{
+    QKObjectController *controller = objectController();
     auto *invoiceRow = new QHBoxLayout();
     m_invoiceButton = new QPushButton(detail);
     m_invoiceButton->setObjectName(QStringLiteral("invoiceButton"));
@@ -339,7 +350,4 @@ QWidget *QKJobOffersModule::createDetailView(QWidget *parent)
     connect(m_invoiceButton, &QPushButton::clicked, this, [this] { createOrSelectInvoice(m_invoiceButton); });
     // Without an offer there is nothing to invoice.
     QKDetailPaneForm::enableWithSelection(m_invoiceButton, controller);
-
-    layout->addStretch(1);
-    return detail;
 }

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QFormLayout;
 class QKComboBoxWindowController;
 class QKSentInvoice;
 class QPushButton;
@@ -71,6 +72,12 @@ protected:
     QWidget *createDetailView(QWidget *parent) override;
 
 private:
+    // The detail pane's rows: number, text and contact, the date, the preliminary price, the
+    // invoice made from the offer.
+    void addPartyRows(QFormLayout *form, QWidget *detail);
+    void addDateRow(QFormLayout *form, QWidget *detail);
+    void addPriceRow(QFormLayout *form, QWidget *detail);
+    void addInvoiceRow(QFormLayout *form, QWidget *detail);
     // The years whose sent invoices an invoice made from `offer` must not share a number with:
     // the offer's own, and that of its date, which the invoice takes as its year.
     static QSet<int> invoiceYearsOf(const QKJobOffer *offer);

@@ -38,6 +38,53 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <optional>
+
+namespace {
+
+// The account's documents a template of `type` prints, to preview it with; none for a type
+// that has no documents to preview.
+std::optional<QList<QKObject *>> documentsForTemplateType(QKAccount *account, int type)
+{
+    QList<QKObject *> documents;
+    switch (type) {
+    case 0:
+    case 1:
+        for (QKSentInvoice *invoice : account->invoices()->sentInvoices())
+            documents << invoice;
+        break;
+    case 2:
+        for (QKSentInvoice *invoice : account->invoices()->sentInvoices()) {
+            if (invoice->isPaidInCash())
+                documents << invoice;
+        }
+        break;
+    case 3:
+        for (QKCashierDocument *document : account->cashier()->expenseDocuments())
+            documents << document;
+        for (QKCashierDocument *document : account->cashier()->incomeDocuments())
+            documents << document;
+        break;
+    case 4:
+        for (QKJobOffer *offer : account->jobOffers()->jobOffers())
+            documents << offer;
+        break;
+    case 5:
+        for (QKSentInvoice *invoice : account->invoices()->sentInvoices()) {
+            for (QKAdvanceBill *bill : invoice->advanceBills()) {
+                if (bill->isPaid())
+                    documents << bill;
+            }
+        }
+        break;
+    default:
+        return std::nullopt;
+    }
+    return documents;
+}
+
+} // namespace
+
 QKPrintEditorModule::QKPrintEditorModule(QKAccount *account, QKModuleDelegate *delegate)
     : QKTypedListModule(account, delegate, QStringLiteral("QKPrintEditorModule"))
 { }
@@ -88,8 +135,22 @@ QWidget *QKPrintEditorModule::createDetailView(QWidget *parent)
     auto *columns = new QHBoxLayout(detail);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(0);
+    columns->addWidget(createElementPalette(detail));
+    columns->addWidget(createCanvas(detail), 1);
+    columns->addWidget(createSettingsPanel(detail));
+    _paperView->printTemplateViewDidSelectElement(nullptr, nullptr);
 
-    // The palette of element kinds.
+    connect(_paperView, &QKPaperView::paperFrameChanged, this, &QKPrintEditorModule::updateRulers);
+    connect(_scrollView->horizontalScrollBar(), &QScrollBar::valueChanged, this, &QKPrintEditorModule::updateRulers);
+    connect(_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, &QKPrintEditorModule::updateRulers);
+    if (QKPrintPreferences *preferences = account()->printPreferences())
+        connect(preferences, &QKPrintPreferences::paperSizeTypeChanged, this, [this] { _reloadElements(); });
+    _updateZoom();
+    return detail;
+}
+
+QWidget *QKPrintEditorModule::createElementPalette(QWidget *detail)
+{
     auto *palette = new QWidget(detail);
     palette->setObjectName(QStringLiteral("elementPalette"));
     auto *paletteLayout = new QVBoxLayout(palette);
@@ -103,9 +164,11 @@ QWidget *QKPrintEditorModule::createDetailView(QWidget *parent)
     }
     paletteLayout->addStretch(1);
     palette->setFixedWidth(std::max(150, palette->sizeHint().width()));
-    columns->addWidget(palette);
+    return palette;
+}
 
-    // The paper with its rulers, and the zoom controls below.
+QWidget *QKPrintEditorModule::createCanvas(QWidget *detail)
+{
     auto *canvas = new QWidget(detail);
     auto *grid = new QGridLayout(canvas);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -124,6 +187,12 @@ QWidget *QKPrintEditorModule::createDetailView(QWidget *parent)
     grid->addWidget(m_horizontalRuler, 0, 1);
     grid->addWidget(m_verticalRuler, 1, 0);
     grid->addWidget(_scrollView, 1, 1);
+    grid->addLayout(createZoomRow(canvas), 2, 0, 1, 2);
+    return canvas;
+}
+
+QHBoxLayout *QKPrintEditorModule::createZoomRow(QWidget *canvas)
+{
     auto *zoomRow = new QHBoxLayout();
     zoomRow->setContentsMargins(6, 4, 6, 4);
     zoomRow->addWidget(new QLabel(Localized("Zoom:"), canvas));
@@ -140,13 +209,14 @@ QWidget *QKPrintEditorModule::createDetailView(QWidget *parent)
     zoomRow->addWidget(_zoomSlider);
     zoomRow->addWidget(_zoomValueTextField);
     zoomRow->addStretch(1);
-    grid->addLayout(zoomRow, 2, 0, 1, 2);
-    columns->addWidget(canvas, 1);
     connect(_zoomSlider, &QSlider::valueChanged, this, [this](int value) { setMagnification(value / 100.0); });
     connect(_zoomValueTextField, &QDoubleSpinBox::valueChanged, this,
         [this](double value) { setMagnification(value / 100.0); });
+    return zoomRow;
+}
 
-    // The selected element's settings.
+QWidget *QKPrintEditorModule::createSettingsPanel(QWidget *detail)
+{
     auto *settings = new QWidget(detail);
     settings->setObjectName(QStringLiteral("settingsPanel"));
     auto *settingsLayout = new QVBoxLayout(settings);
@@ -163,17 +233,8 @@ QWidget *QKPrintEditorModule::createDetailView(QWidget *parent)
     settingsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     settingsLayout->addWidget(title);
     settingsLayout->addWidget(settingsScroll, 1);
-    columns->addWidget(settings);
     _paperView->setSettingsArea(title, settingsScroll);
-    _paperView->printTemplateViewDidSelectElement(nullptr, nullptr);
-
-    connect(_paperView, &QKPaperView::paperFrameChanged, this, &QKPrintEditorModule::updateRulers);
-    connect(_scrollView->horizontalScrollBar(), &QScrollBar::valueChanged, this, &QKPrintEditorModule::updateRulers);
-    connect(_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, &QKPrintEditorModule::updateRulers);
-    if (QKPrintPreferences *preferences = account()->printPreferences())
-        connect(preferences, &QKPrintPreferences::paperSizeTypeChanged, this, [this] { _reloadElements(); });
-    _updateZoom();
-    return detail;
+    return settings;
 }
 
 void QKPrintEditorModule::updateRulers()
@@ -358,48 +419,16 @@ void QKPrintEditorModule::_migrateToUSLetter(QObject *)
 
 void QKPrintEditorModule::_preview(QObject *)
 {
-    QPointer<QKPrintTemplate> printTemplate = selectedEntity();
+    QKPrintTemplate *printTemplate = selectedEntity();
     if (!printTemplate) {
         QApplication::beep();
         return;
     }
-    QList<QKObject *> documents;
-    const int type = printTemplate->templateTypeNumber();
-    QKAccount *account = this->account();
-    switch (type) {
-    case 0:
-    case 1:
-        for (QKSentInvoice *invoice : account->invoices()->sentInvoices())
-            documents << invoice;
-        break;
-    case 2:
-        for (QKSentInvoice *invoice : account->invoices()->sentInvoices()) {
-            if (invoice->isPaidInCash())
-                documents << invoice;
-        }
-        break;
-    case 3:
-        for (QKCashierDocument *document : account->cashier()->expenseDocuments())
-            documents << document;
-        for (QKCashierDocument *document : account->cashier()->incomeDocuments())
-            documents << document;
-        break;
-    case 4:
-        for (QKJobOffer *offer : account->jobOffers()->jobOffers())
-            documents << offer;
-        break;
-    case 5:
-        for (QKSentInvoice *invoice : account->invoices()->sentInvoices()) {
-            for (QKAdvanceBill *bill : invoice->advanceBills()) {
-                if (bill->isPaid())
-                    documents << bill;
-            }
-        }
-        break;
-    default:
+    const std::optional<QList<QKObject *>> documents
+        = documentsForTemplateType(account(), printTemplate->templateTypeNumber());
+    if (!documents)
         return;
-    }
-    if (documents.isEmpty()) {
+    if (documents->isEmpty()) {
         QKAlert alert;
         alert.setMessageText(Localized("There are no documents matching this template type."));
         alert.setInformativeText(Localized("There is nothing to be previewed..."));
@@ -407,8 +436,13 @@ void QKPrintEditorModule::_preview(QObject *)
         alert.beginSheetModal(view()->window());
         return;
     }
+    askForDocumentToPreview(printTemplate, *documents);
+}
+
+void QKPrintEditorModule::askForDocumentToPreview(QKPrintTemplate *shownTemplate, const QList<QKObject *> &documents)
+{
     QList<QAction *> items;
-    for (QKObject *document : std::as_const(documents)) {
+    for (QKObject *document : documents) {
         auto *item = new QAction(document->title() + QStringLiteral(" - ") + document->subtitle());
         item->setData(QVariant::fromValue(static_cast<QObject *>(document)));
         items << item;
@@ -420,6 +454,7 @@ void QKPrintEditorModule::_preview(QObject *)
     alert.addButton(Localized("Preview"));
     alert.addCancelButton();
     QPointer<QKPrintEditorModule> self = this;
+    QPointer<QKPrintTemplate> printTemplate = shownTemplate;
     alert.beginSheetModal(view()->window(), [self, printTemplate, chooser](int response) {
         if (!self || !printTemplate || response != QKAlert::FirstButtonReturn || !chooser || !chooser->selectedItem())
             return;

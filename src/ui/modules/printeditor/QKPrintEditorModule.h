@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QSlider>
 
+class QHBoxLayout;
 class QWidget;
 
 // The account's print templates: the list, and the selected template on its paper with the
@@ -76,6 +77,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The pane's columns, left to right: the element kinds to drag onto the paper, the paper
+    // with its rulers and zoom, the selected element's settings.
+    QWidget *createElementPalette(QWidget *detail);
+    QWidget *createCanvas(QWidget *detail);
+    QHBoxLayout *createZoomRow(QWidget *canvas);
+    QWidget *createSettingsPanel(QWidget *detail);
+    // Which of `documents` to preview `shownTemplate` with, then the preview.
+    void askForDocumentToPreview(QKPrintTemplate *shownTemplate, const QList<QKObject *> &documents);
     void updateRulers();
 
     QPointer<QKPaperView> _paperView;

@@ -224,7 +224,23 @@ QWidget *QKPrintingModule::loadView()
 {
     auto *view = new QWidget;
     auto *layout = new QHBoxLayout(view);
+    layout->addWidget(createMassPrintingBox(view), 1);
+    layout->addWidget(createOverviewsBox(view));
+    connect(m_massPrintingDocumentTypePopUpButton, &QComboBox::currentIndexChanged, this,
+        [this] { documentTypeChanged(m_massPrintingDocumentTypePopUpButton); });
+    return view;
+}
 
+QPushButton *QKPrintingModule::actionButton(QWidget *parent, const QString &title, const QString &name, Action action)
+{
+    auto *b = new QPushButton(title, parent);
+    b->setObjectName(name);
+    connect(b, &QPushButton::clicked, this, [this, b, action] { (this->*action)(b); });
+    return b;
+}
+
+QGroupBox *QKPrintingModule::createMassPrintingBox(QWidget *view)
+{
     auto *mass = new QGroupBox(Localized("Mass Printing"), view);
     auto *massLayout = new QVBoxLayout(mass);
     auto *kinds = new QFormLayout;
@@ -247,66 +263,74 @@ QWidget *QKPrintingModule::loadView()
     m_massPrintingTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     massLayout->addWidget(m_massPrintingTableView, 1);
     auto *massButtons = new QHBoxLayout;
-    auto button = [this](QWidget *parent, const QString &title, const QString &name,
-                      void (QKPrintingModule::*action)(QObject *)) {
-        auto *b = new QPushButton(title, parent);
-        b->setObjectName(name);
-        connect(b, &QPushButton::clicked, this, [this, b, action] { (this->*action)(b); });
-        return b;
-    };
-    massButtons->addWidget(button(mass, Localized("Select All"), QStringLiteral("selectAllButton"),
+    massButtons->addWidget(actionButton(mass, Localized("Select All"), QStringLiteral("selectAllButton"),
         &QKPrintingModule::selectAllItemsForMassPrinting));
-    massButtons->addWidget(button(mass, Localized("Select None"), QStringLiteral("selectNoneButton"),
+    massButtons->addWidget(actionButton(mass, Localized("Select None"), QStringLiteral("selectNoneButton"),
         &QKPrintingModule::selectNoItemsForMassPrinting));
     massButtons->addStretch(1);
-    massButtons->addWidget(button(mass, Localized("Save as PDF..."), QStringLiteral("saveMassPrintingButton"),
+    massButtons->addWidget(actionButton(mass, Localized("Save as PDF..."), QStringLiteral("saveMassPrintingButton"),
         &QKPrintingModule::saveMassPrinting));
     massButtons->addWidget(
-        button(mass, Localized("Print..."), QStringLiteral("massPrintButton"), &QKPrintingModule::print));
+        actionButton(mass, Localized("Print..."), QStringLiteral("massPrintButton"), &QKPrintingModule::print));
     massLayout->addLayout(massButtons);
-    layout->addWidget(mass, 1);
+    return mass;
+}
 
+QGroupBox *QKPrintingModule::createOverviewsBox(QWidget *view)
+{
     auto *overviews = new QGroupBox(Localized("Overviews"), view);
     auto *grid = new QGridLayout(overviews);
     int row = 0;
-    auto periodRow
-        = [&](const QString &title, const QString &name, QKPeriodOverviewPrintSetup *setup,
-              void (QKPrintingModule::*printAction)(QObject *), void (QKPrintingModule::*selectAllAction)(QObject *)) {
-              grid->addWidget(new QLabel(title, overviews), row, 0, 1, 4);
-              ++row;
-              auto *months = new QKMonthsSegmentedControl(overviews);
-              months->setObjectName(name + QStringLiteral("MonthsControl"));
-              grid->addWidget(months, row, 0, 1, 4);
-              ++row;
-              QSpinBox *year = yearField(overviews, name + QStringLiteral("YearField"), setup->year());
-              connect(year, &QSpinBox::valueChanged, setup, &QKPeriodOverviewPrintSetup::setYear);
-              connect(setup, &QKPeriodOverviewPrintSetup::changed, year, [year, setup] {
-                  if (year->value() != setup->year())
-                      year->setValue(setup->year());
-              });
-              grid->addWidget(new QLabel(Localized("Year:"), overviews), row, 0);
-              grid->addWidget(year, row, 1);
-              grid->addWidget(
-                  button(overviews, Localized("All Months"), name + QStringLiteral("SelectAllButton"), selectAllAction),
-                  row, 2);
-              grid->addWidget(
-                  button(overviews, Localized("Print..."), name + QStringLiteral("PrintButton"), printAction), row, 3);
-              ++row;
-              return months;
-          };
-    m_incomeExpenseMonthsControl = periodRow(Localized("Income and Expense Overview"),
+    m_incomeExpenseMonthsControl = addPeriodOverviewRows(grid, row, Localized("Income and Expense Overview"),
         QStringLiteral("incomeExpenseOverview"), m_incomeExpenseSetup, &QKPrintingModule::printIncomeExpenseOverview,
         &QKPrintingModule::selectAllMonthsForIncomeExpenseOverview);
-    m_cashflowMonthsControl
-        = periodRow(Localized("Cash Flow Overview"), QStringLiteral("cashflowOverview"), m_cashflowSetup,
-            &QKPrintingModule::printCashflowOverview, &QKPrintingModule::selectAllMonthsForCashflowOverview);
-    m_VATMonthsControl = periodRow(Localized("VAT Overview"), QStringLiteral("VATOverview"), m_VATSetup,
-        &QKPrintingModule::printVATOverview, &QKPrintingModule::selectAllMonthsForVATOverview);
+    m_cashflowMonthsControl = addPeriodOverviewRows(grid, row, Localized("Cash Flow Overview"),
+        QStringLiteral("cashflowOverview"), m_cashflowSetup, &QKPrintingModule::printCashflowOverview,
+        &QKPrintingModule::selectAllMonthsForCashflowOverview);
+    m_VATMonthsControl = addPeriodOverviewRows(grid, row, Localized("VAT Overview"), QStringLiteral("VATOverview"),
+        m_VATSetup, &QKPrintingModule::printVATOverview, &QKPrintingModule::selectAllMonthsForVATOverview);
     // The statement is filed for the months and year of the VAT overview.
-    m_exportKH_VATButton = button(overviews, QStringLiteral("Exportovat KH DPH..."),
+    m_exportKH_VATButton = actionButton(overviews, QStringLiteral("Exportovat KH DPH..."),
         QStringLiteral("exportKH_VATButton"), &QKPrintingModule::exportKH_DPH);
     grid->addWidget(m_exportKH_VATButton, row++, 3);
+    addYearlyOverviewRows(grid, row);
+    grid->addWidget(actionButton(overviews, Localized("Write Off Investments..."), QStringLiteral("writeOffButton"),
+                        &QKPrintingModule::performInvestmentsWriteOff),
+        row++, 0, 1, 4);
+    grid->setRowStretch(row, 1);
+    return overviews;
+}
 
+QKMonthsSegmentedControl *QKPrintingModule::addPeriodOverviewRows(QGridLayout *grid, int &row, const QString &title,
+    const QString &name, QKPeriodOverviewPrintSetup *setup, Action printAction, Action selectAllAction)
+{
+    QWidget *overviews = grid->parentWidget();
+    grid->addWidget(new QLabel(title, overviews), row, 0, 1, 4);
+    ++row;
+    auto *months = new QKMonthsSegmentedControl(overviews);
+    months->setObjectName(name + QStringLiteral("MonthsControl"));
+    grid->addWidget(months, row, 0, 1, 4);
+    ++row;
+    QSpinBox *year = yearField(overviews, name + QStringLiteral("YearField"), setup->year());
+    connect(year, &QSpinBox::valueChanged, setup, &QKPeriodOverviewPrintSetup::setYear);
+    connect(setup, &QKPeriodOverviewPrintSetup::changed, year, [year, setup] {
+        if (year->value() != setup->year())
+            year->setValue(setup->year());
+    });
+    grid->addWidget(new QLabel(Localized("Year:"), overviews), row, 0);
+    grid->addWidget(year, row, 1);
+    grid->addWidget(
+        actionButton(overviews, Localized("All Months"), name + QStringLiteral("SelectAllButton"), selectAllAction),
+        row, 2);
+    grid->addWidget(
+        actionButton(overviews, Localized("Print..."), name + QStringLiteral("PrintButton"), printAction), row, 3);
+    ++row;
+    return months;
+}
+
+void QKPrintingModule::addYearlyOverviewRows(QGridLayout *grid, int &row)
+{
+    QWidget *overviews = grid->parentWidget();
     grid->addWidget(new QLabel(Localized("Yearly Overview"), overviews), row++, 0, 1, 4);
     QSpinBox *yearlyYear = yearField(overviews, QStringLiteral("yearlyOverviewYearField"), m_yearlySetup->year());
     connect(yearlyYear, &QSpinBox::valueChanged, m_yearlySetup, &QKYearlyOverviewPrintSetup::setYear);
@@ -323,18 +347,9 @@ QWidget *QKPrintingModule::loadView()
     });
     grid->addWidget(new QLabel(Localized("Further deductions:"), overviews), row, 0);
     grid->addWidget(deduction, row, 1);
-    grid->addWidget(button(overviews, Localized("Print..."), QStringLiteral("yearlyOverviewPrintButton"),
+    grid->addWidget(actionButton(overviews, Localized("Print..."), QStringLiteral("yearlyOverviewPrintButton"),
                         &QKPrintingModule::printYearlyOverview),
         row++, 3);
-    grid->addWidget(button(overviews, Localized("Write Off Investments..."), QStringLiteral("writeOffButton"),
-                        &QKPrintingModule::performInvestmentsWriteOff),
-        row++, 0, 1, 4);
-    grid->setRowStretch(row, 1);
-    layout->addWidget(overviews);
-
-    connect(m_massPrintingDocumentTypePopUpButton, &QComboBox::currentIndexChanged, this,
-        [this] { documentTypeChanged(m_massPrintingDocumentTypePopUpButton); });
-    return view;
 }
 
 void QKPrintingModule::viewDidLoad()

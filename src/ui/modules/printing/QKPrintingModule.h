@@ -18,6 +18,8 @@
 
 #include <functional>
 
+class QGridLayout;
+class QGroupBox;
 class QKCashflowOverviewPrintSetup;
 class QKIncomeExpenseOverviewPrintSetup;
 class QKInvestmentItem;
@@ -135,6 +137,17 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // What a button of the pane runs when pressed, given the button.
+    using Action = void (QKPrintingModule::*)(QObject *);
+    QPushButton *actionButton(QWidget *parent, const QString &title, const QString &name, Action action);
+    // The pane's two halves: the mass printing of one kind of document, and the overviews.
+    QGroupBox *createMassPrintingBox(QWidget *view);
+    QGroupBox *createOverviewsBox(QWidget *view);
+    // A period overview's title, months, year and buttons from grid row `row` on, which is left
+    // after them; returns the months.
+    QKMonthsSegmentedControl *addPeriodOverviewRows(QGridLayout *grid, int &row, const QString &title,
+        const QString &name, QKPeriodOverviewPrintSetup *setup, Action printAction, Action selectAllAction);
+    void addYearlyOverviewRows(QGridLayout *grid, int &row);
     void _reloadMassPrintingItems();
     void setItemsForMassPrinting(const QList<QKMassPrintingObject *> &items);
     QList<QKPrintableYearBasedObject *> documentsOfSelectedKind() const;

@@ -184,77 +184,98 @@ QWidget *QKStorageModule::createDetailView(QWidget *parent)
     columns->addSpacing(12);
     columns->addLayout(prices, 2);
     layout->addLayout(columns);
+
+    addDescriptionRows(what, detail);
+    addStockRows(prices, detail);
+    addPriceRow(prices, detail,
+        {Localized("Purchase Price:"), QStringLiteral("purchasePriceField"), QStringLiteral("purchasePrice"),
+            QStringLiteral("purchaseVATPercentage"), QStringLiteral("purchasePriceEditorButton"), PurchasePriceTag});
+    addPriceRow(prices, detail,
+        {Localized("Sell Price:"), QStringLiteral("sellPriceField"), QStringLiteral("sellPrice"),
+            QStringLiteral("sellVATPercentage"), QStringLiteral("sellPriceEditorButton"), SellPriceTag});
+    addHistoryTable(layout, detail);
+    return detail;
+}
+
+void QKStorageModule::addDescriptionRows(QFormLayout *form, QWidget *detail)
+{
     QKObjectController *controller = objectController();
     QKBindingOptions enabledWithSelection;
     enabledWithSelection.conditionallySetsEnabled = true;
-
-    QKDetailPaneForm::addNumberRow(what, detail, controller);
+    QKDetailPaneForm::addNumberRow(form, detail, controller);
     QKDetailPaneForm::addTextFieldRow(
-        what, detail, controller, Localized("Text:"), QStringLiteral("textField"), QStringLiteral("selection.text"));
+        form, detail, controller, Localized("Text:"), QStringLiteral("textField"), QStringLiteral("selection.text"));
     auto *info = new QPlainTextEdit(detail);
     info->setObjectName(QStringLiteral("infoField"));
     info->setTabChangesFocus(true);
     info->setFixedHeight(info->fontMetrics().lineSpacing() * 3 + 12);
     QKBinding::bind(
         info, QKBinding::Binding::Value, controller, QStringLiteral("selection.info"), enabledWithSelection);
-    what->addRow(Localized("Info:"), info);
+    form->addRow(Localized("Info:"), info);
     auto *contactButton = new QKContactSelectorButton(detail);
     contactButton->setObjectName(QStringLiteral("contactSelectorButton"));
     contactButton->setDelegate(this);
-    QKDetailPaneForm::addSelectorRow(what, detail, controller, Localized("Supplier:"), QStringLiteral("contactField"),
+    QKDetailPaneForm::addSelectorRow(form, detail, controller, Localized("Supplier:"), QStringLiteral("contactField"),
         QStringLiteral("selection.contact.name"), Localized("No supplier"), contactButton, this);
+}
 
+void QKStorageModule::addStockRows(QFormLayout *form, QWidget *detail)
+{
+    QKObjectController *controller = objectController();
+    QKBindingOptions enabledWithSelection;
+    enabledWithSelection.conditionallySetsEnabled = true;
     auto *type = new QComboBox(detail);
     type->setObjectName(QStringLiteral("storageItemTypeField"));
     type->addItems({Localized("Goods"), Localized("Service"), Localized("Other")});
     QKBinding::bind(type, QKBinding::Binding::CurrentIndex, controller, QStringLiteral("selection.storageItemType"),
         enabledWithSelection);
-    prices->addRow(Localized("Type:"), type);
+    form->addRow(Localized("Type:"), type);
     auto *count = new QLineEdit(detail);
     count->setObjectName(QStringLiteral("numberOfItemsField"));
     count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QKBindingOptions countOptions = enabledWithSelection;
     QKBinding::bind(
-        count, QKBinding::Binding::Value, controller, QStringLiteral("selection.numberOfItems"), countOptions);
+        count, QKBinding::Binding::Value, controller, QStringLiteral("selection.numberOfItems"), enabledWithSelection);
     // Only goods keep a count.
     QKBinding::bind(count, QKBinding::Binding::Enabled, controller, QStringLiteral("selection.isGoods"));
-    prices->addRow(Localized("In Stock:"), count);
+    form->addRow(Localized("In Stock:"), count);
+}
 
-    auto priceRow = [&](const QString &label, const QString &name, const QString &key, const QString &rateKey,
-                        const QString &buttonName, int tag) {
-        auto *row = new QHBoxLayout;
-        auto *price = new QLineEdit(detail);
-        price->setObjectName(name);
-        price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        price->setMinimumWidth(price->fontMetrics().horizontalAdvance(QStringLiteral("000 000,00")) + 16);
-        // Prices keep every decimal they have (three are common for small parts): a field that
-        // rounded them would write the rounded price back on the next edit.
-        QKBinding::bind(
-            price, QKBinding::Binding::Value, controller, QStringLiteral("selection.") + key, enabledWithSelection);
-        auto *rate = new QLabel(detail);
-        rate->setObjectName(name + QStringLiteral("VAT"));
-        QKBinding::Options percent;
-        percent.decimals = -1;
-        QKBinding::bind(rate, QKBinding::Binding::Title, controller, QStringLiteral("selection.") + rateKey, percent);
-        QKPriceEditorButton *button = priceButton(detail, buttonName, tag, this);
-        QKDetailPaneForm::enableWithSelection(button, controller);
-        row->addWidget(price, 1);
-        row->addWidget(rate);
-        row->addWidget(new QLabel(QStringLiteral("%"), detail));
-        row->addWidget(button);
-        prices->addRow(label, row);
-    };
-    priceRow(Localized("Purchase Price:"), QStringLiteral("purchasePriceField"), QStringLiteral("purchasePrice"),
-        QStringLiteral("purchaseVATPercentage"), QStringLiteral("purchasePriceEditorButton"), PurchasePriceTag);
-    priceRow(Localized("Sell Price:"), QStringLiteral("sellPriceField"), QStringLiteral("sellPrice"),
-        QStringLiteral("sellVATPercentage"), QStringLiteral("sellPriceEditorButton"), SellPriceTag);
+void QKStorageModule::addPriceRow(QFormLayout *form, QWidget *detail, const PriceRow &shown)
+{
+    QKObjectController *controller = objectController();
+    QKBindingOptions enabledWithSelection;
+    enabledWithSelection.conditionallySetsEnabled = true;
+    auto *row = new QHBoxLayout;
+    auto *price = new QLineEdit(detail);
+    price->setObjectName(shown.name);
+    price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    price->setMinimumWidth(price->fontMetrics().horizontalAdvance(QStringLiteral("000 000,00")) + 16);
+    // Prices keep every decimal they have (three are common for small parts): a field that
+    // rounded them would write the rounded price back on the next edit.
+    QKBinding::bind(price, QKBinding::Binding::Value, controller, QStringLiteral("selection.") + shown.priceKey,
+        enabledWithSelection);
+    auto *rate = new QLabel(detail);
+    rate->setObjectName(shown.name + QStringLiteral("VAT"));
+    QKBinding::Options percent;
+    percent.decimals = -1;
+    QKBinding::bind(rate, QKBinding::Binding::Title, controller, QStringLiteral("selection.") + shown.rateKey, percent);
+    QKPriceEditorButton *button = priceButton(detail, shown.buttonName, shown.tag, this);
+    QKDetailPaneForm::enableWithSelection(button, controller);
+    row->addWidget(price, 1);
+    row->addWidget(rate);
+    row->addWidget(new QLabel(QStringLiteral("%"), detail));
+    row->addWidget(button);
+    form->addRow(shown.label, row);
+}
 
+void QKStorageModule::addHistoryTable(QVBoxLayout *layout, QWidget *detail)
+{
     // The history of the selected item, newest first, read-only.
     auto *historyTitle = new QLabel(Localized("History:"), detail);
     layout->addWidget(historyTitle);
     auto *changes = new QKArrayController(this);
     changes->setObjectName(QStringLiteral("changesArrayController"));
-    changes->bindContent(controller, QStringLiteral("selection.changes"));
+    changes->bindContent(objectController(), QStringLiteral("selection.changes"));
     changes->setSortDescriptors({QKSortDescriptor(QStringLiteral("date"), false)});
     changes->setAutomaticallyRearrangesObjects(true);
     auto *model = new QKArrayControllerModel(changes, this);
@@ -275,7 +296,6 @@ QWidget *QKStorageModule::createDetailView(QWidget *parent)
     m_changesTableView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_changesTableView->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_changesTableView, 1);
-    return detail;
 }
 
 void QKStorageModule::contactSelectorButton(QKContactSelectorButton *, QKSelectorButtonItem *didSelectContact)

@@ -15,8 +15,10 @@
 
 #include <optional>
 
+class QFormLayout;
 class QLineEdit;
 class QTableView;
+class QVBoxLayout;
 class QWidget;
 
 // The account's stock list: goods and services with their number, texts, supplier, both prices
@@ -90,6 +92,21 @@ protected:
     void populateItemMenu(QMenu *menu) override;
 
 private:
+    // The pane's parts: what the item is and who supplies it, its kind and count, a price with
+    // its VAT rate and editor, and the item's history.
+    struct PriceRow
+    {
+        QString label;
+        QString name;
+        QString priceKey;
+        QString rateKey;
+        QString buttonName;
+        int tag;
+    };
+    void addDescriptionRows(QFormLayout *form, QWidget *detail);
+    void addStockRows(QFormLayout *form, QWidget *detail);
+    void addPriceRow(QFormLayout *form, QWidget *detail, const PriceRow &shown);
+    void addHistoryTable(QVBoxLayout *layout, QWidget *detail);
     // Asks for the rate; a refused text is shown again, marked, with the reason.
     void askForVATRate(const QString &text, bool refused);
     void confirmVATRate(const QKDecimal &rate);

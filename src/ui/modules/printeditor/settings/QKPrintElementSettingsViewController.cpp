@@ -104,6 +104,38 @@ QString labelFor(const QByteArray &name)
     return QString::fromLatin1(name);
 }
 
+struct Choice
+{
+    QString title;
+    int value;
+};
+
+// The pop-up choices of a whole-number property; none where it is a plain number.
+QList<Choice> choicesFor(const QByteArray &name)
+{
+    if (name == "documentField") {
+        QList<Choice> fields;
+        for (QKPrintableDocumentField field : QKPrintableDocumentFieldAllCases())
+            fields.append({QKPrintableDocumentFieldLocalizedName(field), int(field)});
+        return fields;
+    }
+    if (name == "alignment")
+        return {{Localized("Left"), 0}, {Localized("Centre"), 1}, {Localized("Right"), 2}, {Localized("Justified"), 3}};
+    if (name == "addressType")
+        return {{Localized("Customer"), int(QKAddressElement::Customer)},
+            {Localized("Supplier"), int(QKAddressElement::Supplier)}};
+    if (name == "imageSource")
+        return {{Localized("Own Image"), int(QKImageElement::OwnImage)},
+            {Localized("Company Logo"), int(QKImageElement::CompanyLogo)},
+            {Localized("Signature"), int(QKImageElement::Signature)}};
+    if (name == "qrCodeFormat")
+        return {{Localized("Automatic"), int(QKQRCodeElement::Automatic)},
+            {Localized("QR Platba (Czech)"), int(QKQRCodeElement::SPD)},
+            {Localized("PAY by square"), int(QKQRCodeElement::PayBySquare)},
+            {Localized("EPC (SEPA)"), int(QKQRCodeElement::EPC)}};
+    return {};
+}
+
 void setColorButton(QPushButton *button, const QColor &color)
 {
     button->setText(color.isValid() ? color.name(QColor::HexArgb) : Localized("None"));
@@ -145,205 +177,253 @@ QWidget *QKPrintElementSettingsViewController::loadView()
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     if (!m_element)
         return view;
-    QKPrintElement *element = m_element;
-    const QMetaObject *meta = element->metaObject();
+    const QMetaObject *meta = m_element->metaObject();
     for (int index = QKPrintElement::staticMetaObject.propertyOffset(); index < meta->propertyCount(); ++index) {
         const QMetaProperty property = meta->property(index);
         const QByteArray name = property.name();
         if (name == "printTemplate" || name == "imageData")
             continue;
-        const QString label = labelFor(name);
-        const QMetaType type = property.metaType();
-
-        if (name == "text" && qobject_cast<QKTextElement *>(element)) {
-            m_textView = new QTextEdit(view);
-            m_textView->setObjectName(QStringLiteral("textView"));
-            m_textView->setAcceptRichText(false);
-            m_textView->setMinimumHeight(90);
-            QKFieldTextObject::setAttributedText(m_textView->document(),
-                QKAttributedStringWithAttachmentsTransformer::attributedText(property.read(element).toString()));
-            connect(m_textView, &QTextEdit::textChanged, this, &QKPrintElementSettingsViewController::writeText);
-            auto *insert = new QToolButton(view);
-            insert->setObjectName(QStringLiteral("insertPlaceholderPopUpButton"));
-            insert->setText(Localized("Insert Field"));
-            insert->setPopupMode(QToolButton::InstantPopup);
-            m_placeholderMenu = new QMenu(insert);
-            // Section titles stay disabled: they cannot be chosen.
-            auto section = [&](const QString &title) {
-                QAction *heading = m_placeholderMenu->addAction(title);
-                heading->setEnabled(false);
-                m_placeholderMenu->addSeparator();
-            };
-            auto item = [&](QKFieldType type, int rawValue, const QString &title) {
-                QAction *action = m_placeholderMenu->addAction(title);
-                action->setData(rawValue);
-                connect(action, &QAction::triggered, this, [this, type, rawValue, title] {
-                    if (!m_textView)
-                        return;
-                    QTextCursor cursor = m_textView->textCursor();
-                    QKFieldTextObject::insert(cursor, QKFieldTextAttachment(type, qint16(rawValue), title));
-                    m_textView->setTextCursor(cursor);
-                });
-            };
-            section(Localized("Document Fields"));
-            for (QKPrintableDocumentField field : QKPrintableDocumentFieldAllCases())
-                item(QKFieldType::document, int(field), QKPrintableDocumentFieldLocalizedName(field));
-            m_placeholderMenu->addSeparator();
-            section(Localized("Preferences Fields"));
-            for (QKPrintablePreferencesField field : QKPrintablePreferencesFieldAllValues())
-                item(QKFieldType::preferences, int(field), QKPrintablePreferencesFieldLocalizedName(field));
-            m_placeholderMenu->addSeparator();
-            section(Localized("General Fields"));
-            for (QKPrintableGeneralField field : QKPrintableGeneralFieldAllValues())
-                item(QKFieldType::general, int(field), QKPrintableGeneralFieldLocalizedName(field));
-            insert->setMenu(m_placeholderMenu);
-            form->addRow(label, m_textView);
-            form->addRow(QString(), insert);
-            continue;
-        }
-        if (type == QMetaType::fromType<QKFont *>()) {
-            auto *font = property.read(element).value<QKFont *>();
-            if (!font)
-                continue;
-            auto *button = new QPushButton(view);
-            button->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
-            auto show
-                = [button, font] { button->setText(QKFontTransformer().transformedValue(font->font()).toString()); };
-            show();
-            connect(font, &QKFont::fontChanged, button, show);
-            connect(button, &QPushButton::clicked, this, [this, font] { changeFont(font); });
-            form->addRow(label, button);
-            continue;
-        }
-        if (!property.isWritable())
-            continue;
-        if (type == QMetaType::fromType<qreal>()) {
-            auto *spin = new QDoubleSpinBox(view);
-            spin->setObjectName(QString::fromLatin1(name));
-            spin->setRange(0, 5000);
-            spin->setDecimals(2);
-            spin->setKeyboardTracking(false);
-            spin->setSuffix(Localized("%@ pt", QString()));
-            if (name == "bandHeight")
-                spin->setSpecialValueText(Localized("Automatic"));
-            spin->setValue(property.read(element).toDouble());
-            connect(spin, &QDoubleSpinBox::valueChanged, this, [element, property](double value) {
-                if (!qFuzzyCompare(property.read(element).toDouble() + 1, value + 1))
-                    property.write(element, value);
-            });
-            auto refresh = [spin, element, property] {
-                const QSignalBlocker blocker(spin);
-                spin->setValue(property.read(element).toDouble());
-            };
-            QObject::connect(element, &QKPrintElement::xChanged, spin, refresh);
-            QObject::connect(element, &QKPrintElement::yChanged, spin, refresh);
-            QObject::connect(element, &QKPrintElement::widthChanged, spin, refresh);
-            QObject::connect(element, &QKPrintElement::heightChanged, spin, refresh);
-            m_commits << [spin] { spin->interpretText(); };
-            form->addRow(label, spin);
-        } else if (type == QMetaType::fromType<bool>()) {
-            auto *check = new QCheckBox(label, view);
-            check->setObjectName(QString::fromLatin1(name));
-            check->setChecked(property.read(element).toBool());
-            connect(check, &QCheckBox::toggled, this, [element, property](bool on) { property.write(element, on); });
-            form->addRow(QString(), check);
-        } else if (type == QMetaType::fromType<QColor>()) {
-            auto *button = new QPushButton(view);
-            button->setObjectName(QString::fromLatin1(name));
-            setColorButton(button, property.read(element).value<QColor>());
-            connect(button, &QPushButton::clicked, this, [button, element, property] {
-                const QColor chosen = QColorDialog::getColor(
-                    property.read(element).value<QColor>(), button, QString(), QColorDialog::ShowAlphaChannel);
-                if (!chosen.isValid())
-                    return;
-                property.write(element, chosen);
-                setColorButton(button, chosen);
-            });
-            form->addRow(label, button);
-        } else if (type == QMetaType::fromType<int>()) {
-            auto *combo = new QComboBox(view);
-            combo->setObjectName(QString::fromLatin1(name));
-            if (name == "documentField") {
-                for (QKPrintableDocumentField field : QKPrintableDocumentFieldAllCases())
-                    combo->addItem(QKPrintableDocumentFieldLocalizedName(field), int(field));
-            } else if (name == "alignment") {
-                combo->addItem(Localized("Left"), 0);
-                combo->addItem(Localized("Centre"), 1);
-                combo->addItem(Localized("Right"), 2);
-                combo->addItem(Localized("Justified"), 3);
-            } else if (name == "addressType") {
-                combo->addItem(Localized("Customer"), int(QKAddressElement::Customer));
-                combo->addItem(Localized("Supplier"), int(QKAddressElement::Supplier));
-            } else if (name == "imageSource") {
-                combo->addItem(Localized("Own Image"), int(QKImageElement::OwnImage));
-                combo->addItem(Localized("Company Logo"), int(QKImageElement::CompanyLogo));
-                combo->addItem(Localized("Signature"), int(QKImageElement::Signature));
-            } else if (name == "qrCodeFormat") {
-                combo->addItem(Localized("Automatic"), int(QKQRCodeElement::Automatic));
-                combo->addItem(Localized("QR Platba (Czech)"), int(QKQRCodeElement::SPD));
-                combo->addItem(Localized("PAY by square"), int(QKQRCodeElement::PayBySquare));
-                combo->addItem(Localized("EPC (SEPA)"), int(QKQRCodeElement::EPC));
-            } else {
-                delete combo;
-                auto *spin = new QSpinBox(view);
-                spin->setObjectName(QString::fromLatin1(name));
-                spin->setRange(0, 1000);
-                spin->setKeyboardTracking(false);
-                spin->setValue(property.read(element).toInt());
-                connect(spin, &QSpinBox::valueChanged, this,
-                    [element, property](int value) { property.write(element, value); });
-                m_commits << [spin] { spin->interpretText(); };
-                form->addRow(label, spin);
-                continue;
-            }
-            combo->setCurrentIndex(std::max(0, combo->findData(property.read(element).toInt())));
-            connect(combo, &QComboBox::activated, this,
-                [combo, element, property](int index) { property.write(element, combo->itemData(index).toInt()); });
-            form->addRow(label, combo);
-        } else if (name == "customFieldName") {
-            // The account's custom fields to choose from; a name typed in is kept as well.
-            auto *combo = new QComboBox(view);
-            combo->setObjectName(QString::fromLatin1(name));
-            combo->setEditable(true);
-            if (QKAccount *account = element->account()) {
-                for (const QKCustomField *field : account->preferences()->customFields())
-                    combo->addItem(field->fieldName());
-            }
-            combo->setCurrentText(property.read(element).toString());
-            auto write = [combo, element, property] {
-                if (property.read(element).toString() != combo->currentText())
-                    property.write(element, combo->currentText());
-            };
-            connect(combo, &QComboBox::activated, this, write);
-            connect(combo->lineEdit(), &QLineEdit::editingFinished, this, write);
-            m_commits << write;
-            form->addRow(label, combo);
-        } else if (type == QMetaType::fromType<QString>()) {
-            auto *field = new QLineEdit(view);
-            field->setObjectName(QString::fromLatin1(name));
-            field->setText(property.read(element).toString());
-            auto write = [field, element, property] {
-                if (property.read(element).toString() != field->text())
-                    property.write(element, field->text());
-            };
-            connect(field, &QLineEdit::editingFinished, this, write);
-            m_commits << write;
-            form->addRow(label, field);
-        }
+        addPropertyRow(form, view, property);
     }
-    if (element->metaObject()->indexOfProperty("imageData") >= 0) {
-        auto *buttons = new QHBoxLayout();
-        auto *choose = new QPushButton(Localized("Choose Image..."), view);
-        choose->setObjectName(QStringLiteral("selectImageButton"));
-        auto *clear = new QPushButton(Localized("Clear Image"), view);
-        clear->setObjectName(QStringLiteral("clearImageButton"));
-        connect(choose, &QPushButton::clicked, this, &QKPrintElementSettingsViewController::selectImage);
-        connect(clear, &QPushButton::clicked, this, &QKPrintElementSettingsViewController::clearImage);
-        buttons->addWidget(choose);
-        buttons->addWidget(clear);
-        form->addRow(QString(), buttons);
-    }
+    if (meta->indexOfProperty("imageData") >= 0)
+        addImageButtons(form, view);
     return view;
+}
+
+void QKPrintElementSettingsViewController::addPropertyRow(
+    QFormLayout *form, QWidget *view, const QMetaProperty &property)
+{
+    const QByteArray name = property.name();
+    const QString label = labelFor(name);
+    const QMetaType type = property.metaType();
+    if (name == "text" && qobject_cast<QKTextElement *>(m_element.data())) {
+        addTextRows(form, view, property, label);
+        return;
+    }
+    if (type == QMetaType::fromType<QKFont *>()) {
+        addFontRow(form, view, property, label);
+        return;
+    }
+    if (!property.isWritable())
+        return;
+    if (type == QMetaType::fromType<qreal>())
+        addPointsRow(form, view, property, label);
+    else if (type == QMetaType::fromType<bool>())
+        addSwitchRow(form, view, property, label);
+    else if (type == QMetaType::fromType<QColor>())
+        addColorRow(form, view, property, label);
+    else if (type == QMetaType::fromType<int>())
+        addIntegerRow(form, view, property, label);
+    else if (name == "customFieldName")
+        addCustomFieldRow(form, view, property, label);
+    else if (type == QMetaType::fromType<QString>())
+        addTextFieldRow(form, view, property, label);
+}
+
+void QKPrintElementSettingsViewController::addTextRows(
+    QFormLayout *form, QWidget *view, const QMetaProperty &property, const QString &label)
+{
+    m_textView = new QTextEdit(view);
+    m_textView->setObjectName(QStringLiteral("textView"));
+    m_textView->setAcceptRichText(false);
+    m_textView->setMinimumHeight(90);
+    QKFieldTextObject::setAttributedText(m_textView->document(),
+        QKAttributedStringWithAttachmentsTransformer::attributedText(property.read(m_element).toString()));
+    connect(m_textView, &QTextEdit::textChanged, this, &QKPrintElementSettingsViewController::writeText);
+    auto *insert = new QToolButton(view);
+    insert->setObjectName(QStringLiteral("insertPlaceholderPopUpButton"));
+    insert->setText(Localized("Insert Field"));
+    insert->setPopupMode(QToolButton::InstantPopup);
+    m_placeholderMenu = new QMenu(insert);
+    fillPlaceholderMenu();
+    insert->setMenu(m_placeholderMenu);
+    form->addRow(label, m_textView);
+    form->addRow(QString(), insert);
+}
+
+void QKPrintElementSettingsViewController::fillPlaceholderMenu()
+{
+    // Section titles stay disabled: they cannot be chosen.
+    auto section = [this](const QString &title) {
+        QAction *heading = m_placeholderMenu->addAction(title);
+        heading->setEnabled(false);
+        m_placeholderMenu->addSeparator();
+    };
+    auto item = [this](QKFieldType type, int rawValue, const QString &title) {
+        QAction *action = m_placeholderMenu->addAction(title);
+        action->setData(rawValue);
+        connect(action, &QAction::triggered, this, [this, type, rawValue, title] {
+            if (!m_textView)
+                return;
+            QTextCursor cursor = m_textView->textCursor();
+            QKFieldTextObject::insert(cursor, QKFieldTextAttachment(type, qint16(rawValue), title));
+            m_textView->setTextCursor(cursor);
+        });
+    };
+    section(Localized("Document Fields"));
+    for (QKPrintableDocumentField field : QKPrintableDocumentFieldAllCases())
+        item(QKFieldType::document, int(field), QKPrintableDocumentFieldLocalizedName(field));
+    m_placeholderMenu->addSeparator();
+    section(Localized("Preferences Fields"));
+    for (QKPrintablePreferencesField field : QKPrintablePreferencesFieldAllValues())
+        item(QKFieldType::preferences, int(field), QKPrintablePreferencesFieldLocalizedName(field));
+    m_placeholderMenu->addSeparator();
+    section(Localized("General Fields"));
+    for (QKPrintableGeneralField field : QKPrintableGeneralFieldAllValues())
+        item(QKFieldType::general, int(field), QKPrintableGeneralFieldLocalizedName(field));
+}
+
+void QKPrintElementSettingsViewController::addFontRow(
+    QFormLayout *form, QWidget *view, const QMetaProperty &property, const QString &label)
+{
+    auto *font = property.read(m_element).value<QKFont *>();
+    if (!font)
+        return;
+    auto *button = new QPushButton(view);
+    button->setObjectName(QString::fromLatin1(property.name()) + QStringLiteral("Button"));
+    auto show = [button, font] { button->setText(QKFontTransformer().transformedValue(font->font()).toString()); };
+    show();
+    connect(font, &QKFont::fontChanged, button, show);
+    connect(button, &QPushButton::clicked, this, [this, font] { changeFont(font); });
+    form->addRow(label, button);
+}
+
+void QKPrintElementSettingsViewController::addPointsRow(
+    QFormLayout *form, QWidget *view, const QMetaProperty &property, const QString &label)
+{
+    QKPrintElement *element = m_element;
+    auto *spin = new QDoubleSpinBox(view);
+    spin->setObjectName(QString::fromLatin1(property.name()));
+    spin->setRange(0, 5000);
+    spin->setDecimals(2);
+    spin->setKeyboardTracking(false);
+    spin->setSuffix(Localized("%@ pt", QString()));
+    if (QByteArray(property.name()) == "bandHeight")
+        spin->setSpecialValueText(Localized("Automatic"));
+    spin->setValue(property.read(element).toDouble());
+    connect(spin, &QDoubleSpinBox::valueChanged, this, [element, property](double value) {
+        if (!qFuzzyCompare(property.read(element).toDouble() + 1, value + 1))
+            property.write(element, value);
+    });
+    auto refresh = [spin, element, property] {
+        const QSignalBlocker blocker(spin);
+        spin->setValue(property.read(element).toDouble());
+    };
+    QObject::connect(element, &QKPrintElement::xChanged, spin, refresh);
+    QObject::connect(element, &QKPrintElement::yChanged, spin, refresh);
+    QObject::connect(element, &QKPrintElement::widthChanged, spin, refresh);
+    QObject::connect(element, &QKPrintElement::heightChanged, spin, refresh);
+    m_commits << [spin] { spin->interpretText(); };
+    form->addRow(label, spin);
+}
+
+void QKPrintElementSettingsViewController::addSwitchRow(
+    QFormLayout *form, QWidget *view, const QMetaProperty &property, const QString &label)
+{
+    QKPrintElement *element = m_element;
+    auto *check = new QCheckBox(label, view);
+    check->setObjectName(QString::fromLatin1(property.name()));
+    check->setChecked(property.read(element).toBool());
+    connect(check, &QCheckBox::toggled, this, [element, property](bool on) { property.write(element, on); });
+    form->addRow(QString(), check);
+}
+
+void QKPrintElementSettingsViewController::addColorRow(
+    QFormLayout *form, QWidget *view, const QMetaProperty &property, const QString &label)
+{
+    QKPrintElement *element = m_element;
+    auto *button = new QPushButton(view);
+    button->setObjectName(QString::fromLatin1(property.name()));
+    setColorButton(button, property.read(element).value<QColor>());
+    connect(button, &QPushButton::clicked, this, [button, element, property] {
+        const QColor chosen = QColorDialog::getColor(
+            property.read(element).value<QColor>(), button, QString(), QColorDialog::ShowAlphaChannel);
+        if (!chosen.isValid())
+            return;
+        property.write(element, chosen);
+        setColorButton(button, chosen);
+    });
+    form->addRow(label, button);
+}
+
+void QKPrintElementSettingsViewController::addIntegerRow(
+    QFormLayout *form, QWidget *view, const QMetaProperty &property, const QString &label)
+{
+    QKPrintElement *element = m_element;
+    const QList<Choice> choices = choicesFor(property.name());
+    if (choices.isEmpty()) {
+        auto *spin = new QSpinBox(view);
+        spin->setObjectName(QString::fromLatin1(property.name()));
+        spin->setRange(0, 1000);
+        spin->setKeyboardTracking(false);
+        spin->setValue(property.read(element).toInt());
+        connect(
+            spin, &QSpinBox::valueChanged, this, [element, property](int value) { property.write(element, value); });
+        m_commits << [spin] { spin->interpretText(); };
+        form->addRow(label, spin);
+        return;
+    }
+    auto *combo = new QComboBox(view);
+    combo->setObjectName(QString::fromLatin1(property.name()));
+    for (const Choice &choice : choices)
+        combo->addItem(choice.title, choice.value);
+    combo->setCurrentIndex(std::max(0, combo->findData(property.read(element).toInt())));
+    connect(combo, &QComboBox::activated, this,
+        [combo, element, property](int index) { property.write(element, combo->itemData(index).toInt()); });
+    form->addRow(label, combo);
+}
+
+void QKPrintElementSettingsViewController::addCustomFieldRow(
+    QFormLayout *form, QWidget *view, const QMetaProperty &property, const QString &label)
+{
+    // The account's custom fields to choose from; a name typed in is kept as well.
+    QKPrintElement *element = m_element;
+    auto *combo = new QComboBox(view);
+    combo->setObjectName(QString::fromLatin1(property.name()));
+    combo->setEditable(true);
+    if (QKAccount *account = element->account()) {
+        for (const QKCustomField *field : account->preferences()->customFields())
+            combo->addItem(field->fieldName());
+    }
+    combo->setCurrentText(property.read(element).toString());
+    auto write = [combo, element, property] {
+        if (property.read(element).toString() != combo->currentText())
+            property.write(element, combo->currentText());
+    };
+    connect(combo, &QComboBox::activated, this, write);
+    connect(combo->lineEdit(), &QLineEdit::editingFinished, this, write);
+    m_commits << write;
+    form->addRow(label, combo);
+}
+
+void QKPrintElementSettingsViewController::addTextFieldRow(
+    QFormLayout *form, QWidget *view, const QMetaProperty &property, const QString &label)
+{
+    QKPrintElement *element = m_element;
+    auto *field = new QLineEdit(view);
+    field->setObjectName(QString::fromLatin1(property.name()));
+    field->setText(property.read(element).toString());
+    auto write = [field, element, property] {
+        if (property.read(element).toString() != field->text())
+            property.write(element, field->text());
+    };
+    connect(field, &QLineEdit::editingFinished, this, write);
+    m_commits << write;
+    form->addRow(label, field);
+}
+
+void QKPrintElementSettingsViewController::addImageButtons(QFormLayout *form, QWidget *view)
+{
+    auto *buttons = new QHBoxLayout();
+    auto *choose = new QPushButton(Localized("Choose Image..."), view);
+    choose->setObjectName(QStringLiteral("selectImageButton"));
+    auto *clear = new QPushButton(Localized("Clear Image"), view);
+    clear->setObjectName(QStringLiteral("clearImageButton"));
+    connect(choose, &QPushButton::clicked, this, &QKPrintElementSettingsViewController::selectImage);
+    connect(clear, &QPushButton::clicked, this, &QKPrintElementSettingsViewController::clearImage);
+    buttons->addWidget(choose);
+    buttons->addWidget(clear);
+    form->addRow(QString(), buttons);
 }
 
 void QKPrintElementSettingsViewController::writeText()

@@ -12,6 +12,9 @@
 
 #include <functional>
 
+class QFormLayout;
+class QMetaProperty;
+
 // The settings panel of one template element, built from what the element's kind offers:
 // geometry in points, texts, switches, colours, line widths, the field and alignment pop-ups,
 // the fonts (through the shared font panel), the image chooser and, for texts, a text view
@@ -50,6 +53,18 @@ protected:
     void viewWillDisappear() override;
 
 private:
+    // One row (or two) per element property, by the property's type.
+    void addPropertyRow(QFormLayout *form, QWidget *view, const QMetaProperty &property);
+    void addTextRows(QFormLayout *form, QWidget *view, const QMetaProperty &property, const QString &label);
+    void fillPlaceholderMenu();
+    void addFontRow(QFormLayout *form, QWidget *view, const QMetaProperty &property, const QString &label);
+    void addPointsRow(QFormLayout *form, QWidget *view, const QMetaProperty &property, const QString &label);
+    void addSwitchRow(QFormLayout *form, QWidget *view, const QMetaProperty &property, const QString &label);
+    void addColorRow(QFormLayout *form, QWidget *view, const QMetaProperty &property, const QString &label);
+    void addIntegerRow(QFormLayout *form, QWidget *view, const QMetaProperty &property, const QString &label);
+    void addCustomFieldRow(QFormLayout *form, QWidget *view, const QMetaProperty &property, const QString &label);
+    void addTextFieldRow(QFormLayout *form, QWidget *view, const QMetaProperty &property, const QString &label);
+    void addImageButtons(QFormLayout *form, QWidget *view);
     void writeText();
 
     QPointer<QKPrintElement> m_element;

@@ -1,0 +1,76 @@
+#include "ui/modules/abstract/QKCompactablePane.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QScrollArea>
+#include <QWidget>
+
+namespace {
+
+// A layout keeps the sizes it measured until it is told they changed, and a child layout's
+// change does not tell its parents.
+void invalidateAll(QLayout *layout)
+{
+    for (int index = 0; index < layout->count(); ++index) {
+        if (QLayout *child = layout->itemAt(index)->layout())
+            invalidateAll(child);
+    }
+    layout->invalidate();
+}
+
+} // namespace
+
+QKCompactablePane::QKCompactablePane(QWidget *pane, Arrange arrange)
+    : QObject(pane)
+    , m_pane(pane)
+    , m_arrange(std::move(arrange))
+{
+    pane->installEventFilter(this);
+}
+
+bool QKCompactablePane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pane && event->type() == QEvent::Show && !m_measured)
+        measure();
+    else if (watched == m_room && event->type() == QEvent::Resize)
+        arrangeFor(m_room->width());
+    return QObject::eventFilter(watched, event);
+}
+
+void QKCompactablePane::measure()
+{
+    QLayout *layout = m_pane->layout();
+    QWidget *holder = m_pane->parentWidget();
+    QScrollArea *area = nullptr;
+    for (QWidget *ancestor = holder; ancestor && !area; ancestor = ancestor->parentWidget())
+        area = qobject_cast<QScrollArea *>(ancestor);
+    if (!layout || !holder || !area)
+        return;
+    m_measured = true;
+    // What holds the pane gives each of its parts at least its minimum once it has this width.
+    m_sideBySideMinimum = holder->minimumSizeHint().width();
+    apply(true);
+    m_compactMinimum = layout->totalMinimumSize().width();
+    apply(false);
+    m_room = area->viewport();
+    m_room->installEventFilter(this);
+    arrangeFor(m_room->width());
+}
+
+void QKCompactablePane::arrangeFor(int room)
+{
+    const bool compact = room < m_sideBySideMinimum;
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    apply(compact);
+}
+
+void QKCompactablePane::apply(bool compact)
+{
+    m_arrange(compact);
+    invalidateAll(m_pane->layout());
+    // Side by side the pane's own layout says how narrow it can be.
+    m_pane->setMinimumWidth(compact ? m_compactMinimum : 0);
+    m_pane->updateGeometry();
+}
