@@ -44,6 +44,13 @@ QList<QKObject *> sortedByID(const QSet<QKObject *> &objects)
     return list;
 }
 
+// What one relationship of an object points to: its list, or its target (null when none).
+QList<QKObject *> targetsOf(QKObject *object, const QKRelationshipDescription *relationship)
+{
+    return relationship->isToMany() ? relationship->toMany().objects(object)
+                                    : QList<QKObject *> {relationship->toOne().target(object)};
+}
+
 } // namespace
 
 QKManagedObjectContext::QKManagedObjectContext(const QKManagedObjectModel *model, QObject *parent)
@@ -619,6 +626,26 @@ QKError QKManagedObjectContext::deleteObjects(const QList<QKObject *> &objects)
 {
     QList<QKObject *> closure;
     QSet<QKObject *> inClosure;
+    if (QKError error = collectObjectsToDelete(objects, closure, inClosure))
+        return error;
+    if (closure.isEmpty())
+        return {};
+    classifyNewObjects();
+    addOwnedObjects(closure, inClosure);
+    if (QKError error = checkDenyRules(closure, inClosure))
+        return error;
+    // Detach first, while every object is alive, then mark them deleted.
+    detachObjects(closure, inClosure);
+    for (QKObject *current : std::as_const(closure))
+        markDeleted(current);
+    scheduleProcessing();
+    return {};
+}
+
+// The objects asked for that are still in the context, each once.
+QKError QKManagedObjectContext::collectObjectsToDelete(
+    const QList<QKObject *> &objects, QList<QKObject *> &closure, QSet<QKObject *> &inClosure) const
+{
     for (QKObject *object : objects) {
         if (!object || object->managedObjectContext() != this)
             return QKError(ErrorDomain, DeleteDeniedError, Localized("The item cannot be deleted."),
@@ -631,19 +658,18 @@ QKError QKManagedObjectContext::deleteObjects(const QList<QKObject *> &objects)
             closure.append(object);
         }
     }
-    if (closure.isEmpty())
-        return {};
-    classifyNewObjects();
+    return {};
+}
 
-    // Everything the objects own, to any depth.
+// Everything the objects own, to any depth.
+void QKManagedObjectContext::addOwnedObjects(QList<QKObject *> &closure, QSet<QKObject *> &inClosure)
+{
     for (qsizetype i = 0; i < closure.size(); ++i) {
         QKObject *current = closure.at(i);
         for (const QKRelationshipDescription *relationship : current->entity()->relationships()) {
             if (relationship->deleteRule() != QKDeleteRule::Cascade)
                 continue;
-            const QList<QKObject *> targets = relationship->isToMany()
-                ? relationship->toMany().objects(current)
-                : QList<QKObject *> {relationship->toOne().target(current)};
+            const QList<QKObject *> targets = targetsOf(current, relationship);
             for (QKObject *target : targets) {
                 if (target && !target->isDeleted() && !inClosure.contains(target)) {
                     inClosure.insert(target);
@@ -652,13 +678,15 @@ QKError QKManagedObjectContext::deleteObjects(const QList<QKObject *> &objects)
             }
         }
     }
-    for (QKObject *current : std::as_const(closure)) {
+}
+
+QKError QKManagedObjectContext::checkDenyRules(const QList<QKObject *> &closure, const QSet<QKObject *> &inClosure)
+{
+    for (QKObject *current : closure) {
         for (const QKRelationshipDescription *relationship : current->entity()->relationships()) {
             if (relationship->deleteRule() != QKDeleteRule::Deny)
                 continue;
-            const QList<QKObject *> targets = relationship->isToMany()
-                ? relationship->toMany().objects(current)
-                : QList<QKObject *> {relationship->toOne().target(current)};
+            const QList<QKObject *> targets = targetsOf(current, relationship);
             for (QKObject *target : targets) {
                 if (target && !inClosure.contains(target))
                     return QKError(ErrorDomain, DeleteDeniedError, Localized("The item cannot be deleted."),
@@ -668,11 +696,15 @@ QKError QKManagedObjectContext::deleteObjects(const QList<QKObject *> &objects)
             }
         }
     }
+    return {};
+}
 
-    // Detach first, while every object is alive, then mark them deleted.
+// Empties the objects' relationships and clears every reference to them.
+void QKManagedObjectContext::detachObjects(const QList<QKObject *> &closure, const QSet<QKObject *> &inClosure)
+{
     QList<const QKRelationshipDescription *> incomingRelationships;
     QSet<const QKEntityDescription *> entities;
-    for (QKObject *current : std::as_const(closure)) {
+    for (QKObject *current : closure) {
         for (const QKRelationshipDescription *relationship : current->entity()->relationships()) {
             if (relationship->isToMany()) {
                 for (int count = relationship->toMany().count(current); count > 0; --count)
@@ -698,10 +730,6 @@ QKError QKManagedObjectContext::deleteObjects(const QList<QKObject *> &objects)
                 setToOne(source, incoming, nullptr);
         }
     }
-    for (QKObject *current : std::as_const(closure))
-        markDeleted(current);
-    scheduleProcessing();
-    return {};
 }
 
 void QKManagedObjectContext::markDeleted(QKObject *object)
@@ -886,44 +914,12 @@ void QKManagedObjectContext::undoTo(size_t mark)
         case LogEntry::Insert:
             discardObject(object);
             continue;
-        case LogEntry::Delete: {
-            const auto previous = Lifecycle(entry.index);
-            object->storeState().setLifecycle(previous);
-            if (previous == Lifecycle::Inserted) {
-                m_deletedInserted.remove(object);
-                m_inserted.insert(object);
-                object->storeState().setDeletedWhileInserted(false);
-            } else {
-                m_deleted.remove(object);
-                if (entry.firstChange)
-                    m_updated.insert(object);
-            }
-            if (m_pendingDeleted.remove(object))
-                m_pendingUpdated.insert(object);
-            else
-                m_pendingInserted.insert(object);
-            scheduleProcessing();
+        case LogEntry::Delete:
+            undoDelete(entry);
             continue;
-        }
-        case LogEntry::Undelete: {
-            QKObjectStoreState &state = object->storeState();
-            if (entry.index == 1) {
-                m_inserted.remove(object);
-                m_deletedInserted.insert(object);
-                state.setDeletedWhileInserted(true);
-            } else {
-                if (entry.firstChange)
-                    m_updated.remove(object);
-                m_deleted.insert(object);
-            }
-            state.setLifecycle(Lifecycle::Deleted);
-            if (!m_pendingInserted.remove(object)) {
-                m_pendingUpdated.remove(object);
-                m_pendingDeleted.insert(object);
-            }
-            scheduleProcessing();
+        case LogEntry::Undelete:
+            undoUndelete(entry);
             continue;
-        }
         case LogEntry::Attribute: {
             const QKAttributeDescription *attribute = object->entity()->attributes()[size_t(entry.slot)];
             attribute->setPrimitiveValue(object, entry.oldValue);
@@ -958,6 +954,50 @@ void QKManagedObjectContext::undoTo(size_t mark)
         notePending(object);
     }
     m_undoing = false;
+}
+
+// The object back as it was before the delete: inserted, or in the store and maybe updated.
+void QKManagedObjectContext::undoDelete(const LogEntry &entry)
+{
+    QKObject *object = entry.object;
+    const auto previous = Lifecycle(entry.index);
+    object->storeState().setLifecycle(previous);
+    if (previous == Lifecycle::Inserted) {
+        m_deletedInserted.remove(object);
+        m_inserted.insert(object);
+        object->storeState().setDeletedWhileInserted(false);
+    } else {
+        m_deleted.remove(object);
+        if (entry.firstChange)
+            m_updated.insert(object);
+    }
+    if (m_pendingDeleted.remove(object))
+        m_pendingUpdated.insert(object);
+    else
+        m_pendingInserted.insert(object);
+    scheduleProcessing();
+}
+
+// An object an undo had brought back is deleted again.
+void QKManagedObjectContext::undoUndelete(const LogEntry &entry)
+{
+    QKObject *object = entry.object;
+    QKObjectStoreState &state = object->storeState();
+    if (entry.index == 1) {
+        m_inserted.remove(object);
+        m_deletedInserted.insert(object);
+        state.setDeletedWhileInserted(true);
+    } else {
+        if (entry.firstChange)
+            m_updated.remove(object);
+        m_deleted.insert(object);
+    }
+    state.setLifecycle(Lifecycle::Deleted);
+    if (!m_pendingInserted.remove(object)) {
+        m_pendingUpdated.remove(object);
+        m_pendingDeleted.insert(object);
+    }
+    scheduleProcessing();
 }
 
 void QKManagedObjectContext::rollback()

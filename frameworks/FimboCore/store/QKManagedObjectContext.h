@@ -203,6 +203,13 @@ private:
     bool acceptsTarget(const QKRelationshipDescription *relationship, const QKObject *target) const;
     void notifyRelationship(QKObject *object, const QKRelationshipDescription *relationship);
 
+    // The steps of a delete: what it reaches, whether a deny rule refuses it, cutting it loose.
+    QKError collectObjectsToDelete(
+        const QList<QKObject *> &objects, QList<QKObject *> &closure, QSet<QKObject *> &inClosure) const;
+    static void addOwnedObjects(QList<QKObject *> &closure, QSet<QKObject *> &inClosure);
+    static QKError checkDenyRules(const QList<QKObject *> &closure, const QSet<QKObject *> &inClosure);
+    void detachObjects(const QList<QKObject *> &closure, const QSet<QKObject *> &inClosure);
+
     // The undo history: what it records, and its steps put back through the recording paths
     // (so that putting one back records its opposite).
     bool recordsUndoOf(const QKObject *object) const;
@@ -218,6 +225,8 @@ private:
 
     // Undo of the change log, to a guard's mark or (rollback) to the last save.
     void undoTo(size_t mark);
+    void undoDelete(const LogEntry &entry);
+    void undoUndelete(const LogEntry &entry);
     size_t beginChangeGroup();
     void endChangeGroup(size_t mark, bool keepChanges);
 

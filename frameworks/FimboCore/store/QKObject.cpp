@@ -737,27 +737,18 @@ QKResult<QKObject *> QKObject::objectWithDictionary(QKManagedObjectContext *cont
     return createFromDictionary(context, context->model()->entity(entityName), dictionary, replacedChildren);
 }
 
-QKPredicate QKObject::predicate(const QString &text, QKManagedObjectContext *)
+// The searchable paths of one entity, made once per search.
+struct QKObject::SearchPlan
 {
-    struct Plan
-    {
-        std::vector<SearchablePath> paths;
-        bool stamped = true; // every path is
-    };
-    struct Search
-    {
-        QStringList words;
-        QHash<const QKEntityDescription *, std::shared_ptr<Plan>> plans;
-        // Reused from object to object.
-        QStringList texts;
-        std::vector<const QObject *> passed;
-        QKSearchTextCache::Stamps stamps;
-    };
+    std::vector<SearchablePath> paths;
+    bool stamped = true; // every path is
+
     // The stamps of the object and of the objects its paths pass through, in path order.
-    auto stampsOf = [](const QKObject *object, const Plan &plan, QKSearchTextCache::Stamps &stamps) {
+    void stampsOf(const QKObject *object, QKSearchTextCache::Stamps &stamps) const
+    {
         stamps.clear();
         stamps.push_back(object->m_changeStamp);
-        for (const SearchablePath &path : plan.paths) {
+        for (const SearchablePath &path : paths) {
             const QKObject *current = object;
             for (const QKRelationshipDescription *hop : path.hops) {
                 current = hop->toOne().target(current);
@@ -766,71 +757,109 @@ QKPredicate QKObject::predicate(const QString &text, QKManagedObjectContext *)
                     break;
             }
         }
-    };
-    // Whether the property walk went through the stored relationships and read the stored text
-    // itself, so that the stamps speak for its value.
-    auto readStoredText = [](const QKObject *object, const SearchablePath &path,
-                              const std::vector<const QObject *> &passed, const QVariant &value) {
-        const QKObject *current = object;
-        for (size_t i = 0; i < path.hops.size(); ++i) {
-            current = path.hops[i]->toOne().target(current);
-            if (i >= passed.size() || passed[i] != current)
-                return false;
-            if (!current)
-                return true;
-        }
-        if (value.metaType() != QMetaType::fromType<QString>())
-            return false;
-        const QString &read = *static_cast<const QString *>(value.constData());
-        const QVariant storedValue = path.text->value(current);
-        const QString &stored = *static_cast<const QString *>(storedValue.constData());
-        return (read.constData() == stored.constData() && read.size() == stored.size())
-            || (read.isEmpty() && stored.isEmpty() && read.isNull() == stored.isNull());
-    };
+    }
+};
 
+// One search: its words, and what it keeps from object to object.
+struct QKObject::Search
+{
+    QStringList words;
+    QHash<const QKEntityDescription *, std::shared_ptr<SearchPlan>> plans;
+    // Reused from object to object.
+    QStringList texts;
+    std::vector<const QObject *> passed;
+    QKSearchTextCache::Stamps stamps;
+
+    bool matches(const QObject *object);
+    SearchPlan &planFor(const QKEntityDescription *entity);
+    void readTexts(const QKObject *object, SearchPlan &plan, QKSearchTextCache &cache);
+};
+
+namespace {
+
+// Whether the property walk went through the stored relationships and read the stored text
+// itself, so that the stamps speak for its value.
+bool readStoredText(const QKObject *object, const SearchablePath &path, const std::vector<const QObject *> &passed,
+    const QVariant &value)
+{
+    const QKObject *current = object;
+    for (size_t i = 0; i < path.hops.size(); ++i) {
+        current = path.hops[i]->toOne().target(current);
+        if (i >= passed.size() || passed[i] != current)
+            return false;
+        if (!current)
+            return true;
+    }
+    if (value.metaType() != QMetaType::fromType<QString>())
+        return false;
+    const QString &read = *static_cast<const QString *>(value.constData());
+    const QVariant storedValue = path.text->value(current);
+    const QString &stored = *static_cast<const QString *>(storedValue.constData());
+    return (read.constData() == stored.constData() && read.size() == stored.size())
+        || (read.isEmpty() && stored.isEmpty() && read.isNull() == stored.isNull());
+}
+
+} // namespace
+
+bool QKObject::Search::matches(const QObject *object)
+{
+    // Not qobject_cast: its meta-object lookup reads one more block of memory per object.
+    const auto *entityObject = dynamic_cast<const QKObject *>(object);
+    const QKEntityDescription *entity = entityObject ? entityObject->entity() : nullptr;
+    if (!entity)
+        return false;
+    if (words.isEmpty())
+        return true;
+    SearchPlan &plan = planFor(entity);
+    if (!entityObject->m_searchTextCache)
+        entityObject->m_searchTextCache = std::make_unique<QKSearchTextCache>();
+    QKSearchTextCache &cache = *entityObject->m_searchTextCache;
+
+    bool fresh = false;
+    if (plan.stamped && !cache.stamps().empty()) {
+        plan.stampsOf(entityObject, stamps);
+        fresh = stamps == cache.stamps();
+    }
+    if (!fresh)
+        readTexts(entityObject, plan, cache);
+    return cache.containsEveryWord(words);
+}
+
+QKObject::SearchPlan &QKObject::Search::planFor(const QKEntityDescription *entity)
+{
+    std::shared_ptr<SearchPlan> &plan = plans[entity];
+    if (!plan) {
+        plan = std::make_shared<SearchPlan>();
+        for (const QString &keyPath : entity->searchableKeys()) {
+            plan->paths.emplace_back(entity, keyPath);
+            plan->stamped = plan->stamped && plan->paths.back().stamped;
+        }
+    }
+    return *plan;
+}
+
+// Reads the object's texts into its cache, with the stamps they were read under when those
+// speak for them.
+void QKObject::Search::readTexts(const QKObject *object, SearchPlan &plan, QKSearchTextCache &cache)
+{
+    texts.clear();
+    bool trusted = plan.stamped;
+    for (SearchablePath &path : plan.paths) {
+        passed.clear();
+        const QVariant value = path.reader.value(object, trusted ? &passed : nullptr);
+        trusted = trusted && readStoredText(object, path, passed, value);
+        collectSearchTexts(value, texts);
+    }
+    cache.setTexts(texts);
+    if (trusted)
+        plan.stampsOf(object, cache.stamps());
+    else
+        cache.stamps().clear();
+}
+
+QKPredicate QKObject::predicate(const QString &text, QKManagedObjectContext *)
+{
     auto search = std::make_shared<Search>();
     search->words = QKTextMatcher::folded(text).split(QChar(u' '), Qt::SkipEmptyParts);
-    return [search, stampsOf, readStoredText](const QObject *object) {
-        // Not qobject_cast: its meta-object lookup reads one more block of memory per object.
-        const auto *entityObject = dynamic_cast<const QKObject *>(object);
-        const QKEntityDescription *entity = entityObject ? entityObject->entity() : nullptr;
-        if (!entity)
-            return false;
-        if (search->words.isEmpty())
-            return true;
-        std::shared_ptr<Plan> &plan = search->plans[entity];
-        if (!plan) {
-            plan = std::make_shared<Plan>();
-            for (const QString &keyPath : entity->searchableKeys()) {
-                plan->paths.emplace_back(entity, keyPath);
-                plan->stamped = plan->stamped && plan->paths.back().stamped;
-            }
-        }
-        if (!entityObject->m_searchTextCache)
-            entityObject->m_searchTextCache = std::make_unique<QKSearchTextCache>();
-        QKSearchTextCache &cache = *entityObject->m_searchTextCache;
-
-        bool fresh = false;
-        if (plan->stamped && !cache.stamps().empty()) {
-            stampsOf(entityObject, *plan, search->stamps);
-            fresh = search->stamps == cache.stamps();
-        }
-        if (!fresh) {
-            QStringList &texts = search->texts;
-            texts.clear();
-            bool trusted = plan->stamped;
-            for (SearchablePath &path : plan->paths) {
-                search->passed.clear();
-                const QVariant value = path.reader.value(object, trusted ? &search->passed : nullptr);
-                trusted = trusted && readStoredText(entityObject, path, search->passed, value);
-                collectSearchTexts(value, texts);
-            }
-            cache.setTexts(texts);
-            if (trusted)
-                stampsOf(entityObject, *plan, cache.stamps());
-            else
-                cache.stamps().clear();
-        }
-        return cache.containsEveryWord(search->words);
-    };
+    return [search](const QObject *object) { return search->matches(object); };
 }

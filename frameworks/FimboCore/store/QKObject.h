@@ -190,6 +190,10 @@ protected:
     virtual void valueDidChange(const QByteArray &key);
 
 private:
+    // A search of predicate() and what it learns of each entity's searchable paths.
+    struct Search;
+    struct SearchPlan;
+
     static QKObject *createFromDictionary(
         QKManagedObjectContext *context, const QKEntityDescription *entity, const QVariantMap &dictionary);
     // `replaced` gathers the children the new objects started with, for one delete at the end.

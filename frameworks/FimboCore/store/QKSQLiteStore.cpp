@@ -252,6 +252,19 @@ qint64 storedPosition(const QKObjectStoreState &state, int slot)
     return noPosition;
 }
 
+// The position a save gives the to-one side in `slot`, if it gives one.
+qint64 positionIn(const QList<std::pair<int, qint64>> &positions, int slot, bool *known)
+{
+    for (const auto &[s, position] : positions) {
+        if (s == slot) {
+            *known = true;
+            return position;
+        }
+    }
+    *known = false;
+    return noPosition;
+}
+
 } // namespace
 
 QKSQLiteStore::QKSQLiteStore(const QString &path, const QKManagedObjectModel *model)
@@ -690,166 +703,181 @@ QKError QKSQLiteStore::readSchema()
 
 QKError QKSQLiteStore::load(QKManagedObjectContext *context)
 {
-    struct Reference
-    {
-        QKObject *object;
-        const QKRelationshipDescription *relationship;
-        int slot;
-        qint64 targetID;
-        qint64 position;
-    };
-    std::vector<Reference> references;
-    qint64 maximumID = 0;
-    // Rows of entities this version does not know: kept in the file, their IDs taken.
-    QSet<qint64> keptIDs;
-    QSet<QByteArray> unknownEntities;
-
-    for (Table &table : m_tables) {
+    LoadState state;
+    for (const Table &table : m_tables) {
         if (!table.exists)
             continue;
-        QByteArray sql = "SELECT \"id\", \"entity\"";
-        std::vector<int> selected;
-        for (size_t i = 0; i < table.columns.size(); ++i) {
-            if (!table.columns[i].exists)
-                continue;
-            sql += ", " + quoted(table.columns[i].name);
-            selected.push_back(int(i));
-        }
-        sql += " FROM " + quoted(table.name) + " ORDER BY \"id\"";
-        QKResult<sqlite3_stmt *> prepared = prepare(sql);
-        if (!prepared)
-            return prepared.error();
-        sqlite3_stmt *statement = prepared.value();
-
-        // Per entity: for each selected column, the attribute or relationship slot it fills.
-        struct Plan
-        {
-            std::vector<std::pair<int, const QKAttributeDescription *>> attributes; // result column, attribute
-            std::vector<std::pair<int, int>> toOnes; // result column, slot
-            std::vector<std::pair<int, int>> positions; // result column, slot
-            std::vector<const QKAttributeDescription *> missing; // columns still to add
-        };
-        QHash<QByteArray, const QKEntityDescription *> entitiesByName;
-        QHash<const QKEntityDescription *, Plan> plans;
-        for (auto it = table.entities.cbegin(); it != table.entities.cend(); ++it) {
-            const QKEntityDescription *entity = it.key();
-            if (entity->isAbstract())
-                continue;
-            entitiesByName.insert(entity->name().toLatin1(), entity);
-            Plan plan;
-            const EntityColumns &columns = it.value();
-            for (size_t slot = 0; slot < columns.attributeColumns.size(); ++slot) {
-                const Column &column = table.columns[size_t(columns.attributeColumns[slot])];
-                if (!column.exists) {
-                    plan.missing.push_back(entity->attributes()[slot]);
-                    continue;
-                }
-                const auto position = std::find(selected.begin(), selected.end(), columns.attributeColumns[slot]);
-                plan.attributes.emplace_back(int(position - selected.begin()) + 2, entity->attributes()[slot]);
-            }
-            for (size_t slot = 0; slot < columns.toOneColumns.size(); ++slot) {
-                for (const auto &[list, columnIndex] : {std::pair {&plan.toOnes, columns.toOneColumns[slot]},
-                         std::pair {&plan.positions, columns.positionColumns[slot]}}) {
-                    if (columnIndex < 0 || !table.columns[size_t(columnIndex)].exists)
-                        continue;
-                    const auto position = std::find(selected.begin(), selected.end(), columnIndex);
-                    list->emplace_back(int(position - selected.begin()) + 2, int(slot));
-                }
-            }
-            plans.insert(entity, plan);
-        }
-
-        // A row's entity is one of this table, one this version does not know (kept in the
-        // file, unloaded), or damaged: not a name at all, an entity of another table, or one
-        // byte away from (or cut short of) the name of a known entity.
-        auto classify = [&](const QByteArray &name, qint64 id) -> QKError {
-            if (!isIdentifier(name))
-                return damaged(
-                    QStringLiteral("row %1 of %2 names no entity").arg(id).arg(QString::fromLatin1(table.name)));
-            if (m_model->entity(QString::fromLatin1(name)))
-                return damaged(QStringLiteral("row %1 of %2 holds a %3")
-                                   .arg(id)
-                                   .arg(QString::fromLatin1(table.name), QString::fromLatin1(name)));
-            for (const QKEntityDescription *entity : m_model->entities()) {
-                const bool sameTable = m_tableOfEntity.value(entity, -1) == int(&table - m_tables.data());
-                if (isDamagedFormOf(name, entity->name().toLatin1(), sameTable))
-                    return damaged(QStringLiteral("row %1 of %2 names a damaged entity \"%3\"")
-                                       .arg(id)
-                                       .arg(QString::fromLatin1(table.name), QString::fromLatin1(name)));
-            }
-            return {};
-        };
-
-        QByteArray lastName;
-        const QKEntityDescription *lastEntity = nullptr;
-        const Plan *lastPlan = nullptr;
-        bool lastKnown = false;
-        int rc;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-            const qint64 id = sqlite3_column_int64(statement, 0);
-            maximumID = std::max(maximumID, id);
-            if (sqlite3_column_type(statement, 1) != SQLITE_TEXT) {
-                sqlite3_finalize(statement);
-                return damaged(
-                    QStringLiteral("row %1 of %2 names no entity").arg(id).arg(QString::fromLatin1(table.name)));
-            }
-            const auto *nameText = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
-            const int nameLength = sqlite3_column_bytes(statement, 1);
-            if (!lastKnown || lastName.size() != nameLength
-                || memcmp(lastName.constData(), nameText, size_t(nameLength)) != 0) {
-                lastName = QByteArray(nameText, nameLength);
-                lastEntity = entitiesByName.value(lastName);
-                lastPlan = lastEntity ? &plans[lastEntity] : nullptr;
-                lastKnown = true;
-                if (!lastEntity) {
-                    if (QKError error = classify(lastName, id)) {
-                        sqlite3_finalize(statement);
-                        return error;
-                    }
-                    if (!unknownEntities.contains(lastName)) {
-                        unknownEntities.insert(lastName);
-                        QK_LOG(QStringLiteral("Keeping rows of unknown entity %1 unloaded (the first is %2)")
-                                   .arg(QString::fromLatin1(lastName))
-                                   .arg(id));
-                    }
-                }
-            }
-            if (!lastEntity) {
-                keptIDs.insert(id);
-                continue;
-            }
-            if (context->objectWithID(id) || keptIDs.contains(id)) {
-                sqlite3_finalize(statement);
-                return damaged(QStringLiteral("object ID %1 is used twice").arg(id));
-            }
-            QKObject *object = context->newLoadedObject(lastEntity, id);
-            for (const auto &[column, attribute] : lastPlan->attributes)
-                attribute->setPrimitiveValue(object, readAttribute(statement, column, attribute));
-            for (const QKAttributeDescription *attribute : lastPlan->missing)
-                attribute->setPrimitiveValue(object, attribute->defaultValue());
-            for (const auto &[column, slot] : lastPlan->toOnes) {
-                if (sqlite3_column_type(statement, column) == SQLITE_NULL)
-                    continue;
-                qint64 position = noPosition;
-                for (const auto &[positionColumn, positionSlot] : lastPlan->positions) {
-                    if (positionSlot == slot && sqlite3_column_type(statement, positionColumn) != SQLITE_NULL)
-                        position = sqlite3_column_int64(statement, positionColumn);
-                }
-                if (sqlite3_column_type(statement, column) != SQLITE_INTEGER) {
-                    sqlite3_finalize(statement);
-                    return damaged(QStringLiteral("%1 of object %2 is not a reference")
-                                       .arg(lastEntity->relationships()[size_t(slot)]->nameString())
-                                       .arg(id));
-                }
-                references.push_back({object, lastEntity->relationships()[size_t(slot)], slot,
-                    sqlite3_column_int64(statement, column), position});
-            }
-        }
-        sqlite3_finalize(statement);
-        if (rc != SQLITE_DONE)
-            return sqliteError(rc, QKManagedObjectContext::DamagedStoreError, openDescription());
+        if (QKError error = loadTable(context, table, state))
+            return error;
     }
+    if (QKError error = linkReferences(context, state))
+        return error;
+    m_nextObjectID = std::max(m_nextObjectID, state.maximumID + 1);
+    return {};
+}
 
+QKError QKSQLiteStore::loadTable(QKManagedObjectContext *context, const Table &table, LoadState &state)
+{
+    std::vector<int> selected;
+    QKResult<sqlite3_stmt *> prepared = prepare(selectStatement(table, selected));
+    if (!prepared)
+        return prepared.error();
+    sqlite3_stmt *statement = prepared.value();
+    TableLoadPlan plan = loadPlan(table, selected);
+    int rc = SQLITE_DONE;
+    QKError error = loadRows(context, table, statement, plan, state, rc);
+    sqlite3_finalize(statement);
+    if (error)
+        return error;
+    if (rc != SQLITE_DONE)
+        return sqliteError(rc, QKManagedObjectContext::DamagedStoreError, openDescription());
+    return {};
+}
+
+// Every column the file has, in the model's order after "id" and "entity"; `selected` gets
+// their indexes in the table.
+QByteArray QKSQLiteStore::selectStatement(const Table &table, std::vector<int> &selected)
+{
+    QByteArray sql = "SELECT \"id\", \"entity\"";
+    for (size_t i = 0; i < table.columns.size(); ++i) {
+        if (!table.columns[i].exists)
+            continue;
+        sql += ", " + quoted(table.columns[i].name);
+        selected.push_back(int(i));
+    }
+    sql += " FROM " + quoted(table.name) + " ORDER BY \"id\"";
+    return sql;
+}
+
+QKSQLiteStore::TableLoadPlan QKSQLiteStore::loadPlan(const Table &table, const std::vector<int> &selected)
+{
+    TableLoadPlan result;
+    for (auto it = table.entities.cbegin(); it != table.entities.cend(); ++it) {
+        const QKEntityDescription *entity = it.key();
+        if (entity->isAbstract())
+            continue;
+        result.entitiesByName.insert(entity->name().toLatin1(), entity);
+        EntityLoadPlan plan;
+        const EntityColumns &columns = it.value();
+        for (size_t slot = 0; slot < columns.attributeColumns.size(); ++slot) {
+            const Column &column = table.columns[size_t(columns.attributeColumns[slot])];
+            if (!column.exists) {
+                plan.missing.push_back(entity->attributes()[slot]);
+                continue;
+            }
+            const auto position = std::find(selected.begin(), selected.end(), columns.attributeColumns[slot]);
+            plan.attributes.emplace_back(int(position - selected.begin()) + 2, entity->attributes()[slot]);
+        }
+        for (size_t slot = 0; slot < columns.toOneColumns.size(); ++slot) {
+            for (const auto &[list, columnIndex] : {std::pair {&plan.toOnes, columns.toOneColumns[slot]},
+                     std::pair {&plan.positions, columns.positionColumns[slot]}}) {
+                if (columnIndex < 0 || !table.columns[size_t(columnIndex)].exists)
+                    continue;
+                const auto position = std::find(selected.begin(), selected.end(), columnIndex);
+                list->emplace_back(int(position - selected.begin()) + 2, int(slot));
+            }
+        }
+        result.entities.insert(entity, plan);
+    }
+    return result;
+}
+
+// Reads the rows until the first that refuses the store; `rc` gets the last step's code.
+QKError QKSQLiteStore::loadRows(QKManagedObjectContext *context, const Table &table, sqlite3_stmt *statement,
+    TableLoadPlan &plan, LoadState &state, int &rc) const
+{
+    // Rows come in runs of one entity: its name is looked up once per run.
+    QByteArray lastName;
+    const QKEntityDescription *lastEntity = nullptr;
+    const EntityLoadPlan *lastPlan = nullptr;
+    bool lastKnown = false;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const qint64 id = sqlite3_column_int64(statement, 0);
+        state.maximumID = std::max(state.maximumID, id);
+        if (sqlite3_column_type(statement, 1) != SQLITE_TEXT)
+            return damaged(QStringLiteral("row %1 of %2 names no entity").arg(id).arg(QString::fromLatin1(table.name)));
+        const auto *nameText = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
+        const int nameLength = sqlite3_column_bytes(statement, 1);
+        if (!lastKnown || lastName.size() != nameLength
+            || memcmp(lastName.constData(), nameText, size_t(nameLength)) != 0) {
+            lastName = QByteArray(nameText, nameLength);
+            lastEntity = plan.entitiesByName.value(lastName);
+            lastPlan = lastEntity ? &plan.entities[lastEntity] : nullptr;
+            lastKnown = true;
+            if (!lastEntity) {
+                if (QKError error = noteUnknownEntity(table, lastName, id, state))
+                    return error;
+            }
+        }
+        if (!lastEntity) {
+            state.keptIDs.insert(id);
+            continue;
+        }
+        if (QKError error = loadObject(context, statement, lastEntity, *lastPlan, id, state))
+            return error;
+    }
+    return {};
+}
+
+// A row's entity is one of this table, one this version does not know (kept in the file,
+// unloaded), or damaged: not a name at all, an entity of another table, or one byte away from
+// (or cut short of) the name of a known entity.
+QKError QKSQLiteStore::noteUnknownEntity(const Table &table, const QByteArray &name, qint64 id, LoadState &state) const
+{
+    if (!isIdentifier(name))
+        return damaged(QStringLiteral("row %1 of %2 names no entity").arg(id).arg(QString::fromLatin1(table.name)));
+    if (m_model->entity(QString::fromLatin1(name)))
+        return damaged(QStringLiteral("row %1 of %2 holds a %3")
+                           .arg(id)
+                           .arg(QString::fromLatin1(table.name), QString::fromLatin1(name)));
+    for (const QKEntityDescription *entity : m_model->entities()) {
+        const bool sameTable = m_tableOfEntity.value(entity, -1) == int(&table - m_tables.data());
+        if (isDamagedFormOf(name, entity->name().toLatin1(), sameTable))
+            return damaged(QStringLiteral("row %1 of %2 names a damaged entity \"%3\"")
+                               .arg(id)
+                               .arg(QString::fromLatin1(table.name), QString::fromLatin1(name)));
+    }
+    if (!state.unknownEntities.contains(name)) {
+        state.unknownEntities.insert(name);
+        QK_LOG(QStringLiteral("Keeping rows of unknown entity %1 unloaded (the first is %2)")
+                   .arg(QString::fromLatin1(name))
+                   .arg(id));
+    }
+    return {};
+}
+
+// The object of one row, with its values; its references wait for every row to be read.
+QKError QKSQLiteStore::loadObject(QKManagedObjectContext *context, sqlite3_stmt *statement,
+    const QKEntityDescription *entity, const EntityLoadPlan &plan, qint64 id, LoadState &state) const
+{
+    if (context->objectWithID(id) || state.keptIDs.contains(id))
+        return damaged(QStringLiteral("object ID %1 is used twice").arg(id));
+    QKObject *object = context->newLoadedObject(entity, id);
+    for (const auto &[column, attribute] : plan.attributes)
+        attribute->setPrimitiveValue(object, readAttribute(statement, column, attribute));
+    for (const QKAttributeDescription *attribute : plan.missing)
+        attribute->setPrimitiveValue(object, attribute->defaultValue());
+    for (const auto &[column, slot] : plan.toOnes) {
+        if (sqlite3_column_type(statement, column) == SQLITE_NULL)
+            continue;
+        qint64 position = noPosition;
+        for (const auto &[positionColumn, positionSlot] : plan.positions) {
+            if (positionSlot == slot && sqlite3_column_type(statement, positionColumn) != SQLITE_NULL)
+                position = sqlite3_column_int64(statement, positionColumn);
+        }
+        if (sqlite3_column_type(statement, column) != SQLITE_INTEGER)
+            return damaged(QStringLiteral("%1 of object %2 is not a reference")
+                               .arg(entity->relationships()[size_t(slot)]->nameString())
+                               .arg(id));
+        state.references.push_back(
+            {object, entity->relationships()[size_t(slot)], slot, sqlite3_column_int64(statement, column), position});
+    }
+    return {};
+}
+
+// Sets every reference read and fills the lists they belong to in their stored order.
+QKError QKSQLiteStore::linkReferences(QKManagedObjectContext *context, const LoadState &state) const
+{
     struct Owned
     {
         QKObject *owner;
@@ -859,9 +887,9 @@ QKError QKSQLiteStore::load(QKManagedObjectContext *context)
     };
     std::vector<Owned> owned;
     bool reportedKept = false;
-    for (const Reference &reference : references) {
+    for (const Reference &reference : state.references) {
         QKObject *target = context->objectWithID(reference.targetID);
-        if (!target && keptIDs.contains(reference.targetID)) {
+        if (!target && state.keptIDs.contains(reference.targetID)) {
             // An object this version does not load: the file keeps the reference, memory not.
             if (!reportedKept)
                 QK_LOG(QStringLiteral("%1 of object %2 points to the unloaded object %3")
@@ -900,8 +928,6 @@ QKError QKSQLiteStore::load(QKManagedObjectContext *context)
     });
     for (const Owned &entry : owned)
         entry.list->toMany().insert(entry.owner, entry.list->toMany().count(entry.owner), entry.element);
-
-    m_nextObjectID = std::max(m_nextObjectID, maximumID + 1);
     return {};
 }
 
@@ -961,8 +987,7 @@ QKError QKSQLiteStore::migrateIfNeeded()
     return {};
 }
 
-QKError QKSQLiteStore::writeObject(QKObject *object, bool insert,
-    const QHash<QKObject *, QList<std::pair<int, qint64>>> &positions, const QList<int> &)
+QKError QKSQLiteStore::writeObject(QKObject *object, bool insert, const Positions &positions)
 {
     const QKObjectStoreState &state = object->storeState();
     const QKEntityDescription *entity = state.entity();
@@ -970,72 +995,92 @@ QKError QKSQLiteStore::writeObject(QKObject *object, bool insert,
     EntityColumns &columns = table.entities[entity];
     const QList<std::pair<int, qint64>> newPositions = positions.value(object);
 
-    auto positionFor = [&](int slot, bool *known) -> qint64 {
-        for (const auto &[s, position] : newPositions) {
-            if (s == slot) {
-                *known = true;
-                return position;
-            }
-        }
-        *known = false;
-        return noPosition;
-    };
-
     // Column index → what goes in it, in statement order. An insert writes its entity's fixed
     // list, read in place: one allocation less for each of a large save's rows.
-    std::vector<int> changedColumns;
-    const std::vector<int> &written = insert ? columns.insertColumns : changedColumns;
+    std::vector<int> changed;
     if (!insert) {
-        for (int slot : state.dirtyAttributes())
-            changedColumns.push_back(columns.attributeColumns[size_t(slot)]);
-        for (int slot : state.dirtyRelationships()) {
-            if (columns.toOneColumns[size_t(slot)] < 0)
-                continue;
-            changedColumns.push_back(columns.toOneColumns[size_t(slot)]);
-            const QKRelationshipDescription *relationship = entity->relationships()[size_t(slot)];
-            if (columns.positionColumns[size_t(slot)] >= 0 && !relationship->toOne().target(object))
-                changedColumns.push_back(columns.positionColumns[size_t(slot)]);
-        }
-        for (const auto &[slot, position] : newPositions) {
-            Q_UNUSED(position);
-            changedColumns.push_back(columns.positionColumns[size_t(slot)]);
-        }
-        std::sort(changedColumns.begin(), changedColumns.end());
-        changedColumns.erase(std::unique(changedColumns.begin(), changedColumns.end()), changedColumns.end());
-        if (changedColumns.empty())
+        changed = changedColumns(object, columns, newPositions);
+        if (changed.empty())
             return {};
     }
+    const std::vector<int> &written = insert ? columns.insertColumns : changed;
 
-    sqlite3_stmt *statement = nullptr;
-    if (insert) {
-        if (!columns.insert) {
-            QByteArray sql = "INSERT INTO " + quoted(table.name) + " (\"id\", \"entity\"";
-            QByteArray values = "?, ?";
-            for (int index : written) {
-                sql += ", " + quoted(table.columns[size_t(index)].name);
-                values += ", ?";
-            }
-            sql += ") VALUES (" + values + ')';
-            QKResult<sqlite3_stmt *> prepared = prepare(sql);
-            if (!prepared)
-                return prepared.error();
-            columns.insert = prepared.value();
-        }
-        statement = columns.insert;
-    } else {
-        QByteArray sql = "UPDATE " + quoted(table.name) + " SET ";
-        for (size_t i = 0; i < written.size(); ++i) {
-            if (i > 0)
-                sql += ", ";
-            sql += quoted(table.columns[size_t(written[i])].name) + " = ?";
-        }
-        sql += " WHERE \"id\" = ?";
-        QKResult<sqlite3_stmt *> cached = cachedStatement(sql);
-        if (!cached)
-            return cached.error();
-        statement = cached.value();
+    sqlite3_stmt *statement = insert ? columns.insert : nullptr;
+    if (!statement) {
+        QKResult<sqlite3_stmt *> prepared = insert ? prepareInsert(table, columns) : updateStatement(table, written);
+        if (!prepared)
+            return prepared.error();
+        statement = prepared.value();
     }
+    if (const int rc = bindRow(statement, object, insert, table, columns, written, newPositions); rc != SQLITE_OK) {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return sqliteError(rc, QKManagedObjectContext::SaveFailedError, saveDescription());
+    }
+    return stepToEnd(statement, QKManagedObjectContext::SaveFailedError, saveDescription());
+}
 
+// An update's columns: the changed values, to-ones and positions, in table order.
+std::vector<int> QKSQLiteStore::changedColumns(
+    QKObject *object, const EntityColumns &columns, const QList<std::pair<int, qint64>> &newPositions)
+{
+    const QKObjectStoreState &state = object->storeState();
+    std::vector<int> changed;
+    for (int slot : state.dirtyAttributes())
+        changed.push_back(columns.attributeColumns[size_t(slot)]);
+    for (int slot : state.dirtyRelationships()) {
+        if (columns.toOneColumns[size_t(slot)] < 0)
+            continue;
+        changed.push_back(columns.toOneColumns[size_t(slot)]);
+        const QKRelationshipDescription *relationship = state.entity()->relationships()[size_t(slot)];
+        if (columns.positionColumns[size_t(slot)] >= 0 && !relationship->toOne().target(object))
+            changed.push_back(columns.positionColumns[size_t(slot)]);
+    }
+    for (const auto &[slot, position] : newPositions) {
+        Q_UNUSED(position);
+        changed.push_back(columns.positionColumns[size_t(slot)]);
+    }
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    return changed;
+}
+
+// Prepared once per entity and kept with its columns.
+QKResult<sqlite3_stmt *> QKSQLiteStore::prepareInsert(const Table &table, EntityColumns &columns)
+{
+    QByteArray sql = "INSERT INTO " + quoted(table.name) + " (\"id\", \"entity\"";
+    QByteArray values = "?, ?";
+    for (int index : columns.insertColumns) {
+        sql += ", " + quoted(table.columns[size_t(index)].name);
+        values += ", ?";
+    }
+    sql += ") VALUES (" + values + ')';
+    QKResult<sqlite3_stmt *> prepared = prepare(sql);
+    if (prepared)
+        columns.insert = prepared.value();
+    return prepared;
+}
+
+// Cached by its text, so each set of changed columns is prepared once.
+QKResult<sqlite3_stmt *> QKSQLiteStore::updateStatement(const Table &table, const std::vector<int> &written)
+{
+    QByteArray sql = "UPDATE " + quoted(table.name) + " SET ";
+    for (size_t i = 0; i < written.size(); ++i) {
+        if (i > 0)
+            sql += ", ";
+        sql += quoted(table.columns[size_t(written[i])].name) + " = ?";
+    }
+    sql += " WHERE \"id\" = ?";
+    return cachedStatement(sql);
+}
+
+// Binds the object's values in statement order: an insert's "id" and "entity" first, an
+// update's "id" last.
+int QKSQLiteStore::bindRow(sqlite3_stmt *statement, QKObject *object, bool insert, const Table &table,
+    EntityColumns &columns, const std::vector<int> &written, const QList<std::pair<int, qint64>> &newPositions)
+{
+    const QKObjectStoreState &state = object->storeState();
+    const QKEntityDescription *entity = state.entity();
     int parameter = 1;
     int rc = SQLITE_OK;
     if (insert) {
@@ -1069,7 +1114,7 @@ QKError QKSQLiteStore::writeObject(QKObject *object, bool insert,
         case Column::Position: {
             const int slot = entity->relationshipSlot(column.relationship->name());
             bool known = false;
-            const qint64 position = positionFor(slot, &known);
+            const qint64 position = positionIn(newPositions, slot, &known);
             rc = known ? sqlite3_bind_int64(statement, parameter++, position)
                        : sqlite3_bind_null(statement, parameter++);
             break;
@@ -1078,12 +1123,7 @@ QKError QKSQLiteStore::writeObject(QKObject *object, bool insert,
     }
     if (!insert && rc == SQLITE_OK)
         rc = sqlite3_bind_int64(statement, parameter++, state.objectID());
-    if (rc != SQLITE_OK) {
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
-        return sqliteError(rc, QKManagedObjectContext::SaveFailedError, saveDescription());
-    }
-    return stepToEnd(statement, QKManagedObjectContext::SaveFailedError, saveDescription());
+    return rc;
 }
 
 bool QKSQLiteStore::isTableEmpty(const Table &table)
@@ -1098,7 +1138,6 @@ bool QKSQLiteStore::isTableEmpty(const Table &table)
 
 QKError QKSQLiteStore::save(QKManagedObjectContext *context)
 {
-    auto fail = [this](int rc) { return sqliteError(rc, QKManagedObjectContext::SaveFailedError, saveDescription()); };
     // A transaction whose pages outgrow SQLite's page cache (2 MB by default) spills them to the
     // file and reads them back while it runs, a cost that grows faster than the save. The cache
     // is widened (to 512 MB at most) for a large save and given back after it.
@@ -1112,11 +1151,43 @@ QKError QKSQLiteStore::save(QKManagedObjectContext *context)
     });
     int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        return fail(rc);
+        return sqliteError(rc, QKManagedObjectContext::SaveFailedError, saveDescription());
 
-    QKError error;
-    // Positions of owned objects whose place in a changed list differs from the stored one.
-    QHash<QKObject *, QList<std::pair<int, qint64>>> positions;
+    // In ID order, which is row order and near enough allocation order: walked in the set's hash
+    // order instead, every object of a large save is a cache miss, a cost growing with the save.
+    const QList<QKObject *> inserted = context->insertedObjects();
+    const Positions positions = changedPositions(context, inserted);
+    QList<Table *> rebuiltIndexes;
+    QKError error = deleteRows(context);
+    if (!error && largeSave)
+        error = dropIndexesForBulkInsert(inserted, rebuiltIndexes);
+    if (!error)
+        error = writeObjects(context, inserted, positions);
+    if (!error)
+        error = rebuildIndexes(rebuiltIndexes);
+    const qint64 nextObjectID = context->m_nextObjectID;
+    if (!error)
+        error = writeNextObjectID(nextObjectID);
+    if (!error) {
+        rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            error = sqliteError(rc, QKManagedObjectContext::SaveFailedError, saveDescription());
+    }
+    if (error) {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return error;
+    }
+
+    m_nextObjectID = nextObjectID;
+    rememberPositions(context, positions);
+    return {};
+}
+
+QKSQLiteStore::Positions QKSQLiteStore::changedPositions(
+    QKManagedObjectContext *context, const QList<QKObject *> &inserted)
+{
+    Positions positions;
     // Every new owned object gets one: grown once, not rehashed over and over in a large save.
     positions.reserve(context->m_inserted.size());
     auto collect = [&positions](QKObject *owner, const QKRelationshipDescription *relationship) {
@@ -1129,9 +1200,6 @@ QKError QKSQLiteStore::save(QKManagedObjectContext *context)
                 positions[element].append({inverseSlot, i});
         }
     };
-    // In ID order, which is row order and near enough allocation order: walked in the set's hash
-    // order instead, every object of a large save is a cache miss, a cost growing with the save.
-    const QList<QKObject *> inserted = context->insertedObjects();
     for (QKObject *object : inserted) {
         for (const QKRelationshipDescription *relationship : object->storeState().entity()->relationships()) {
             if (relationship->isToMany())
@@ -1146,93 +1214,99 @@ QKError QKSQLiteStore::save(QKManagedObjectContext *context)
                 collect(object, relationship);
         }
     }
+    return positions;
+}
 
+QKError QKSQLiteStore::deleteRows(QKManagedObjectContext *context)
+{
     for (QKObject *object : std::as_const(context->m_deleted)) {
         Table &table = tableOf(object->storeState().entity());
         if (!table.remove) {
             QKResult<sqlite3_stmt *> prepared = prepare("DELETE FROM " + quoted(table.name) + " WHERE \"id\" = ?");
-            if (!prepared) {
-                error = prepared.error();
-                break;
-            }
+            if (!prepared)
+                return prepared.error();
             table.remove = prepared.value();
         }
         sqlite3_bind_int64(table.remove, 1, object->objectID());
-        if ((error = stepToEnd(table.remove, QKManagedObjectContext::SaveFailedError, saveDescription())))
-            break;
+        if (QKError error = stepToEnd(table.remove, QKManagedObjectContext::SaveFailedError, saveDescription()))
+            return error;
     }
-    // A table that starts empty and takes many rows gets its indexes built once after the rows
-    // instead of kept up row by row: each indexed row would otherwise land on a random leaf of
-    // every index, a cost per row that grows with the table. Dropped inside the transaction, so
-    // a failed save gives them back with the rollback.
-    QList<Table *> rebuiltIndexes;
-    if (!error && largeSave) {
-        QHash<Table *, qsizetype> insertedRows;
-        for (QKObject *object : inserted)
-            ++insertedRows[&tableOf(object->storeState().entity())];
-        for (auto it = insertedRows.cbegin(); it != insertedRows.cend() && !error; ++it) {
-            Table *table = it.key();
-            if (it.value() <= 2000 || !isTableEmpty(*table))
-                continue;
-            for (const Column &column : table->columns) {
-                if (column.kind == Column::ToOne
-                    && (error = execute("DROP INDEX IF EXISTS " + quoted(table->name + '_' + column.name))))
-                    break;
-            }
-            rebuiltIndexes.append(table);
-        }
-    }
-    if (!error) {
-        // In ID order, which is row order: each row lands beside the one before instead of on a
-        // random page of a table larger than the page cache.
-        for (QKObject *object : inserted) {
-            if ((error = writeObject(object, true, positions, {})))
-                break;
-        }
-    }
-    if (!error) {
-        for (QKObject *object : context->updatedObjects()) {
-            if ((error = writeObject(object, false, positions, {})))
-                break;
-        }
-    }
-    if (!error) {
-        for (auto it = positions.cbegin(); it != positions.cend() && !error; ++it) {
-            QKObject *object = it.key();
-            if (object->storeState().lifecycle() == QKObjectStoreState::Lifecycle::Registered
-                && !context->m_updated.contains(object))
-                error = writeObject(object, false, positions, {});
-        }
-    }
-    for (const Table *table : std::as_const(rebuiltIndexes)) {
-        for (const QString &statement : indexStatements(*table)) {
-            if (error || (error = execute(statement.toUtf8())))
-                break;
-        }
-    }
-    const qint64 nextObjectID = context->m_nextObjectID;
-    if (!error) {
-        QKResult<sqlite3_stmt *> metadata = cachedStatement(QByteArray("INSERT OR REPLACE INTO ")
-            + quoted(metadataTable) + " (\"key\", \"value\") VALUES ('nextObjectID', ?)");
-        if (!metadata) {
-            error = metadata.error();
-        } else {
-            sqlite3_bind_int64(metadata.value(), 1, nextObjectID);
-            error = stepToEnd(metadata.value(), QKManagedObjectContext::SaveFailedError, saveDescription());
-        }
-    }
-    if (!error) {
-        rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            error = fail(rc);
-    }
-    if (error) {
-        if (!sqlite3_get_autocommit(m_db))
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return error;
-    }
+    return {};
+}
 
-    m_nextObjectID = nextObjectID;
+// A table that starts empty and takes many rows gets its indexes built once after the rows
+// instead of kept up row by row: each indexed row would otherwise land on a random leaf of
+// every index, a cost per row that grows with the table. Dropped inside the transaction, so a
+// failed save gives them back with the rollback.
+QKError QKSQLiteStore::dropIndexesForBulkInsert(const QList<QKObject *> &inserted, QList<Table *> &rebuiltIndexes)
+{
+    QHash<Table *, qsizetype> insertedRows;
+    for (QKObject *object : inserted)
+        ++insertedRows[&tableOf(object->storeState().entity())];
+    QKError error;
+    for (auto it = insertedRows.cbegin(); it != insertedRows.cend() && !error; ++it) {
+        Table *table = it.key();
+        if (it.value() <= 2000 || !isTableEmpty(*table))
+            continue;
+        for (const Column &column : table->columns) {
+            if (column.kind == Column::ToOne
+                && (error = execute("DROP INDEX IF EXISTS " + quoted(table->name + '_' + column.name))))
+                break;
+        }
+        rebuiltIndexes.append(table);
+    }
+    return error;
+}
+
+QKError QKSQLiteStore::writeObjects(
+    QKManagedObjectContext *context, const QList<QKObject *> &inserted, const Positions &positions)
+{
+    // In ID order, which is row order: each row lands beside the one before instead of on a
+    // random page of a table larger than the page cache.
+    for (QKObject *object : inserted) {
+        if (QKError error = writeObject(object, true, positions))
+            return error;
+    }
+    for (QKObject *object : context->updatedObjects()) {
+        if (QKError error = writeObject(object, false, positions))
+            return error;
+    }
+    // Objects moved in a list but otherwise unchanged.
+    for (auto it = positions.cbegin(); it != positions.cend(); ++it) {
+        QKObject *object = it.key();
+        if (object->storeState().lifecycle() == QKObjectStoreState::Lifecycle::Registered
+            && !context->m_updated.contains(object)) {
+            if (QKError error = writeObject(object, false, positions))
+                return error;
+        }
+    }
+    return {};
+}
+
+QKError QKSQLiteStore::rebuildIndexes(const QList<Table *> &tables)
+{
+    for (const Table *table : tables) {
+        for (const QString &statement : indexStatements(*table)) {
+            if (QKError error = execute(statement.toUtf8()))
+                return error;
+        }
+    }
+    return {};
+}
+
+QKError QKSQLiteStore::writeNextObjectID(qint64 nextObjectID)
+{
+    QKResult<sqlite3_stmt *> metadata = cachedStatement(QByteArray("INSERT OR REPLACE INTO ") + quoted(metadataTable)
+        + " (\"key\", \"value\") VALUES ('nextObjectID', ?)");
+    if (!metadata)
+        return metadata.error();
+    sqlite3_bind_int64(metadata.value(), 1, nextObjectID);
+    return stepToEnd(metadata.value(), QKManagedObjectContext::SaveFailedError, saveDescription());
+}
+
+// After the commit: the stored positions are now the written ones.
+void QKSQLiteStore::rememberPositions(QKManagedObjectContext *context, const Positions &positions)
+{
     for (auto it = positions.cbegin(); it != positions.cend(); ++it) {
         auto &stored = it.key()->storeState().mutableStoredPositions();
         for (const auto &[slot, position] : it.value()) {
@@ -1257,5 +1331,4 @@ QKError QKSQLiteStore::save(QKManagedObjectContext *context)
             }
         }
     }
-    return {};
 }

@@ -5,11 +5,13 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -100,6 +102,41 @@ private:
         QHash<const QKEntityDescription *, EntityColumns> entities;
         sqlite3_stmt *remove = nullptr;
     };
+    // Per concrete entity of a table being loaded: for each selected column, the attribute or
+    // relationship slot it fills.
+    struct EntityLoadPlan
+    {
+        std::vector<std::pair<int, const QKAttributeDescription *>> attributes; // result column, attribute
+        std::vector<std::pair<int, int>> toOnes; // result column, slot
+        std::vector<std::pair<int, int>> positions; // result column, slot
+        std::vector<const QKAttributeDescription *> missing; // columns still to add
+    };
+    struct TableLoadPlan
+    {
+        QHash<QByteArray, const QKEntityDescription *> entitiesByName;
+        QHash<const QKEntityDescription *, EntityLoadPlan> entities;
+    };
+    // A to-one reference read from a row, set once every row is read.
+    struct Reference
+    {
+        QKObject *object;
+        const QKRelationshipDescription *relationship;
+        int slot;
+        qint64 targetID;
+        qint64 position;
+    };
+    // What a load gathers over every table before it links the objects.
+    struct LoadState
+    {
+        std::vector<Reference> references;
+        qint64 maximumID = 0;
+        // Rows of entities this version does not know: kept in the file, their IDs taken.
+        QSet<qint64> keptIDs;
+        QSet<QByteArray> unknownEntities;
+    };
+    // Per owned object whose place in a changed list differs from the stored one: the slot of
+    // its to-one side and its new position there.
+    using Positions = QHash<QKObject *, QList<std::pair<int, qint64>>>;
 
     QKSQLiteStore(const QString &path, const QKManagedObjectModel *model);
 
@@ -121,8 +158,35 @@ private:
     QKError stepToEnd(sqlite3_stmt *statement, int errorCode, const QString &description);
 
     Table &tableOf(const QKEntityDescription *entity);
-    QKError writeObject(QKObject *object, bool insert,
-        const QHash<QKObject *, QList<std::pair<int, qint64>>> &positions, const QList<int> &positionSlots);
+
+    // Loading, table by table, then linking what the rows refer to.
+    QKError loadTable(QKManagedObjectContext *context, const Table &table, LoadState &state);
+    static QByteArray selectStatement(const Table &table, std::vector<int> &selected);
+    static TableLoadPlan loadPlan(const Table &table, const std::vector<int> &selected);
+    QKError loadRows(QKManagedObjectContext *context, const Table &table, sqlite3_stmt *statement, TableLoadPlan &plan,
+        LoadState &state, int &rc) const;
+    QKError noteUnknownEntity(const Table &table, const QByteArray &name, qint64 id, LoadState &state) const;
+    QKError loadObject(QKManagedObjectContext *context, sqlite3_stmt *statement, const QKEntityDescription *entity,
+        const EntityLoadPlan &plan, qint64 id, LoadState &state) const;
+    QKError linkReferences(QKManagedObjectContext *context, const LoadState &state) const;
+
+    // Saving: the steps of one transaction, then what the saved rows now hold.
+    static Positions changedPositions(QKManagedObjectContext *context, const QList<QKObject *> &inserted);
+    QKError deleteRows(QKManagedObjectContext *context);
+    QKError dropIndexesForBulkInsert(const QList<QKObject *> &inserted, QList<Table *> &rebuiltIndexes);
+    QKError writeObjects(
+        QKManagedObjectContext *context, const QList<QKObject *> &inserted, const Positions &positions);
+    QKError rebuildIndexes(const QList<Table *> &tables);
+    QKError writeNextObjectID(qint64 nextObjectID);
+    static void rememberPositions(QKManagedObjectContext *context, const Positions &positions);
+
+    QKError writeObject(QKObject *object, bool insert, const Positions &positions);
+    static std::vector<int> changedColumns(
+        QKObject *object, const EntityColumns &columns, const QList<std::pair<int, qint64>> &newPositions);
+    QKResult<sqlite3_stmt *> prepareInsert(const Table &table, EntityColumns &columns);
+    QKResult<sqlite3_stmt *> updateStatement(const Table &table, const std::vector<int> &written);
+    static int bindRow(sqlite3_stmt *statement, QKObject *object, bool insert, const Table &table,
+        EntityColumns &columns, const std::vector<int> &written, const QList<std::pair<int, qint64>> &newPositions);
 
     QString m_path;
     const QKManagedObjectModel *m_model;
