@@ -68,7 +68,7 @@ TEST_F(InvoicePanesInSmallWindow, ReceivedAndSentInvoicesFitWithoutScrollingSide
             ASSERT_TRUE(FimboTest::runQueuedWork());
             QKModule *module = document->currentModule();
             ASSERT_NE(module, nullptr);
-            QTRY_VERIFY_WITH_TIMEOUT(module->view()->isVisible(), FimboTest::patience);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return module->view()->isVisible(); }, FimboTest::patience));
             ASSERT_TRUE(FimboTest::runQueuedWork());
             EXPECT_EQ(window->size(), chosen);
             EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
@@ -94,7 +94,8 @@ TEST_F(InvoicePanesInSmallWindow, ReceivedAndSentInvoicesFitWithoutScrollingSide
         auto top = [&](const char *name) {
             return pane->findChild<QWidget *>(QString::fromLatin1(name))->mapTo(pane, QPoint(0, 0)).y();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(top("payDueDateField") < top("variableSymbolField"), FimboTest::patience);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return top("payDueDateField") < top("variableSymbolField"); }, FimboTest::patience));
         EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
         document->close();
         ASSERT_TRUE(FimboTest::runQueuedWork());
