@@ -1,6 +1,9 @@
 #pragma once
 
 #include "FimboCore/bankfiles/QKBankStatementFile.h"
+#include "FimboCore/bankfiles/QKFileItem.h"
+#include "QKCore/QKError.h"
+#include "QKCore/QKResult.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,7 +35,14 @@ public:
     QString currency() const { return m_currency; }
 
 private:
+    struct Record;
+
     QKCSOBTXTFile() = default;
+
+    // The statement's number, date, balances and turnovers from its HLAVA record.
+    QKError readHeader(const Record &record);
+    // A movement's values from a UC_POLOZKA or NEUC_POLOZKA record.
+    static QKResult<QKFileItem::Values> readMovement(const Record &record);
 
     QString m_currency;
 };

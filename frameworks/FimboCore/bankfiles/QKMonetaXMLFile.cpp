@@ -1,10 +1,12 @@
 #include "FimboCore/bankfiles/QKMonetaXMLFile.h"
 
 #include "FimboCore/bankfiles/QKBankFileText.h"
+#include "FimboCore/bankfiles/QKFileItem.h"
 #include "QKCore/Localized.h"
 
 #include <QMap>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QXmlStreamReader>
 
 #include <utility>
@@ -22,6 +24,62 @@ QString declaredEncoding(const QByteArray &data)
     return match.hasMatch() ? match.captured(1).toLower() : QStringLiteral("utf-8");
 }
 
+// The file's text in the encoding its declaration names; the error for any other encoding or
+// for bytes that are not what it says.
+QKResult<QString> statementText(const QByteArray &data, const QString &fileName)
+{
+    const QString encoding = declaredEncoding(data);
+    if (encoding == QStringLiteral("utf-8") || encoding == QStringLiteral("utf8")) {
+        const QKResult<QString> decoded = QKBankFileText::decodedText(data, fileName);
+        if (!decoded)
+            return decoded.error();
+        if (!QString::fromUtf8(data).contains(QChar::ReplacementCharacter) || data.isEmpty())
+            return *decoded;
+        return QKBankFileText::error(fileName, Localized("The file says it is UTF-8 but is not."));
+    }
+    if (encoding == QStringLiteral("windows-1250") || encoding == QStringLiteral("cp1250"))
+        return QKBankFileText::decodedText(data, fileName);
+    return QKBankFileText::error(fileName, Localized("The encoding “%@” is not one a bank statement uses.", encoding));
+}
+
+// A transaction's amount, date, symbols and counter-account from its attributes into `item`;
+// why it does not read, or an empty text.
+QString readTransaction(const QXmlStreamAttributes &attributes, QKFileItem::Values &item)
+{
+    item = QKFileItem::Values();
+    const auto attribute = [&](const char *key) { return attributes.value(QLatin1String(key)).toString(); };
+    const std::optional<QKDecimal> amount = QKBankFileText::signedAmount(attribute("amount"));
+    if (!amount || attribute("amount").trimmed().isEmpty())
+        return Localized("The attribute “%@” does not read: “%@”.", QStringLiteral("amount"), attribute("amount"));
+    item.isExpense = amount->isNegative();
+    item.amount = amount->abs();
+    QString dateText = attribute("date-post");
+    if (dateText.trimmed().isEmpty())
+        dateText = attribute("date-eff");
+    const std::optional<QDate> date = QKBankFileText::dateCzech(dateText.left(10));
+    if (!date)
+        return Localized("The attribute “%@” does not read: “%@”.", QStringLiteral("date-post"), dateText);
+    item.date = *date;
+    for (const auto &[key, into] : {std::pair {"var-sym", &item.variableSymbol},
+             std::pair {"con-sym", &item.constantSymbol}, std::pair {"spec-sym", &item.specificSymbol}}) {
+        const std::optional<QString> value = QKBankFileText::symbol(attribute(key));
+        if (!value)
+            return Localized("The attribute “%@” does not read: “%@”.", QLatin1String(key), attribute(key));
+        *into = *value;
+    }
+    item.counterAccount = attribute("other-account-number").simplified();
+    return {};
+}
+
+QString readAmount(const QString &value, std::optional<QKDecimal> &into)
+{
+    const std::optional<QKDecimal> amount = QKBankFileText::signedAmount(value);
+    if (!amount)
+        return Localized("The amount does not read: “%@”.", value);
+    into = amount;
+    return {};
+}
+
 } // namespace
 
 QKResult<std::shared_ptr<QKBankStatementFile>> QKMonetaXMLFile::fromFile(const QString &path)
@@ -32,31 +90,9 @@ QKResult<std::shared_ptr<QKBankStatementFile>> QKMonetaXMLFile::fromFile(const Q
     return fromData(*data, QKBankFileText::displayName(path));
 }
 
-QKResult<std::shared_ptr<QKBankStatementFile>> QKMonetaXMLFile::fromData(
-    const QByteArray &data, const QString &fileName)
+// Where the reader is in the document, and what it has gathered of the transaction it is in.
+struct QKMonetaXMLFile::Reading
 {
-    const QString encoding = declaredEncoding(data);
-    QString text;
-    if (encoding == QStringLiteral("utf-8") || encoding == QStringLiteral("utf8")) {
-        const QKResult<QString> decoded = QKBankFileText::decodedText(data, fileName);
-        if (!decoded)
-            return decoded.error();
-        if (!QString::fromUtf8(data).contains(QChar::ReplacementCharacter) || data.isEmpty())
-            text = *decoded;
-        else
-            return QKBankFileText::error(fileName, Localized("The file says it is UTF-8 but is not."));
-    } else if (encoding == QStringLiteral("windows-1250") || encoding == QStringLiteral("cp1250")) {
-        const QKResult<QString> decoded = QKBankFileText::decodedText(data, fileName);
-        if (!decoded)
-            return decoded.error();
-        text = *decoded;
-    } else {
-        return QKBankFileText::error(
-            fileName, Localized("The encoding “%@” is not one a bank statement uses.", encoding));
-    }
-
-    QXmlStreamReader xml(text);
-    std::shared_ptr<QKMonetaXMLFile> file(new QKMonetaXMLFile);
     QStringList path;
     std::optional<long long> declaredCount;
     QKFileItem::Values item;
@@ -64,13 +100,23 @@ QKResult<std::shared_ptr<QKBankStatementFile>> QKMonetaXMLFile::fromData(
     bool inTransaction = false;
     QString elementText;
     bool haveStatement = false;
+};
 
+QKResult<std::shared_ptr<QKBankStatementFile>> QKMonetaXMLFile::fromData(
+    const QByteArray &data, const QString &fileName)
+{
+    const QKResult<QString> text = statementText(data, fileName);
+    if (!text)
+        return text.error();
+
+    QXmlStreamReader xml(*text);
+    std::shared_ptr<QKMonetaXMLFile> file(new QKMonetaXMLFile);
+    Reading reading;
     const auto refuse = [&](const QString &reason) {
         return QKBankFileText::error(fileName,
-            Localized(
-                "Line %i, element “%@”: %@", int(xml.lineNumber()), path.isEmpty() ? QString() : path.last(), reason));
+            Localized("Line %i, element “%@”: %@", int(xml.lineNumber()),
+                reading.path.isEmpty() ? QString() : reading.path.last(), reason));
     };
-    const auto amountOf = [](const QString &value) { return QKBankFileText::signedAmount(value); };
 
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
@@ -79,147 +125,134 @@ QKResult<std::shared_ptr<QKBankStatementFile>> QKMonetaXMLFile::fromData(
             return refuse(Localized("The file declares a document type; a statement has none."));
         case QXmlStreamReader::EntityReference:
             return refuse(Localized("The file uses an entity of its own."));
-        case QXmlStreamReader::StartElement: {
-            path.append(xml.name().toString());
-            elementText.clear();
-            if (path.size() > maximumDepth)
-                return refuse(Localized("The elements nest deeper than a statement does."));
-            const QXmlStreamAttributes attributes = xml.attributes();
-            const QString name = path.last();
-            if (path.size() == 1) {
-                if (name != QStringLiteral("statement"))
-                    return refuse(Localized("This is not a Moneta statement: its root element is “%@”.", name));
-                haveStatement = true;
-            } else if (name == QStringLiteral("stmt") && path.size() == 3) {
-                const QString number = attributes.value(QStringLiteral("number")).toString().trimmed();
-                bool ok = number.isEmpty();
-                if (!number.isEmpty()) {
-                    file->m_statementNumber = number.toLongLong(&ok);
-                    ok = ok && file->m_statementNumber >= 0 && !number.startsWith(u'+');
-                }
-                if (!ok)
-                    return refuse(
-                        Localized("The attribute “%@” does not read: “%@”.", QStringLiteral("number"), number));
-                const QString date = attributes.value(QStringLiteral("date")).toString();
-                if (!date.trimmed().isEmpty()) {
-                    const std::optional<QDate> read = QKBankFileText::dateCzech(date.left(10));
-                    if (!read)
-                        return refuse(
-                            Localized("The attribute “%@” does not read: “%@”.", QStringLiteral("date"), date));
-                    file->m_date = *read;
-                }
-                const QString count = attributes.value(QStringLiteral("trn-cnt")).toString().trimmed();
-                if (!count.isEmpty()) {
-                    bool countOK = false;
-                    declaredCount = count.toLongLong(&countOK);
-                    if (!countOK || *declaredCount < 0)
-                        return refuse(
-                            Localized("The attribute “%@” does not read: “%@”.", QStringLiteral("trn-cnt"), count));
-                }
-            } else if (name == QStringLiteral("account") && path.size() == 3) {
-                file->m_accountNumber = attributes.value(QStringLiteral("number")).toString().trimmed();
-                file->m_iban = attributes.value(QStringLiteral("iban")).toString().trimmed();
-                file->m_currency = attributes.value(QStringLiteral("currency")).toString().trimmed();
-            } else if (name == QStringLiteral("transaction") && path.size() == 3) {
-                if (file->items().size() >= MaximumItemCount)
-                    return refuse(Localized("The statement has more than %i movements.", MaximumItemCount));
-                inTransaction = true;
-                item = QKFileItem::Values();
-                messages.clear();
-                const auto attribute = [&](const char *key) { return attributes.value(QLatin1String(key)).toString(); };
-                const std::optional<QKDecimal> amount = amountOf(attribute("amount"));
-                if (!amount || attribute("amount").trimmed().isEmpty())
-                    return refuse(Localized(
-                        "The attribute “%@” does not read: “%@”.", QStringLiteral("amount"), attribute("amount")));
-                item.isExpense = amount->isNegative();
-                item.amount = amount->abs();
-                QString dateText = attribute("date-post");
-                if (dateText.trimmed().isEmpty())
-                    dateText = attribute("date-eff");
-                const std::optional<QDate> date = QKBankFileText::dateCzech(dateText.left(10));
-                if (!date)
-                    return refuse(
-                        Localized("The attribute “%@” does not read: “%@”.", QStringLiteral("date-post"), dateText));
-                item.date = *date;
-                for (const auto &[key, into] : {std::pair {"var-sym", &item.variableSymbol},
-                         std::pair {"con-sym", &item.constantSymbol}, std::pair {"spec-sym", &item.specificSymbol}}) {
-                    const std::optional<QString> value = QKBankFileText::symbol(attribute(key));
-                    if (!value)
-                        return refuse(
-                            Localized("The attribute “%@” does not read: “%@”.", QLatin1String(key), attribute(key)));
-                    *into = *value;
-                }
-                item.counterAccount = attribute("other-account-number").simplified();
-            } else if (name == QStringLiteral("trn-message") && inTransaction) {
-                bool ok = false;
-                const int position = attributes.value(QStringLiteral("position")).toInt(&ok);
-                messages.insert(ok ? position : int(messages.size()) + 1, QString());
-            }
+        case QXmlStreamReader::StartElement:
+            reading.path.append(xml.name().toString());
+            reading.elementText.clear();
+            if (const QString reason = file->startElement(reading, xml.attributes()); !reason.isEmpty())
+                return refuse(reason);
             break;
-        }
         case QXmlStreamReader::Characters:
-            if (elementText.size() + xml.text().size() > 4096)
+            if (reading.elementText.size() + xml.text().size() > 4096)
                 return refuse(Localized("The element's text is longer than a statement writes."));
-            elementText += xml.text();
+            reading.elementText += xml.text();
             break;
-        case QXmlStreamReader::EndElement: {
-            const QString name = path.isEmpty() ? QString() : path.last();
-            const QString value = elementText.trimmed();
-            const auto setAmount = [&](std::optional<QKDecimal> &into) -> QKError {
-                const std::optional<QKDecimal> amount = amountOf(value);
-                if (!amount)
-                    return refuse(Localized("The amount does not read: “%@”.", value));
-                into = amount;
-                return QKError();
-            };
-            QKError error;
-            if (name == QStringLiteral("stm-bgn-bal") && path.size() == 4)
-                error = setAmount(file->m_openingBalance);
-            else if (name == QStringLiteral("debit-tov") && path.size() == 4)
-                error = setAmount(file->m_debitTurnover);
-            else if (name == QStringLiteral("credit-tov") && path.size() == 4)
-                error = setAmount(file->m_creditTurnover);
-            else if (name == QStringLiteral("stm-bal-end") && path.size() == 3)
-                error = setAmount(file->m_closingBalance);
-            else if (name == QStringLiteral("trn-message") && inTransaction && !messages.isEmpty())
-                messages.last() = value.simplified();
-            else if (name == QStringLiteral("transaction") && inTransaction) {
-                const QStringList texts = messages.values();
-                item.title = texts.value(0);
-                item.additionalInfo1 = item.counterAccount;
-                item.additionalInfo2 = texts.value(1);
-                item.additionalInfo3 = texts.value(2);
-                item.additionalInfo4 = texts.mid(3).join(u' ');
-                file->addItem(std::move(item));
-                inTransaction = false;
-            }
-            if (error)
-                return error;
-            elementText.clear();
-            if (!path.isEmpty())
-                path.removeLast();
+        case QXmlStreamReader::EndElement:
+            if (const QString reason = file->endElement(reading); !reason.isEmpty())
+                return refuse(reason);
+            reading.elementText.clear();
+            if (!reading.path.isEmpty())
+                reading.path.removeLast();
             break;
-        }
         default:
             break;
         }
     }
     if (xml.hasError())
         return refuse(xml.errorString());
-    if (!haveStatement)
+    if (!reading.haveStatement)
         return QKBankFileText::error(fileName, Localized("The file holds no statement."));
+    if (QKError error = file->checkTotals(fileName, reading.declaredCount))
+        return error;
+    return std::shared_ptr<QKBankStatementFile>(file);
+}
 
-    if (!file->m_openingBalance || !file->m_closingBalance || !file->m_debitTurnover || !file->m_creditTurnover)
+QString QKMonetaXMLFile::startElement(Reading &reading, const QXmlStreamAttributes &attributes)
+{
+    if (reading.path.size() > maximumDepth)
+        return Localized("The elements nest deeper than a statement does.");
+    const QString name = reading.path.last();
+    const qsizetype depth = reading.path.size();
+    if (depth == 1) {
+        if (name != QStringLiteral("statement"))
+            return Localized("This is not a Moneta statement: its root element is “%@”.", name);
+        reading.haveStatement = true;
+    } else if (name == QStringLiteral("stmt") && depth == 3) {
+        return readStatementAttributes(attributes, reading.declaredCount);
+    } else if (name == QStringLiteral("account") && depth == 3) {
+        m_accountNumber = attributes.value(QStringLiteral("number")).toString().trimmed();
+        m_iban = attributes.value(QStringLiteral("iban")).toString().trimmed();
+        m_currency = attributes.value(QStringLiteral("currency")).toString().trimmed();
+    } else if (name == QStringLiteral("transaction") && depth == 3) {
+        if (items().size() >= MaximumItemCount)
+            return Localized("The statement has more than %i movements.", MaximumItemCount);
+        reading.inTransaction = true;
+        reading.messages.clear();
+        return readTransaction(attributes, reading.item);
+    } else if (name == QStringLiteral("trn-message") && reading.inTransaction) {
+        bool ok = false;
+        const int position = attributes.value(QStringLiteral("position")).toInt(&ok);
+        reading.messages.insert(ok ? position : int(reading.messages.size()) + 1, QString());
+    }
+    return {};
+}
+
+QString QKMonetaXMLFile::readStatementAttributes(
+    const QXmlStreamAttributes &attributes, std::optional<long long> &declaredCount)
+{
+    const QString number = attributes.value(QStringLiteral("number")).toString().trimmed();
+    bool ok = number.isEmpty();
+    if (!number.isEmpty()) {
+        m_statementNumber = number.toLongLong(&ok);
+        ok = ok && m_statementNumber >= 0 && !number.startsWith(u'+');
+    }
+    if (!ok)
+        return Localized("The attribute “%@” does not read: “%@”.", QStringLiteral("number"), number);
+    const QString date = attributes.value(QStringLiteral("date")).toString();
+    if (!date.trimmed().isEmpty()) {
+        const std::optional<QDate> read = QKBankFileText::dateCzech(date.left(10));
+        if (!read)
+            return Localized("The attribute “%@” does not read: “%@”.", QStringLiteral("date"), date);
+        m_date = *read;
+    }
+    const QString count = attributes.value(QStringLiteral("trn-cnt")).toString().trimmed();
+    if (!count.isEmpty()) {
+        bool countOK = false;
+        declaredCount = count.toLongLong(&countOK);
+        if (!countOK || *declaredCount < 0)
+            return Localized("The attribute “%@” does not read: “%@”.", QStringLiteral("trn-cnt"), count);
+    }
+    return {};
+}
+
+QString QKMonetaXMLFile::endElement(Reading &reading)
+{
+    const QString name = reading.path.isEmpty() ? QString() : reading.path.last();
+    const QString value = reading.elementText.trimmed();
+    const qsizetype depth = reading.path.size();
+    if (name == QStringLiteral("stm-bgn-bal") && depth == 4)
+        return readAmount(value, m_openingBalance);
+    if (name == QStringLiteral("debit-tov") && depth == 4)
+        return readAmount(value, m_debitTurnover);
+    if (name == QStringLiteral("credit-tov") && depth == 4)
+        return readAmount(value, m_creditTurnover);
+    if (name == QStringLiteral("stm-bal-end") && depth == 3)
+        return readAmount(value, m_closingBalance);
+    if (name == QStringLiteral("trn-message") && reading.inTransaction && !reading.messages.isEmpty()) {
+        reading.messages.last() = value.simplified();
+    } else if (name == QStringLiteral("transaction") && reading.inTransaction) {
+        QKFileItem::Values &item = reading.item;
+        const QStringList texts = reading.messages.values();
+        item.title = texts.value(0);
+        item.additionalInfo1 = item.counterAccount;
+        item.additionalInfo2 = texts.value(1);
+        item.additionalInfo3 = texts.value(2);
+        item.additionalInfo4 = texts.mid(3).join(u' ');
+        addItem(std::move(item));
+        reading.inTransaction = false;
+    }
+    return {};
+}
+
+QKError QKMonetaXMLFile::checkTotals(const QString &fileName, std::optional<long long> declaredCount) const
+{
+    if (!m_openingBalance || !m_closingBalance || !m_debitTurnover || !m_creditTurnover)
         return QKBankFileText::error(fileName, Localized("The statement lacks its balances or turnovers."));
-    if (file->m_openingBalance->adding(*file->m_creditTurnover)
-            .subtracting(*file->m_debitTurnover)
-            .compare(*file->m_closingBalance)
-        != 0)
+    if (m_openingBalance->adding(*m_creditTurnover).subtracting(*m_debitTurnover).compare(*m_closingBalance) != 0)
         return QKBankFileText::error(
             fileName, Localized("The opening balance with the turnovers does not give the closing balance."));
-    if (declaredCount && *declaredCount != file->items().size())
+    if (declaredCount && *declaredCount != items().size())
         return QKBankFileText::error(fileName,
-            Localized("The statement says it holds %i transactions but holds %i.", int(*declaredCount),
-                int(file->items().size())));
-    return std::shared_ptr<QKBankStatementFile>(file);
+            Localized(
+                "The statement says it holds %i transactions but holds %i.", int(*declaredCount), int(items().size())));
+    return {};
 }

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "FimboCore/bankfiles/QKBankStatementFile.h"
+#include "QKCore/QKError.h"
+#include "QKCore/QKResult.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
+#include <optional>
+
+class QXmlStreamAttributes;
 
 // A statement of Moneta Money Bank in its XML layout (UTF-8, or windows-1250 when declared):
 //
@@ -40,7 +45,18 @@ public:
     QString iban() const { return m_iban; }
 
 private:
+    struct Reading;
+
     QKMonetaXMLFile() = default;
+
+    // Each step below gives why the file is refused, or an empty text.
+    QString startElement(Reading &reading, const QXmlStreamAttributes &attributes);
+    // The statement's number and date, and the count of transactions it declares.
+    QString readStatementAttributes(const QXmlStreamAttributes &attributes, std::optional<long long> &declaredCount);
+    // The balances and turnovers, a transaction's messages and the transaction itself.
+    QString endElement(Reading &reading);
+    // The statement's own checks of its balances, turnovers and count of transactions.
+    QKError checkTotals(const QString &fileName, std::optional<long long> declaredCount) const;
 
     QString m_currency;
     QString m_iban;

@@ -228,25 +228,131 @@ QString component(const QStringList &parts, qsizetype index, bool legacy)
     return index < parts.size() ? unescape(parts.at(index), legacy) : QString();
 }
 
+// The file's bytes without a byte order mark, or the error when they cannot be a vCard file.
+QKResult<QByteArray> checkedText(const QByteArray &input, const QString &fileName)
+{
+    if (input.size() > QKVCardReader::maximumFileSize)
+        return readError(QKVCardReader::TooLarge, fileName,
+            Localized("The file is larger than %i MB.", int(QKVCardReader::maximumFileSize / (1024 * 1024))));
+    if (input.contains('\0'))
+        return readError(QKVCardReader::Damaged, fileName, Localized("The file is not a text file."));
+    QByteArray data = input;
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    return data;
+}
+
+QKError readVersion(const Property &property, QKVCard &card, const QString &fileName, int lineNumber)
+{
+    const QString version = QString::fromLatin1(property.value.trimmed());
+    if (version != QLatin1String("2.1") && version != QLatin1String("3.0") && version != QLatin1String("4.0"))
+        return readError(QKVCardReader::UnsupportedVersion, fileName,
+            Localized("Line %i names vCard version “%@”, which is not supported.", lineNumber, version.left(20)));
+    card.version = version;
+    return {};
+}
+
+// The property's value as text: its transfer encoding undone, its character set decoded.
+QKResult<QString> decodedValue(const Property &property, const QString &fileName, int lineNumber)
+{
+    QByteArray bytes = property.value;
+    const QByteArray encoding = parameter(property, "ENCODING").toUpper();
+    if (encoding == "QUOTED-PRINTABLE" || hasBareParameter(property, "QUOTED-PRINTABLE")) {
+        const std::optional<QByteArray> decoded = decodeQuotedPrintable(bytes);
+        if (!decoded)
+            return damaged(fileName, lineNumber);
+        bytes = *decoded;
+    } else if (!encoding.isEmpty() && encoding != "8BIT" && encoding != "7BIT") {
+        // A text property in base64 is not something address books write.
+        return damaged(fileName, lineNumber);
+    }
+    const QByteArray charsetName = parameter(property, "CHARSET");
+    const std::optional<QByteArray> charset = supportedCharset(charsetName);
+    if (!charset)
+        return readError(QKVCardReader::UnsupportedCharset, fileName,
+            Localized("Line %i uses the character set “%@”, which is not supported.", lineNumber,
+                QString::fromLatin1(charsetName.left(40))));
+    QStringDecoder decoder(charset->constData(), QStringDecoder::Flag::Stateless);
+    QString value = decoder.decode(bytes);
+    if (!decoder.isValid() || decoder.hasError())
+        return readError(QKVCardReader::Unreadable, fileName,
+            Localized("Line %i is not valid text in its character set.", lineNumber));
+    // Quoted-printable line breaks are CR LF; the account keeps plain line feeds.
+    value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return value;
+}
+
+// Puts the decoded value of the property `name` into the card.
+void applyValue(QKVCard &card, const QByteArray &name, const QString &value)
+{
+    const bool legacy = card.version == QLatin1String("2.1");
+    if (name == "UID") {
+        card.uid = unescape(value, legacy).trimmed();
+    } else if (name == "KIND" || name == "X-ADDRESSBOOKSERVER-KIND") {
+        card.kind = unescape(value, legacy).trimmed().toLower();
+    } else if (name == "FN") {
+        card.formattedName = unescape(value, legacy);
+    } else if (name == "N") {
+        const QStringList parts = splitEscaped(value, QLatin1Char(';'));
+        card.familyName = component(parts, 0, legacy);
+        card.givenName = component(parts, 1, legacy);
+    } else if (name == "NICKNAME") {
+        if (card.nickname.isEmpty())
+            card.nickname = component(splitEscaped(value, QLatin1Char(',')), 0, legacy);
+    } else if (name == "ORG") {
+        card.organization = component(splitEscaped(value, QLatin1Char(';')), 0, legacy);
+    } else if (name == "EMAIL") {
+        card.emails.append(unescape(value, legacy));
+    } else if (name == "TEL") {
+        card.phones.append(unescape(value, legacy));
+    } else if (name == "NOTE") {
+        card.note = unescape(value, legacy);
+    } else if (name == "ADR") {
+        const QStringList parts = splitEscaped(value, QLatin1Char(';'));
+        card.addresses.append(QKVCardAddress {component(parts, 0, legacy), component(parts, 1, legacy),
+            component(parts, 2, legacy), component(parts, 3, legacy), component(parts, 4, legacy),
+            component(parts, 5, legacy), component(parts, 6, legacy)});
+    } else if (name == "CATEGORIES") {
+        for (const QString &category : splitEscaped(value, QLatin1Char(','))) {
+            const QString text = unescape(category, legacy).trimmed();
+            if (!text.isEmpty() && !card.categories.contains(text))
+                card.categories.append(text);
+        }
+    } else if (name == "MEMBER" || name == "X-ADDRESSBOOKSERVER-MEMBER") {
+        card.members.append(unescape(value, legacy).trimmed());
+    }
+}
+
+// One property of an open card; those the account has no use for are passed over.
+QKError readProperty(const Property &property, QKVCard &card, const QString &fileName, int lineNumber)
+{
+    if (property.name == "VERSION")
+        return readVersion(property, card, fileName, lineNumber);
+    static const QList<QByteArray> used = {"UID", "KIND", "X-ADDRESSBOOKSERVER-KIND", "FN", "N", "NICKNAME", "ORG",
+        "EMAIL", "TEL", "NOTE", "ADR", "CATEGORIES", "MEMBER", "X-ADDRESSBOOKSERVER-MEMBER"};
+    if (!used.contains(property.name))
+        return {};
+    const QKResult<QString> value = decodedValue(property, fileName, lineNumber);
+    if (!value)
+        return value.error();
+    applyValue(card, property.name, *value);
+    return {};
+}
+
 } // namespace
 
 QKResult<QList<QKVCard>> QKVCardReader::read(const QByteArray &input, const QString &fileName)
 {
-    if (input.size() > maximumFileSize)
-        return readError(
-            TooLarge, fileName, Localized("The file is larger than %i MB.", int(maximumFileSize / (1024 * 1024))));
-    if (input.contains('\0'))
-        return readError(Damaged, fileName, Localized("The file is not a text file."));
-    QByteArray data = input;
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
+    const QKResult<QByteArray> data = checkedText(input, fileName);
+    if (!data)
+        return data.error();
 
     QList<QKVCard> cards;
     std::optional<QKVCard> card;
     int properties = 0;
     int nested = 0; // 2.1 cards embedded in a property (AGENT) are skipped
     int cardLine = 0;
-    for (const Line &line : unfold(data)) {
+    for (const Line &line : unfold(*data)) {
         if (line.text.trimmed().isEmpty())
             continue;
         const std::optional<Property> parsed = parseProperty(line.text);
@@ -283,83 +389,8 @@ QKResult<QList<QKVCard>> QKVCardReader::read(const QByteArray &input, const QStr
             continue;
         if (++properties > maximumPropertiesPerCard)
             return damaged(fileName, line.number);
-
-        if (property.name == "VERSION") {
-            const QString version = QString::fromLatin1(property.value.trimmed());
-            if (version != QLatin1String("2.1") && version != QLatin1String("3.0") && version != QLatin1String("4.0"))
-                return readError(UnsupportedVersion, fileName,
-                    Localized(
-                        "Line %i names vCard version “%@”, which is not supported.", line.number, version.left(20)));
-            card->version = version;
-            continue;
-        }
-        static const QList<QByteArray> read = {"UID", "KIND", "X-ADDRESSBOOKSERVER-KIND", "FN", "N", "NICKNAME", "ORG",
-            "EMAIL", "TEL", "NOTE", "ADR", "CATEGORIES", "MEMBER", "X-ADDRESSBOOKSERVER-MEMBER"};
-        if (!read.contains(property.name))
-            continue;
-
-        QByteArray bytes = property.value;
-        const QByteArray encoding = parameter(property, "ENCODING").toUpper();
-        if (encoding == "QUOTED-PRINTABLE" || hasBareParameter(property, "QUOTED-PRINTABLE")) {
-            const std::optional<QByteArray> decoded = decodeQuotedPrintable(bytes);
-            if (!decoded)
-                return damaged(fileName, line.number);
-            bytes = *decoded;
-        } else if (!encoding.isEmpty() && encoding != "8BIT" && encoding != "7BIT") {
-            // A text property in base64 is not something address books write.
-            return damaged(fileName, line.number);
-        }
-        const QByteArray charsetName = parameter(property, "CHARSET");
-        const std::optional<QByteArray> charset = supportedCharset(charsetName);
-        if (!charset)
-            return readError(UnsupportedCharset, fileName,
-                Localized("Line %i uses the character set “%@”, which is not supported.", line.number,
-                    QString::fromLatin1(charsetName.left(40))));
-        QStringDecoder decoder(charset->constData(), QStringDecoder::Flag::Stateless);
-        QString value = decoder.decode(bytes);
-        if (!decoder.isValid() || decoder.hasError())
-            return readError(
-                Unreadable, fileName, Localized("Line %i is not valid text in its character set.", line.number));
-        // Quoted-printable line breaks are CR LF; the account keeps plain line feeds.
-        value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-
-        const bool legacy = card->version == QLatin1String("2.1");
-        const QByteArray &name = property.name;
-        if (name == "UID") {
-            card->uid = unescape(value, legacy).trimmed();
-        } else if (name == "KIND" || name == "X-ADDRESSBOOKSERVER-KIND") {
-            card->kind = unescape(value, legacy).trimmed().toLower();
-        } else if (name == "FN") {
-            card->formattedName = unescape(value, legacy);
-        } else if (name == "N") {
-            const QStringList parts = splitEscaped(value, QLatin1Char(';'));
-            card->familyName = component(parts, 0, legacy);
-            card->givenName = component(parts, 1, legacy);
-        } else if (name == "NICKNAME") {
-            if (card->nickname.isEmpty())
-                card->nickname = component(splitEscaped(value, QLatin1Char(',')), 0, legacy);
-        } else if (name == "ORG") {
-            card->organization = component(splitEscaped(value, QLatin1Char(';')), 0, legacy);
-        } else if (name == "EMAIL") {
-            card->emails.append(unescape(value, legacy));
-        } else if (name == "TEL") {
-            card->phones.append(unescape(value, legacy));
-        } else if (name == "NOTE") {
-            card->note = unescape(value, legacy);
-        } else if (name == "ADR") {
-            const QStringList parts = splitEscaped(value, QLatin1Char(';'));
-            card->addresses.append(QKVCardAddress {component(parts, 0, legacy), component(parts, 1, legacy),
-                component(parts, 2, legacy), component(parts, 3, legacy), component(parts, 4, legacy),
-                component(parts, 5, legacy), component(parts, 6, legacy)});
-        } else if (name == "CATEGORIES") {
-            for (const QString &category : splitEscaped(value, QLatin1Char(','))) {
-                const QString text = unescape(category, legacy).trimmed();
-                if (!text.isEmpty() && !card->categories.contains(text))
-                    card->categories.append(text);
-            }
-        } else if (name == "MEMBER" || name == "X-ADDRESSBOOKSERVER-MEMBER") {
-            card->members.append(unescape(value, legacy).trimmed());
-        }
+        if (QKError error = readProperty(property, *card, fileName, line.number))
+            return error;
     }
     if (card)
         return readError(Damaged, fileName, Localized("The contact that begins on line %i does not end.", cardLine));

@@ -255,6 +255,205 @@ QString compactPostalCode(const QString &code)
     return compact;
 }
 
+// What the documents are gathered into: the period they must fall in and the currency their
+// amounts are stated in.
+struct Gathering
+{
+    QDate from;
+    QDate until;
+    QString homeCurrency;
+    Statement statement;
+
+    bool inPeriod(const QDate &date) const { return date >= from && date <= until; }
+};
+
+QString homeCurrencyOf(const QKAccount &account)
+{
+    QString homeCurrency = account.preferences()->homeCurrencyAbbreviation().trimmed();
+    if (homeCurrency.isEmpty())
+        homeCurrency = QKCurrencyConversion::homeCurrencyAbbreviation();
+    return homeCurrency;
+}
+
+QKError placeInvoice(QKInvoice *invoice, bool isSale, const QString &kind, Gathering &gathering)
+{
+    // An invoice belongs to the period of its date of taxable supply; one without it is taken
+    // by its issue or receipt date, so that it is named rather than silently left out.
+    const QDate date = invoice->dateOfTaxableSupply();
+    if (!gathering.inPeriod(date.isValid() ? date : invoice->primaryDate()))
+        return {};
+    Source source;
+    source.object = invoice;
+    source.name = QStringLiteral("%1 %2").arg(kind, invoice->title());
+    source.isSale = isSale;
+    source.dic = invoice->contact() ? invoice->contact()->dic() : QString();
+    // A purchase is listed under the supplier's own number when it is known.
+    source.evidenceNumber = !isSale && !invoice->documentNumber().trimmed().isEmpty()
+        ? invoice->documentNumber().trimmed()
+        : invoice->itemID();
+    source.dateOfTaxableSupply = date;
+    source.conversion = conversionOf(invoice, gathering.homeCurrency);
+    source.rates = ratesOf(invoice->totals());
+    return place(source, gathering.statement);
+}
+
+QKError placeInvoices(const QKInvoices &invoices, Gathering &gathering)
+{
+    for (QKSentInvoice *invoice : invoices.sentInvoices())
+        if (QKError error = placeInvoice(invoice, true, QStringLiteral("Vydaná faktura"), gathering))
+            return error;
+    for (QKReceivedInvoice *invoice : invoices.receivedInvoices())
+        if (QKError error = placeInvoice(invoice, false, QStringLiteral("Přijatá faktura"), gathering))
+            return error;
+    return {};
+}
+
+QKError placeCashierDocuments(const QKCashier &cashier, Gathering &gathering)
+{
+    for (QKCashierDocument *document : cashier.allDocuments()) {
+        if (!gathering.inPeriod(document->date()))
+            continue;
+        Source source;
+        source.object = document;
+        source.isSale = !document->isExpense();
+        source.name = QStringLiteral("%1 %2").arg(
+            source.isSale ? QStringLiteral("Příjmový doklad") : QStringLiteral("Výdajový doklad"), document->title());
+        source.dic = document->dic();
+        source.evidenceNumber = !source.isSale && !document->documentNumber().trimmed().isEmpty()
+            ? document->documentNumber().trimmed()
+            : document->itemID();
+        source.dateOfTaxableSupply = document->date();
+        source.rates = ratesOf(document->totals());
+        if (QKError error = place(source, gathering.statement))
+            return error;
+    }
+    return {};
+}
+
+QKError placeBankItems(const QKBank &bank, Gathering &gathering)
+{
+    for (QKBankAccount *bankAccount : bank.bankAccounts()) {
+        for (QKBankStatement *bankStatement : bankAccount->bankStatements()) {
+            if (!gathering.inPeriod(bankStatement->date()))
+                continue;
+            for (QKBankStatementItem *item : bankStatement->items()) {
+                if (item->VAT().isZero() || item->VAT().isNaN())
+                    continue;
+                Source source;
+                source.object = bankStatement;
+                source.name = QStringLiteral("Bankovní výpis %1").arg(bankStatement->title());
+                source.isSale = !item->isExpense();
+                source.namesParty = false;
+                source.evidenceNumber = bankStatement->itemID();
+                source.dateOfTaxableSupply = bankStatement->date();
+                source.rates = {{item->VATPercentage(), item->VATExclusive(), item->VAT()}};
+                if (QKError error = place(source, gathering.statement))
+                    return error;
+            }
+        }
+    }
+    return {};
+}
+
+// Every document of the period in its section, the rows in date order.
+QKError placeDocuments(const QKAccount &account, Gathering &gathering)
+{
+    if (QKError error = placeInvoices(*account.invoices(), gathering))
+        return error;
+    if (const QKCashier *cashier = account.cashier())
+        if (QKError error = placeCashierDocuments(*cashier, gathering))
+            return error;
+    if (const QKBank *bank = account.bank())
+        if (QKError error = placeBankItems(*bank, gathering))
+            return error;
+    std::stable_sort(gathering.statement.a4.begin(), gathering.statement.a4.end(), rowLess);
+    std::stable_sort(gathering.statement.b2.begin(), gathering.statement.b2.end(), rowLess);
+    return {};
+}
+
+void writeTaxpayer(
+    QXmlStreamWriter &xml, const QKCzechLocaleSpecificPreferencesData::KHDPH &kh, const QString &emailAddress)
+{
+    auto optional = [&](const QString &name, const QString &value) {
+        if (!value.trimmed().isEmpty())
+            xml.writeAttribute(name, value.trimmed());
+    };
+    xml.writeEmptyElement(QStringLiteral("VetaP"));
+    xml.writeAttribute(QStringLiteral("c_ufo"), kh.taxOfficeCode.trimmed());
+    optional(QStringLiteral("c_pracufo"), kh.workplaceCode);
+    xml.writeAttribute(QStringLiteral("dic"), QKKH_DPHGenerator::dicDigits(kh.taxpayerDIC));
+    xml.writeAttribute(QStringLiteral("typ_ds"), kh.isLegalPerson ? QStringLiteral("P") : QStringLiteral("F"));
+    if (kh.isLegalPerson) {
+        optional(QStringLiteral("zkrobchjm"), kh.companyName);
+    } else {
+        optional(QStringLiteral("jmeno"), kh.firstName);
+        optional(QStringLiteral("prijmeni"), kh.lastName);
+    }
+    optional(QStringLiteral("ulice"), kh.street);
+    optional(QStringLiteral("c_orient"), kh.orientationNumber);
+    optional(QStringLiteral("c_pop"), kh.houseNumber);
+    optional(QStringLiteral("naz_obce"), kh.city);
+    optional(QStringLiteral("psc"), compactPostalCode(kh.postalCode));
+    optional(QStringLiteral("stat"), kh.country);
+    optional(QStringLiteral("email"), emailAddress);
+    optional(QStringLiteral("c_telef"), kh.phone);
+}
+
+// How the rows of one section are written: A.4 names the customer, B.2 the supplier.
+struct RowSection
+{
+    QString element;
+    QString dicAttribute;
+    QString regimeAttribute;
+    QString regime;
+};
+
+void writeRows(QXmlStreamWriter &xml, const QList<Row> &rows, const RowSection &section)
+{
+    int line = 0;
+    for (const Row &row : rows) {
+        xml.writeEmptyElement(section.element);
+        xml.writeAttribute(QStringLiteral("c_radku"), QString::number(++line));
+        xml.writeAttribute(section.dicAttribute, row.dic);
+        xml.writeAttribute(QStringLiteral("c_evid_dd"), row.evidenceNumber);
+        xml.writeAttribute(QStringLiteral("dppd"), dateText(row.date));
+        row.amounts.write(xml);
+        xml.writeAttribute(section.regimeAttribute, section.regime);
+        xml.writeAttribute(QStringLiteral("zdph_44"), QStringLiteral("N"));
+    }
+}
+
+void writeSums(QXmlStreamWriter &xml, const LevelAmounts &sums, const QString &element)
+{
+    if (sums.isEmpty())
+        return;
+    xml.writeEmptyElement(element);
+    sums.write(xml);
+}
+
+// The control totals: the bases of A.4 and A.5, and of B.2 and B.3, by rate.
+void writeControlTotals(QXmlStreamWriter &xml, const Statement &statement)
+{
+    LevelAmounts sales = statement.a5;
+    for (const Row &row : statement.a4)
+        sales.add(row.amounts);
+    LevelAmounts purchases = statement.b3;
+    for (const Row &row : statement.b2)
+        purchases.add(row.amounts);
+    const std::pair<QString, QKDecimal> totals[] = {
+        {QStringLiteral("obrat23"), sales.base[0]},
+        {QStringLiteral("obrat5"), sales.reducedBase()},
+        {QStringLiteral("pln23"), purchases.base[0]},
+        {QStringLiteral("pln5"), purchases.reducedBase()},
+    };
+    if (sales.isEmpty() && purchases.isEmpty())
+        return;
+    xml.writeEmptyElement(QStringLiteral("VetaC"));
+    for (const auto &[name, value] : totals)
+        if (!value.isZero())
+            xml.writeAttribute(name, value.toString(2));
+}
+
 } // namespace
 
 QString QKKH_DPHGenerator::dicDigits(const QString &dic)
@@ -338,92 +537,14 @@ QKResult<QByteArray> QKKH_DPHGenerator::generateXMLData() const
 {
     if (!m_account)
         return identityError(QStringLiteral("Účet pro kontrolní hlášení už není otevřen."));
-    const QDate from = firstDay();
-    const QDate until = lastDay();
-    auto inPeriod = [&](const QDate &date) { return date >= from && date <= until; };
-    QString homeCurrency = m_account->preferences()->homeCurrencyAbbreviation().trimmed();
-    if (homeCurrency.isEmpty())
-        homeCurrency = QKCurrencyConversion::homeCurrencyAbbreviation();
-
-    Statement statement;
-    auto placeInvoice = [&](QKInvoice *invoice, bool isSale, const QString &kind) -> QKError {
-        // An invoice belongs to the period of its date of taxable supply; one without it is taken
-        // by its issue or receipt date, so that it is named rather than silently left out.
-        const QDate date = invoice->dateOfTaxableSupply();
-        if (!inPeriod(date.isValid() ? date : invoice->primaryDate()))
-            return {};
-        Source source;
-        source.object = invoice;
-        source.name = QStringLiteral("%1 %2").arg(kind, invoice->title());
-        source.isSale = isSale;
-        source.dic = invoice->contact() ? invoice->contact()->dic() : QString();
-        // A purchase is listed under the supplier's own number when it is known.
-        source.evidenceNumber = !isSale && !invoice->documentNumber().trimmed().isEmpty()
-            ? invoice->documentNumber().trimmed()
-            : invoice->itemID();
-        source.dateOfTaxableSupply = date;
-        source.conversion = conversionOf(invoice, homeCurrency);
-        source.rates = ratesOf(invoice->totals());
-        return place(source, statement);
-    };
-    for (QKSentInvoice *invoice : m_account->invoices()->sentInvoices())
-        if (QKError error = placeInvoice(invoice, true, QStringLiteral("Vydaná faktura")))
-            return error;
-    for (QKReceivedInvoice *invoice : m_account->invoices()->receivedInvoices())
-        if (QKError error = placeInvoice(invoice, false, QStringLiteral("Přijatá faktura")))
-            return error;
-
-    if (QKCashier *cashier = m_account->cashier()) {
-        for (QKCashierDocument *document : cashier->allDocuments()) {
-            if (!inPeriod(document->date()))
-                continue;
-            Source source;
-            source.object = document;
-            source.isSale = !document->isExpense();
-            source.name = QStringLiteral("%1 %2").arg(
-                source.isSale ? QStringLiteral("Příjmový doklad") : QStringLiteral("Výdajový doklad"),
-                document->title());
-            source.dic = document->dic();
-            source.evidenceNumber = !source.isSale && !document->documentNumber().trimmed().isEmpty()
-                ? document->documentNumber().trimmed()
-                : document->itemID();
-            source.dateOfTaxableSupply = document->date();
-            source.rates = ratesOf(document->totals());
-            if (QKError error = place(source, statement))
-                return error;
-        }
-    }
-
-    if (QKBank *bank = m_account->bank()) {
-        for (QKBankAccount *bankAccount : bank->bankAccounts()) {
-            for (QKBankStatement *bankStatement : bankAccount->bankStatements()) {
-                if (!inPeriod(bankStatement->date()))
-                    continue;
-                for (QKBankStatementItem *item : bankStatement->items()) {
-                    if (item->VAT().isZero() || item->VAT().isNaN())
-                        continue;
-                    Source source;
-                    source.object = bankStatement;
-                    source.name = QStringLiteral("Bankovní výpis %1").arg(bankStatement->title());
-                    source.isSale = !item->isExpense();
-                    source.namesParty = false;
-                    source.evidenceNumber = bankStatement->itemID();
-                    source.dateOfTaxableSupply = bankStatement->date();
-                    source.rates = {{item->VATPercentage(), item->VATExclusive(), item->VAT()}};
-                    if (QKError error = place(source, statement))
-                        return error;
-                }
-            }
-        }
-    }
-
-    std::stable_sort(statement.a4.begin(), statement.a4.end(), rowLess);
-    std::stable_sort(statement.b2.begin(), statement.b2.end(), rowLess);
+    Gathering gathering {firstDay(), lastDay(), homeCurrencyOf(*m_account), {}};
+    if (QKError error = placeDocuments(*m_account, gathering))
+        return error;
+    const Statement &statement = gathering.statement;
 
     auto *czech = qobject_cast<QKCzechLocaleSpecificPreferencesData *>(m_account->preferences()->localeSpecificData());
     if (!czech)
         return identityError(QStringLiteral("Účet nemá údaje o plátci pro kontrolní hlášení."));
-    const QKCzechLocaleSpecificPreferencesData::KHDPH &kh = czech->khData();
 
     QByteArray data;
     QBuffer buffer(&data);
@@ -437,6 +558,24 @@ QKResult<QByteArray> QKKH_DPHGenerator::generateXMLData() const
     xml.writeStartElement(QStringLiteral("DPHKH1"));
     xml.writeAttribute(QStringLiteral("verzePis"), QStringLiteral("03.01"));
 
+    writeFiling(xml);
+    writeTaxpayer(xml, czech->khData(), m_emailAddress);
+    writeRows(xml, statement.a4,
+        {QStringLiteral("VetaA4"), QStringLiteral("dic_odb"), QStringLiteral("kod_rezim_pl"), QStringLiteral("0")});
+    writeSums(xml, statement.a5, QStringLiteral("VetaA5"));
+    writeRows(xml, statement.b2,
+        {QStringLiteral("VetaB2"), QStringLiteral("dic_dod"), QStringLiteral("pomer"), QStringLiteral("N")});
+    writeSums(xml, statement.b3, QStringLiteral("VetaB3"));
+    writeControlTotals(xml, statement);
+
+    xml.writeEndElement(); // DPHKH1
+    xml.writeEndElement(); // Pisemnost
+    xml.writeEndDocument();
+    return data;
+}
+
+void QKKH_DPHGenerator::writeFiling(QXmlStreamWriter &xml) const
+{
     xml.writeEmptyElement(QStringLiteral("VetaD"));
     xml.writeAttribute(QStringLiteral("dokument"), QStringLiteral("KH1"));
     xml.writeAttribute(QStringLiteral("k_uladis"), QStringLiteral("DPH"));
@@ -447,86 +586,6 @@ QKResult<QByteArray> QKKH_DPHGenerator::generateXMLData() const
         xml.writeAttribute(QStringLiteral("ctvrt"), QString::number(m_periodNumber));
     xml.writeAttribute(QStringLiteral("d_poddp"), dateText(m_filingDate));
     xml.writeAttribute(QStringLiteral("khdph_forma"), QStringLiteral("B"));
-
-    auto optional = [&](const QString &name, const QString &value) {
-        if (!value.trimmed().isEmpty())
-            xml.writeAttribute(name, value.trimmed());
-    };
-    xml.writeEmptyElement(QStringLiteral("VetaP"));
-    xml.writeAttribute(QStringLiteral("c_ufo"), kh.taxOfficeCode.trimmed());
-    optional(QStringLiteral("c_pracufo"), kh.workplaceCode);
-    xml.writeAttribute(QStringLiteral("dic"), dicDigits(kh.taxpayerDIC));
-    xml.writeAttribute(QStringLiteral("typ_ds"), kh.isLegalPerson ? QStringLiteral("P") : QStringLiteral("F"));
-    if (kh.isLegalPerson) {
-        optional(QStringLiteral("zkrobchjm"), kh.companyName);
-    } else {
-        optional(QStringLiteral("jmeno"), kh.firstName);
-        optional(QStringLiteral("prijmeni"), kh.lastName);
-    }
-    optional(QStringLiteral("ulice"), kh.street);
-    optional(QStringLiteral("c_orient"), kh.orientationNumber);
-    optional(QStringLiteral("c_pop"), kh.houseNumber);
-    optional(QStringLiteral("naz_obce"), kh.city);
-    optional(QStringLiteral("psc"), compactPostalCode(kh.postalCode));
-    optional(QStringLiteral("stat"), kh.country);
-    optional(QStringLiteral("email"), m_emailAddress);
-    optional(QStringLiteral("c_telef"), kh.phone);
-
-    int line = 0;
-    for (const Row &row : std::as_const(statement.a4)) {
-        xml.writeEmptyElement(QStringLiteral("VetaA4"));
-        xml.writeAttribute(QStringLiteral("c_radku"), QString::number(++line));
-        xml.writeAttribute(QStringLiteral("dic_odb"), row.dic);
-        xml.writeAttribute(QStringLiteral("c_evid_dd"), row.evidenceNumber);
-        xml.writeAttribute(QStringLiteral("dppd"), dateText(row.date));
-        row.amounts.write(xml);
-        xml.writeAttribute(QStringLiteral("kod_rezim_pl"), QStringLiteral("0"));
-        xml.writeAttribute(QStringLiteral("zdph_44"), QStringLiteral("N"));
-    }
-    if (!statement.a5.isEmpty()) {
-        xml.writeEmptyElement(QStringLiteral("VetaA5"));
-        statement.a5.write(xml);
-    }
-    line = 0;
-    for (const Row &row : std::as_const(statement.b2)) {
-        xml.writeEmptyElement(QStringLiteral("VetaB2"));
-        xml.writeAttribute(QStringLiteral("c_radku"), QString::number(++line));
-        xml.writeAttribute(QStringLiteral("dic_dod"), row.dic);
-        xml.writeAttribute(QStringLiteral("c_evid_dd"), row.evidenceNumber);
-        xml.writeAttribute(QStringLiteral("dppd"), dateText(row.date));
-        row.amounts.write(xml);
-        xml.writeAttribute(QStringLiteral("pomer"), QStringLiteral("N"));
-        xml.writeAttribute(QStringLiteral("zdph_44"), QStringLiteral("N"));
-    }
-    if (!statement.b3.isEmpty()) {
-        xml.writeEmptyElement(QStringLiteral("VetaB3"));
-        statement.b3.write(xml);
-    }
-
-    // The control totals: the bases of A.4 and A.5, and of B.2 and B.3, by rate.
-    LevelAmounts sales = statement.a5;
-    for (const Row &row : std::as_const(statement.a4))
-        sales.add(row.amounts);
-    LevelAmounts purchases = statement.b3;
-    for (const Row &row : std::as_const(statement.b2))
-        purchases.add(row.amounts);
-    const std::pair<QString, QKDecimal> totals[] = {
-        {QStringLiteral("obrat23"), sales.base[0]},
-        {QStringLiteral("obrat5"), sales.reducedBase()},
-        {QStringLiteral("pln23"), purchases.base[0]},
-        {QStringLiteral("pln5"), purchases.reducedBase()},
-    };
-    if (!sales.isEmpty() || !purchases.isEmpty()) {
-        xml.writeEmptyElement(QStringLiteral("VetaC"));
-        for (const auto &[name, value] : totals)
-            if (!value.isZero())
-                xml.writeAttribute(name, value.toString(2));
-    }
-
-    xml.writeEndElement(); // DPHKH1
-    xml.writeEndElement(); // Pisemnost
-    xml.writeEndDocument();
-    return data;
 }
 
 QKError QKKH_DPHGenerator::writeToFile(const QString &path) const

@@ -13,6 +13,7 @@
 
 class QKAccount;
 class QObject;
+class QXmlStreamWriter;
 
 // The VAT control statement (kontrolní hlášení, form DPHKH1) of one month or one quarter, as the
 // tax office's EPO schema describes it: the filing (VetaD), the taxpayer (VetaP, from the Czech
@@ -75,6 +76,9 @@ public:
 
 private:
     QKKH_DPHGenerator() = default;
+
+    // The filing's record (VetaD): the form, its period and the filing date.
+    void writeFiling(QXmlStreamWriter &xml) const;
 
     QPointer<QKAccount> m_account;
     QString m_emailAddress;

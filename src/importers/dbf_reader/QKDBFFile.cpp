@@ -417,6 +417,59 @@ QString readHeader(const QByteArray &data, TableHeader &header)
     return {};
 }
 
+// shapelib's handle on the table's bytes in `memory`, which must outlive it.
+Handle openInMemory(MemoryFile &memory)
+{
+    SAHooks hooks = memoryHooks(); // the handle keeps a copy
+    t_fileToOpen = &memory;
+    Handle handle(DBFOpenLL("table.dbf", "rb", &hooks));
+    t_fileToOpen = nullptr;
+    return handle;
+}
+
+// The columns as shapelib reads them, each checked against the header's own layout; why the
+// file is no table when they differ or a column has no name.
+QString readColumns(DBFHandle handle, const QList<FieldLayout> &layout, QList<QKDBFColumn> &columns)
+{
+    const int fieldCount = int(layout.size());
+    columns.reserve(fieldCount);
+    for (int field = 0; field < fieldCount; ++field) {
+        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+        int width = 0;
+        int decimals = 0;
+        DBFGetFieldInfo(handle, field, name, &width, &decimals);
+        const char nativeType = DBFGetNativeFieldType(handle, field);
+        if (width != layout[field].width || nativeType != layout[field].nativeType)
+            return QStringLiteral("shapelib reads field %1 differently").arg(field);
+        const QString columnName = QString::fromUtf8(name).trimmed();
+        if (columnName.isEmpty()
+            || std::any_of(columnName.cbegin(), columnName.cend(), [](QChar c) { return c.unicode() < 0x20; }))
+            return QStringLiteral("field %1 has no name").arg(field);
+        columns.append(QKDBFColumn(columnName, nativeType, width, decimals, field));
+    }
+    return {};
+}
+
+// The values of one record by column name; blank fields are left out.
+QKError readEntry(const char *tuple, const QList<QKDBFColumn> &columns, const QList<FieldLayout> &layout,
+    int recordNumber, const FieldContext &context, QVariantMap &entry)
+{
+    for (const QKDBFColumn &column : columns) {
+        const FieldLayout &field = layout[column.index()];
+        const QByteArrayView raw(tuple + field.offset, field.width);
+        const QByteArrayView text = trimmed(raw);
+        if (text.isEmpty())
+            continue;
+        QVariant value;
+        if (QKError error = fieldValue(column, text, recordNumber, context, value))
+            return error;
+        if (!value.isValid())
+            continue;
+        entry.insert(column.columnName(), value);
+    }
+    return {};
+}
+
 } // namespace
 
 QKDBFFile::QKDBFFile(QString filePath, QString fileName, QKDBFStringEncoding encoding)
@@ -513,11 +566,8 @@ QKError QKDBFFile::parse(const QByteArray &data, QKDBFStringEncoding requested)
     m_stringEncoding = marked.value_or(requested);
     const FieldContext context {m_fileName, m_stringEncoding, languageDriver, languageDriver != 0 && !marked};
 
-    SAHooks hooks = memoryHooks();
     MemoryFile memory {data.constData(), SAOffset(size), 0};
-    t_fileToOpen = &memory;
-    Handle handle(DBFOpenLL("table.dbf", "rb", &hooks));
-    t_fileToOpen = nullptr;
+    const Handle handle = openInMemory(memory);
     if (!handle)
         return notATable(QStringLiteral("refused by shapelib"));
 
@@ -527,21 +577,8 @@ QKError QKDBFFile::parse(const QByteArray &data, QKDBFStringEncoding requested)
     if (fieldCount == 0)
         return {};
 
-    m_availableColumns.reserve(fieldCount);
-    for (int field = 0; field < fieldCount; ++field) {
-        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
-        int width = 0;
-        int decimals = 0;
-        DBFGetFieldInfo(handle.get(), field, name, &width, &decimals);
-        const char nativeType = DBFGetNativeFieldType(handle.get(), field);
-        if (width != layout[field].width || nativeType != layout[field].nativeType)
-            return notATable(QStringLiteral("shapelib reads field %1 differently").arg(field));
-        const QString columnName = QString::fromUtf8(name).trimmed();
-        if (columnName.isEmpty()
-            || std::any_of(columnName.cbegin(), columnName.cend(), [](QChar c) { return c.unicode() < 0x20; }))
-            return notATable(QStringLiteral("field %1 has no name").arg(field));
-        m_availableColumns.append(QKDBFColumn(columnName, nativeType, width, decimals, field));
-    }
+    if (const QString reason = readColumns(handle.get(), layout, m_availableColumns); !reason.isEmpty())
+        return notATable(reason);
 
     m_entries.reserve(recordCount);
     m_recordNumbers.reserve(recordCount);
@@ -557,19 +594,8 @@ QKError QKDBFFile::parse(const QByteArray &data, QKDBFStringEncoding requested)
         const int recordNumber = record + 1;
 
         QVariantMap entry;
-        for (const QKDBFColumn &column : std::as_const(m_availableColumns)) {
-            const FieldLayout &field = layout[column.index()];
-            const QByteArrayView raw(tuple + field.offset, field.width);
-            const QByteArrayView text = trimmed(raw);
-            if (text.isEmpty())
-                continue;
-            QVariant value;
-            if (QKError error = fieldValue(column, text, recordNumber, context, value))
-                return error;
-            if (!value.isValid())
-                continue;
-            entry.insert(column.columnName(), value);
-        }
+        if (QKError error = readEntry(tuple, m_availableColumns, layout, recordNumber, context, entry))
+            return error;
         m_entries.append(std::move(entry));
         m_recordNumbers.append(recordNumber);
     }

@@ -217,6 +217,87 @@ qreal widestWord(const QFontMetricsF &metrics, const QString &text)
     return widest;
 }
 
+// The document's lines, or on the invoices overview the rows the invoice book shows, in its order.
+QList<const QKPrintedObjectItem *> itemsToPrint(const QKPrintContext &context, bool overview)
+{
+    const QKPrintableObject *object = context.printedObject();
+    QList<const QKPrintedObjectItem *> items = object ? object->printedItems() : QList<const QKPrintedObjectItem *>();
+    if (const auto *shown = dynamic_cast<const QKInvoicesOverviewPrintSetup *>(context.setup().additionalContext());
+        shown && overview) {
+        items.clear();
+        for (const QKObject *row : shown->filteredItems()) {
+            if (const auto *item = dynamic_cast<const QKPrintedObjectItem *>(row))
+                items.append(item);
+        }
+    }
+    return items;
+}
+
+// Which of a document's columns the table shows.
+struct LineColumns
+{
+    bool prices;
+    bool vat;
+    // A VAT payer's table without VAT columns, whose only amount per line is its total with VAT.
+    bool pricesIncludeVAT;
+    bool counts;
+};
+
+LineColumns lineColumns(const QKContextItemsElement &element, const QKPrintContext &context,
+    const QList<const QKPrintedObjectItem *> &items, bool overview)
+{
+    const bool prices = context.printsPrices();
+    const bool vat = prices && context.paysVAT() && element.showsVATColumns();
+    const bool pricesIncludeVAT = prices && context.paysVAT() && !vat && !overview;
+    bool counts = !prices;
+    for (const QKPrintedObjectItem *item : items)
+        counts = counts || item->shouldPrintUnitCountColumn();
+    return {prices, vat, pricesIncludeVAT, counts};
+}
+
+QList<Column> columnsOf(const LineColumns &shown, bool overview, bool paysVAT)
+{
+    QList<Column> columns;
+    if (overview) {
+        columns << Column::Number << Column::Date << Column::Company << Column::Text;
+        if (paysVAT)
+            columns << Column::VATExclusive << Column::VAT;
+        columns.append(Column::Total);
+    } else {
+        columns.append(Column::Text);
+        if (shown.counts)
+            columns.append(Column::Count);
+        if (shown.prices) {
+            columns.append(Column::UnitPrice);
+            if (shown.vat)
+                columns << Column::VATRate << Column::VATExclusive << Column::VAT;
+            columns.append(Column::Total);
+        }
+    }
+    return columns;
+}
+
+QStringList headerTexts(const QList<Column> &columns, const LineColumns &shown,
+    const QList<const QKPrintedObjectItem *> &items, const QKPrintContext &context, bool overview)
+{
+    // The headers say that the prices include VAT where a line has any.
+    bool namesVAT = false;
+    for (const QKPrintedObjectItem *item : items) {
+        const QKDecimal rate = item->VATPercentage();
+        namesVAT = namesVAT || (shown.pricesIncludeVAT && !rate.isNaN() && !rate.isZero());
+    }
+    QStringList headers;
+    for (Column column : columns) {
+        Label header = overview && column == Column::Text ? Label::OverviewText : headerLabel(column);
+        if (namesVAT && column == Column::UnitPrice)
+            header = Label::ItemUnitPriceVATInclusive;
+        else if (namesVAT && column == Column::Total)
+            header = Label::ItemTotalVATInclusive;
+        headers.append(context.label(header));
+    }
+    return headers;
+}
+
 } // namespace
 
 QKItemsTableLayout::QKItemsTableLayout(const QKContextItemsElement &element, const QKPrintContext &context)
@@ -224,15 +305,13 @@ QKItemsTableLayout::QKItemsTableLayout(const QKContextItemsElement &element, con
     , m_headerFont(QKPrintText::font(element.headerFont()))
     , m_itemFont(QKPrintText::font(element.itemFont()))
 {
-    if (context.templateType() == QKPrintTemplateType::StorageOverview) {
+    switch (context.templateType()) {
+    case QKPrintTemplateType::StorageOverview:
         makeStorageOverview(element, context);
         return;
-    }
-    if (context.templateType() == QKPrintTemplateType::JourneyLog) {
+    case QKPrintTemplateType::JourneyLog:
         makeJourneyLog(context);
         return;
-    }
-    switch (context.templateType()) {
     case QKPrintTemplateType::IncomeExpenseOverview:
     case QKPrintTemplateType::CashflowOverview:
     case QKPrintTemplateType::VATOverview:
@@ -242,68 +321,27 @@ QKItemsTableLayout::QKItemsTableLayout(const QKContextItemsElement &element, con
     default:
         break;
     }
-    const QKPrintableObject *object = context.printedObject();
-    QList<const QKPrintedObjectItem *> items = object ? object->printedItems() : QList<const QKPrintedObjectItem *>();
+    makeDocumentLines(element, context);
+}
+
+void QKItemsTableLayout::makeDocumentLines(const QKContextItemsElement &element, const QKPrintContext &context)
+{
     const bool overview = context.templateType() == QKPrintTemplateType::InvoicesOverview;
-    // The invoice book prints the rows it shows, in its order.
-    if (const auto *shown = dynamic_cast<const QKInvoicesOverviewPrintSetup *>(context.setup().additionalContext());
-        shown && overview) {
-        items.clear();
-        for (const QKObject *row : shown->filteredItems()) {
-            if (const auto *item = dynamic_cast<const QKPrintedObjectItem *>(row))
-                items.append(item);
-        }
-    }
-    const bool prices = context.printsPrices();
-    const bool vat = prices && context.paysVAT() && element.showsVATColumns();
-    const bool pricesIncludeVAT = prices && context.paysVAT() && !vat && !overview;
-    bool counts = !prices;
-    for (const QKPrintedObjectItem *item : items)
-        counts = counts || item->shouldPrintUnitCountColumn();
-
-    if (overview) {
-        m_columns << Column::Number << Column::Date << Column::Company << Column::Text;
-        if (context.paysVAT())
-            m_columns << Column::VATExclusive << Column::VAT;
-        m_columns.append(Column::Total);
-    } else {
-        m_columns.append(Column::Text);
-        if (counts)
-            m_columns.append(Column::Count);
-        if (prices) {
-            m_columns.append(Column::UnitPrice);
-            if (vat)
-                m_columns << Column::VATRate << Column::VATExclusive << Column::VAT;
-            m_columns.append(Column::Total);
-        }
-    }
-
-    // The headers say that the prices include VAT where a line has any.
-    bool namesVAT = false;
-    for (const QKPrintedObjectItem *item : items) {
-        const QKDecimal rate = item->VATPercentage();
-        namesVAT = namesVAT || (pricesIncludeVAT && !rate.isNaN() && !rate.isZero());
-    }
-    QStringList headers;
-    for (Column column : std::as_const(m_columns)) {
-        Label header = overview && column == Column::Text ? Label::OverviewText : headerLabel(column);
-        if (namesVAT && column == Column::UnitPrice)
-            header = Label::ItemUnitPriceVATInclusive;
-        else if (namesVAT && column == Column::Total)
-            header = Label::ItemTotalVATInclusive;
-        headers.append(context.label(header));
-    }
+    const QList<const QKPrintedObjectItem *> items = itemsToPrint(context, overview);
+    const LineColumns shown = lineColumns(element, context, items, overview);
+    m_columns = columnsOf(shown, overview, context.paysVAT());
+    const QStringList headers = headerTexts(m_columns, shown, items, context, overview);
     QList<QStringList> cells;
     cells.reserve(items.size());
     for (const QKPrintedObjectItem *item : items) {
         QStringList row;
         for (Column column : std::as_const(m_columns))
-            row.append(cellText(column, *item, context, pricesIncludeVAT));
+            row.append(cellText(column, *item, context, shown.pricesIncludeVAT));
         cells.append(row);
     }
     makeRows(cells, headers);
 
-    if (prices && context.paysVAT() && element.showsVATSummary())
+    if (shown.prices && context.paysVAT() && element.showsVATSummary())
         makeSummary(context);
 }
 

@@ -87,6 +87,8 @@ public:
     const QFont &itemFont() const { return m_itemFont; }
 
 private:
+    // A document's lines (or the invoices overview's rows) and the VAT summary below them.
+    void makeDocumentLines(const QKContextItemsElement &element, const QKPrintContext &context);
     void makeJourneyLog(const QKPrintContext &context);
     void makeRows(const QList<QStringList> &cells, const QStringList &headers);
     void measureColumns(const QList<QStringList> &cells, const QStringList &headers);

@@ -28,6 +28,102 @@ bool growsWithAddress(const QKPrintElement *element)
     return line && line->isVertical();
 }
 
+using Frames = std::map<const QKPrintElement *, QRectF>;
+
+// Where one page shows rows of the flow.
+struct FlowPart
+{
+    int page;
+    QRectF frame;
+    QKPrintLayout::TableSlice slice;
+};
+
+// The rows of the flow, page by page, from its designed place down to `limit` and from
+// `bodyTop` on every later page; the summary goes under the last rows or opens a page of its own.
+QList<FlowPart> flowParts(const QKItemsTableLayout &table, const QRectF &designed, qreal bodyTop, qreal limit)
+{
+    QList<FlowPart> parts;
+    const qreal summaryHeight = table.summaryHeight();
+    const int rowCount = table.rowCount();
+    int page = 0;
+    int row = 0;
+    qreal top = designed.top();
+    while (true) {
+        QKPrintLayout::TableSlice slice;
+        slice.firstRow = row;
+        qreal y = top + table.header().height;
+        while (row < rowCount) {
+            const qreal height = table.rows().at(size_t(row)).height;
+            if (y + height > limit) {
+                if (row > slice.firstRow || top > bodyTop + 0.5)
+                    break;
+                // A row taller than a whole page goes alone on its page rather than nowhere.
+            }
+            y += height;
+            ++row;
+        }
+        slice.rowCount = row - slice.firstRow;
+        if (row == rowCount && table.hasSummary() && y + summaryHeight > limit && slice.rowCount > 1) {
+            // The last row goes over with the summary, which then never stands under a bare
+            // header or alone on its page.
+            --row;
+            --slice.rowCount;
+            y -= table.rows().at(size_t(row)).height;
+        }
+        const bool done = row == rowCount;
+        if (slice.rowCount > 0 || (done && rowCount == 0)) {
+            const bool summaryFits = done && (!table.hasSummary() || y + summaryHeight <= limit);
+            if (summaryFits && table.hasSummary()) {
+                slice.showsSummary = true;
+                y += summaryHeight;
+            }
+            parts.append({page, QRectF(designed.left(), top, designed.width(), y - top), slice});
+            if (summaryFits)
+                break;
+            if (done) {
+                // The summary does not fit below the last rows: it opens the next page.
+                QKPrintLayout::TableSlice summary;
+                summary.firstRow = row;
+                summary.showsHeader = false;
+                summary.showsSummary = true;
+                parts.append({page + 1, QRectF(designed.left(), bodyTop, designed.width(), summaryHeight), summary});
+                break;
+            }
+        }
+        ++page;
+        top = bodyTop;
+    }
+    return parts;
+}
+
+// The elements below the flow, which follow its end as one block.
+struct BlockBelow
+{
+    QList<const QKPrintElement *> elements;
+    qreal top;
+    qreal bottom;
+    // Whether address blocks above have moved the block from where it was drawn.
+    bool grown;
+};
+
+BlockBelow blockBelow(const QList<QKPrintElement *> &elements, const Frames &frames, const QKPrintElement *flow,
+    qreal flowBottom, qreal pageHeight)
+{
+    BlockBelow below {{}, pageHeight, 0, false};
+    for (const QKPrintElement *element : elements) {
+        if (element == flow || repeatsOnEveryPage(element))
+            continue;
+        const QRectF frame = frames.at(element);
+        if (frame.top() >= flowBottom - 0.5) {
+            below.elements.append(element);
+            below.top = qMin(below.top, frame.top());
+            below.bottom = qMax(below.bottom, frame.bottom());
+            below.grown = below.grown || frame.top() > element->y() + 0.01;
+        }
+    }
+    return below;
+}
+
 } // namespace
 
 const QKItemsTableLayout *QKPrintLayout::table(const QKPrintElement *element) const
@@ -110,11 +206,23 @@ QKPrintLayout QKPrintLayout::make(const QKPrintTemplate &printTemplate, const QK
 {
     QKPrintLayout layout;
     layout.m_pageSize = pageSize;
-    const qreal pageHeight = pageSize.height();
     const QList<QKPrintElement *> &elements = printTemplate.elements();
+    layout.measureBody(elements);
+    const Frames frames = layout.grownFrames(elements, context);
+    const QKContextItemsElement *flow = layout.measureTables(elements, context, frames);
+    layout.m_pages.append(Page());
+    if (flow)
+        layout.placeWithFlow(elements, frames, flow);
+    else
+        layout.placeWithoutFlow(elements, frames);
+    return layout;
+}
 
+void QKPrintLayout::measureBody(const QList<QKPrintElement *> &elements)
+{
     // The body of the later pages: between the headers in the upper half and the footers in
     // the lower half of the page.
+    const qreal pageHeight = m_pageSize.height();
     qreal bodyTop = DefaultMargin;
     qreal bodyBottom = pageHeight - DefaultMargin;
     for (const QKPrintElement *element : elements) {
@@ -132,158 +240,88 @@ QKPrintLayout QKPrintLayout::make(const QKPrintTemplate &printTemplate, const QK
         bodyTop = DefaultMargin;
         bodyBottom = pageHeight - DefaultMargin;
     }
-    layout.m_bodyTop = bodyTop;
-    layout.m_bodyBottom = bodyBottom;
+    m_bodyTop = bodyTop;
+    m_bodyBottom = bodyBottom;
+}
 
-    const std::map<const QKPrintElement *, QRectF> frames = layout.grownFrames(elements, context);
-    const auto frameOf = [&frames](const QKPrintElement *element) { return frames.at(element); };
-
+const QKContextItemsElement *QKPrintLayout::measureTables(
+    const QList<QKPrintElement *> &elements, const QKPrintContext &context, const Frames &frames)
+{
     // The flow: the topmost items table.
     const QKContextItemsElement *flow = nullptr;
     for (const QKPrintElement *element : elements) {
         if (const auto *items = qobject_cast<const QKContextItemsElement *>(element)) {
-            layout.m_tables.emplace(element, std::make_shared<const QKItemsTableLayout>(*items, context));
-            if (!flow || frameOf(items).top() < frameOf(flow).top())
+            m_tables.emplace(element, std::make_shared<const QKItemsTableLayout>(*items, context));
+            if (!flow || frames.at(items).top() < frames.at(flow).top())
                 flow = items;
         }
     }
+    return flow;
+}
 
-    QList<Page> &pages = layout.m_pages;
-    pages.append(Page());
-    if (!flow) {
-        // What the grown address blocks moved down past the footers goes to the next page,
-        // with everything below it, as one block.
-        qreal movedTop = pageHeight;
-        for (const QKPrintElement *element : elements) {
-            const QRectF frame = frameOf(element);
-            if (!repeatsOnEveryPage(element) && frame.top() > element->y() + 0.01 && frame.bottom() > bodyBottom)
-                movedTop = qMin(movedTop, frame.top());
-        }
-        const bool overflows = movedTop < pageHeight;
-        if (overflows)
-            pages.append(Page());
-        for (const QKPrintElement *element : elements) {
-            const QRectF frame = frameOf(element);
-            if (repeatsOnEveryPage(element)) {
-                for (Page &each : pages)
-                    each.elements.append({element, frame, {}});
-            } else if (overflows && frame.top() >= movedTop - 0.01) {
-                pages[1].elements.append({element, frame.translated(0, bodyTop - movedTop), {}});
-            } else {
-                pages[0].elements.append({element, frame, {}});
-            }
-        }
-        return layout;
+void QKPrintLayout::placeWithoutFlow(const QList<QKPrintElement *> &elements, const Frames &frames)
+{
+    // What the grown address blocks moved down past the footers goes to the next page,
+    // with everything below it, as one block.
+    const qreal pageHeight = m_pageSize.height();
+    qreal movedTop = pageHeight;
+    for (const QKPrintElement *element : elements) {
+        const QRectF frame = frames.at(element);
+        if (!repeatsOnEveryPage(element) && frame.top() > element->y() + 0.01 && frame.bottom() > m_bodyBottom)
+            movedTop = qMin(movedTop, frame.top());
     }
+    const bool overflows = movedTop < pageHeight;
+    if (overflows)
+        m_pages.append(Page());
+    for (const QKPrintElement *element : elements) {
+        const QRectF frame = frames.at(element);
+        if (repeatsOnEveryPage(element)) {
+            for (Page &each : m_pages)
+                each.elements.append({element, frame, {}});
+        } else if (overflows && frame.top() >= movedTop - 0.01) {
+            m_pages[1].elements.append({element, frame.translated(0, m_bodyTop - movedTop), {}});
+        } else {
+            m_pages[0].elements.append({element, frame, {}});
+        }
+    }
+}
 
-    // Rows of the flow, page by page.
-    const QKItemsTableLayout &table = *layout.table(flow);
-    const QRectF designed = frameOf(flow);
-    struct FlowPart
-    {
-        int page;
-        QRectF frame;
-        TableSlice slice;
-    };
-    QList<FlowPart> parts;
-    const qreal limit = bodyBottom;
-    const qreal summaryHeight = table.summaryHeight();
-    const int rowCount = table.rowCount();
-    int page = 0;
-    int row = 0;
-    qreal top = designed.top();
-    while (true) {
-        TableSlice slice;
-        slice.firstRow = row;
-        qreal y = top + table.header().height;
-        while (row < rowCount) {
-            const qreal height = table.rows().at(size_t(row)).height;
-            if (y + height > limit) {
-                if (row > slice.firstRow || top > bodyTop + 0.5)
-                    break;
-                // A row taller than a whole page goes alone on its page rather than nowhere.
-            }
-            y += height;
-            ++row;
-        }
-        slice.rowCount = row - slice.firstRow;
-        if (row == rowCount && table.hasSummary() && y + summaryHeight > limit && slice.rowCount > 1) {
-            // The last row goes over with the summary, which then never stands under a bare
-            // header or alone on its page.
-            --row;
-            --slice.rowCount;
-            y -= table.rows().at(size_t(row)).height;
-        }
-        const bool done = row == rowCount;
-        if (slice.rowCount > 0 || (done && rowCount == 0)) {
-            const bool summaryFits = done && (!table.hasSummary() || y + summaryHeight <= limit);
-            if (summaryFits && table.hasSummary()) {
-                slice.showsSummary = true;
-                y += summaryHeight;
-            }
-            parts.append({page, QRectF(designed.left(), top, designed.width(), y - top), slice});
-            if (summaryFits)
-                break;
-            if (done) {
-                // The summary does not fit below the last rows: it opens the next page.
-                TableSlice summary;
-                summary.firstRow = row;
-                summary.showsHeader = false;
-                summary.showsSummary = true;
-                parts.append({page + 1, QRectF(designed.left(), bodyTop, designed.width(), summaryHeight), summary});
-                break;
-            }
-        }
-        ++page;
-        top = bodyTop;
-    }
+void QKPrintLayout::placeWithFlow(
+    const QList<QKPrintElement *> &elements, const Frames &frames, const QKContextItemsElement *flow)
+{
+    const QRectF designed = frames.at(flow);
+    const QList<FlowPart> parts = flowParts(*table(flow), designed, m_bodyTop, m_bodyBottom);
     const FlowPart &last = parts.last();
     int endPage = last.page;
     // On the page it was designed for, the table keeps at least its designed height.
-    qreal flowEnd = endPage == 0 ? qMax(last.frame.bottom(), designed.bottom()) : last.frame.bottom();
+    const qreal flowEnd = endPage == 0 ? qMax(last.frame.bottom(), designed.bottom()) : last.frame.bottom();
 
-    // The elements below the table follow its end as one block.
-    QList<const QKPrintElement *> below;
-    qreal blockTop = pageHeight;
-    qreal blockBottom = 0;
-    // Whether address blocks above have moved the block from where it was drawn.
-    bool grown = false;
-    for (const QKPrintElement *element : elements) {
-        if (element == flow || repeatsOnEveryPage(element))
-            continue;
-        const QRectF frame = frameOf(element);
-        if (frame.top() >= designed.bottom() - 0.5) {
-            below.append(element);
-            blockTop = qMin(blockTop, frame.top());
-            blockBottom = qMax(blockBottom, frame.bottom());
-            grown = grown || frame.top() > element->y() + 0.01;
-        }
-    }
+    const BlockBelow below = blockBelow(elements, frames, flow, designed.bottom(), m_pageSize.height());
     qreal offset = flowEnd - designed.bottom();
-    if (!below.isEmpty() && (endPage > 0 || offset > 0.01 || grown) && blockBottom + offset > limit) {
+    if (!below.elements.isEmpty() && (endPage > 0 || offset > 0.01 || below.grown)
+        && below.bottom + offset > m_bodyBottom) {
         // The block moves whole to the top of the next page's body.
         ++endPage;
-        offset = bodyTop - blockTop;
+        offset = m_bodyTop - below.top;
     }
-    while (pages.size() <= endPage)
-        pages.append(Page());
+    while (m_pages.size() <= endPage)
+        m_pages.append(Page());
 
     // Drawing order stays the template's on every page.
     for (const QKPrintElement *element : elements) {
         if (repeatsOnEveryPage(element)) {
-            for (Page &each : pages)
+            for (Page &each : m_pages)
                 each.elements.append({element, element->frame(), {}});
         } else if (element == flow) {
-            for (const FlowPart &part : std::as_const(parts))
-                pages[part.page].elements.append({element, part.frame, part.slice});
-        } else if (below.contains(element)) {
-            pages[endPage].elements.append({element, frameOf(element).translated(0, offset), {}});
+            for (const FlowPart &part : parts)
+                m_pages[part.page].elements.append({element, part.frame, part.slice});
+        } else if (below.elements.contains(element)) {
+            m_pages[endPage].elements.append({element, frames.at(element).translated(0, offset), {}});
         } else {
             TableSlice all;
-            all.rowCount = layout.table(element) ? layout.table(element)->rowCount() : 0;
-            all.showsSummary = layout.table(element) && layout.table(element)->hasSummary();
-            pages[0].elements.append({element, frameOf(element), all});
+            all.rowCount = table(element) ? table(element)->rowCount() : 0;
+            all.showsSummary = table(element) && table(element)->hasSummary();
+            m_pages[0].elements.append({element, frames.at(element), all});
         }
     }
-    return layout;
 }

@@ -64,9 +64,21 @@ public:
     qreal bodyBottom() const { return m_bodyBottom; }
 
 private:
+    using Frames = std::map<const QKPrintElement *, QRectF>;
+
+    // Where the flow runs on later pages (bodyTop, bodyBottom), from the headers and footers.
+    void measureBody(const QList<QKPrintElement *> &elements);
     // The frames of the first page before the flow moves anything: address blocks grown.
-    std::map<const QKPrintElement *, QRectF> grownFrames(
-        const QList<QKPrintElement *> &elements, const QKPrintContext &context);
+    Frames grownFrames(const QList<QKPrintElement *> &elements, const QKPrintContext &context);
+    // Every items table measured; the flow among them.
+    const QKContextItemsElement *measureTables(
+        const QList<QKPrintElement *> &elements, const QKPrintContext &context, const Frames &frames);
+    // The pages of a template without a flow: one, or two where grown address blocks push the
+    // lower part past the footers.
+    void placeWithoutFlow(const QList<QKPrintElement *> &elements, const Frames &frames);
+    // The pages of the flow's slices, with the block below it following its end.
+    void placeWithFlow(
+        const QList<QKPrintElement *> &elements, const Frames &frames, const QKContextItemsElement *flow);
 
     QSizeF m_pageSize;
     QList<Page> m_pages;
