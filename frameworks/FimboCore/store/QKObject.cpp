@@ -16,6 +16,7 @@
 #include <atomic>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -113,6 +114,48 @@ bool isIntegerType(const QVariant &value)
 }
 
 // The attribute's value from a property-list value, or the reason it cannot be one.
+QKError invalidDictionary(const QString &reason)
+{
+    return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError, reason);
+}
+
+// A whole number of the plist inside [minimum, maximum] and, when asked, the attribute's domain.
+template <typename Integer>
+QKResult<QVariant> integerFromPlist(
+    const QKAttributeDescription *attribute, const QVariant &value, bool checkDomain, const QString &wrongType)
+{
+    if (!isIntegerType(value))
+        return invalidDictionary(wrongType);
+    if (value.metaType().id() == QMetaType::ULongLong
+        && value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+        return invalidDictionary(Localized("The number is out of range."));
+    const qint64 number = value.toLongLong();
+    if (number < std::numeric_limits<Integer>::min() || number > std::numeric_limits<Integer>::max())
+        return invalidDictionary(Localized("The number is out of range."));
+    if (checkDomain && !attribute->isInDomain(number))
+        return invalidDictionary(
+            Localized("The value %@ is not one of %@.", QString::number(number), attribute->domainDescription()));
+    return QVariant::fromValue(Integer(number));
+}
+
+// A decimal written as text, as a decimal or as a whole number; no value for any other type.
+std::optional<QKResult<QVariant>> decimalFromPlist(const QVariant &value)
+{
+    const int id = value.metaType().id();
+    QKDecimal decimal = QKDecimal::notANumber();
+    if (id == QMetaType::QString)
+        decimal = QKDecimal::fromString(value.toString());
+    else if (value.metaType() == QMetaType::fromType<QKDecimal>())
+        decimal = value.value<QKDecimal>();
+    else if (isIntegerType(value) && id != QMetaType::ULongLong)
+        decimal = QKDecimal(value.toLongLong());
+    else
+        return std::nullopt;
+    if (decimal.isNaN())
+        return invalidDictionary(Localized("The text is not a decimal number."));
+    return QKResult<QVariant>(QVariant::fromValue(decimal));
+}
+
 QKResult<QVariant> attributeValueFromPlist(
     const QKAttributeDescription *attribute, const QVariant &value, bool checkDomain = true)
 {
@@ -120,26 +163,9 @@ QKResult<QVariant> attributeValueFromPlist(
     if (!value.isValid() || value.isNull()) {
         if (attribute->isOptional())
             return nothingValue(attribute->type());
-        return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError,
-            Localized("A value is missing."));
+        return invalidDictionary(Localized("A value is missing."));
     }
     const int id = value.metaType().id();
-    auto integerIn = [&](qint64 minimum, qint64 maximum) -> QKResult<QVariant> {
-        if (!isIntegerType(value))
-            return QKError(
-                QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError, wrongType);
-        if (id == QMetaType::ULongLong && value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
-            return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError,
-                Localized("The number is out of range."));
-        const qint64 number = value.toLongLong();
-        if (number < minimum || number > maximum)
-            return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError,
-                Localized("The number is out of range."));
-        if (checkDomain && !attribute->isInDomain(number))
-            return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError,
-                Localized("The value %@ is not one of %@.", QString::number(number), attribute->domainDescription()));
-        return QVariant(number);
-    };
     switch (attribute->type()) {
     case QKAttributeType::String:
         if (id == QMetaType::QString)
@@ -149,39 +175,16 @@ QKResult<QVariant> attributeValueFromPlist(
         if (id == QMetaType::Bool)
             return value;
         break;
-    case QKAttributeType::Int16: {
-        QKResult<QVariant> number = integerIn(std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
-        if (!number)
-            return number;
-        return QVariant::fromValue(qint16(number.value().toLongLong()));
-    }
-    case QKAttributeType::Int32: {
-        QKResult<QVariant> number = integerIn(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
-        if (!number)
-            return number;
-        return QVariant::fromValue(qint32(number.value().toLongLong()));
-    }
-    case QKAttributeType::Int64: {
-        QKResult<QVariant> number = integerIn(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
-        if (!number)
-            return number;
-        return QVariant::fromValue(qint64(number.value().toLongLong()));
-    }
-    case QKAttributeType::Decimal: {
-        QKDecimal decimal = QKDecimal::notANumber();
-        if (id == QMetaType::QString)
-            decimal = QKDecimal::fromString(value.toString());
-        else if (value.metaType() == QMetaType::fromType<QKDecimal>())
-            decimal = value.value<QKDecimal>();
-        else if (isIntegerType(value) && id != QMetaType::ULongLong)
-            decimal = QKDecimal(value.toLongLong());
-        else
-            break;
-        if (decimal.isNaN())
-            return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError,
-                Localized("The text is not a decimal number."));
-        return QVariant::fromValue(decimal);
-    }
+    case QKAttributeType::Int16:
+        return integerFromPlist<qint16>(attribute, value, checkDomain, wrongType);
+    case QKAttributeType::Int32:
+        return integerFromPlist<qint32>(attribute, value, checkDomain, wrongType);
+    case QKAttributeType::Int64:
+        return integerFromPlist<qint64>(attribute, value, checkDomain, wrongType);
+    case QKAttributeType::Decimal:
+        if (std::optional<QKResult<QVariant>> decimal = decimalFromPlist(value))
+            return *decimal;
+        break;
     case QKAttributeType::Date:
         if (id == QMetaType::QDateTime && value.toDateTime().isValid())
             return QVariant::fromValue(value.toDateTime().toLocalTime().date());
@@ -197,7 +200,7 @@ QKResult<QVariant> attributeValueFromPlist(
             return value;
         break;
     }
-    return QKError(QKManagedObjectContext::ErrorDomain, QKManagedObjectContext::InvalidDictionaryError, wrongType);
+    return invalidDictionary(wrongType);
 }
 
 QKError dictionaryError(const QString &path, const QKError &reason)
