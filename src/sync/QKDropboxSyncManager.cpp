@@ -1,5 +1,6 @@
 #include "sync/QKDropboxSyncManager.h"
 
+#include "FimboCore/store/QKStoreSnapshot.h"
 #include "QKCore/QKDispatch.h"
 #include "QKCore/QKFatalError.h"
 #include "QKCore/QKLog.h"
@@ -81,6 +82,9 @@ QKDropboxSyncManager::QKDropboxSyncManager(
 {
     m_life->engine = this;
     m_root = QDir::cleanPath(rootPath());
+    m_snapshotFolder = QDir(syncFolder(options.supportFolder)).filePath(QStringLiteral("Uploads"));
+    // Copies left by a run that ended during an upload.
+    QDir(m_snapshotFolder).removeRecursively();
     m_setupPath
         = QDir(syncFolder(options.supportFolder)).filePath(QStringLiteral("Setup_") + name + QStringLiteral(".plist"));
     readSetup();
@@ -376,6 +380,9 @@ void QKDropboxSyncManager::uploadFile(const QUrl &url)
         QK_LOG(QStringLiteral("Refused to upload %1: not a file inside the mirror").arg(info.filePath()));
         return;
     }
+    // SQLite's side files belong to the store they lie beside and are never read on their own.
+    if (QKStoreSnapshot::isStoreSideFile(info.fileName()))
+        return;
     {
         QMutexLocker locker(&m_mutex);
         if (m_transfers.contains(path)) {
@@ -388,8 +395,31 @@ void QKDropboxSyncManager::uploadFile(const QUrl &url)
         }
         m_transfers.insert(path);
     }
-    m_client->upload(path, info.filePath(),
-        guarded([this, path, url](std::optional<QKDropboxClient::Metadata> metadata, QKError error) {
+    // A store may be open and being written: what goes up is a copy of its last committed state,
+    // kept outside the mirror until the upload ends.
+    std::shared_ptr<QKStoreSnapshot> snapshot;
+    if (QKStoreSnapshot::isStoreFile(info.filePath())) {
+        QKResult<std::shared_ptr<QKStoreSnapshot>> made = QKStoreSnapshot::create(info.filePath(), m_snapshotFolder);
+        if (!made.ok()) {
+            QK_LOG(QStringLiteral("Failed to upload file at path ") + path + QStringLiteral(" - queued reupload. ")
+                + describe(made.error()));
+            bool queued = false;
+            {
+                QMutexLocker locker(&m_mutex);
+                m_transfers.remove(path);
+                if (!m_failedFileUploads.contains(url)) {
+                    m_failedFileUploads.append(url);
+                    queued = true;
+                }
+            }
+            if (queued)
+                save();
+            return;
+        }
+        snapshot = made.value();
+    }
+    m_client->upload(path, snapshot ? snapshot->path() : info.filePath(),
+        guarded([this, path, url, snapshot](std::optional<QKDropboxClient::Metadata> metadata, QKError error) {
             bool queued = false;
             bool dequeued = false;
             {
