@@ -8,6 +8,14 @@
         <translation>Kopii účtu „%@“ nelze vytvořit.</translation>
     </message>
     <message>
+        <source>An account with this name is already in Dropbox. Rename this account first.</source>
+        <translation>Účet s tímto názvem už v Dropboxu je. Nejprve tento účet přejmenujte.</translation>
+    </message>
+    <message>
+        <source>An account with this name is already in the folder of accounts. Rename this account first.</source>
+        <translation>Účet s tímto názvem už ve složce účtů je. Nejprve tento účet přejmenujte.</translation>
+    </message>
+    <message>
         <source>The account is being written; the copy is tried again later.</source>
         <translation>Do účtu se právě zapisuje; kopie se zkusí znovu později.</translation>
     </message>

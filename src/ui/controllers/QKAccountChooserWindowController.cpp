@@ -7,7 +7,6 @@
 #include "FimboCore/documents/QKDocumentController.h"
 #include "FimboCore/documents/QKDocumentGlobals.h"
 #include "FimboCore/documents/QKDocumentManager.h"
-#include "FimboCore/documents/QKSharedDropboxSyncManager.h"
 #include "QKCore/Localized.h"
 #include "QKCore/QKError.h"
 #include "QKCoreUI/QKAlert.h"
@@ -279,6 +278,14 @@ bool QKAccountChooserWindowController::selectPromiseNamed(const QString &name)
             return m_arrayController->setSelectionIndex(row);
     }
     return false;
+}
+
+bool QKAccountChooserWindowController::selectPromise(const QKAccountPromisePtr &promise)
+{
+    window();
+    const QList<QKAccountPromisePtr> arranged = arrangedPromises();
+    const qsizetype row = arranged.indexOf(promise);
+    return row >= 0 && m_arrayController->setSelectionIndex(int(row));
 }
 
 QWidget *QKAccountChooserWindowController::scrollView() const
@@ -576,7 +583,7 @@ void QKAccountChooserWindowController::changeSynchronizationType(QObject *sender
             });
         return;
     case QKAccountSynchronizationType::Dropbox:
-        if (!QKSharedDropboxSyncManager()) {
+        if (!m_manager->applicationSyncManagerForSynchronizationType(QKAccountSynchronizationType::Dropbox)) {
             showSheetAlert(Localized("You need to first authorize with Dropbox."),
                 Localized("Authorize with Dropbox and reselect this option."), [self, promise] {
                     QKDropboxAuthenticationUIHelper::authenticateWithDropbox();
@@ -599,8 +606,14 @@ void QKAccountChooserWindowController::changeSynchronizationType(QObject *sender
         if (!self)
             return;
         if (response == QKAlert::FirstButtonReturn) {
-            if (QKError error = self->m_manager->setSynchronizationType(type, promise))
-                self->presentError(error);
+            // A move gives the account a new promise: the selection follows it.
+            const QKResult<QKAccountPromisePtr> changed = self->m_manager->setSynchronizationType(type, promise);
+            if (changed) {
+                self->selectPromise(*changed);
+                self->revertSyncTypePopUp(*changed);
+                return;
+            }
+            self->presentError(changed.error());
         }
         self->revertSyncTypePopUp(promise);
     });

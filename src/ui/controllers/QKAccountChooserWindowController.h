@@ -53,6 +53,7 @@ public:
     QList<QKAccountPromisePtr> arrangedPromises() const;
     QKAccountPromisePtr selectedPromise() const;
     bool selectPromiseNamed(const QString &name);
+    bool selectPromise(const QKAccountPromisePtr &promise);
 
     void setFilePanelHandler(FilePanelHandler handler) { m_filePanelHandler = std::move(handler); }
 
