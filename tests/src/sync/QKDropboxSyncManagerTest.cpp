@@ -1,6 +1,7 @@
 #include "DropboxTestServer.h"
 
 #include "FimboCore/dropbox/QKDropboxClient.h"
+#include "FimboCore/store/QKStoreLock.h"
 #include "QKCore/QKPropertyList.h"
 #include "sync/QKDropboxSyncManager.h"
 
@@ -405,5 +406,48 @@ TEST_F(DropboxSyncManagerTest, AStoreGoesUpAsItsLastCommitWhileItIsBeingWritten)
                 .isEmpty();
         },
         30000));
+    EXPECT_EQ(server.problems(), QStringList());
+}
+
+TEST_F(DropboxSyncManagerTest, ANewerServerCopyNeverReplacesAnOpenStoreOrAnUnsentChange)
+{
+    const QString book = QStringLiteral("/Firma.fimbo/Document.sqlite");
+    const QDateTime later = Noon.addSecs(60);
+    server.putFile(book, "first", Noon);
+    start();
+    ASSERT_EQ(read(mirror(book)), "first");
+
+    // The account is open (its store holds the folder's lock): the newer copy waits.
+    server.putFile(book, "from the other computer", later);
+    {
+        auto lock = QKStoreLock::acquire(mirror(book));
+        ASSERT_TRUE(lock.ok());
+        pass();
+        EXPECT_EQ(read(mirror(book)), "first");
+        EXPECT_EQ(engine->modificationDates().value(book), Noon) << "tried again by the next pass";
+        EXPECT_EQ(QDir(mirror(QStringLiteral("/Firma.fimbo"))).entryList(QDir::Files | QDir::Hidden),
+            QStringList {QStringLiteral("Document.sqlite")});
+    }
+    pass(); // closed: now it comes
+    EXPECT_EQ(read(mirror(book)), "from the other computer");
+    EXPECT_EQ(engine->modificationDates().value(book), later);
+
+    // A saved change whose upload failed is not overwritten by a newer server copy.
+    std::atomic<bool> failing {true};
+    server.setOverride([&](const LocalHttpServer::Request &request) -> std::optional<LocalHttpServer::Response> {
+        if (failing && request.path == "/2/files/upload")
+            return LocalHttpServer::Response::text("busy", 503);
+        return std::nullopt;
+    });
+    write(mirror(book), "saved here");
+    engine->didUpdateFile(QUrl::fromLocalFile(mirror(book)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->failedFileUploads().size() == 1; }, 30000));
+    server.putFile(book, "newer there", later.addSecs(60));
+    pass();
+    EXPECT_EQ(read(mirror(book)), "saved here");
+    failing = false;
+    pass(); // the retry sends it; the local change wins
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->failedFileUploads().isEmpty(); }, 30000));
+    EXPECT_EQ(server.file(book)->content, "saved here");
     EXPECT_EQ(server.problems(), QStringList());
 }
