@@ -21,6 +21,7 @@
 class QKAccountCreatorWindowController;
 class QKArrayController;
 class QKArrayControllerModel;
+class QVBoxLayout;
 class QKError;
 
 // The window in which the user manages account files without opening them: the list of known
@@ -91,6 +92,9 @@ protected:
     bool windowShouldClose() override;
 
 private:
+    QWidget *makeWelcomeView(QWidget *parent);
+    QVBoxLayout *makeListColumn();
+    QWidget *makeAccountDetailView();
     void reloadContent();
     void setContent(const QList<QKAccountPromisePtr> &promises);
     void updateViewVisibility();
