@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QReadWriteLock>
 #include <QSaveFile>
@@ -121,8 +122,12 @@ QKDropboxSyncManager::QKDropboxSyncManager(
     m_life->engine = this;
     m_root = QDir::cleanPath(rootPath());
     m_snapshotFolder = QDir(syncFolder(options.supportFolder)).filePath(QStringLiteral("Uploads"));
-    // Copies left by a run that ended during an upload.
+    // Copies left by a run that ended during an upload, and downloads cut off the same way.
     QDir(m_snapshotFolder).removeRecursively();
+    QDirIterator incoming(
+        m_root, {QStringLiteral(".fimbo-incoming-*")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (incoming.hasNext())
+        QFile::remove(incoming.next());
     m_setupPath
         = QDir(syncFolder(options.supportFolder)).filePath(QStringLiteral("Setup_") + name + QStringLiteral(".plist"));
     readSetup();

@@ -605,7 +605,7 @@ QKResult<QKAccountPromisePtr> QKDocumentManager::createAccount(
     removeLeftoversOnce(folder);
 
     const QString finalPath = folder + QLatin1Char('/') + QFileInfo(folderPathForName(name)).fileName();
-    const bool replacesLeftover = isMirrorLeftover(finalPath);
+    const bool replacesLeftover = isMirrorLeftover(finalPath, QString());
     if (itemExists(finalPath) && !replacesLeftover)
         return managerError(
             NameExistsError, Localized("An account with this name already exists. Please select a different name."));
@@ -741,7 +741,7 @@ QKResult<QKAccountPromisePtr> QKDocumentManager::moveAccount(
     const QString source = promise->path();
     const QString target = folder + QLatin1Char('/') + QFileInfo(source).fileName();
     removeLeftoversOnce(folder);
-    const bool replacesLeftover = isMirrorLeftover(target);
+    const bool replacesLeftover = isMirrorLeftover(target, promise->documentIdentifier());
     const QString occupied = type == QKAccountSynchronizationType::Dropbox
         ? Localized("An account with this name is already in Dropbox. Rename this account first.")
         : Localized("An account with this name is already in the folder of accounts. Rename this account first.");
@@ -803,15 +803,20 @@ QString QKDocumentManager::folderForSynchronizationType(QKAccountSynchronization
     return root;
 }
 
-// What a synchronisation pass leaves of an account no longer synchronised here: the server's
-// folder listed again, without a store, and listed by nobody. The server keeps its files.
-bool QKDocumentManager::isMirrorLeftover(const QString &path)
+// What a synchronisation pass leaves of an account moved out of the mirror: the server's folder
+// listed again, without a store, listed by nobody, and no other account's (its metadata, if it
+// came, names the same account). The server keeps its files.
+bool QKDocumentManager::isMirrorLeftover(const QString &path, const QString &documentIdentifier)
 {
     const QFileInfo info(path);
     if (!info.isDir() || info.isSymLink() || isSameOrBelow(path, basePath())
-        || accountPromiseForURL(QUrl::fromLocalFile(path)))
+        || accountPromiseForURL(QUrl::fromLocalFile(path))
+        || itemExists(persistentStoreURLForDocumentURL(QUrl::fromLocalFile(path)).toLocalFile()))
         return false;
-    return !itemExists(persistentStoreURLForDocumentURL(QUrl::fromLocalFile(path)).toLocalFile());
+    if (!itemExists(QKAccountMetadata::filePathInFolder(path)))
+        return true;
+    const QKResult<QKAccountMetadata> metadata = QKAccountMetadata::read(path);
+    return metadata.ok() && !documentIdentifier.isEmpty() && metadata->documentIdentifier() == documentIdentifier;
 }
 
 void QKDocumentManager::handToSynchronizationManager(QKAccountSynchronizationType type, const QString &path) const

@@ -160,7 +160,7 @@ private:
     QString folderPathForName(const QString &name) const;
     // The folder that accounts of the type live in; empty while its service is not available.
     QString folderForSynchronizationType(QKAccountSynchronizationType type) const;
-    bool isMirrorLeftover(const QString &path);
+    bool isMirrorLeftover(const QString &path, const QString &documentIdentifier);
     QKResult<QKAccountPromisePtr> moveAccount(
         const QKAccountPromisePtr &promise, const QString &folder, QKAccountSynchronizationType type);
     void handToSynchronizationManager(QKAccountSynchronizationType type, const QString &path) const;

@@ -850,7 +850,12 @@ TEST_F(QKDocumentManagerMirrorTest, AMoveThatCannotBeMadeChangesNothing)
 {
     const QKAccountPromisePtr first = create(QStringLiteral("Firma"));
     const QKAccountPromisePtr second = create(QStringLiteral("Druhá"));
-    ASSERT_TRUE(first && second);
+    const QKAccountPromisePtr third = create(QStringLiteral("Třetí"));
+    ASSERT_TRUE(first && second && third);
+    // Another computer's account of that name whose store has not arrived yet.
+    ASSERT_TRUE(QDir().mkpath(mirrored(QStringLiteral("Třetí"))));
+    ASSERT_FALSE(
+        QKAccountMetadata::makeNew(QKAccountSynchronizationType::Dropbox).write(mirrored(QStringLiteral("Třetí"))));
 
     // An account of the same name that came from Dropbox.
     ASSERT_TRUE(QDir().mkpath(mirrored(QStringLiteral("Druhá"))));
@@ -867,8 +872,8 @@ TEST_F(QKDocumentManagerMirrorTest, AMoveThatCannotBeMadeChangesNothing)
         QKAccountPromisePtr promise;
         int code;
     };
-    for (const Case &item :
-        {Case {second, QKDocumentManager::NameExistsError}, Case {first, QKDocumentManager::FileOperationError}}) {
+    for (const Case &item : {Case {second, QKDocumentManager::NameExistsError},
+             Case {third, QKDocumentManager::NameExistsError}, Case {first, QKDocumentManager::FileOperationError}}) {
         const QKResult<QKAccountPromisePtr> refused
             = m_manager->setSynchronizationType(QKAccountSynchronizationType::Dropbox, item.promise);
         EXPECT_EQ(refused.error().code(), item.code) << item.promise->name().toStdString();
@@ -888,7 +893,7 @@ TEST_F(QKDocumentManagerMirrorTest, AMoveThatCannotBeMadeChangesNothing)
                   .code(),
         QKDocumentManager::SynchronizationUnavailableError);
     EXPECT_EQ(snapshot(m_mirrorPath), mirror);
-    EXPECT_EQ(names(), (QStringList {QStringLiteral("Druhá"), QStringLiteral("Firma")}));
+    EXPECT_EQ(names(), (QStringList {QStringLiteral("Druhá"), QStringLiteral("Firma"), QStringLiteral("Třetí")}));
 }
 
 TEST_F(QKDocumentManagerMirrorTest, ANewDropboxAccountIsMadeInTheMirrorAndHandedOver)
