@@ -10,9 +10,11 @@
 #include "QKCore/QKLocalizationCenter.h"
 #include "sync/QKDropboxAuthenticationUIHelper.h"
 #include "sync/QKDropboxSyncManager.h"
+#include "ui/controllers/QKAccountCreatorWindowController.h"
 #include "ui/controllers/QKAccountWindowController.h"
 #include "ui/modules/contacts/QKAddressBookModule.h"
 
+#include <QLineEdit>
 #include <QListView>
 #include <QPointer>
 
@@ -252,4 +254,37 @@ TEST_F(DropboxProfiles, InTheCzechInterfaceTheAuthorisationPromptIsCzech)
     EXPECT_EQ(chooser()->syncTypePopUpButton()->text(), QStringLiteral("Dropbox"));
     FimboTest::saveScreenshot(chooser()->window(), QStringLiteral("QKAccountChooser-Dropbox-cs.png"));
     QKPreferences::shared().removeValue(QKLocalizationCenter::preferenceKey());
+}
+
+TEST_F(DropboxProfiles, ANewDropboxAccountFromTheSheetGoesUpAndIsFoundOnTheOtherComputer)
+{
+    launch();
+    QWidget *window = chooser()->window();
+    buttonTitled(window, QStringLiteral("Create New Account..."))->click();
+    QWidget *sheet = waitForSheet(window);
+    ASSERT_NE(sheet, nullptr);
+    QKAccountCreatorWindowController *creator = chooser()->createAccountController();
+    FimboTest::typeText(creator->accountNameField(), QStringLiteral("Účetnictví 2027"));
+    creator->syncTypePopUpButton()->popUpMenu()->actions().at(2)->trigger();
+    EXPECT_EQ(creator->syncTypePopUpButton()->indexOfSelectedItem(), 2) << "authorised: Dropbox stays chosen";
+    creator->createButton()->click();
+
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return QKDocumentController::shared()->documents().size() == 1; }, FimboTest::patience));
+    auto *document = qobject_cast<QKAccountDocument *>(QKDocumentController::shared()->documents().first());
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(m_first.engine->containsURL(document->fileURL())) << "made in the mirror";
+    EXPECT_TRUE(document->isSynchronizing());
+    EXPECT_FALSE(QFileInfo::exists(accountPath(QStringLiteral("Účetnictví 2027"))));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_server.file(QStringLiteral("/Účetnictví 2027.fimboaccount/Document.sqlite")).has_value(); },
+        FimboTest::patience));
+
+    pass(m_second);
+    m_secondChooser->showChooser();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return listed(m_secondChooser) == QStringList {QStringLiteral("Účetnictví 2027:2")}; },
+            FimboTest::patience))
+        << listed(m_secondChooser).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(m_server.problems(), QStringList());
 }
