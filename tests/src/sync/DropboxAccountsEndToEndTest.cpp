@@ -18,6 +18,8 @@
 #include <QListView>
 #include <QPointer>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <memory>
 
@@ -222,6 +224,41 @@ TEST_F(DropboxProfiles, AnAccountSwitchedToDropboxIsEditedOnTheOtherComputerAndT
     EXPECT_EQ(stored.first()->name(), QStringLiteral("Účetní kancelář Šťastná"));
     EXPECT_EQ(stored.first()->email(), QStringLiteral("jirina@example.cz"));
     EXPECT_TRUE(first->isSynchronizing());
+
+    // Open on both: a newer copy from the second never replaces the store under the first's
+    // window; it comes with the first pass after the account is closed there.
+    const int renamed = storeRevision();
+    contacts->nameField()->selectAll();
+    FimboTest::typeText(contacts->nameField(), QStringLiteral("Kancelář Růžičková"));
+    document->saveDocument();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storeRevision() > renamed; }, FimboTest::patience));
+    const QString store = QKDocumentManager::persistentStoreURLForDocumentURL(first->fileURL()).toLocalFile();
+    // The file's inode: a replacement by rename gives a new one.
+    const auto identity = [&] {
+        struct stat status
+        { };
+        return ::stat(QFile::encodeName(store).constData(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    const ino_t opened = identity();
+    pass(m_first);
+    EXPECT_EQ(identity(), opened) << "the open store is the file it was";
+    EXPECT_EQ(first->account()->addressBook()->contacts().first()->name(), QStringLiteral("Účetní kancelář Šťastná"));
+
+    QPointer<QKAccountDocument> closing(first);
+    first->window()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }, FimboTest::patience));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            pass(m_first);
+            return identity() != opened;
+        },
+        FimboTest::patience))
+        << "the store's lock outlives the window a moment";
+    chooser()->open();
+    ASSERT_EQ(QKDocumentController::shared()->documents().size(), 1);
+    auto *reopened = qobject_cast<QKAccountDocument *>(QKDocumentController::shared()->documents().first());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->account()->addressBook()->contacts().first()->name(), QStringLiteral("Kancelář Růžičková"));
     EXPECT_EQ(m_server.problems(), QStringList());
 }
 
