@@ -1,5 +1,6 @@
 #include "sync/QKDropboxSyncManager.h"
 
+#include "FimboCore/store/QKStoreSnapshot.h"
 #include "QKCore/QKDispatch.h"
 #include "QKCore/QKFatalError.h"
 #include "QKCore/QKLog.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QReadWriteLock>
 #include <QSaveFile>
@@ -15,6 +17,14 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
+#include <QUuid>
+
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <optional>
 
@@ -44,6 +54,36 @@ QUrl rootFolder(const QString &supportFolder)
     QDir().mkpath(root);
     return QUrl::fromLocalFile(root);
 }
+
+// Holds the exclusive lock of a folder while no store in it is open for writing (QKStoreLock
+// takes the same lock, in this process or another). A folder that cannot be opened holds no
+// open store.
+class FolderLockProbe
+{
+public:
+    explicit FolderLockProbe(const QString &folder)
+        : m_descriptor(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_descriptor >= 0 && ::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0) {
+            m_free = errno != EWOULDBLOCK;
+            ::close(m_descriptor);
+            m_descriptor = -1;
+        }
+    }
+    ~FolderLockProbe()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    FolderLockProbe(const FolderLockProbe &) = delete;
+    FolderLockProbe &operator=(const FolderLockProbe &) = delete;
+
+    bool isFree() const { return m_free; }
+
+private:
+    int m_descriptor = -1;
+    bool m_free = true;
+};
 
 QString describe(const QKError &error)
 {
@@ -81,6 +121,13 @@ QKDropboxSyncManager::QKDropboxSyncManager(
 {
     m_life->engine = this;
     m_root = QDir::cleanPath(rootPath());
+    m_snapshotFolder = QDir(syncFolder(options.supportFolder)).filePath(QStringLiteral("Uploads"));
+    // Copies left by a run that ended during an upload, and downloads cut off the same way.
+    QDir(m_snapshotFolder).removeRecursively();
+    QDirIterator incoming(
+        m_root, {QStringLiteral(".fimbo-incoming-*")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (incoming.hasNext())
+        QFile::remove(incoming.next());
     m_setupPath
         = QDir(syncFolder(options.supportFolder)).filePath(QStringLiteral("Setup_") + name + QStringLiteral(".plist"));
     readSetup();
@@ -339,19 +386,51 @@ void QKDropboxSyncManager::downloadFile(const QString &path)
         QK_LOG(QStringLiteral("Refused to download %1: it would leave the mirror").arg(path));
         return;
     }
+    const QString target = local.toLocalFile();
+    const QString folder = QFileInfo(target).absolutePath();
     {
         QMutexLocker locker(&m_mutex);
         if (m_transfers.contains(path))
             return; // the running transfer of this path goes on; the next pass looks again
+        // A saved local change that has not reached the server yet wins over the server's copy.
+        if (m_failedFileUploads.contains(local)) {
+            QK_LOG(path + QStringLiteral(" - local change waiting to be uploaded, not downloaded"));
+            return;
+        }
         m_transfers.insert(path);
         ++m_syncCounter;
     }
-    // The local copy stays until the whole new one replaces it.
-    m_client->download(path, local.toLocalFile(),
-        guarded([this, path, local](std::optional<QKDropboxClient::Metadata> metadata, QKError error) {
+    if (!FolderLockProbe(folder).isFree()) {
+        QK_LOG(path + QStringLiteral(" - the account is open, downloaded once it is closed"));
+        endTransfer(path);
+        decrement();
+        return;
+    }
+    // Into a hidden file beside the local copy, which stays until the whole new one replaces it.
+    const QString incoming = folder + QStringLiteral("/.fimbo-incoming-") + QUuid::createUuid().toString(QUuid::Id128);
+    m_client->download(path, incoming,
+        guarded([this, path, local, target, folder, incoming](
+                    std::optional<QKDropboxClient::Metadata> metadata, QKError error) {
             if (!metadata) {
+                QFile::remove(incoming);
                 QK_LOG(QStringLiteral("Failed to download file at path ") + path + QStringLiteral(" due to error ")
                     + describe(error));
+                endTransfer(path);
+                decrement();
+                return;
+            }
+            // An account opened meanwhile keeps its store: replacing it would cut its open
+            // connection off the file, and what it saves next would be lost. The lock is held
+            // across the rename, so no store opens in between.
+            bool replaced = false;
+            {
+                const FolderLockProbe probe(folder);
+                replaced = probe.isFree()
+                    && ::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(target).constData()) == 0;
+            }
+            if (!replaced) {
+                QFile::remove(incoming);
+                QK_LOG(path + QStringLiteral(" - the account is open, downloaded once it is closed"));
             } else {
                 {
                     QMutexLocker locker(&m_mutex);
@@ -376,6 +455,10 @@ void QKDropboxSyncManager::uploadFile(const QUrl &url)
         QK_LOG(QStringLiteral("Refused to upload %1: not a file inside the mirror").arg(info.filePath()));
         return;
     }
+    // SQLite's side files belong to the store they lie beside and are never read on their own;
+    // hidden files are our own work in progress (no name from the server starts with a dot).
+    if (QKStoreSnapshot::isStoreSideFile(info.fileName()) || info.fileName().startsWith(QLatin1Char('.')))
+        return;
     {
         QMutexLocker locker(&m_mutex);
         if (m_transfers.contains(path)) {
@@ -388,8 +471,31 @@ void QKDropboxSyncManager::uploadFile(const QUrl &url)
         }
         m_transfers.insert(path);
     }
-    m_client->upload(path, info.filePath(),
-        guarded([this, path, url](std::optional<QKDropboxClient::Metadata> metadata, QKError error) {
+    // A store may be open and being written: what goes up is a copy of its last committed state,
+    // kept outside the mirror until the upload ends.
+    std::shared_ptr<QKStoreSnapshot> snapshot;
+    if (QKStoreSnapshot::isStoreFile(info.filePath())) {
+        QKResult<std::shared_ptr<QKStoreSnapshot>> made = QKStoreSnapshot::create(info.filePath(), m_snapshotFolder);
+        if (!made.ok()) {
+            QK_LOG(QStringLiteral("Failed to upload file at path ") + path + QStringLiteral(" - queued reupload. ")
+                + describe(made.error()));
+            bool queued = false;
+            {
+                QMutexLocker locker(&m_mutex);
+                if (!m_failedFileUploads.contains(url)) {
+                    m_failedFileUploads.append(url);
+                    queued = true;
+                }
+            }
+            if (queued)
+                save();
+            endTransfer(path);
+            return;
+        }
+        snapshot = made.value();
+    }
+    m_client->upload(path, snapshot ? snapshot->path() : info.filePath(),
+        guarded([this, path, url, snapshot](std::optional<QKDropboxClient::Metadata> metadata, QKError error) {
             bool queued = false;
             bool dequeued = false;
             {

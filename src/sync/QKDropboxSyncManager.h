@@ -93,6 +93,7 @@ private:
     Options m_options;
     QString m_setupPath;
     QString m_root;
+    QString m_snapshotFolder; // copies of stores being uploaded, beside the mirror
     QTimer *m_syncTimer = nullptr;
 
     mutable QMutex m_mutex;

@@ -99,7 +99,6 @@ private:
     LocalHttpServer::Response listing(const QString &folder, int from);
     LocalHttpServer::Response commitUpload(const QJsonObject &commit, const QByteArray &content);
 
-    LocalHttpServer m_http {LocalHttpServer::Mode::OwnThread};
     mutable QMutex m_mutex;
     QMap<QString, File> m_files;
     QSet<QString> m_folders;
@@ -121,4 +120,6 @@ private:
     int m_rateLimitedRequests = 0;
     int m_retryAfterSeconds = 1;
     int m_rateLimitStatus = 429;
+    // Last, so that it goes first: its thread stops answering before the tree it answers from is gone.
+    LocalHttpServer m_http {LocalHttpServer::Mode::OwnThread};
 };

@@ -357,7 +357,7 @@ void QKDocumentManager::scanForAccounts()
     if (const QKError error = ensureBaseFolder())
         QK_LOG(error.debugDescription());
     if (firstScan)
-        removeLeftovers();
+        removeLeftoversOnce(basePath());
     watchBaseFolder();
 
     QSet<QString> foundPaths;
@@ -389,13 +389,20 @@ void QKDocumentManager::scanForAccounts()
     m_scanning = false;
 }
 
-void QKDocumentManager::removeLeftovers() const
+void QKDocumentManager::removeLeftoversOnce(const QString &folder)
+{
+    if (folder.isEmpty() || m_cleanedFolders.contains(folder))
+        return;
+    m_cleanedFolders.insert(folder);
+    removeLeftovers(folder);
+}
+
+void QKDocumentManager::removeLeftovers(const QString &folder) const
 {
     // Left by an operation that was cut off; never an account and never in use now, since
-    // every operation finishes before the next scan.
-    const QFileInfoList entries = QDir(basePath())
-                                      .entryInfoList({TemporaryPrefix + QLatin1Char('*')},
-                                          QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // every operation finishes before the next one starts.
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        {TemporaryPrefix + QLatin1Char('*')}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
         QK_LOG(QStringLiteral("Removing leftover %1").arg(entry.filePath()));
         removeItem(entry.filePath());
@@ -591,8 +598,17 @@ QKResult<QKAccountPromisePtr> QKDocumentManager::createAccount(
     if (QKError error
         = checkNameIsFree(name, Localized("An account with this name already exists. Please select a different name.")))
         return error;
+    const QString folder = folderForSynchronizationType(synchronizationType);
+    if (folder.isEmpty())
+        return managerError(SynchronizationUnavailableError, Localized("Account '%@' could not be created.", name),
+            Localized("You need to first authorize with Dropbox."));
+    removeLeftoversOnce(folder);
 
-    const QString finalPath = folderPathForName(name);
+    const QString finalPath = folder + QLatin1Char('/') + QFileInfo(folderPathForName(name)).fileName();
+    const bool replacesLeftover = isMirrorLeftover(finalPath, QString());
+    if (itemExists(finalPath) && !replacesLeftover)
+        return managerError(
+            NameExistsError, Localized("An account with this name already exists. Please select a different name."));
     const QString temporaryPath = temporaryPathBeside(finalPath, "new");
     const auto failure = [&](ErrorCode code, const QString &reason, const QKError &underlying = QKError()) {
         removeItem(temporaryPath);
@@ -612,7 +628,8 @@ QKResult<QKAccountPromisePtr> QKDocumentManager::createAccount(
                                                          : error.localizedFailureReason(),
                 error);
     }
-    const QString reason = moveItemWithoutReplacing(temporaryPath, finalPath);
+    const QString reason
+        = replacesLeftover ? replaceItem(temporaryPath, finalPath) : moveItemWithoutReplacing(temporaryPath, finalPath);
     if (!reason.isEmpty()) {
         if (itemExists(finalPath))
             return failure(NameExistsError,
@@ -622,6 +639,7 @@ QKResult<QKAccountPromisePtr> QKDocumentManager::createAccount(
 
     const QKAccountPromisePtr promise = QKAccountPromise::create(QUrl::fromLocalFile(finalPath));
     addPromise(promise);
+    handToSynchronizationManager(synchronizationType, finalPath);
     return promise;
 }
 
@@ -673,7 +691,7 @@ QKError QKDocumentManager::removeAccountPromise(const QKAccountPromisePtr &promi
     return QKError();
 }
 
-QKError QKDocumentManager::setSynchronizationType(
+QKResult<QKAccountPromisePtr> QKDocumentManager::setSynchronizationType(
     QKAccountSynchronizationType synchronizationType, const QKAccountPromisePtr &promise)
 {
     ensureScanned();
@@ -683,6 +701,13 @@ QKError QKDocumentManager::setSynchronizationType(
         return missingAccountError(promise);
     if (QKError error = refuseIfOpen(promise))
         return error;
+    const QString folder = folderForSynchronizationType(synchronizationType);
+    if (folder.isEmpty())
+        return managerError(SynchronizationUnavailableError,
+            Localized("The synchronization of account '%@' could not be changed.", promise->name()),
+            Localized("You need to first authorize with Dropbox."));
+    if (canonicalOrClean(parentPath(promise->path())) != canonicalOrClean(folder))
+        return moveAccount(promise, folder, synchronizationType);
 
     QKResult<QKAccountMetadata> metadata = QKAccountMetadata::read(promise->path());
     if (!metadata.ok()) {
@@ -706,7 +731,100 @@ QKError QKDocumentManager::setSynchronizationType(
     if (registered && registered != promise)
         registered->reloadMetadata();
     emit synchronizationTypeChanged(registered ? registered : promise);
-    return QKError();
+    return registered ? registered : promise;
+}
+
+QKResult<QKAccountPromisePtr> QKDocumentManager::moveAccount(
+    const QKAccountPromisePtr &promise, const QString &folder, QKAccountSynchronizationType type)
+{
+    const QString description = Localized("The synchronization of account '%@' could not be changed.", promise->name());
+    const QString source = promise->path();
+    const QString target = folder + QLatin1Char('/') + QFileInfo(source).fileName();
+    removeLeftoversOnce(folder);
+    const bool replacesLeftover = isMirrorLeftover(target, promise->documentIdentifier());
+    const QString occupied = type == QKAccountSynchronizationType::Dropbox
+        ? Localized("An account with this name is already in Dropbox. Rename this account first.")
+        : Localized("An account with this name is already in the folder of accounts. Rename this account first.");
+    if (itemExists(target) && !replacesLeftover)
+        return managerError(NameExistsError, description, occupied);
+
+    const QString copy = temporaryPathBeside(target, "move");
+    const auto failure = [&](ErrorCode code, const QString &reason, const QKError &underlying = QKError()) {
+        removeItem(copy);
+        return QKError(ErrorDomain, code, description, reason, underlying);
+    };
+    if (const QString reason = copyFolder(source, copy); !reason.isEmpty())
+        return failure(FileOperationError, reason);
+    QKResult<QKAccountMetadata> metadata = QKAccountMetadata::read(copy);
+    if (!metadata.ok()) {
+        // Unusable metadata is not replaced: it holds the identifier other devices know.
+        if (metadata.error().code() != QKAccountMetadata::MissingError)
+            return failure(FileOperationError, metadata.error().localizedDescription(), metadata.error());
+        metadata = QKAccountMetadata::makeNew();
+    }
+    metadata->setSynchronizationType(type);
+    if (const QKError error = metadata->write(copy))
+        return failure(FileOperationError, error.localizedFailureReason(), error);
+    if (const QString reason = replacesLeftover ? replaceItem(copy, target) : moveItemWithoutReplacing(copy, target);
+        !reason.isEmpty())
+        return failure(
+            itemExists(target) ? NameExistsError : FileOperationError, itemExists(target) ? occupied : reason);
+
+    // The original goes only now, set aside in one step first: the account is always whole in
+    // one of the two places, and in the old one again when it cannot be set aside.
+    const QString trash = temporaryPathBeside(source, "trash");
+    if (const QString reason = moveItemWithoutReplacing(source, trash); !reason.isEmpty()) {
+        const QString undo = temporaryPathBeside(target, "trash");
+        if (moveItemWithoutReplacing(target, undo).isEmpty())
+            removeItem(undo);
+        return managerError(FileOperationError, description, reason);
+    }
+    if (!removeItem(trash))
+        QK_LOG(QStringLiteral("Cannot remove the moved account's old folder %1").arg(trash));
+
+    if (const QKAccountPromisePtr registered = registeredPromise(promise))
+        removePromise(registered);
+    m_mirrorFoldersWithoutStore.remove(target);
+    const QKAccountPromisePtr moved = QKAccountPromise::create(QUrl::fromLocalFile(target));
+    addPromise(moved);
+    emit synchronizationTypeChanged(moved);
+    handToSynchronizationManager(type, target);
+    return moved;
+}
+
+QString QKDocumentManager::folderForSynchronizationType(QKAccountSynchronizationType type) const
+{
+    if (type != QKAccountSynchronizationType::Dropbox)
+        return basePath();
+    QKApplicationSyncManager *manager = applicationSyncManagerForSynchronizationType(type);
+    const QString root = manager ? cleanPath(manager->syncRootFolderURL()) : QString();
+    if (root.isEmpty() || !(QFileInfo(root).isDir() || QDir().mkpath(root)))
+        return QString();
+    return root;
+}
+
+// What a synchronisation pass leaves of an account moved out of the mirror: the server's folder
+// listed again, without a store, listed by nobody, and no other account's (its metadata, if it
+// came, names the same account). The server keeps its files.
+bool QKDocumentManager::isMirrorLeftover(const QString &path, const QString &documentIdentifier)
+{
+    const QFileInfo info(path);
+    if (!info.isDir() || info.isSymLink() || isSameOrBelow(path, basePath())
+        || accountPromiseForURL(QUrl::fromLocalFile(path))
+        || itemExists(persistentStoreURLForDocumentURL(QUrl::fromLocalFile(path)).toLocalFile()))
+        return false;
+    if (!itemExists(QKAccountMetadata::filePathInFolder(path)))
+        return true;
+    const QKResult<QKAccountMetadata> metadata = QKAccountMetadata::read(path);
+    return metadata.ok() && !documentIdentifier.isEmpty() && metadata->documentIdentifier() == documentIdentifier;
+}
+
+void QKDocumentManager::handToSynchronizationManager(QKAccountSynchronizationType type, const QString &path) const
+{
+    QKApplicationSyncManager *manager = applicationSyncManagerForSynchronizationType(type);
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (manager && manager->containsURL(url))
+        manager->didUpdateFile(url);
 }
 
 QKError QKDocumentManager::backupAccountPromise(const QKAccountPromisePtr &promise, const QUrl &destinationURL)
@@ -865,22 +983,36 @@ QKApplicationSyncManager *QKDocumentManager::applicationSyncManagerForSynchroniz
     case QKAccountSynchronizationType::ICloud:
         return nullptr;
     case QKAccountSynchronizationType::Dropbox:
-        return QKSharedDropboxSyncManager();
+        return m_dropboxSyncManagerGetter ? m_dropboxSyncManagerGetter() : QKSharedDropboxSyncManager();
     }
     return nullptr;
+}
+
+void QKDocumentManager::setDropboxSyncManagerGetter(QKDropboxSyncManagerGetter getter)
+{
+    m_dropboxSyncManagerGetter = std::move(getter);
 }
 
 void QKDocumentManager::applicationSyncManagerDidFindNewDocuments(
     QKApplicationSyncManager *manager, const QList<QUrl> &documentURLs)
 {
-    Q_UNUSED(manager)
     ensureScanned();
+    // A folder whose store has not arrived is listed once a download brings it.
+    if (manager && !m_watchedSyncManagers.contains(manager)) {
+        m_watchedSyncManagers.append(manager);
+        connect(manager, &QKApplicationSyncManager::didDownloadFile, this, [this] { listMirrorAccountsWithStores(); });
+    }
     // Dropbox is the only application synchronisation service here.
     const auto type = QKAccountSynchronizationType::Dropbox;
     for (const QUrl &url : documentURLs) {
         const QString path = cleanPath(url);
         if (path.isEmpty() || QKAccountPromise::accountNameForPath(path).isEmpty() || accountPromiseForURL(url))
             continue;
+        if (!QFileInfo(persistentStoreURLForDocumentURL(url).toLocalFile()).isFile()) {
+            m_mirrorFoldersWithoutStore.insert(path);
+            continue;
+        }
+        m_mirrorFoldersWithoutStore.remove(path);
         const QKAccountPromisePtr promise = QKAccountPromise::create(QUrl::fromLocalFile(path));
         if (promise->synchronizationType() != type) {
             // Whatever the copy says, an account in the mirror is synchronised by it.
@@ -896,11 +1028,23 @@ void QKDocumentManager::applicationSyncManagerDidFindNewDocuments(
     }
 }
 
+void QKDocumentManager::listMirrorAccountsWithStores()
+{
+    QList<QUrl> ready;
+    for (const QString &path : std::as_const(m_mirrorFoldersWithoutStore)) {
+        if (QFileInfo(persistentStoreURLForDocumentURL(QUrl::fromLocalFile(path)).toLocalFile()).isFile())
+            ready << QUrl::fromLocalFile(path);
+    }
+    if (!ready.isEmpty())
+        applicationSyncManagerDidFindNewDocuments(nullptr, ready);
+}
+
 void QKDocumentManager::applicationSyncManagerDidLoseDocuments(
     QKApplicationSyncManager *manager, const QList<QUrl> &documentURLs)
 {
     Q_UNUSED(manager)
     for (const QUrl &url : documentURLs) {
+        m_mirrorFoldersWithoutStore.remove(cleanPath(url));
         const QKAccountPromisePtr promise = accountPromiseForURL(url);
         if (promise && !isSameOrBelow(promise->path(), basePath()))
             removePromise(promise);

@@ -2,6 +2,7 @@
 
 #include "FimboCore/documents/QKAccountPromise.h"
 #include "FimboCore/documents/QKAccountSynchronizationType.h"
+#include "FimboCore/documents/QKSharedDropboxSyncManager.h"
 #include "QKCore/QKApplicationSyncManager.h"
 #include "QKCore/QKError.h"
 #include "QKCore/QKResult.h"
@@ -9,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -24,8 +26,9 @@ class QKDocumentManagerDelegate;
 // renaming, so a failure leaves the account as it was; refusals change nothing. An account that
 // is open in a document is not renamed, removed, restored, backed up or moved to another kind of
 // synchronisation: its store is in use. Main thread only.
-// As the delegate of the synchronisation managers it also lists the accounts they find in their
-// mirror folders, with the manager's synchronisation type.
+// Accounts synchronised through Dropbox live in the Dropbox manager's mirror folder, the others
+// in baseURL(). As the delegate of the synchronisation managers the manager also lists the
+// accounts they find in their mirror folders, with the manager's synchronisation type.
 class QKDocumentManager : public QObject, public QKApplicationSyncManagerDelegate
 {
     Q_OBJECT
@@ -43,6 +46,7 @@ public:
         AccountInitializationError = 8,
         AccountOpenError = 9,
         DestinationExistsError = 10,
+        SynchronizationUnavailableError = 11,
     };
 
     // Prepares a new account in its folder before the folder is put in place: creates the store
@@ -100,6 +104,8 @@ public:
 
     // Creates "<name>.fimboaccount" with new metadata, prepared by the new-account initializer.
     // Without an initializer only the folder is made, and a password is refused rather than lost.
+    // A Dropbox account is made in the mirror and handed to the Dropbox manager to upload;
+    // without that manager (Dropbox not authorised) it is refused.
     QKResult<QKAccountPromisePtr> createAccount(
         const QString &name, const QString &password, QKAccountSynchronizationType synchronizationType);
 
@@ -109,7 +115,13 @@ public:
     // Deletes the whole folder; it is first moved aside, so a failure leaves the account intact.
     QKError removeAccountPromise(const QKAccountPromisePtr &promise);
 
-    QKError setSynchronizationType(
+    // Changes the account's synchronisation type, and moves the account where the type keeps it:
+    // into the Dropbox mirror (handed to the Dropbox manager, which uploads it) or out of it into
+    // baseURL() (the server's copy stays). A move copies the folder under a hidden name beside
+    // its destination, renames the copy into place and only then removes the original, so a
+    // failure leaves the account where and as it was. Answers the account's promise afterwards,
+    // a new one when it moved.
+    QKResult<QKAccountPromisePtr> setSynchronizationType(
         QKAccountSynchronizationType synchronizationType, const QKAccountPromisePtr &promise);
 
     // Copies the account to destinationURL. What is there is replaced only when it is an earlier
@@ -128,8 +140,10 @@ public:
     static QUrl persistentStoreURLForDocumentURL(const QUrl &documentURL);
 
     // The back end that synchronises accounts of the type: none for no synchronisation and for
-    // iCloud (not available here), the shared Dropbox manager (none while unauthorised).
+    // iCloud (not available here), the Dropbox manager (none while unauthorised).
     QKApplicationSyncManager *applicationSyncManagerForSynchronizationType(QKAccountSynchronizationType type) const;
+    // How this manager reaches its Dropbox manager; the shared registered getter when none is set.
+    void setDropboxSyncManagerGetter(QKDropboxSyncManagerGetter getter);
 
     void applicationSyncManagerDidFindNewDocuments(
         QKApplicationSyncManager *manager, const QList<QUrl> &documentURLs) override;
@@ -144,6 +158,14 @@ signals:
 private:
     QString basePath() const;
     QString folderPathForName(const QString &name) const;
+    // The folder that accounts of the type live in; empty while its service is not available.
+    QString folderForSynchronizationType(QKAccountSynchronizationType type) const;
+    bool isMirrorLeftover(const QString &path, const QString &documentIdentifier);
+    QKResult<QKAccountPromisePtr> moveAccount(
+        const QKAccountPromisePtr &promise, const QString &folder, QKAccountSynchronizationType type);
+    void handToSynchronizationManager(QKAccountSynchronizationType type, const QString &path) const;
+    void removeLeftoversOnce(const QString &folder);
+    void listMirrorAccountsWithStores();
     QKError ensureBaseFolder() const;
     void ensureScanned();
     QKError refuseIfOpen(const QKAccountPromisePtr &promise) const;
@@ -154,7 +176,7 @@ private:
     void giveFreshIdentifierIfShared(const QString &folderPath, const QString &ownPath);
     void addPromise(const QKAccountPromisePtr &promise);
     void removePromise(const QKAccountPromisePtr &promise);
-    void removeLeftovers() const;
+    void removeLeftovers(const QString &folder) const;
     void watchBaseFolder();
 
     QUrl m_baseURL;
@@ -168,4 +190,10 @@ private:
     NewAccountInitializer m_newAccountInitializer;
     AccountVerifier m_accountVerifier;
     QFileSystemWatcher *m_watcher = nullptr;
+    QKDropboxSyncManagerGetter m_dropboxSyncManagerGetter;
+    QSet<QString> m_cleanedFolders;
+    // Folders a synchronisation manager reported that hold no store yet (still downloading, or
+    // the shell of an account moved out): listed once their store arrives.
+    QSet<QString> m_mirrorFoldersWithoutStore;
+    QList<QPointer<QKApplicationSyncManager>> m_watchedSyncManagers;
 };

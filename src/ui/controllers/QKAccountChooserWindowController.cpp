@@ -7,7 +7,6 @@
 #include "FimboCore/documents/QKDocumentController.h"
 #include "FimboCore/documents/QKDocumentGlobals.h"
 #include "FimboCore/documents/QKDocumentManager.h"
-#include "FimboCore/documents/QKSharedDropboxSyncManager.h"
 #include "QKCore/Localized.h"
 #include "QKCore/QKError.h"
 #include "QKCoreUI/QKAlert.h"
@@ -83,47 +82,71 @@ QWidget *QKAccountChooserWindowController::loadWindow()
     window->setWindowTitle(Localized("Accounts"));
     auto *central = new QWidget(window);
     auto *layout = new QVBoxLayout(central);
-
-    // Welcome: shown alone while there is no account at all.
-    m_welcomeView = new QWidget(central);
-    m_welcomeView->setObjectName(QStringLiteral("welcomeView"));
-    {
-        auto *welcomeLayout = new QVBoxLayout(m_welcomeView);
-        auto *title = new QLabel(Localized("Welcome to Fimbo"), m_welcomeView);
-        QFont font = title->font();
-        font.setPointSizeF(font.pointSizeF() * 1.6);
-        font.setBold(true);
-        title->setFont(font);
-        title->setAlignment(Qt::AlignCenter);
-        auto *text = new QLabel(Localized("Create your first account to start keeping your books, or import an "
-                                          "account you already have."),
-            m_welcomeView);
-        text->setWordWrap(true);
-        text->setAlignment(Qt::AlignCenter);
-        auto *buttons = new QHBoxLayout;
-        QPushButton *create
-            = makeButton(Localized("Create New Account..."), QStringLiteral("welcomeCreateButton"), m_welcomeView);
-        QPushButton *import
-            = makeButton(Localized("Import Account..."), QStringLiteral("welcomeImportButton"), m_welcomeView);
-        connect(create, &QPushButton::clicked, this, [this, create] { createNewAccount(create); });
-        connect(import, &QPushButton::clicked, this, [this, import] { importAccount(import); });
-        buttons->addStretch();
-        buttons->addWidget(import);
-        buttons->addWidget(create);
-        buttons->addStretch();
-        welcomeLayout->addStretch();
-        welcomeLayout->addWidget(title);
-        welcomeLayout->addWidget(text);
-        welcomeLayout->addLayout(buttons);
-        welcomeLayout->addStretch();
-    }
-    layout->addWidget(m_welcomeView);
+    layout->addWidget(makeWelcomeView(central));
 
     // The list and the selected account's details side by side.
     m_listArea = new QWidget(central);
     auto *listLayout = new QHBoxLayout(m_listArea);
     listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addLayout(makeListColumn(), 1);
 
+    auto *right = new QVBoxLayout;
+    right->addWidget(makeAccountDetailView());
+    m_noSelectionTextField = new QLabel(Localized("Select an account."), m_listArea);
+    m_noSelectionTextField->setObjectName(QStringLiteral("noSelectionTextField"));
+    m_noSelectionTextField->setAlignment(Qt::AlignCenter);
+    right->addWidget(m_noSelectionTextField);
+    m_openButton = makeButton(Localized("Open"), QStringLiteral("openButton"), m_listArea);
+    m_openButton->setDefault(true);
+    connect(m_openButton, &QPushButton::clicked, this, [this] { open(m_openButton); });
+    right->addWidget(m_openButton, 0, Qt::AlignRight);
+    listLayout->addLayout(right, 1);
+    layout->addWidget(m_listArea);
+
+    window->setCentralWidget(central);
+    window->resize(640, 420);
+    return window;
+}
+
+// Shown alone while there is no account at all.
+QWidget *QKAccountChooserWindowController::makeWelcomeView(QWidget *parent)
+{
+    m_welcomeView = new QWidget(parent);
+    m_welcomeView->setObjectName(QStringLiteral("welcomeView"));
+    auto *welcomeLayout = new QVBoxLayout(m_welcomeView);
+    auto *title = new QLabel(Localized("Welcome to Fimbo"), m_welcomeView);
+    QFont font = title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.6);
+    font.setBold(true);
+    title->setFont(font);
+    title->setAlignment(Qt::AlignCenter);
+    auto *text = new QLabel(Localized("Create your first account to start keeping your books, or import an "
+                                      "account you already have."),
+        m_welcomeView);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    auto *buttons = new QHBoxLayout;
+    QPushButton *create
+        = makeButton(Localized("Create New Account..."), QStringLiteral("welcomeCreateButton"), m_welcomeView);
+    QPushButton *import
+        = makeButton(Localized("Import Account..."), QStringLiteral("welcomeImportButton"), m_welcomeView);
+    connect(create, &QPushButton::clicked, this, [this, create] { createNewAccount(create); });
+    connect(import, &QPushButton::clicked, this, [this, import] { importAccount(import); });
+    buttons->addStretch();
+    buttons->addWidget(import);
+    buttons->addWidget(create);
+    buttons->addStretch();
+    welcomeLayout->addStretch();
+    welcomeLayout->addWidget(title);
+    welcomeLayout->addWidget(text);
+    welcomeLayout->addLayout(buttons);
+    welcomeLayout->addStretch();
+    return m_welcomeView;
+}
+
+// The table of accounts over the buttons that add one.
+QVBoxLayout *QKAccountChooserWindowController::makeListColumn()
+{
     auto *left = new QVBoxLayout;
     m_tableView = new QTableView(m_listArea);
     m_tableView->setObjectName(QStringLiteral("tableView"));
@@ -147,62 +170,49 @@ QWidget *QKAccountChooserWindowController::loadWindow()
     listButtons->addStretch();
     listButtons->addWidget(helpButton);
     left->addLayout(listButtons);
-    listLayout->addLayout(left, 1);
+    return left;
+}
 
-    auto *right = new QVBoxLayout;
+// The selected account: its name, its synchronisation and the commands on it.
+QWidget *QKAccountChooserWindowController::makeAccountDetailView()
+{
     m_accountDetailView = new QWidget(m_listArea);
     m_accountDetailView->setObjectName(QStringLiteral("accountDetailView"));
-    {
-        auto *detail = new QVBoxLayout(m_accountDetailView);
-        m_accountNameLabel = new QLabel(m_accountDetailView);
-        m_accountNameLabel->setObjectName(QStringLiteral("accountNameLabel"));
-        QFont font = m_accountNameLabel->font();
-        font.setBold(true);
-        font.setPointSizeF(font.pointSizeF() * 1.3);
-        m_accountNameLabel->setFont(font);
-        detail->addWidget(m_accountNameLabel);
-        auto *syncRow = new QHBoxLayout;
-        syncRow->addWidget(new QLabel(Localized("Synchronization:"), m_accountDetailView));
-        m_syncTypePopUpButton = new QKPopUpButton(m_accountDetailView);
-        m_syncTypePopUpButton->setObjectName(QStringLiteral("syncTypePopUpButton"));
-        m_syncTypePopUpButton->setItems({new QAction(Localized("No Synchronization")), new QAction(Localized("iCloud")),
-            new QAction(Localized("Dropbox"))});
-        connect(m_syncTypePopUpButton, &QKPopUpButton::selectionChanged, this,
-            [this] { changeSynchronizationType(m_syncTypePopUpButton); });
-        syncRow->addWidget(m_syncTypePopUpButton);
-        syncRow->addStretch();
-        detail->addLayout(syncRow);
-        const QList<std::pair<QString, void (QKAccountChooserWindowController::*)(QObject *)>> commands {
-            {Localized("Rename..."), &QKAccountChooserWindowController::renameAccount},
-            {Localized("Back Up..."), &QKAccountChooserWindowController::backupAccount},
-            {Localized("Restore..."), &QKAccountChooserWindowController::restoreAccount},
-            {Localized("Delete..."), &QKAccountChooserWindowController::deleteAccount},
-        };
-        const QStringList names {QStringLiteral("renameButton"), QStringLiteral("backupButton"),
-            QStringLiteral("restoreButton"), QStringLiteral("deleteButton")};
-        for (int i = 0; i < commands.size(); ++i) {
-            QPushButton *button = makeButton(commands.at(i).first, names.at(i), m_accountDetailView);
-            const auto command = commands.at(i).second;
-            connect(button, &QPushButton::clicked, this, [this, button, command] { (this->*command)(button); });
-            detail->addWidget(button);
-        }
-        detail->addStretch();
+    auto *detail = new QVBoxLayout(m_accountDetailView);
+    m_accountNameLabel = new QLabel(m_accountDetailView);
+    m_accountNameLabel->setObjectName(QStringLiteral("accountNameLabel"));
+    QFont font = m_accountNameLabel->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.3);
+    m_accountNameLabel->setFont(font);
+    detail->addWidget(m_accountNameLabel);
+    auto *syncRow = new QHBoxLayout;
+    syncRow->addWidget(new QLabel(Localized("Synchronization:"), m_accountDetailView));
+    m_syncTypePopUpButton = new QKPopUpButton(m_accountDetailView);
+    m_syncTypePopUpButton->setObjectName(QStringLiteral("syncTypePopUpButton"));
+    m_syncTypePopUpButton->setItems({new QAction(Localized("No Synchronization")), new QAction(Localized("iCloud")),
+        new QAction(Localized("Dropbox"))});
+    connect(m_syncTypePopUpButton, &QKPopUpButton::selectionChanged, this,
+        [this] { changeSynchronizationType(m_syncTypePopUpButton); });
+    syncRow->addWidget(m_syncTypePopUpButton);
+    syncRow->addStretch();
+    detail->addLayout(syncRow);
+    const QList<std::pair<QString, void (QKAccountChooserWindowController::*)(QObject *)>> commands {
+        {Localized("Rename..."), &QKAccountChooserWindowController::renameAccount},
+        {Localized("Back Up..."), &QKAccountChooserWindowController::backupAccount},
+        {Localized("Restore..."), &QKAccountChooserWindowController::restoreAccount},
+        {Localized("Delete..."), &QKAccountChooserWindowController::deleteAccount},
+    };
+    const QStringList names {QStringLiteral("renameButton"), QStringLiteral("backupButton"),
+        QStringLiteral("restoreButton"), QStringLiteral("deleteButton")};
+    for (int i = 0; i < commands.size(); ++i) {
+        QPushButton *button = makeButton(commands.at(i).first, names.at(i), m_accountDetailView);
+        const auto command = commands.at(i).second;
+        connect(button, &QPushButton::clicked, this, [this, button, command] { (this->*command)(button); });
+        detail->addWidget(button);
     }
-    right->addWidget(m_accountDetailView);
-    m_noSelectionTextField = new QLabel(Localized("Select an account."), m_listArea);
-    m_noSelectionTextField->setObjectName(QStringLiteral("noSelectionTextField"));
-    m_noSelectionTextField->setAlignment(Qt::AlignCenter);
-    right->addWidget(m_noSelectionTextField);
-    m_openButton = makeButton(Localized("Open"), QStringLiteral("openButton"), m_listArea);
-    m_openButton->setDefault(true);
-    connect(m_openButton, &QPushButton::clicked, this, [this] { open(m_openButton); });
-    right->addWidget(m_openButton, 0, Qt::AlignRight);
-    listLayout->addLayout(right, 1);
-    layout->addWidget(m_listArea);
-
-    window->setCentralWidget(central);
-    window->resize(640, 420);
-    return window;
+    detail->addStretch();
+    return m_accountDetailView;
 }
 
 void QKAccountChooserWindowController::windowDidLoad()
@@ -279,6 +289,14 @@ bool QKAccountChooserWindowController::selectPromiseNamed(const QString &name)
             return m_arrayController->setSelectionIndex(row);
     }
     return false;
+}
+
+bool QKAccountChooserWindowController::selectPromise(const QKAccountPromisePtr &promise)
+{
+    window();
+    const QList<QKAccountPromisePtr> arranged = arrangedPromises();
+    const qsizetype row = arranged.indexOf(promise);
+    return row >= 0 && m_arrayController->setSelectionIndex(int(row));
 }
 
 QWidget *QKAccountChooserWindowController::scrollView() const
@@ -576,7 +594,7 @@ void QKAccountChooserWindowController::changeSynchronizationType(QObject *sender
             });
         return;
     case QKAccountSynchronizationType::Dropbox:
-        if (!QKSharedDropboxSyncManager()) {
+        if (!m_manager->applicationSyncManagerForSynchronizationType(QKAccountSynchronizationType::Dropbox)) {
             showSheetAlert(Localized("You need to first authorize with Dropbox."),
                 Localized("Authorize with Dropbox and reselect this option."), [self, promise] {
                     QKDropboxAuthenticationUIHelper::authenticateWithDropbox();
@@ -599,8 +617,14 @@ void QKAccountChooserWindowController::changeSynchronizationType(QObject *sender
         if (!self)
             return;
         if (response == QKAlert::FirstButtonReturn) {
-            if (QKError error = self->m_manager->setSynchronizationType(type, promise))
-                self->presentError(error);
+            // A move gives the account a new promise: the selection follows it.
+            const QKResult<QKAccountPromisePtr> changed = self->m_manager->setSynchronizationType(type, promise);
+            if (changed) {
+                self->selectPromise(*changed);
+                self->revertSyncTypePopUp(*changed);
+                return;
+            }
+            self->presentError(changed.error());
         }
         self->revertSyncTypePopUp(promise);
     });

@@ -21,6 +21,7 @@
 class QKAccountCreatorWindowController;
 class QKArrayController;
 class QKArrayControllerModel;
+class QVBoxLayout;
 class QKError;
 
 // The window in which the user manages account files without opening them: the list of known
@@ -53,6 +54,7 @@ public:
     QList<QKAccountPromisePtr> arrangedPromises() const;
     QKAccountPromisePtr selectedPromise() const;
     bool selectPromiseNamed(const QString &name);
+    bool selectPromise(const QKAccountPromisePtr &promise);
 
     void setFilePanelHandler(FilePanelHandler handler) { m_filePanelHandler = std::move(handler); }
 
@@ -90,6 +92,9 @@ protected:
     bool windowShouldClose() override;
 
 private:
+    QWidget *makeWelcomeView(QWidget *parent);
+    QVBoxLayout *makeListColumn();
+    QWidget *makeAccountDetailView();
     void reloadContent();
     void setContent(const QList<QKAccountPromisePtr> &promises);
     void updateViewVisibility();

@@ -4,7 +4,6 @@
 #include "ui/controllers/QKAccountChooserWindowController.h"
 
 #include "FimboCore/documents/QKDocumentManager.h"
-#include "FimboCore/documents/QKSharedDropboxSyncManager.h"
 #include "QKCore/Localized.h"
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/QKPopUpButton.h"
@@ -141,6 +140,13 @@ void QKAccountCreatorWindowController::endCreatorSheet()
     window()->hide();
 }
 
+bool QKAccountCreatorWindowController::dropboxIsAuthorized() const
+{
+    QKDocumentManager *manager = m_accountChooserController ? m_accountChooserController->documentManager()
+                                                            : QKDocumentManager::sharedManager();
+    return manager->applicationSyncManagerForSynchronizationType(QKAccountSynchronizationType::Dropbox);
+}
+
 void QKAccountCreatorWindowController::changeSynchronizationType(QObject *sender)
 {
     Q_UNUSED(sender)
@@ -154,7 +160,7 @@ void QKAccountCreatorWindowController::changeSynchronizationType(QObject *sender
         alert.addOKButton();
         alert.runModal();
         m_syncTypePopUpButton->selectItemAtIndex(int(QKAccountSynchronizationType::None));
-    } else if (index == int(QKAccountSynchronizationType::Dropbox) && !QKSharedDropboxSyncManager()) {
+    } else if (index == int(QKAccountSynchronizationType::Dropbox) && !dropboxIsAuthorized()) {
         QKAlert alert;
         alert.setMessageText(Localized("You need to first authorize with Dropbox."));
         alert.setInformativeText(Localized("Authorize with Dropbox and reselect this option."));

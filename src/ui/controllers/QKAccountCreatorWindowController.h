@@ -44,6 +44,7 @@ protected:
     QWidget *loadWindow() override;
 
 private:
+    bool dropboxIsAuthorized() const;
     void shakeFields(const QList<QWidget *> &fields);
     void endCreatorSheet();
 

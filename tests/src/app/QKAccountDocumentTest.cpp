@@ -252,8 +252,11 @@ TEST_F(QKAccountDocumentTest, ClosingTheWindowSavesFirstAndAFailedSaveCanKeepItO
 
 TEST_F(QKAccountDocumentTest, ADropboxAccountWithoutAuthorisationOpensUnsynchronisedAfterSayingSo)
 {
-    ASSERT_TRUE(
-        bool(m_manager->createAccount(QStringLiteral("Sdílená"), QString(), QKAccountSynchronizationType::Dropbox)));
+    useDropboxMirror();
+    const auto created
+        = m_manager->createAccount(QStringLiteral("Sdílená"), QString(), QKAccountSynchronizationType::Dropbox);
+    ASSERT_TRUE(bool(created));
+    m_dropbox.reset(); // authorisation withdrawn; the account is still in the mirror
     launch();
     QString message;
     QKAccountDocument *document = nullptr;
@@ -262,7 +265,8 @@ TEST_F(QKAccountDocumentTest, ADropboxAccountWithoutAuthorisationOpensUnsynchron
             message = messageOf(modal);
             buttonTitled(modal, QStringLiteral("OK"))->click();
         });
-        document = openAccount(QStringLiteral("Sdílená"));
+        auto opened = QKDocumentController::shared()->openDocumentAtURL(created.value()->URL());
+        document = opened ? qobject_cast<QKAccountDocument *>(opened.value()) : nullptr;
     }
     EXPECT_EQ(message, QStringLiteral("Account 'Sdílená' cannot be synced using Dropbox."));
     ASSERT_NE(document, nullptr);

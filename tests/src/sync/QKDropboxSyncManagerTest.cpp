@@ -1,6 +1,7 @@
 #include "DropboxTestServer.h"
 
 #include "FimboCore/dropbox/QKDropboxClient.h"
+#include "FimboCore/store/QKStoreLock.h"
 #include "QKCore/QKPropertyList.h"
 #include "sync/QKDropboxSyncManager.h"
 
@@ -11,6 +12,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <memory>
@@ -353,3 +356,98 @@ TEST_F(DropboxSyncManagerTest, ADamagedSetupFileStartsEmpty)
 }
 
 } // namespace
+
+TEST_F(DropboxSyncManagerTest, AStoreGoesUpAsItsLastCommitWhileItIsBeingWritten)
+{
+    start();
+    const QString book = mirror(QStringLiteral("/Firma.fimbo/Document.sqlite"));
+    QDir().mkpath(QFileInfo(book).path());
+    sqlite3 *writer = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(book).constData(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer,
+                  "PRAGMA journal_mode=DELETE; CREATE TABLE t(x TEXT); INSERT INTO t VALUES ('saved');"
+                  "BEGIN IMMEDIATE; INSERT INTO t VALUES ('being typed'); UPDATE t SET x = 'half';",
+                  nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    ASSERT_TRUE(QFileInfo::exists(book + QStringLiteral("-journal")));
+    write(mirror(QStringLiteral("/Firma.fimbo/Account.json")), "{}");
+
+    engine->didUpdateFile(QUrl::fromLocalFile(mirror(QStringLiteral("/Firma.fimbo"))));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return server.file(QStringLiteral("/Firma.fimbo/Document.sqlite"))
+                && server.file(QStringLiteral("/Firma.fimbo/Account.json"));
+        },
+        30000));
+    sqlite3_exec(writer, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+
+    // What arrived opens as a store and holds what was committed, nothing of the open transaction.
+    const QString arrived = support.path() + QStringLiteral("/arrived.sqlite");
+    write(arrived, server.file(QStringLiteral("/Firma.fimbo/Document.sqlite"))->content);
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(arrived).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    QStringList rows;
+    sqlite3_stmt *statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT x FROM t", -1, &statement, nullptr), SQLITE_OK);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        rows << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    EXPECT_EQ(rows, QStringList {QStringLiteral("saved")});
+    EXPECT_EQ(server.file(QStringLiteral("/Firma.fimbo/Account.json"))->content, "{}") << "other files go as they are";
+    EXPECT_FALSE(server.file(QStringLiteral("/Firma.fimbo/Document.sqlite-journal"))) << "the journal never goes up";
+
+    // The copy lived beside the mirror and is gone once the upload ended.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return QDir(support.path() + QStringLiteral("/DropBox.sync/Uploads"))
+                .entryList(QDir::Files | QDir::Hidden)
+                .isEmpty();
+        },
+        30000));
+    EXPECT_EQ(server.problems(), QStringList());
+}
+
+TEST_F(DropboxSyncManagerTest, ANewerServerCopyNeverReplacesAnOpenStoreOrAnUnsentChange)
+{
+    const QString book = QStringLiteral("/Firma.fimbo/Document.sqlite");
+    const QDateTime later = Noon.addSecs(60);
+    server.putFile(book, "first", Noon);
+    start();
+    ASSERT_EQ(read(mirror(book)), "first");
+
+    // The account is open (its store holds the folder's lock): the newer copy waits.
+    server.putFile(book, "from the other computer", later);
+    {
+        auto lock = QKStoreLock::acquire(mirror(book));
+        ASSERT_TRUE(lock.ok());
+        pass();
+        EXPECT_EQ(read(mirror(book)), "first");
+        EXPECT_EQ(engine->modificationDates().value(book), Noon) << "tried again by the next pass";
+        EXPECT_EQ(QDir(mirror(QStringLiteral("/Firma.fimbo"))).entryList(QDir::Files | QDir::Hidden),
+            QStringList {QStringLiteral("Document.sqlite")});
+    }
+    pass(); // closed: now it comes
+    EXPECT_EQ(read(mirror(book)), "from the other computer");
+    EXPECT_EQ(engine->modificationDates().value(book), later);
+
+    // A saved change whose upload failed is not overwritten by a newer server copy.
+    std::atomic<bool> failing {true};
+    server.setOverride([&](const LocalHttpServer::Request &request) -> std::optional<LocalHttpServer::Response> {
+        if (failing && request.path == "/2/files/upload")
+            return LocalHttpServer::Response::text("busy", 503);
+        return std::nullopt;
+    });
+    write(mirror(book), "saved here");
+    engine->didUpdateFile(QUrl::fromLocalFile(mirror(book)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->failedFileUploads().size() == 1; }, 30000));
+    server.putFile(book, "newer there", later.addSecs(60));
+    pass();
+    EXPECT_EQ(read(mirror(book)), "saved here");
+    failing = false;
+    pass(); // the retry sends it; the local change wins
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->failedFileUploads().isEmpty(); }, 30000));
+    EXPECT_EQ(server.file(book)->content, "saved here");
+    EXPECT_EQ(server.problems(), QStringList());
+}

@@ -12,6 +12,7 @@
 
 #include "FimboCore/documents/QKDocumentController.h"
 #include "FimboCore/documents/QKDocumentManager.h"
+#include "QKCore/QKApplicationSyncManager.h"
 #include "QKCore/QKPreferences.h"
 #include "QKCoreUI/QKApplication.h"
 #include "QKCoreUI/QKWindowController.h"
@@ -98,6 +99,18 @@ protected:
         return opened ? qobject_cast<QKAccountDocument *>(opened.value()) : nullptr;
     }
 
+    // Dropbox as authorised for this test's manager: a mirror folder whose service transfers
+    // nothing.
+    QKApplicationSyncManager *useDropboxMirror()
+    {
+        const QString root = m_folder->path() + QStringLiteral("/DropBox.sync/Contents");
+        QDir().mkpath(root);
+        m_dropbox
+            = std::make_unique<QKApplicationSyncManager>(QStringLiteral("Fimbo"), QUrl::fromLocalFile(root), m_manager);
+        m_manager->setDropboxSyncManagerGetter([this]() -> QKApplicationSyncManager * { return m_dropbox.get(); });
+        return m_dropbox.get();
+    }
+
     // The sheet shown on `window` once it is up, or none after the timeout.
     static QWidget *waitForSheet(QWidget *window, int milliseconds = FimboTest::patience)
     {
@@ -147,4 +160,5 @@ protected:
     std::unique_ptr<QTemporaryDir> m_folder;
     QKDocumentManager *m_manager = nullptr;
     QKAppDelegate *m_delegate = nullptr;
+    std::unique_ptr<QKApplicationSyncManager> m_dropbox;
 };

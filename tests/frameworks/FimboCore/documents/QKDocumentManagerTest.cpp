@@ -8,6 +8,7 @@
 #include "FimboCore/model/account/QKAccountStore.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboCore/store/QKSQLiteStore.h"
+#include "QKCore/QKApplicationSyncManager.h"
 
 #include "FimboTest.h"
 
@@ -92,6 +93,15 @@ QByteArray damagedStore(const QByteArray &store)
     return damaged;
 }
 
+// A synchronisation service that only records what it is handed.
+class RecordingSyncManager : public QKApplicationSyncManager
+{
+public:
+    using QKApplicationSyncManager::QKApplicationSyncManager;
+    void didUpdateFile(const QUrl &url) override { updated.append(url); }
+    QList<QUrl> updated;
+};
+
 class QKDocumentManagerTest : public ::testing::Test
 {
 protected:
@@ -162,13 +172,13 @@ TEST(QKDocumentManagerPaths, AccountsLiveUnderTheDataFolder)
 
 TEST_F(QKDocumentManagerTest, CreateMakesAFolderWithLastingMetadata)
 {
-    const QKAccountPromisePtr promise = create(QStringLiteral("Firma s.r.o."), QKAccountSynchronizationType::Dropbox);
+    const QKAccountPromisePtr promise = create(QStringLiteral("Firma s.r.o."), QKAccountSynchronizationType::ICloud);
     ASSERT_TRUE(promise);
     EXPECT_EQ(promise->name(), QStringLiteral("Firma s.r.o."));
     EXPECT_EQ(promise->path(), folder(QStringLiteral("Firma s.r.o.")));
     EXPECT_TRUE(QFileInfo(promise->path()).isDir());
     EXPECT_FALSE(QUuid::fromString(promise->documentIdentifier()).isNull());
-    EXPECT_EQ(promise->synchronizationType(), QKAccountSynchronizationType::Dropbox);
+    EXPECT_EQ(promise->synchronizationType(), QKAccountSynchronizationType::ICloud);
     EXPECT_EQ(m_delegate.events, QStringList {QStringLiteral("found:Firma s.r.o.")});
     EXPECT_EQ(baseEntries(), QStringList {QStringLiteral("Firma s.r.o..fimboaccount")});
 
@@ -177,7 +187,7 @@ TEST_F(QKDocumentManagerTest, CreateMakesAFolderWithLastingMetadata)
     const QList<QKAccountPromisePtr> promises = later->accountPromises();
     ASSERT_EQ(promises.size(), 1);
     EXPECT_EQ(promises.first()->documentIdentifier(), promise->documentIdentifier());
-    EXPECT_EQ(promises.first()->synchronizationType(), QKAccountSynchronizationType::Dropbox);
+    EXPECT_EQ(promises.first()->synchronizationType(), QKAccountSynchronizationType::ICloud);
 }
 
 TEST_F(QKDocumentManagerTest, AccountNamesThatAreRefusedOrAccepted)
@@ -435,22 +445,23 @@ TEST_F(QKDocumentManagerTest, SynchronizationTypeIsKeptInTheFolder)
     QSignalSpy changed(m_manager.get(), &QKDocumentManager::synchronizationTypeChanged);
     const QString identifier = account->documentIdentifier();
 
-    EXPECT_FALSE(m_manager->setSynchronizationType(QKAccountSynchronizationType::Dropbox, account));
-    EXPECT_EQ(account->synchronizationType(), QKAccountSynchronizationType::Dropbox);
+    // iCloud accounts stay in the folder of accounts.
+    EXPECT_EQ(m_manager->setSynchronizationType(QKAccountSynchronizationType::ICloud, account).valueOr({}), account);
+    EXPECT_EQ(account->synchronizationType(), QKAccountSynchronizationType::ICloud);
     EXPECT_EQ(changed.count(), 1);
     auto later = makeManager();
     ASSERT_EQ(later->accountPromises().size(), 1);
-    EXPECT_EQ(later->accountPromises().first()->synchronizationType(), QKAccountSynchronizationType::Dropbox);
+    EXPECT_EQ(later->accountPromises().first()->synchronizationType(), QKAccountSynchronizationType::ICloud);
     EXPECT_EQ(later->accountPromises().first()->documentIdentifier(), identifier);
 
     const QByteArray stored = readFile(QKAccountMetadata::filePathInFolder(account->path()));
-    const QKError invalid = m_manager->setSynchronizationType(QKAccountSynchronizationType(7), account);
+    const QKError invalid = m_manager->setSynchronizationType(QKAccountSynchronizationType(7), account).error();
     EXPECT_EQ(invalid.code(), QKDocumentManager::InvalidSynchronizationTypeError);
     EXPECT_EQ(readFile(QKAccountMetadata::filePathInFolder(account->path())), stored);
 
     // Damaged metadata is refused and left for a person to look at, never replaced with a new identity.
     writeFile(QKAccountMetadata::filePathInFolder(account->path()), "{ not json");
-    const QKError damaged = m_manager->setSynchronizationType(QKAccountSynchronizationType::None, account);
+    const QKError damaged = m_manager->setSynchronizationType(QKAccountSynchronizationType::None, account).error();
     EXPECT_EQ(damaged.code(), QKDocumentManager::FileOperationError);
     EXPECT_EQ(readFile(QKAccountMetadata::filePathInFolder(account->path())), QByteArray("{ not json"));
 }
@@ -713,13 +724,11 @@ TEST_F(QKDocumentManagerTest, OpenHandsTheFolderToTheDocumentController)
         m_manager->removeAccountPromise(account),
         m_manager->backupAccountPromise(account, elsewhere),
         m_manager->restoreAccountPromise(account, QUrl::fromLocalFile(m_root.path())),
-        m_manager->setSynchronizationType(QKAccountSynchronizationType::Dropbox, account),
+        m_manager->setSynchronizationType(QKAccountSynchronizationType::None, account).error(),
     };
     for (const QKError &error : refusals)
         EXPECT_EQ(error.code(), QKDocumentManager::AccountOpenError) << error.debugDescription().toStdString();
     EXPECT_EQ(baseEntries(), QStringList {QStringLiteral("Books.fimboaccount")});
-    EXPECT_EQ(account->synchronizationType(), QKAccountSynchronizationType::None);
-
     (*opened)->close();
     EXPECT_TRUE(m_manager->renameAccountPromise(account, QStringLiteral("Renamed")).ok());
 
@@ -750,4 +759,171 @@ TEST(QKDocumentManagerSync, DropboxManagerComesFromTheRegisteredGetter)
     EXPECT_EQ(manager->applicationSyncManagerForSynchronizationType(QKAccountSynchronizationType::None), nullptr);
     EXPECT_EQ(calls, 1);
     QKSetDropboxSyncManagerGetter({});
+}
+
+class QKDocumentManagerMirrorTest : public QKDocumentManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        QKDocumentManagerTest::SetUp();
+        m_mirrorPath = m_root.path() + QStringLiteral("/DropBox.sync/Contents");
+        ASSERT_TRUE(QDir().mkpath(m_mirrorPath));
+        m_dropbox = std::make_unique<RecordingSyncManager>(
+            QStringLiteral("Fimbo"), QUrl::fromLocalFile(m_mirrorPath), m_manager.get());
+        m_manager->setDropboxSyncManagerGetter([this]() -> QKApplicationSyncManager * { return m_dropbox.get(); });
+        useAccountStores();
+    }
+
+    QString mirrored(const QString &name) const
+    {
+        return m_mirrorPath + QLatin1Char('/') + name + QStringLiteral(".fimboaccount");
+    }
+    QStringList mirrorEntries() const
+    {
+        return QDir(m_mirrorPath)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    // The folder's items apart from its metadata, which a move rewrites.
+    static QMap<QString, QByteArray> contents(const QString &path)
+    {
+        QMap<QString, QByteArray> items = snapshot(path);
+        items.remove(QStringLiteral("Account.json"));
+        return items;
+    }
+
+    QString m_mirrorPath;
+    std::unique_ptr<RecordingSyncManager> m_dropbox;
+};
+
+TEST_F(QKDocumentManagerMirrorTest, SwitchingToDropboxMovesTheAccountIntoTheMirrorAndBackOut)
+{
+    const QKAccountPromisePtr local = create(QStringLiteral("Firma"));
+    ASSERT_TRUE(local);
+    writeFile(local->path() + QStringLiteral("/Poznámka.txt"), "kept");
+    const QMap<QString, QByteArray> before = contents(local->path());
+    const QString identifier = local->documentIdentifier();
+    m_delegate.events.clear();
+
+    const QKResult<QKAccountPromisePtr> moved
+        = m_manager->setSynchronizationType(QKAccountSynchronizationType::Dropbox, local);
+    ASSERT_TRUE(moved.ok()) << moved.error().debugDescription().toStdString();
+    const QKAccountPromisePtr dropbox = *moved;
+    EXPECT_EQ(dropbox->path(), mirrored(QStringLiteral("Firma")));
+    EXPECT_EQ(dropbox->synchronizationType(), QKAccountSynchronizationType::Dropbox);
+    EXPECT_EQ(dropbox->documentIdentifier(), identifier) << "other devices know the account by it";
+    EXPECT_EQ(contents(dropbox->path()), before);
+    EXPECT_EQ(baseEntries(), QStringList()) << "the original is gone, and nothing is left beside it";
+    EXPECT_EQ(mirrorEntries(), QStringList {QStringLiteral("Firma.fimboaccount")});
+    EXPECT_EQ(m_dropbox->updated, QList<QUrl> {dropbox->URL()}) << "handed to the engine to upload";
+    EXPECT_EQ(m_delegate.events, (QStringList {QStringLiteral("removed:Firma"), QStringLiteral("found:Firma")}));
+
+    // The engine's scan finding it in the mirror lists it no second time.
+    m_manager->applicationSyncManagerDidFindNewDocuments(m_dropbox.get(), {dropbox->URL()});
+    ASSERT_EQ(m_manager->accountPromises(), QList<QKAccountPromisePtr> {dropbox});
+
+    // Back out: into the folder of accounts; the server's copy is not the manager's business.
+    const QKResult<QKAccountPromisePtr> back
+        = m_manager->setSynchronizationType(QKAccountSynchronizationType::None, dropbox);
+    ASSERT_TRUE(back.ok()) << back.error().debugDescription().toStdString();
+    EXPECT_EQ((*back)->path(), folder(QStringLiteral("Firma")));
+    EXPECT_EQ((*back)->synchronizationType(), QKAccountSynchronizationType::None);
+    EXPECT_EQ((*back)->documentIdentifier(), identifier);
+    EXPECT_EQ(contents((*back)->path()), before);
+    EXPECT_EQ(mirrorEntries(), QStringList());
+    EXPECT_EQ(m_dropbox->updated.size(), 1);
+    EXPECT_EQ(m_manager->accountPromises(), QList<QKAccountPromisePtr> {*back});
+
+    // The next pass lists the server's folder again, without a store: the account can go back in.
+    ASSERT_TRUE(QDir().mkpath(mirrored(QStringLiteral("Firma"))));
+    m_manager->applicationSyncManagerDidFindNewDocuments(
+        m_dropbox.get(), {QUrl::fromLocalFile(mirrored(QStringLiteral("Firma")))});
+    EXPECT_EQ(m_manager->accountPromises().size(), 1) << "a folder without a store is no account";
+    const QKResult<QKAccountPromisePtr> again
+        = m_manager->setSynchronizationType(QKAccountSynchronizationType::Dropbox, *back);
+    ASSERT_TRUE(again.ok()) << again.error().debugDescription().toStdString();
+    EXPECT_EQ(contents((*again)->path()), before);
+    EXPECT_EQ(mirrorEntries(), QStringList {QStringLiteral("Firma.fimboaccount")});
+}
+
+TEST_F(QKDocumentManagerMirrorTest, AMoveThatCannotBeMadeChangesNothing)
+{
+    const QKAccountPromisePtr first = create(QStringLiteral("Firma"));
+    const QKAccountPromisePtr second = create(QStringLiteral("Druhá"));
+    const QKAccountPromisePtr third = create(QStringLiteral("Třetí"));
+    ASSERT_TRUE(first && second && third);
+    // Another computer's account of that name whose store has not arrived yet.
+    ASSERT_TRUE(QDir().mkpath(mirrored(QStringLiteral("Třetí"))));
+    ASSERT_FALSE(
+        QKAccountMetadata::makeNew(QKAccountSynchronizationType::Dropbox).write(mirrored(QStringLiteral("Třetí"))));
+
+    // An account of the same name that came from Dropbox.
+    ASSERT_TRUE(QDir().mkpath(mirrored(QStringLiteral("Druhá"))));
+    ASSERT_TRUE(QFile::copy(QKDocumentManager::persistentStoreURLForDocumentURL(second->URL()).toLocalFile(),
+        QKDocumentManager::persistentStoreURLForDocumentURL(QUrl::fromLocalFile(mirrored(QStringLiteral("Druhá"))))
+            .toLocalFile()));
+    // A link, which an account never holds: the copy stops at it.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/etc/hostname"), first->path() + QStringLiteral("/link")));
+
+    const QMap<QString, QByteArray> accounts = snapshot(m_base);
+    const QMap<QString, QByteArray> mirror = snapshot(m_mirrorPath);
+    struct Case
+    {
+        QKAccountPromisePtr promise;
+        int code;
+    };
+    for (const Case &item : {Case {second, QKDocumentManager::NameExistsError},
+             Case {third, QKDocumentManager::NameExistsError}, Case {first, QKDocumentManager::FileOperationError}}) {
+        const QKResult<QKAccountPromisePtr> refused
+            = m_manager->setSynchronizationType(QKAccountSynchronizationType::Dropbox, item.promise);
+        EXPECT_EQ(refused.error().code(), item.code) << item.promise->name().toStdString();
+        EXPECT_EQ(snapshot(m_base), accounts);
+        EXPECT_EQ(snapshot(m_mirrorPath), mirror);
+        EXPECT_EQ(item.promise->synchronizationType(), QKAccountSynchronizationType::None);
+    }
+    EXPECT_TRUE(m_dropbox->updated.isEmpty());
+
+    // Without Dropbox authorised there is no mirror to move to.
+    m_dropbox.reset();
+    ASSERT_TRUE(QFile::remove(first->path() + QStringLiteral("/link")));
+    EXPECT_EQ(m_manager->setSynchronizationType(QKAccountSynchronizationType::Dropbox, first).error().code(),
+        QKDocumentManager::SynchronizationUnavailableError);
+    EXPECT_EQ(m_manager->createAccount(QStringLiteral("Nová"), QString(), QKAccountSynchronizationType::Dropbox)
+                  .error()
+                  .code(),
+        QKDocumentManager::SynchronizationUnavailableError);
+    EXPECT_EQ(snapshot(m_mirrorPath), mirror);
+    EXPECT_EQ(names(), (QStringList {QStringLiteral("Druhá"), QStringLiteral("Firma"), QStringLiteral("Třetí")}));
+}
+
+TEST_F(QKDocumentManagerMirrorTest, ANewDropboxAccountIsMadeInTheMirrorAndHandedOver)
+{
+    const QKAccountPromisePtr created = create(QStringLiteral("Nová"), QKAccountSynchronizationType::Dropbox);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->path(), mirrored(QStringLiteral("Nová")));
+    EXPECT_TRUE(QFileInfo(QKDocumentManager::persistentStoreURLForDocumentURL(created->URL()).toLocalFile()).isFile());
+    EXPECT_EQ(mirrorEntries(), QStringList {QStringLiteral("Nová.fimboaccount")});
+    EXPECT_EQ(m_dropbox->updated, QList<QUrl> {created->URL()});
+    EXPECT_EQ(baseEntries(), QStringList());
+    // Names are one list: a local account cannot take a Dropbox account's name.
+    EXPECT_EQ(
+        m_manager->createAccount(QStringLiteral("nová"), QString(), QKAccountSynchronizationType::None).error().code(),
+        QKDocumentManager::NameExistsError);
+}
+
+TEST_F(QKDocumentManagerMirrorTest, AMirrorFolderIsListedOnceItsStoreHasArrived)
+{
+    const QString path = mirrored(QStringLiteral("Odjinud"));
+    ASSERT_TRUE(QDir().mkpath(path));
+    m_manager->applicationSyncManagerDidFindNewDocuments(m_dropbox.get(), {QUrl::fromLocalFile(path)});
+    EXPECT_TRUE(m_manager->accountPromises().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QKAccountMetadata::filePathInFolder(path))) << "nothing written into it yet";
+
+    const QKAccountPromisePtr source = create(QStringLiteral("Zdroj"));
+    const QString store = QKDocumentManager::persistentStoreURLForDocumentURL(QUrl::fromLocalFile(path)).toLocalFile();
+    ASSERT_TRUE(QFile::copy(QKDocumentManager::persistentStoreURLForDocumentURL(source->URL()).toLocalFile(), store));
+    m_dropbox->noteDidDownloadFile(QUrl::fromLocalFile(store));
+    const QKAccountPromisePtr found = m_manager->accountPromiseForURL(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->synchronizationType(), QKAccountSynchronizationType::Dropbox);
 }

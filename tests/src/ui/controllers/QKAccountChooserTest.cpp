@@ -400,6 +400,7 @@ TEST_F(QKAccountChooser, UnavailableSynchronisationIsExplainedAndThePopUpReturns
 
 TEST_F(QKAccountChooser, TurningSynchronisationOffAsksAndChangesOnlyOnConfirmation)
 {
+    useDropboxMirror();
     ASSERT_TRUE(
         bool(m_manager->createAccount(QStringLiteral("Sdílená"), QString(), QKAccountSynchronizationType::Dropbox)));
     launch();
@@ -416,6 +417,8 @@ TEST_F(QKAccountChooser, TurningSynchronisationOffAsksAndChangesOnlyOnConfirmati
     chooser()->syncTypePopUpButton()->selectItemAtIndex(0);
     answerSheet(window, QStringLiteral("Change Synchronization"));
     EXPECT_EQ(chooser()->selectedPromise()->synchronizationType(), QKAccountSynchronizationType::None);
+    EXPECT_EQ(chooser()->selectedPromise()->path(), accountPath(QStringLiteral("Sdílená"))) << "out of the mirror";
+    EXPECT_EQ(chooser()->arrangedPromises().size(), 1);
     EXPECT_EQ(chooser()->syncTypePopUpButton()->indexOfSelectedItem(), 0);
 }
 
