@@ -4,6 +4,8 @@ BUILD_TYPE ?= RelWithDebInfo
 WERROR ?= OFF
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
+# The registered Dropbox app's key: the program's default and the launcher's redirect scheme.
+DROPBOX_APP_KEY ?= fimbo-desktop
 
 .PHONY: deps configure build run test test-sanitize bench install clean
 
@@ -12,7 +14,8 @@ deps:
 
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
-		-DFIMBO_WERROR=$(WERROR) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+		-DFIMBO_WERROR=$(WERROR) -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+		-DFIMBO_DROPBOX_APP_KEY=$(DROPBOX_APP_KEY) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)

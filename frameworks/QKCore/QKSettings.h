@@ -23,8 +23,13 @@ namespace QKSettings {
 inline const QKSetting<qint64> DownloadTimeoutSeconds {"QKDownloadTimeoutSeconds", 30};
 inline const QKSetting<QString> ARESBaseURL {"QKARESBaseURL", QStringLiteral("https://ares.gov.cz")};
 inline const QKSetting<qint64> ARESTimeoutSeconds {"QKARESTimeoutSeconds", 20};
-// The public application key that names the app to Dropbox (PKCE replaces the secret).
-inline const QKSetting<QString> DropboxApplicationKey {"QKDropboxApplicationKey", QStringLiteral("fimbo-desktop")};
+// The public application key that names the app to Dropbox (PKCE replaces the secret). Its
+// default is the build's (FIMBO_DROPBOX_APP_KEY), which the launcher's redirect scheme names too.
+#ifndef FIMBO_DROPBOX_APP_KEY
+#define FIMBO_DROPBOX_APP_KEY "fimbo-desktop"
+#endif
+inline const QKSetting<QString> DropboxApplicationKey {
+    "QKDropboxApplicationKey", QStringLiteral(FIMBO_DROPBOX_APP_KEY)};
 // Dropbox's addresses (empty for the published ones), the redirect URI (empty for
 // "db-<key>://2/token") and the patience per request in seconds (0 for the client's own).
 inline const QKSetting<QString> DropboxAPIBaseURL {"QKDropboxAPIBaseURL", QString()};
