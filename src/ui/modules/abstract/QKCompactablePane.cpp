@@ -1,6 +1,8 @@
 #include "ui/modules/abstract/QKCompactablePane.h"
 
+#include <QBoxLayout>
 #include <QEvent>
+#include <QFormLayout>
 #include <QLayout>
 #include <QScrollArea>
 #include <QWidget>
@@ -26,6 +28,24 @@ QKCompactablePane::QKCompactablePane(QWidget *pane, Arrange arrange)
     , m_arrange(std::move(arrange))
 {
     pane->installEventFilter(this);
+}
+
+QKCompactablePane::Arrange QKCompactablePane::stacking(
+    const QList<QBoxLayout *> &rows, const QList<QFormLayout *> &forms, Arrange more)
+{
+    QList<QFormLayout::RowWrapPolicy> wide;
+    for (QFormLayout *form : forms)
+        wide.append(form->rowWrapPolicy());
+    return [=](bool compact) {
+        for (QBoxLayout *row : rows) {
+            if (row)
+                row->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        }
+        for (qsizetype index = 0; index < forms.size(); ++index)
+            forms.at(index)->setRowWrapPolicy(compact ? QFormLayout::WrapAllRows : wide.at(index));
+        if (more)
+            more(compact);
+    };
 }
 
 bool QKCompactablePane::eventFilter(QObject *watched, QEvent *event)

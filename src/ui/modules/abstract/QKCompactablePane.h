@@ -3,9 +3,13 @@
 #include <QObject>
 #include <QPointer>
 
+#include <QList>
+
 #include <functional>
 
+class QBoxLayout;
 class QEvent;
+class QFormLayout;
 class QWidget;
 
 // Lets a detail pane fit a small account window: when the scrolling area the pane sits in is
@@ -20,6 +24,11 @@ public:
     using Arrange = std::function<void(bool compact)>;
 
     QKCompactablePane(QWidget *pane, Arrange arrange);
+
+    // The common arrangement: compact, the `rows` run top to bottom and the `forms` put each label
+    // above its field; `more` then does what else the pane needs.
+    static Arrange stacking(
+        const QList<QBoxLayout *> &rows, const QList<QFormLayout *> &forms, Arrange more = Arrange());
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
