@@ -7,6 +7,8 @@
 #include <QScrollArea>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 // A layout keeps the sizes it measured until it is told they changed, and a child layout's
@@ -48,6 +50,15 @@ QKCompactablePane::Arrange QKCompactablePane::stacking(
     };
 }
 
+int QKCompactablePane::sideBySideMinimumWidth(const QWidget *pane)
+{
+    const int minimum = std::max(pane->minimumWidth(), pane->minimumSizeHint().width());
+    const auto *compactable = pane->findChild<QKCompactablePane *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!compactable || !compactable->m_compact)
+        return minimum;
+    return std::max(minimum, compactable->m_paneSideBySideMinimum);
+}
+
 bool QKCompactablePane::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_pane && event->type() == QEvent::Show && !m_measured)
@@ -69,6 +80,7 @@ void QKCompactablePane::measure()
     m_measured = true;
     // What holds the pane gives each of its parts at least its minimum once it has this width.
     m_sideBySideMinimum = holder->minimumSizeHint().width();
+    m_paneSideBySideMinimum = layout->totalMinimumSize().width();
     apply(true);
     m_compactMinimum = layout->totalMinimumSize().width();
     apply(false);

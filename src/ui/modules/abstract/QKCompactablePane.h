@@ -19,6 +19,8 @@ class QWidget;
 // asks for the side-by-side width, so a window still opens wide enough for it.
 class QKCompactablePane : public QObject
 {
+    Q_OBJECT
+
 public:
     // Puts the pane's layouts into the compact arrangement, or back.
     using Arrange = std::function<void(bool compact)>;
@@ -29,6 +31,10 @@ public:
     // above its field; `more` then does what else the pane needs.
     static Arrange stacking(
         const QList<QBoxLayout *> &rows, const QList<QFormLayout *> &forms, Arrange more = Arrange());
+
+    // The width `pane` needs side by side, whichever arrangement it has now; for a pane that
+    // does not compact, its minimum.
+    static int sideBySideMinimumWidth(const QWidget *pane);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -45,4 +51,5 @@ private:
     bool m_measured = false;
     int m_sideBySideMinimum = 0;
     int m_compactMinimum = 0;
+    int m_paneSideBySideMinimum = 0;
 };

@@ -7,6 +7,7 @@
 #include "QKCore/QKLocalizationCenter.h"
 #include "QKCore/QKPreferences.h"
 #include "ui/controllers/QKAccountWindowController.h"
+#include "ui/modules/abstract/QKCompactablePane.h"
 #include "ui/modules/abstract/QKModule.h"
 
 #include <QAbstractScrollArea>
@@ -16,6 +17,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -142,9 +144,16 @@ TEST_F(ModulePanesInSmallWindow, EveryModuleScrollsDownOnlyWithItsControlsInView
                 EXPECT_EQ(overhang(area, widget), 0)
                     << widget->metaObject()->className() << " " << widget->objectName().toStdString();
             }
-            // The list beside a list module stays readable.
+            // The list beside a list module stays readable, and it narrows to its minimum before
+            // the pane beside it has to stack.
             if (auto *splitter = view->findChild<QSplitter *>(); splitter && splitter->count() == 2) {
-                EXPECT_GE(splitter->widget(0)->width(), splitter->widget(0)->minimumSizeHint().width());
+                QWidget *list = splitter->widget(0);
+                QWidget *detail = splitter->widget(1);
+                const int listMinimum = std::max(list->minimumWidth(), list->minimumSizeHint().width());
+                EXPECT_GE(list->width(), listMinimum);
+                if (detail->width() < QKCompactablePane::sideBySideMinimumWidth(detail)) {
+                    EXPECT_EQ(list->width(), listMinimum);
+                }
             }
 
             const QString shot
