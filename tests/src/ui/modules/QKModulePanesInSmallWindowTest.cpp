@@ -12,6 +12,7 @@
 
 #include <QAbstractScrollArea>
 #include <QListView>
+#include <QMap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -167,6 +168,53 @@ TEST_F(ModulePanesInSmallWindow, EveryModuleScrollsDownOnlyWithItsControlsInView
         }
         document->close();
         ASSERT_TRUE(FimboTest::runQueuedWork());
+    }
+}
+
+// Made small and widened again, a module looks as it did: the list has its width back and the
+// panes are side by side again, every control where it was.
+TEST_F(ModulePanesInSmallWindow, WidenedAgainEveryControlIsBackWhereItWas)
+{
+    QKAccountDocument *document = openAccount(QStringLiteral("Firma"));
+    ASSERT_NE(document, nullptr);
+    QWidget *window = document->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QSize normal = window->size();
+    auto resizeTo = [&](const QSize &size) {
+        window->resize(size);
+        return QTest::qWaitFor([&] { return window->size() == size; }, FimboTest::patience)
+            && FimboTest::runQueuedWork();
+    };
+    // From the job offers on: the invoice modules have their own test.
+    for (const ModuleCase &module : moduleCases()) {
+        if (module.row < 3)
+            continue;
+        SCOPED_TRACE(module.name);
+        showModule(document, module.row);
+        ASSERT_TRUE(FimboTest::runQueuedWork());
+        QKModule *shown = document->currentModule();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown->view()->isVisible(); }, FimboTest::patience));
+        ASSERT_TRUE(FimboTest::runQueuedWork());
+        auto places = [&] {
+            QMap<QString, QRect> where;
+            for (QWidget *widget : shown->view()->findChildren<QWidget *>()) {
+                if (widget->isVisible() && !widget->objectName().isEmpty())
+                    where.insert(
+                        widget->objectName(), QRect(widget->mapTo(shown->view(), QPoint(0, 0)), widget->size()));
+            }
+            return where;
+        };
+        const QMap<QString, QRect> before = places();
+        ASSERT_TRUE(resizeTo(QSize(900, 560)));
+        ASSERT_TRUE(resizeTo(normal));
+        const QMap<QString, QRect> after = places();
+        for (auto place = before.begin(); place != before.end(); ++place) {
+            const QRect now = after.value(place.key());
+            EXPECT_EQ(now, place.value()) << place.key().toStdString() << " was at " << place.value().x() << ","
+                                          << place.value().y() << " " << place.value().width() << " wide, is at "
+                                          << now.x() << "," << now.y() << " " << now.width() << " wide";
+        }
     }
 }
 
