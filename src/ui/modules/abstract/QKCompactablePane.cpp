@@ -1,9 +1,13 @@
 #include "ui/modules/abstract/QKCompactablePane.h"
 
+#include <QBoxLayout>
 #include <QEvent>
+#include <QFormLayout>
 #include <QLayout>
 #include <QScrollArea>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +32,33 @@ QKCompactablePane::QKCompactablePane(QWidget *pane, Arrange arrange)
     pane->installEventFilter(this);
 }
 
+QKCompactablePane::Arrange QKCompactablePane::stacking(
+    const QList<QBoxLayout *> &rows, const QList<QFormLayout *> &forms, Arrange more)
+{
+    QList<QFormLayout::RowWrapPolicy> wide;
+    for (QFormLayout *form : forms)
+        wide.append(form->rowWrapPolicy());
+    return [=](bool compact) {
+        for (QBoxLayout *row : rows) {
+            if (row)
+                row->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        }
+        for (qsizetype index = 0; index < forms.size(); ++index)
+            forms.at(index)->setRowWrapPolicy(compact ? QFormLayout::WrapAllRows : wide.at(index));
+        if (more)
+            more(compact);
+    };
+}
+
+int QKCompactablePane::sideBySideMinimumWidth(const QWidget *pane)
+{
+    const int minimum = std::max(pane->minimumWidth(), pane->minimumSizeHint().width());
+    const auto *compactable = pane->findChild<QKCompactablePane *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!compactable || !compactable->m_compact)
+        return minimum;
+    return std::max(minimum, compactable->m_paneSideBySideMinimum);
+}
+
 bool QKCompactablePane::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_pane && event->type() == QEvent::Show && !m_measured)
@@ -49,6 +80,7 @@ void QKCompactablePane::measure()
     m_measured = true;
     // What holds the pane gives each of its parts at least its minimum once it has this width.
     m_sideBySideMinimum = holder->minimumSizeHint().width();
+    m_paneSideBySideMinimum = layout->totalMinimumSize().width();
     apply(true);
     m_compactMinimum = layout->totalMinimumSize().width();
     apply(false);

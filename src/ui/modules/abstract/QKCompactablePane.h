@@ -3,9 +3,13 @@
 #include <QObject>
 #include <QPointer>
 
+#include <QList>
+
 #include <functional>
 
+class QBoxLayout;
 class QEvent;
+class QFormLayout;
 class QWidget;
 
 // Lets a detail pane fit a small account window: when the scrolling area the pane sits in is
@@ -15,11 +19,22 @@ class QWidget;
 // asks for the side-by-side width, so a window still opens wide enough for it.
 class QKCompactablePane : public QObject
 {
+    Q_OBJECT
+
 public:
     // Puts the pane's layouts into the compact arrangement, or back.
     using Arrange = std::function<void(bool compact)>;
 
     QKCompactablePane(QWidget *pane, Arrange arrange);
+
+    // The common arrangement: compact, the `rows` run top to bottom and the `forms` put each label
+    // above its field; `more` then does what else the pane needs.
+    static Arrange stacking(
+        const QList<QBoxLayout *> &rows, const QList<QFormLayout *> &forms, Arrange more = Arrange());
+
+    // The width `pane` needs side by side, whichever arrangement it has now; for a pane that
+    // does not compact, its minimum.
+    static int sideBySideMinimumWidth(const QWidget *pane);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -36,4 +51,5 @@ private:
     bool m_measured = false;
     int m_sideBySideMinimum = 0;
     int m_compactMinimum = 0;
+    int m_paneSideBySideMinimum = 0;
 };

@@ -17,6 +17,7 @@
 #include "QKCoreUI/bindings/QKObjectController.h"
 #include "ui/controllers/QKBasicDocumentPrintSetupWindowController.h"
 #include "ui/document/QKDocumentCell.h"
+#include "ui/modules/abstract/QKCompactablePane.h"
 #include "ui/modules/abstract/QKItemImportingModule.h"
 #include "ui/modules/abstract/QKSingleItemFile.h"
 #include "ui/modules/abstract/_QKComboBoxWindowControllerDelegate.h"
@@ -27,6 +28,7 @@
 #include "util/QKListBasedModuleTableViewDataSource.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -40,6 +42,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -156,8 +159,43 @@ QWidget *QKListBasedModule::loadView()
     if (QWidget *detail = createDetailView(splitter)) {
         splitter->addWidget(detail);
         splitter->setStretchFactor(1, 1);
+        m_splitter = splitter;
+        splitter->installEventFilter(this);
+        // The width the user drags the list to is the one to give back.
+        connect(splitter, &QSplitter::splitterMoved, this, [this] { m_listWidthBeforeFitting = 0; });
     }
     return view;
+}
+
+bool QKListBasedModule::eventFilter(QObject *watched, QEvent *event)
+{
+    // Before the splitter shares out its new width, or the new minimums of its panes.
+    if (watched == m_splitter && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        fitListPane();
+    return QKModule::eventFilter(watched, event);
+}
+
+void QKListBasedModule::fitListPane()
+{
+    if (!m_splitter || m_splitter->count() != 2 || m_fittingListPane)
+        return;
+    QWidget *list = m_splitter->widget(0);
+    QWidget *detail = m_splitter->widget(1);
+    const int room = m_splitter->contentsRect().width() - m_splitter->handleWidth();
+    const int current = m_splitter->sizes().value(0);
+    // Nothing to narrow before the splitter first shared out its width.
+    if (room <= 0 || current <= 0)
+        return;
+    const int listMinimum = std::max(list->minimumWidth(), list->minimumSizeHint().width());
+    const int natural = std::max(listMinimum, m_listWidthBeforeFitting > 0 ? m_listWidthBeforeFitting : current);
+    // A pane that has to take its compact arrangement gets all the room the list can give.
+    const int width = std::clamp(room - QKCompactablePane::sideBySideMinimumWidth(detail), listMinimum, natural);
+    m_listWidthBeforeFitting = width < natural ? natural : 0;
+    if (width == current)
+        return;
+    m_fittingListPane = true;
+    m_splitter->setSizes({width, std::max(0, room - width)});
+    m_fittingListPane = false;
 }
 
 void QKListBasedModule::viewDidLoad()

@@ -159,6 +159,7 @@ public:
 protected:
     QWidget *loadView() override;
     void viewDidLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // The pane beside the list, bound to the object controller; none by default.
     virtual QWidget *createDetailView(QWidget *parent);
     // The commands of the list's action button and context menu; a module that cannot create
@@ -178,10 +179,18 @@ private:
     // or the content; false (after a beep) when a field holds text that cannot be stored.
     bool commitPendingEdits();
     QString askForItemFile(bool save, const QString &proposedName);
+    // Narrows the list toward its minimum before the pane beside it has less than it needs side
+    // by side, and gives it back its width once there is room again; otherwise the splitter
+    // shares out the width as it always does.
+    void fitListPane();
 
     QPointer<QLineEdit> m_searchField;
     QPointer<QTableView> m_tableView;
     QPointer<QMenu> m_itemMenu;
+    QPointer<QSplitter> m_splitter;
+    // The list's width before it was narrowed for the pane beside it; 0 when it was not.
+    int m_listWidthBeforeFitting = 0;
+    bool m_fittingListPane = false;
     std::unique_ptr<QKListBasedModuleTableViewDataSource> m_tableViewDataSource;
     std::unique_ptr<_QKComboBoxWindowControllerDelegate> m_comboBoxWindowControllerDelegate;
     std::unique_ptr<_QKInvestmentMakerControllerDelegate> m_investmentMakerControllerDelegate;

@@ -23,12 +23,14 @@
 #include "ui/controls/buttons/selectors/QKBankAccountsEditorButton.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
 #include "ui/controls/popup_buttons/QKBankAccountsPopUpButton.h"
+#include "ui/modules/abstract/QKCompactablePane.h"
 #include "ui/modules/abstract/QKDetailPaneForm.h"
 #include "ui/modules/invoices/_QKInvoiceItemCellDelegate.h"
 #include "ui/views/toolbar/QKToolbarItem.h"
 #include "util/QKListBasedModuleTableViewDataSource.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -241,6 +243,13 @@ QWidget *QKBankStatementsModule::createDetailView(QWidget *parent)
             {QStringLiteral("expenseField"), Localized("Expense:"), QStringLiteral("selection.expense")},
             {QStringLiteral("balanceField"), Localized("Balance:"), QStringLiteral("selection.balance")}});
     Q_UNUSED(totals);
+    auto *totalsRow = qobject_cast<QBoxLayout *>(layout->itemAt(layout->count() - 1)->layout());
+    // The bank account row above the list is built before this pane.
+    QWidget *header = m_bankAccountsPopUpButton ? m_bankAccountsPopUpButton->parentWidget() : nullptr;
+    auto *headerRow = header ? qobject_cast<QBoxLayout *>(header->layout()) : nullptr;
+    // In a small window the labels go above their fields, and the rows of buttons and totals and
+    // the bank account row over the list stack.
+    new QKCompactablePane(detail, QKCompactablePane::stacking({headerRow, lines.buttons, totalsRow}, {form}));
     return detail;
 }
 

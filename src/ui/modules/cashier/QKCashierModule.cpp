@@ -29,6 +29,7 @@
 #include "ui/controllers/QKBalanceViewController.h"
 #include "ui/controllers/QKCashMovementViewController.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
+#include "ui/modules/abstract/QKCompactablePane.h"
 #include "ui/modules/abstract/QKDetailPaneForm.h"
 #include "ui/modules/invoices/_QKInvoiceItemCellDelegate.h"
 #include "ui/views/QKElidingLabel.h"
@@ -38,6 +39,7 @@
 #include "util/QKListBasedModuleTableViewDataSource.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -250,7 +252,16 @@ QWidget *QKCashierModule::createDetailView(QWidget *parent)
     addPartyRows(form, detail);
     addKindRows(side, detail);
     addItemsTable(layout, detail);
+    auto *itemButtons = qobject_cast<QBoxLayout *>(layout->itemAt(layout->count() - 1)->layout());
     addTotalsRow(layout, detail);
+    auto *totalsRow = qobject_cast<QBoxLayout *>(layout->itemAt(layout->count() - 1)->layout());
+    // In a small window the columns, the labels and the rows of buttons and totals stack; the
+    // pane scrolls down then, and a few lines stay in view.
+    new QKCompactablePane(
+        detail, QKCompactablePane::stacking({columns, itemButtons, totalsRow}, {form, side}, [this](bool compact) {
+            if (m_itemsTableView)
+                m_itemsTableView->setMinimumHeight(compact ? 8 * m_itemsTableView->fontMetrics().height() : 0);
+        }));
     return detail;
 }
 

@@ -11,6 +11,7 @@
 #include "QKCoreUI/bindings/QKBinding.h"
 #include "QKCoreUI/bindings/QKObjectController.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
+#include "ui/modules/abstract/QKCompactablePane.h"
 #include "ui/modules/abstract/QKDetailPaneForm.h"
 #include "util/QKListBasedModuleTableViewDataSource.h"
 
@@ -103,6 +104,8 @@ QWidget *QKAddressBookModule::createDetailView(QWidget *parent)
     addIdentityRows(who, detail);
     addAddressRows(where, detail);
     addTermsRows(where, detail);
+    // In a small window the columns and the labels stack.
+    new QKCompactablePane(detail, QKCompactablePane::stacking({columns}, {who, where}));
     return detail;
 }
 

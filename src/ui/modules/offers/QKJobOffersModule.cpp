@@ -17,6 +17,7 @@
 #include "QKCoreUI/bindings/QKObjectController.h"
 #include "ui/controllers/QKComboBoxWindowController.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
+#include "ui/modules/abstract/QKCompactablePane.h"
 #include "ui/modules/abstract/QKDetailPaneForm.h"
 #include "ui/modules/abstract/QKModuleDelegate.h"
 #include "ui/modules/invoices/QKSentInvoicesModule.h"
@@ -267,6 +268,8 @@ QWidget *QKJobOffersModule::createDetailView(QWidget *parent)
     addPriceRow(form, detail);
     addInvoiceRow(form, detail);
     layout->addStretch(1);
+    // In a small window the labels go above their fields.
+    new QKCompactablePane(detail, QKCompactablePane::stacking({}, {form}));
     return detail;
 }
 

@@ -17,6 +17,7 @@
 #include "QKCoreUI/QKAppSetup.h"
 #include "QKCoreUI/QKImage.h"
 #include "QKCoreUI/QKPopUpButton.h"
+#include "ui/modules/abstract/QKCompactablePane.h"
 #include "ui/modules/printeditor/fonts/QKFontSubstitutionWindowController.h"
 #include "ui/modules/printeditor/palette/QKDraggableElementListView.h"
 #include "ui/modules/printeditor/palette/QKElementLibrary.h"
@@ -136,8 +137,17 @@ QWidget *QKPrintEditorModule::createDetailView(QWidget *parent)
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(0);
     columns->addWidget(createElementPalette(detail));
-    columns->addWidget(createCanvas(detail), 1);
-    columns->addWidget(createSettingsPanel(detail));
+    QWidget *canvas = createCanvas(detail);
+    columns->addWidget(canvas, 1);
+    QWidget *settings = createSettingsPanel(detail);
+    columns->addWidget(settings);
+    // In a small window the palette, the paper and the settings go one under another, the paper
+    // and the settings tall enough to work in; the pane scrolls down then.
+    new QKCompactablePane(detail, QKCompactablePane::stacking({columns}, {}, [canvas, settings](bool compact) {
+        const int line = canvas->fontMetrics().height();
+        canvas->setMinimumHeight(compact ? 24 * line : 0);
+        settings->setMinimumHeight(compact ? 16 * line : 0);
+    }));
     _paperView->printTemplateViewDidSelectElement(nullptr, nullptr);
 
     connect(_paperView, &QKPaperView::paperFrameChanged, this, &QKPrintEditorModule::updateRulers);

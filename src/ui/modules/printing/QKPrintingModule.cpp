@@ -25,12 +25,14 @@
 #include "QKCore/QKPreferences.h"
 #include "QKCore/QKToday.h"
 #include "QKCoreUI/QKAlert.h"
+#include "ui/modules/abstract/QKCompactablePane.h"
 #include "ui/modules/abstract/QKModuleClass.h"
 #include "ui/modules/abstract/QKModuleDelegate.h"
 #include "ui/modules/printing/QKMassPrintingObject.h"
 #include "ui/modules/printing/QKMassPrintingTableModel.h"
 #include "ui/modules/printing/QKMonthsSegmentedControl.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -226,6 +228,13 @@ QWidget *QKPrintingModule::loadView()
     auto *layout = new QHBoxLayout(view);
     layout->addWidget(createMassPrintingBox(view), 1);
     layout->addWidget(createOverviewsBox(view));
+    // In a small window the overviews go under the mass printing, which keeps a few documents in
+    // view.
+    new QKCompactablePane(view, QKCompactablePane::stacking({layout}, {}, [this](bool compact) {
+        if (m_massPrintingTableView)
+            m_massPrintingTableView->setMinimumHeight(
+                compact ? 10 * m_massPrintingTableView->fontMetrics().height() : 0);
+    }));
     connect(m_massPrintingDocumentTypePopUpButton, &QComboBox::currentIndexChanged, this,
         [this] { documentTypeChanged(m_massPrintingDocumentTypePopUpButton); });
     return view;

@@ -21,10 +21,12 @@
 #include "QKCoreUI/bindings/QKObjectController.h"
 #include "ui/controllers/QKStorageOverviewPrintSetupWindowController.h"
 #include "ui/controls/buttons/selectors/abstract/QKSelectorButtonItem.h"
+#include "ui/modules/abstract/QKCompactablePane.h"
 #include "ui/modules/abstract/QKDetailPaneForm.h"
 #include "ui/views/toolbar/QKToolbarItem.h"
 #include "util/QKListBasedModuleTableViewDataSource.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileDialog>
@@ -186,14 +188,24 @@ QWidget *QKStorageModule::createDetailView(QWidget *parent)
     layout->addLayout(columns);
 
     addDescriptionRows(what, detail);
+    // The supplier's row, the last: its name and chooser.
+    auto *supplierRow
+        = qobject_cast<QBoxLayout *>(what->itemAt(what->rowCount() - 1, QFormLayout::FieldRole)->layout());
     addStockRows(prices, detail);
-    addPriceRow(prices, detail,
+    QBoxLayout *purchaseRow = addPriceRow(prices, detail,
         {Localized("Purchase Price:"), QStringLiteral("purchasePriceField"), QStringLiteral("purchasePrice"),
             QStringLiteral("purchaseVATPercentage"), QStringLiteral("purchasePriceEditorButton"), PurchasePriceTag});
-    addPriceRow(prices, detail,
+    QBoxLayout *sellRow = addPriceRow(prices, detail,
         {Localized("Sell Price:"), QStringLiteral("sellPriceField"), QStringLiteral("sellPrice"),
             QStringLiteral("sellVATPercentage"), QStringLiteral("sellPriceEditorButton"), SellPriceTag});
     addHistoryTable(layout, detail);
+    // In a small window the columns and the labels stack; the pane scrolls down then, and a few
+    // movements stay in view.
+    new QKCompactablePane(detail,
+        QKCompactablePane::stacking({columns, supplierRow, purchaseRow, sellRow}, {what, prices}, [this](bool compact) {
+            if (m_changesTableView)
+                m_changesTableView->setMinimumHeight(compact ? 6 * m_changesTableView->fontMetrics().height() : 0);
+        }));
     return detail;
 }
 
@@ -240,12 +252,13 @@ void QKStorageModule::addStockRows(QFormLayout *form, QWidget *detail)
     form->addRow(Localized("In Stock:"), count);
 }
 
-void QKStorageModule::addPriceRow(QFormLayout *form, QWidget *detail, const PriceRow &shown)
+QBoxLayout *QKStorageModule::addPriceRow(QFormLayout *form, QWidget *detail, const PriceRow &shown)
 {
     QKObjectController *controller = objectController();
     QKBindingOptions enabledWithSelection;
     enabledWithSelection.conditionallySetsEnabled = true;
     auto *row = new QHBoxLayout;
+    auto *priceAndRate = new QHBoxLayout;
     auto *price = new QLineEdit(detail);
     price->setObjectName(shown.name);
     price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -261,11 +274,13 @@ void QKStorageModule::addPriceRow(QFormLayout *form, QWidget *detail, const Pric
     QKBinding::bind(rate, QKBinding::Binding::Title, controller, QStringLiteral("selection.") + shown.rateKey, percent);
     QKPriceEditorButton *button = priceButton(detail, shown.buttonName, shown.tag, this);
     QKDetailPaneForm::enableWithSelection(button, controller);
-    row->addWidget(price, 1);
-    row->addWidget(rate);
-    row->addWidget(new QLabel(QStringLiteral("%"), detail));
+    priceAndRate->addWidget(price, 1);
+    priceAndRate->addWidget(rate);
+    priceAndRate->addWidget(new QLabel(QStringLiteral("%"), detail));
+    row->addLayout(priceAndRate, 1);
     row->addWidget(button);
     form->addRow(shown.label, row);
+    return row;
 }
 
 void QKStorageModule::addHistoryTable(QVBoxLayout *layout, QWidget *detail)

@@ -15,6 +15,7 @@
 
 #include <optional>
 
+class QBoxLayout;
 class QFormLayout;
 class QLineEdit;
 class QTableView;
@@ -105,7 +106,8 @@ private:
     };
     void addDescriptionRows(QFormLayout *form, QWidget *detail);
     void addStockRows(QFormLayout *form, QWidget *detail);
-    void addPriceRow(QFormLayout *form, QWidget *detail, const PriceRow &shown);
+    // The row of a price; its editor button goes under the price when the row stacks.
+    QBoxLayout *addPriceRow(QFormLayout *form, QWidget *detail, const PriceRow &shown);
     void addHistoryTable(QVBoxLayout *layout, QWidget *detail);
     // Asks for the rate; a refused text is shown again, marked, with the reason.
     void askForVATRate(const QString &text, bool refused);
