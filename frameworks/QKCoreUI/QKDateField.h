@@ -12,7 +12,8 @@
 // free while it is typed and is read when the edit ends: day, month and year in the order of
 // the field's locale (a year of four digits first reads as year-month-day), any of ". / -" and
 // spaces between them, a two-digit year in this century. A text that is no date keeps the date
-// the field had and marks the field until the next date.
+// the field had and marks the field until the next date. It shows its date in the locale's short
+// format with the year in four digits.
 class QKDateField : public QDateEdit
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ public:
     bool interpretTypedText();
 
 protected:
+    bool event(QEvent *event) override;
     QValidator::State validate(QString &input, int &pos) const override;
     void fixup(QString &input) const override;
     QDateTime dateTimeFromText(const QString &text) const override;

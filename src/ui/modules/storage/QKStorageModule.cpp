@@ -9,6 +9,7 @@
 #include "FimboCore/storagelists/QKEkonomSystemXMLReader.h"
 #include "FimboCore/storagelists/QKStorageListCSV.h"
 #include "QKCore/Localized.h"
+#include "QKCore/QKDateFormat.h"
 #include "QKCore/QKStringHelpers.h"
 #include "QKCore/keyvalue/QKSortDescriptor.h"
 #include "QKCoreUI/QKAlert.h"
@@ -297,9 +298,8 @@ void QKStorageModule::addHistoryTable(QVBoxLayout *layout, QWidget *detail)
     QKArrayControllerModel::Column date;
     date.keyPath = QStringLiteral("date");
     date.title = Localized("Date");
-    date.displayFormatter = [](const QVariant &value) -> QVariant {
-        return QLocale().toString(value.toDateTime(), QLocale::ShortFormat);
-    };
+    date.displayFormatter
+        = [](const QVariant &value) -> QVariant { return QKDateFormat::shortText(value.toDateTime()); };
     QKArrayControllerModel::Column text;
     text.keyPath = QStringLiteral("text");
     text.title = Localized("Movement");
