@@ -241,6 +241,8 @@ QWidget *QKPrintEditorModule::createSettingsPanel(QWidget *detail)
     settingsScroll->setObjectName(QStringLiteral("settingsScrollView"));
     settingsScroll->setWidgetResizable(true);
     settingsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The settings view takes the panel's width; it wraps its rows rather than scroll sideways.
+    settingsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     settingsLayout->addWidget(title);
     settingsLayout->addWidget(settingsScroll, 1);
     _paperView->setSettingsArea(title, settingsScroll);

@@ -48,6 +48,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -561,6 +562,26 @@ TEST_F(PrintEditorModule, EndToEndDesignedTemplatePrintsTheCustomersName)
     EXPECT_EQ(dropped->font()->pointSize(), 14);
     QKFontManager::sharedFontManager()->fontPanel()->close();
     FimboTest::saveScreenshot(window.get(), QStringLiteral("QKPrintEditorModule-selected-text.png"));
+    // The panel with its field capsule and long font name fits a smaller window: nothing is cut
+    // at the right, and its view is no wider than the area it scrolls in.
+    canvas()->selectElement(nullptr);
+    canvas()->selectElement(dropped);
+    window->resize(1000, 760);
+    ASSERT_TRUE(FimboTest::runQueuedWork());
+    FimboTest::saveScreenshot(window.get(), QStringLiteral("QKPrintEditorModule-selected-text-narrow.png"));
+    auto *settingsPanel = module->view()->findChild<QWidget *>(QStringLiteral("settingsPanel"));
+    auto *settingsScroll = module->view()->findChild<QScrollArea *>(QStringLiteral("settingsScrollView"));
+    ASSERT_TRUE(settingsPanel && settingsScroll && settingsScroll->widget());
+    EXPECT_LE(settingsPanel->mapTo(window.get(), QPoint(settingsPanel->width(), 0)).x(), window->width());
+    EXPECT_LE(module->view()->width(), window->width());
+    EXPECT_LE(settingsScroll->widget()->width(), settingsScroll->viewport()->width());
+    EXPECT_LE(module->paperView()->settingsWidth(), int(QKPaperView::MaximumSettingsWidth));
+    for (QWidget *control : settingsScroll->widget()->findChildren<QWidget *>()) {
+        if (control->isVisible() && control->parentWidget() == settingsScroll->widget()) {
+            EXPECT_LE(control->geometry().right(), settingsScroll->viewport()->width())
+                << control->objectName().toStdString();
+        }
+    }
 
     module->makeDefault();
     EXPECT_EQ(preferences()->defaultTemplateOfType(QKPrintTemplateType::Invoice), printTemplate);
