@@ -264,10 +264,11 @@ QBoxLayout *QKStorageModule::addPriceRow(QFormLayout *form, QWidget *detail, con
     price->setObjectName(shown.name);
     price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     price->setMinimumWidth(price->fontMetrics().horizontalAdvance(QStringLiteral("000 000,00")) + 16);
-    // Prices keep every decimal they have (three are common for small parts): a field that
-    // rounded them would write the rounded price back on the next edit.
-    QKBinding::bind(price, QKBinding::Binding::Value, controller, QStringLiteral("selection.") + shown.priceKey,
-        enabledWithSelection);
+    // Prices show as money with every decimal they have (three are common for small parts): a
+    // field that rounded them would write the rounded price back on the next edit.
+    QKBindingOptions money = enabledWithSelection;
+    money.minimumDecimals = 2;
+    QKBinding::bind(price, QKBinding::Binding::Value, controller, QStringLiteral("selection.") + shown.priceKey, money);
     auto *rate = new QLabel(detail);
     rate->setObjectName(shown.name + QStringLiteral("VAT"));
     QKBinding::Options percent;
