@@ -77,6 +77,8 @@ void QKPaperView::_processPrintTemplateChange()
         _templateView = nullptr;
     }
     if (!m_printTemplate) {
+        // The panel would otherwise go on editing an element of the template no longer shown.
+        printTemplateViewDidSelectElement(nullptr, nullptr);
         update();
         emit paperFrameChanged();
         return;
