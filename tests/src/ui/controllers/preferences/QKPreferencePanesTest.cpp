@@ -34,6 +34,7 @@
 #include "FimboCore/model/preferences/QKShipping.h"
 #include "FimboCore/model/preferences/QKTaxDefinition.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/QKDateFormat.h"
 #include "QKCore/QKNotificationCenter.h"
 #include "QKCore/keyvalue/QKKeyValueCoding.h"
 #include "QKCoreUI/QKWindowController.h"
@@ -43,10 +44,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -664,6 +667,11 @@ TEST_F(PreferencePanes, TaxRatesOutsideZeroToHundredOrRepeatedForADayAreRefused)
     const int row = model->rowOfObject(added);
     ASSERT_GE(row, 0);
     EXPECT_TRUE(model->setData(model->index(row, 2), QDate(2030, 1, 1)));
+    // The cell gives the whole year, in the locale's order.
+    EXPECT_EQ(model->data(model->index(row, 2), Qt::DisplayRole).toString(),
+        QLocale().toString(QDate(2030, 1, 1), QKDateFormat::shortDateFormat()));
+    EXPECT_TRUE(model->data(model->index(row, 2), Qt::DisplayRole).toString().contains(QStringLiteral("2030")));
+    FimboTest::saveScreenshot(pane->view(), QStringLiteral("QKTaxTablePreferencePane.png"));
     for (const char *text : {"150", "-5", "abc"}) {
         EXPECT_FALSE(model->setData(model->index(row, 1), QString::fromLatin1(text))) << text;
         EXPECT_TRUE(added->percentage().isNaN()) << text;
