@@ -85,6 +85,16 @@ std::optional<QDate> QKDateField::dateFromText(const QString &text, const QLocal
     return date;
 }
 
+QDate QKDateField::typedDate() const
+{
+    if (m_typing) {
+        const std::optional<QDate> typed = dateFromText(lineEdit()->text(), locale());
+        if (typed && *typed >= minimumDate() && *typed <= maximumDate())
+            return *typed;
+    }
+    return date();
+}
+
 bool QKDateField::isMarkedInvalid() const
 {
     return property(InvalidProperty).toBool();

@@ -17,12 +17,18 @@
 class QKDateField : public QDateEdit
 {
     Q_OBJECT
+    // What item delegates read and write: the typed date before the field has read its text,
+    // since a delegate commits on Tab or a click elsewhere before the field sees either.
+    Q_PROPERTY(QDate typedDate READ typedDate WRITE setDate USER true)
 
 public:
     explicit QKDateField(QWidget *parent = nullptr);
 
     // The date `text` names in `locale`'s order of day, month and year, or none.
     static std::optional<QDate> dateFromText(const QString &text, const QLocale &locale);
+
+    // The date the text typed so far names when the field would take it, else date().
+    QDate typedDate() const;
 
     // True while the text last typed was no date.
     bool isMarkedInvalid() const;

@@ -1,4 +1,6 @@
 #include "FimboTest.h"
+#include "KeyTyping.h"
+#include "QKCoreUI/QKDateField.h"
 
 #include "ui/controllers/preferences/QKAccountBoundPreferencePaneViewController.h"
 #include "ui/controllers/preferences/QKAdvancedPreferencePaneViewController.h"
@@ -54,6 +56,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -671,7 +674,18 @@ TEST_F(PreferencePanes, TaxRatesOutsideZeroToHundredOrRepeatedForADayAreRefused)
     EXPECT_EQ(model->data(model->index(row, 2), Qt::DisplayRole).toString(),
         QLocale().toString(QDate(2030, 1, 1), QKDateFormat::shortDateFormat()));
     EXPECT_TRUE(model->data(model->index(row, 2), Qt::DisplayRole).toString().contains(QStringLiteral("2030")));
-    FimboTest::saveScreenshot(pane->view(), QStringLiteral("QKTaxTablePreferencePane.png"));
+    // Its editor shows the whole year too and takes a date typed in one go, Tab ending the edit.
+    QTableView *table = pane->listEditor()->tableView();
+    table->edit(model->index(row, 2));
+    auto *dateEditor = table->viewport()->findChild<QKDateField *>();
+    ASSERT_TRUE(dateEditor);
+    EXPECT_TRUE(dateEditor->text().contains(QStringLiteral("2030"))) << dateEditor->text().toStdString();
+    FimboTest::saveScreenshot(pane->view(), QStringLiteral("QKTaxTablePreferencePane-editing.png"));
+    dateEditor->selectAll();
+    FimboTest::typeText(dateEditor, QStringLiteral("24.1.2031"));
+    QTest::keyClick(dateEditor, Qt::Key_Tab);
+    EXPECT_EQ(added->validFrom(), QDate(2031, 1, 24));
+    EXPECT_TRUE(model->setData(model->index(row, 2), QDate(2030, 1, 1)));
     for (const char *text : {"150", "-5", "abc"}) {
         EXPECT_FALSE(model->setData(model->index(row, 1), QString::fromLatin1(text))) << text;
         EXPECT_TRUE(added->percentage().isNaN()) << text;
