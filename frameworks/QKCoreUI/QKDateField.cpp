@@ -1,9 +1,11 @@
 #include "QKCoreUI/QKDateField.h"
 
 #include "QKCore/Localized.h"
+#include "QKCore/QKDateFormat.h"
 
 #include <QApplication>
 #include <QColor>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
@@ -36,6 +38,16 @@ QKDateField::QKDateField(QWidget *parent)
     // Typed text is read as a whole when the edit ends, never key by key.
     setKeyboardTracking(false);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    setDisplayFormat(QKDateFormat::shortDateFormat(locale()));
+}
+
+bool QKDateField::event(QEvent *event)
+{
+    const bool handled = QDateEdit::event(event);
+    // The format follows the field's locale, as the date edit's own default format would.
+    if (event->type() == QEvent::LocaleChange)
+        setDisplayFormat(QKDateFormat::shortDateFormat(locale()));
+    return handled;
 }
 
 std::optional<QDate> QKDateField::dateFromText(const QString &text, const QLocale &locale)
@@ -71,6 +83,16 @@ std::optional<QDate> QKDateField::dateFromText(const QString &text, const QLocal
     if (!date.isValid())
         return std::nullopt;
     return date;
+}
+
+QDate QKDateField::typedDate() const
+{
+    if (m_typing) {
+        const std::optional<QDate> typed = dateFromText(lineEdit()->text(), locale());
+        if (typed && *typed >= minimumDate() && *typed <= maximumDate())
+            return *typed;
+    }
+    return date();
 }
 
 bool QKDateField::isMarkedInvalid() const

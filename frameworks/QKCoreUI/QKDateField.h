@@ -12,16 +12,23 @@
 // free while it is typed and is read when the edit ends: day, month and year in the order of
 // the field's locale (a year of four digits first reads as year-month-day), any of ". / -" and
 // spaces between them, a two-digit year in this century. A text that is no date keeps the date
-// the field had and marks the field until the next date.
+// the field had and marks the field until the next date. It shows its date in the locale's short
+// format with the year in four digits.
 class QKDateField : public QDateEdit
 {
     Q_OBJECT
+    // What item delegates read and write: the typed date before the field has read its text,
+    // since a delegate commits on Tab or a click elsewhere before the field sees either.
+    Q_PROPERTY(QDate typedDate READ typedDate WRITE setDate USER true)
 
 public:
     explicit QKDateField(QWidget *parent = nullptr);
 
     // The date `text` names in `locale`'s order of day, month and year, or none.
     static std::optional<QDate> dateFromText(const QString &text, const QLocale &locale);
+
+    // The date the text typed so far names when the field would take it, else date().
+    QDate typedDate() const;
 
     // True while the text last typed was no date.
     bool isMarkedInvalid() const;
@@ -30,6 +37,7 @@ public:
     bool interpretTypedText();
 
 protected:
+    bool event(QEvent *event) override;
     QValidator::State validate(QString &input, int &pos) const override;
     void fixup(QString &input) const override;
     QDateTime dateTimeFromText(const QString &text) const override;

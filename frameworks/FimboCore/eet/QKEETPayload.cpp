@@ -1,5 +1,7 @@
 #include "FimboCore/eet/QKEETPayload.h"
 
+#include "QKCore/QKDateFormat.h"
+
 #include <QLocale>
 
 #include <utility>
@@ -18,7 +20,7 @@ QString QKEETPayload::description() const
 {
     const QLocale czech(QLocale::Czech, QLocale::CzechRepublic);
     QString text = QStringLiteral("FIK: %1\nBKP: %2\nPřijato: %3")
-                       .arg(m_fik, m_bkp, czech.toString(m_receivedDate.toLocalTime(), QLocale::ShortFormat));
+                       .arg(m_fik, m_bkp, QKDateFormat::shortText(m_receivedDate.toLocalTime(), czech));
     if (m_playground)
         text += QStringLiteral("\n(ověřovací prostředí, tržba není evidována)");
     if (!m_warnings.isEmpty())

@@ -1,5 +1,6 @@
 #include "QKCoreUI/bindings/QKArrayControllerModel.h"
 
+#include "QKCore/QKDateFormat.h"
 #include "QKCore/QKDecimal.h"
 #include "QKCore/keyvalue/QKKeyPathObserver.h"
 #include "QKCore/keyvalue/QKKeyValueCoding.h"
@@ -285,6 +286,11 @@ QVariant QKArrayControllerModel::data(const QModelIndex &index, int role) const
             return {};
         if (isFractional(value))
             return QKValueConversion::displayText(value, column.decimals);
+        // Dates with their four-digit year; the item delegate would print the locale's two.
+        if (value.metaType().id() == QMetaType::QDate)
+            return QKDateFormat::shortText(value.toDate());
+        if (value.metaType().id() == QMetaType::QDateTime)
+            return QKDateFormat::shortText(value.toDateTime());
         return value;
     }
     case Qt::EditRole: {

@@ -452,7 +452,8 @@ void QKBinding::KindTraits::connectCurrentIndex(QKBinding *binding, QWidget *wid
 void QKBinding::KindTraits::writeLineEdit(QKBinding *binding, QWidget *widget, const QVariant &value)
 {
     auto *lineEdit = static_cast<QLineEdit *>(widget);
-    const QString text = QKValueConversion::displayText(value, binding->m_options.decimals);
+    const QString text
+        = QKValueConversion::displayText(value, binding->m_options.decimals, binding->m_options.minimumDecimals);
     if (lineEdit->text() != text)
         lineEdit->setText(text);
 }
@@ -461,7 +462,8 @@ template <class Edit>
 void QKBinding::KindTraits::writeTextEdit(QKBinding *binding, QWidget *widget, const QVariant &value)
 {
     auto *edit = static_cast<Edit *>(widget);
-    const QString text = QKValueConversion::displayText(value, binding->m_options.decimals);
+    const QString text
+        = QKValueConversion::displayText(value, binding->m_options.decimals, binding->m_options.minimumDecimals);
     if (edit->toPlainText() != text)
         edit->setPlainText(text);
 }
@@ -501,7 +503,8 @@ void QKBinding::KindTraits::writeDateTime(QKBinding *, QWidget *widget, const QV
 void QKBinding::KindTraits::writeComboBoxText(QKBinding *binding, QWidget *widget, const QVariant &value)
 {
     auto *comboBox = static_cast<QComboBox *>(widget);
-    const QString text = QKValueConversion::displayText(value, binding->m_options.decimals);
+    const QString text
+        = QKValueConversion::displayText(value, binding->m_options.decimals, binding->m_options.minimumDecimals);
     if (comboBox->isEditable())
         comboBox->setCurrentText(text);
     else
@@ -525,7 +528,8 @@ void QKBinding::KindTraits::writeCurrentIndex(QKBinding *, QWidget *widget, cons
 
 void QKBinding::KindTraits::writeLabel(QKBinding *binding, QWidget *widget, const QVariant &value)
 {
-    static_cast<QLabel *>(widget)->setText(QKValueConversion::displayText(value, binding->m_options.decimals));
+    static_cast<QLabel *>(widget)->setText(
+        QKValueConversion::displayText(value, binding->m_options.decimals, binding->m_options.minimumDecimals));
 }
 
 void QKBinding::KindTraits::writeWindowTitle(QKBinding *, QWidget *widget, const QVariant &value)

@@ -27,6 +27,9 @@ struct QKBindingOptions
     // Text widgets show QKDecimal and floating-point values with exactly this many decimals
     // ("12,50"); -1 shows the value's own. What the user types is taken as typed.
     int decimals = -1;
+    // With decimals -1, a QKDecimal shows at least this many places and keeps any more it has
+    // ("0.00", "12.345").
+    int minimumDecimals = 0;
     // Asked before a value the user typed is written to `object`: a non-empty answer refuses
     // the value, which is then not written; the field is marked with that answer.
     std::function<QString(QObject *object, const QVariant &value)> validator;

@@ -71,7 +71,7 @@ std::optional<qlonglong> integerIn(const QKDecimal &number, const QMetaType &tar
 
 } // namespace
 
-QString QKValueConversion::displayText(const QVariant &value, int decimals)
+QString QKValueConversion::displayText(const QVariant &value, int decimals, int minimumDecimals)
 {
     if (QKKeyValueCoding::isNull(value))
         return {};
@@ -79,7 +79,7 @@ QString QKValueConversion::displayText(const QVariant &value, int decimals)
         const QKDecimal decimal = value.value<QKDecimal>();
         if (decimal.isNaN())
             return {};
-        return decimal.toLocaleString(decimals >= 0 ? decimals : std::max(decimal.scale(), 0));
+        return decimal.toLocaleString(decimals >= 0 ? decimals : std::max({decimal.scale(), minimumDecimals, 0}));
     }
     if (value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float)
         return decimals >= 0 ? QLocale().toString(value.toDouble(), 'f', decimals)

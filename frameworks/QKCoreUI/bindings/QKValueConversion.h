@@ -16,8 +16,9 @@ public:
     QKValueConversion() = delete;
 
     // The text a control shows: QKDecimal and floating-point numbers in the current locale,
-    // with exactly `decimals` places when it is >= 0; empty for null values and NaN.
-    static QString displayText(const QVariant &value, int decimals = -1);
+    // with exactly `decimals` places when it is >= 0; else a decimal shows its own places, at
+    // least `minimumDecimals` of them. Empty for null values and NaN.
+    static QString displayText(const QVariant &value, int decimals = -1, int minimumDecimals = 0);
 
     // `value` made fit for a property of type `target`. Text for a numeric type is read as
     // QKDecimal::fromLocaleString reads it, strictly in the current locale; empty text becomes

@@ -5,6 +5,7 @@
 #include "FimboCore/model/cash/QKCashMovement.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "QKCore/Localized.h"
+#include "QKCore/QKDateFormat.h"
 #include "QKCoreUI/QKAlert.h"
 #include "QKCoreUI/QKDateField.h"
 #include "QKCoreUI/QKInterfaceLocalization.h"
@@ -94,8 +95,7 @@ void QKCashMovementViewController::setUpMovementsModel()
     QKArrayControllerModel::Column date;
     date.keyPath = QStringLiteral("date");
     date.title = Localized("Date");
-    date.displayFormatter
-        = [](const QVariant &value) { return QVariant(QLocale().toString(value.toDate(), QLocale::ShortFormat)); };
+    date.displayFormatter = [](const QVariant &value) { return QVariant(QKDateFormat::shortText(value.toDate())); };
     QKArrayControllerModel::Column direction;
     direction.keyPath = QStringLiteral("direction");
     direction.title = Localized("Direction");

@@ -7,6 +7,7 @@
 #include "FimboCore/money/QKMoneyRounding.h"
 #include "FimboCore/store/QKEntityDescription.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/QKDateFormat.h"
 #include "QKCore/QKSoftAssert.h"
 #include "QKCore/QKToday.h"
 
@@ -46,7 +47,7 @@ void QKBankStatement::awakeFromInsert()
 
 QString QKBankStatement::subtitle() const
 {
-    return QLocale().toString(m_date, QLocale::ShortFormat) + QStringLiteral(", ") + balance().toLocaleString(2);
+    return QKDateFormat::shortText(m_date) + QStringLiteral(", ") + balance().toLocaleString(2);
 }
 
 void QKBankStatement::setDate(const QDate &date)

@@ -2,6 +2,7 @@
 
 #include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/store/QKEntityDescription.h"
+#include "QKCore/QKDateFormat.h"
 #include "QKCore/QKToday.h"
 
 #include <QLocale>
@@ -31,7 +32,7 @@ void QKCashMovement::describeEntity(QKEntityDescription &entity)
 
 QString QKCashMovement::title() const
 {
-    return QLocale().toString(m_date, QLocale::ShortFormat);
+    return QKDateFormat::shortText(m_date);
 }
 
 void QKCashMovement::setBankAccount(QKBankAccount *bankAccount)

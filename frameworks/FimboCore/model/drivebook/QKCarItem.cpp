@@ -4,6 +4,7 @@
 #include "FimboCore/model/drivebook/QKCar.h"
 #include "FimboCore/model/drivebook/QKDriveBook.h"
 #include "FimboCore/store/QKEntityDescription.h"
+#include "QKCore/QKDateFormat.h"
 #include "QKCore/QKToday.h"
 
 #include <QLocale>
@@ -39,7 +40,7 @@ void QKCarItem::describeEntity(QKEntityDescription &entity)
 
 QString QKCarItem::title() const
 {
-    return QLocale().toString(m_date, QLocale::ShortFormat);
+    return QKDateFormat::shortText(m_date);
 }
 
 QString QKCarItem::subtitle() const

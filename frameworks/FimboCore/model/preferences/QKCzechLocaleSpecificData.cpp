@@ -1,6 +1,7 @@
 #include "FimboCore/model/preferences/QKCzechLocaleSpecificData.h"
 
 #include "FimboCore/eet/QKEETPayload.h"
+#include "QKCore/QKDateFormat.h"
 
 #include <QJsonDocument>
 #include <QLocale>
@@ -33,7 +34,7 @@ QString QKCzechLocaleSpecificData::EET::description() const
 {
     const QLocale czech(QLocale::Czech, QLocale::CzechRepublic);
     QString text = QStringLiteral("FIK: %1\nBKP: %2\nZaevidováno: %3")
-                       .arg(m_fik, m_bkp, czech.toString(m_receivedDate.toLocalTime(), QLocale::ShortFormat));
+                       .arg(m_fik, m_bkp, QKDateFormat::shortText(m_receivedDate.toLocalTime(), czech));
     if (m_playground)
         text += QStringLiteral("\n(ověřovací prostředí)");
     return text;

@@ -1,12 +1,15 @@
 #include "ui/controllers/preferences/QKPreferenceListEditor.h"
 
+#include "QKCoreUI/QKDateField.h"
 #include "QKCoreUI/QKLayoutBuilder.h"
 #include "QKCoreUI/bindings/QKArrayController.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemEditorFactory>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -45,6 +48,17 @@ private:
     QKPreferenceListEditor *m_editor;
 };
 
+// Date cells are edited in a date field: a four-digit year, and a date typed in one go.
+QItemEditorFactory *cellEditorFactory()
+{
+    static QItemEditorFactory *const factory = [] {
+        auto *made = new QItemEditorFactory;
+        made->registerEditor(QMetaType::QDate, new QStandardItemEditorCreator<QKDateField>());
+        return made;
+    }();
+    return factory;
+}
+
 } // namespace
 
 QKPreferenceListEditor::QKPreferenceListEditor(
@@ -62,6 +76,8 @@ QKPreferenceListEditor::QKPreferenceListEditor(
     m_tableView->horizontalHeader()->setStretchLastSection(false);
     m_tableView->setAlternatingRowColors(true);
     m_model->attachView(m_tableView);
+    if (auto *delegate = qobject_cast<QStyledItemDelegate *>(m_tableView->itemDelegate()))
+        delegate->setItemEditorFactory(cellEditorFactory());
     // Text shares the width; check boxes take what their title needs.
     for (int column = 0; column < columns.size(); ++column)
         m_tableView->horizontalHeader()->setSectionResizeMode(

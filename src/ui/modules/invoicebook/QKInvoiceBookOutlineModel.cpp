@@ -3,6 +3,7 @@
 #include "FimboCore/model/invoicing/QKAdvanceBill.h"
 #include "FimboCore/model/invoicing/QKCurrency.h"
 #include "QKCore/Localized.h"
+#include "QKCore/QKDateFormat.h"
 #include "QKCore/QKDecimal.h"
 #include "QKCoreUI/QKImage.h"
 
@@ -189,7 +190,7 @@ QVariant QKInvoiceBookOutlineModel::data(const QModelIndex &index, int role) con
         }
         if (value.metaType() == QMetaType::fromType<QDate>()) {
             const QDate date = value.toDate();
-            return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
+            return QKDateFormat::shortText(date);
         }
         return value;
     }

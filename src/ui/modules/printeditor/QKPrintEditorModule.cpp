@@ -127,6 +127,18 @@ void QKPrintEditorModule::didSelectEntity(QKObject *entity)
         return;
     _paperView->setPrintTemplate(qobject_cast<QKPrintTemplate *>(entity));
     _paperView->_processPrintTemplateChange();
+    updateTemplateCommands();
+}
+
+void QKPrintEditorModule::updateTemplateCommands()
+{
+    const bool shown = _paperView && _paperView->printTemplate();
+    if (m_elementPalette)
+        m_elementPalette->setEnabled(shown);
+    for (const std::weak_ptr<QKToolbarItem> &weak : std::as_const(m_toolbarItems)) {
+        if (const std::shared_ptr<QKToolbarItem> item = weak.lock())
+            item->button()->setEnabled(shown);
+    }
 }
 
 QWidget *QKPrintEditorModule::createDetailView(QWidget *parent)
@@ -174,6 +186,7 @@ QWidget *QKPrintEditorModule::createElementPalette(QWidget *detail)
     }
     paletteLayout->addStretch(1);
     palette->setFixedWidth(std::max(150, palette->sizeHint().width()));
+    m_elementPalette = palette;
     return palette;
 }
 
@@ -241,6 +254,8 @@ QWidget *QKPrintEditorModule::createSettingsPanel(QWidget *detail)
     settingsScroll->setObjectName(QStringLiteral("settingsScrollView"));
     settingsScroll->setWidgetResizable(true);
     settingsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The settings view takes the panel's width; it wraps its rows rather than scroll sideways.
+    settingsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     settingsLayout->addWidget(title);
     settingsLayout->addWidget(settingsScroll, 1);
     _paperView->setSettingsArea(title, settingsScroll);
@@ -530,6 +545,10 @@ QList<std::shared_ptr<QKToolbarItem>> QKPrintEditorModule::toolbarItemsForToolba
           << canvasItem(Localized("Duplicate"), QStringLiteral("DuplicateElement"), &QKPaperView::duplicate)
           << item(Localized("Substitute Font"), QStringLiteral("Font"), &QKPrintEditorModule::_substituteFontForFont)
           << item(Localized("Preview"), QStringLiteral("Print"), &QKPrintEditorModule::_preview);
+    m_toolbarItems.clear();
+    for (const std::shared_ptr<QKToolbarItem> &built : std::as_const(items))
+        m_toolbarItems << built;
+    updateTemplateCommands();
     return items;
 }
 

@@ -14,6 +14,8 @@
 #include <QScrollArea>
 #include <QSlider>
 
+#include <memory>
+
 class QHBoxLayout;
 class QWidget;
 
@@ -86,6 +88,9 @@ private:
     // Which of `documents` to preview `shownTemplate` with, then the preview.
     void askForDocumentToPreview(QKPrintTemplate *shownTemplate, const QList<QKObject *> &documents);
     void updateRulers();
+    // The toolbar's commands and the palette act on the selected template: without one they
+    // are disabled.
+    void updateTemplateCommands();
 
     QPointer<QKPaperView> _paperView;
     QPointer<QScrollArea> _scrollView;
@@ -94,5 +99,7 @@ private:
     QPointer<QKRulerView> m_horizontalRuler;
     QPointer<QKRulerView> m_verticalRuler;
     QPointer<QKFontSubstitutionWindowController> _fontSubstitutionWindowController;
+    QPointer<QWidget> m_elementPalette;
+    QList<std::weak_ptr<QKToolbarItem>> m_toolbarItems;
     bool m_fittedOnce = false;
 };

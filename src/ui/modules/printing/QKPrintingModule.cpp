@@ -442,6 +442,13 @@ void QKPrintingModule::setItemsForMassPrinting(const QList<QKMassPrintingObject 
     if (m_tableModel)
         m_tableModel->setRows(items);
     qDeleteAll(old);
+    // An empty list leaves nothing to tick, print or save.
+    if (QWidget *box = m_massPrintingTableView ? m_massPrintingTableView->parentWidget() : nullptr) {
+        for (const char *name : {"selectAllButton", "selectNoneButton", "saveMassPrintingButton", "massPrintButton"}) {
+            if (auto *button = box->findChild<QPushButton *>(QLatin1String(name)))
+                button->setEnabled(!items.isEmpty());
+        }
+    }
 }
 
 void QKPrintingModule::documentTypeChanged(QObject *)

@@ -9,6 +9,7 @@
 #include "FimboCore/storagelists/QKEkonomSystemXMLReader.h"
 #include "FimboCore/storagelists/QKStorageListCSV.h"
 #include "QKCore/Localized.h"
+#include "QKCore/QKDateFormat.h"
 #include "QKCore/QKStringHelpers.h"
 #include "QKCore/keyvalue/QKSortDescriptor.h"
 #include "QKCoreUI/QKAlert.h"
@@ -263,10 +264,11 @@ QBoxLayout *QKStorageModule::addPriceRow(QFormLayout *form, QWidget *detail, con
     price->setObjectName(shown.name);
     price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     price->setMinimumWidth(price->fontMetrics().horizontalAdvance(QStringLiteral("000 000,00")) + 16);
-    // Prices keep every decimal they have (three are common for small parts): a field that
-    // rounded them would write the rounded price back on the next edit.
-    QKBinding::bind(price, QKBinding::Binding::Value, controller, QStringLiteral("selection.") + shown.priceKey,
-        enabledWithSelection);
+    // Prices show as money with every decimal they have (three are common for small parts): a
+    // field that rounded them would write the rounded price back on the next edit.
+    QKBindingOptions money = enabledWithSelection;
+    money.minimumDecimals = 2;
+    QKBinding::bind(price, QKBinding::Binding::Value, controller, QStringLiteral("selection.") + shown.priceKey, money);
     auto *rate = new QLabel(detail);
     rate->setObjectName(shown.name + QStringLiteral("VAT"));
     QKBinding::Options percent;
@@ -297,9 +299,8 @@ void QKStorageModule::addHistoryTable(QVBoxLayout *layout, QWidget *detail)
     QKArrayControllerModel::Column date;
     date.keyPath = QStringLiteral("date");
     date.title = Localized("Date");
-    date.displayFormatter = [](const QVariant &value) -> QVariant {
-        return QLocale().toString(value.toDateTime(), QLocale::ShortFormat);
-    };
+    date.displayFormatter
+        = [](const QVariant &value) -> QVariant { return QKDateFormat::shortText(value.toDateTime()); };
     QKArrayControllerModel::Column text;
     text.keyPath = QStringLiteral("text");
     text.title = Localized("Movement");

@@ -10,6 +10,7 @@
 #include "FimboCore/model/preferences/QKPreferences.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 
+#include <QDateTime>
 #include <QNetworkReply>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -118,6 +119,12 @@ TEST_F(QKEETCommunicatorTest, ASaleIsRegisteredAndItsConfirmationKept)
     EXPECT_EQ(response.payload().messageUUID(), command.uuid);
     EXPECT_TRUE(response.payload().isPlayground());
     EXPECT_TRUE(response.payload().description().contains(fik));
+    // The alert gives the day of receipt with its whole year.
+    const QDateTime received = response.payload().receivedDate().toLocalTime();
+    ASSERT_TRUE(received.isValid());
+    EXPECT_TRUE(response.payload().description().contains(
+        QStringLiteral("Přijato: ") + received.toString(QStringLiteral("dd.MM.yyyy"))))
+        << response.payload().description().toStdString();
 
     // The attempted mark holds the codes that left, and the registration comes from the payload.
     ASSERT_TRUE(attempt);

@@ -2,6 +2,7 @@
 
 #include "FimboCore/calendar/QKCalendarEvent.h"
 #include "QKCore/Localized.h"
+#include "QKCore/QKDateFormat.h"
 #include "QKCore/QKPreferences.h"
 #include "QKCore/QKSettings.h"
 #include "QKCore/QKToday.h"
@@ -60,7 +61,7 @@ QWidget *_QKAlarmCreatorController::loadView()
     _datePicker = new QDateTimeEdit(view);
     _datePicker->setObjectName(QStringLiteral("datePicker"));
     _datePicker->setCalendarPopup(true);
-    _datePicker->setDisplayFormat(QLocale().dateTimeFormat(QLocale::ShortFormat));
+    _datePicker->setDisplayFormat(QKDateFormat::shortDateTimeFormat());
     form->addRow(Localized("Alarm:"), _datePicker);
     _calendarSourcePopUpMenuButton = new QKPopUpButton(view);
     _calendarSourcePopUpMenuButton->setObjectName(QStringLiteral("calendarSourcePopUpMenuButton"));

@@ -13,6 +13,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 const QColor Ground = QColor::fromRgbF(0.3f, 0.3f, 0.3f, 1.0f);
@@ -75,6 +77,8 @@ void QKPaperView::_processPrintTemplateChange()
         _templateView = nullptr;
     }
     if (!m_printTemplate) {
+        // The panel would otherwise go on editing an element of the template no longer shown.
+        printTemplateViewDidSelectElement(nullptr, nullptr);
         update();
         emit paperFrameChanged();
         return;
@@ -123,7 +127,9 @@ void QKPaperView::printTemplateViewDidSelectElement(QKPrintTemplateView *, QKPri
     }
     if (_settingsScrollView->verticalScrollBar())
         fitting += _settingsScrollView->verticalScrollBar()->sizeHint().width();
-    setSettingsWidth(std::max(fitting + 2, int(DefaultSettingsWidth)));
+    // A wide view (a long text, a field capsule, a long font name) would push the module past
+    // the window; beyond the cap its rows wrap and it scrolls vertically.
+    setSettingsWidth(std::clamp(fitting + 2, int(DefaultSettingsWidth), int(MaximumSettingsWidth)));
 }
 
 void QKPaperView::setSettingsWidth(int width)

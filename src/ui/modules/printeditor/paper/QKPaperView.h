@@ -22,6 +22,9 @@ class QKPaperView : public QWidget, public QKPrintTemplateViewDelegate
 
 public:
     static constexpr qreal DefaultSettingsWidth = 200;
+    // The widest the panel grows for a wide settings view: its rows wrap and it scrolls
+    // vertically beyond that, so the paper keeps its room in the window.
+    static constexpr qreal MaximumSettingsWidth = 300;
     // Grey around the paper, in pixels at any magnification.
     static constexpr int Margin = 40;
 

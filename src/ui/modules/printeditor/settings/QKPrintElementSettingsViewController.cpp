@@ -175,6 +175,8 @@ QWidget *QKPrintElementSettingsViewController::loadView()
     auto *view = new QWidget();
     auto *form = new QFormLayout(view);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    // In a narrow panel a field too wide beside its label goes below it.
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     if (!m_element)
         return view;
     const QMetaObject *meta = m_element->metaObject();

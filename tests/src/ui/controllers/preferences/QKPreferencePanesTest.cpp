@@ -1,4 +1,6 @@
 #include "FimboTest.h"
+#include "KeyTyping.h"
+#include "QKCoreUI/QKDateField.h"
 
 #include "ui/controllers/preferences/QKAccountBoundPreferencePaneViewController.h"
 #include "ui/controllers/preferences/QKAdvancedPreferencePaneViewController.h"
@@ -34,6 +36,7 @@
 #include "FimboCore/model/preferences/QKShipping.h"
 #include "FimboCore/model/preferences/QKTaxDefinition.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
+#include "QKCore/QKDateFormat.h"
 #include "QKCore/QKNotificationCenter.h"
 #include "QKCore/keyvalue/QKKeyValueCoding.h"
 #include "QKCoreUI/QKWindowController.h"
@@ -43,14 +46,17 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -663,6 +669,22 @@ TEST_F(PreferencePanes, TaxRatesOutsideZeroToHundredOrRepeatedForADayAreRefused)
     QKArrayControllerModel *model = pane->listEditor()->model();
     const int row = model->rowOfObject(added);
     ASSERT_GE(row, 0);
+    EXPECT_TRUE(model->setData(model->index(row, 2), QDate(2030, 1, 1)));
+    // The cell gives the whole year, in the locale's order.
+    EXPECT_EQ(model->data(model->index(row, 2), Qt::DisplayRole).toString(),
+        QLocale().toString(QDate(2030, 1, 1), QKDateFormat::shortDateFormat()));
+    EXPECT_TRUE(model->data(model->index(row, 2), Qt::DisplayRole).toString().contains(QStringLiteral("2030")));
+    // Its editor shows the whole year too and takes a date typed in one go, Tab ending the edit.
+    QTableView *table = pane->listEditor()->tableView();
+    table->edit(model->index(row, 2));
+    auto *dateEditor = table->viewport()->findChild<QKDateField *>();
+    ASSERT_TRUE(dateEditor);
+    EXPECT_TRUE(dateEditor->text().contains(QStringLiteral("2030"))) << dateEditor->text().toStdString();
+    FimboTest::saveScreenshot(pane->view(), QStringLiteral("QKTaxTablePreferencePane-editing.png"));
+    dateEditor->selectAll();
+    FimboTest::typeText(dateEditor, QStringLiteral("24.1.2031"));
+    QTest::keyClick(dateEditor, Qt::Key_Tab);
+    EXPECT_EQ(added->validFrom(), QDate(2031, 1, 24));
     EXPECT_TRUE(model->setData(model->index(row, 2), QDate(2030, 1, 1)));
     for (const char *text : {"150", "-5", "abc"}) {
         EXPECT_FALSE(model->setData(model->index(row, 1), QString::fromLatin1(text))) << text;

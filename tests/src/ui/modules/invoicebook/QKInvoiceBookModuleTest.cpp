@@ -17,6 +17,7 @@
 #include "FimboCore/printing/output/QKPrintDocument.h"
 #include "FimboCore/store/QKManagedObjectContext.h"
 #include "FimboTest.h"
+#include "QKCore/QKDateFormat.h"
 #include "QKCore/QKToday.h"
 #include "ui/modules/abstract/QKModuleClass.h"
 #include "ui/modules/abstract/QKModuleDelegate.h"
@@ -352,7 +353,7 @@ TEST_F(InvoiceBook, RowsShowTheirKindPaymentAndAmountsAndOverdueOnesAreRed)
     EXPECT_EQ(cell(late, M::CompanyColumn), QString());
     EXPECT_EQ(cell(late, M::VATInclColumn), QStringLiteral("40.00"));
     EXPECT_EQ(cell(late, M::VATColumn), QStringLiteral("0.00"));
-    EXPECT_EQ(cell(late, M::PayDueDateColumn), QLocale().toString(QDate(2025, 6, 1), QLocale::ShortFormat));
+    EXPECT_EQ(cell(late, M::PayDueDateColumn), QLocale().toString(QDate(2025, 6, 1), QKDateFormat::shortDateFormat()));
 
     auto isRed = [&](const QObject *object) {
         const QModelIndex row = model()->indexOfObject(object);

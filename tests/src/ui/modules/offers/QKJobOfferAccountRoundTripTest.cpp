@@ -54,6 +54,8 @@ TEST_F(JobOfferRoundTrip, AnOfferTurnedIntoAnInvoiceStaysLinkedAfterTheAccountIs
     QTest::mouseClick(offers->invoiceButton(), Qt::LeftButton);
     sheet = waitForSheet(window);
     ASSERT_NE(sheet, nullptr);
+    // The button took the typed price: the field shows it as money, as the other amounts are.
+    EXPECT_EQ(offers->preliminaryPriceField()->text(), QStringLiteral("18,400.50"));
     auto *numbers = sheet->findChild<QComboBox *>(QStringLiteral("comboBox"));
     EXPECT_EQ(numbers->currentText(), QStringLiteral("00001"));
     sheet->findChild<QPushButton *>(QStringLiteral("doneButton"))->click();

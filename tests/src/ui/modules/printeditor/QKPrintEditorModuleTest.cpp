@@ -48,9 +48,11 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -152,6 +154,45 @@ TEST_F(PrintEditorModule, ToolbarHasNineItemsAndTheMigrationFirstInDebugMode)
     ASSERT_EQ(debug.size(), 10);
     EXPECT_EQ(debug.first(), Localized("Migrate to US Letter..."));
     EXPECT_EQ(module->suggestedNumbersForNewItem(), QStringList {Localized("My Template")});
+}
+
+TEST_F(PrintEditorModule, WithoutATemplateItsCommandsAndThePaletteAreDisabled)
+{
+    const QList<std::shared_ptr<QKToolbarItem>> items = module->toolbarItemsForToolbarView(nullptr);
+    auto enabledCommands = [&] {
+        int enabled = 0;
+        for (const auto &item : items)
+            enabled += item->button()->isEnabled() ? 1 : 0;
+        return enabled;
+    };
+    auto *palette = module->view()->findChild<QWidget *>(QStringLiteral("elementPalette"));
+    ASSERT_TRUE(palette);
+    EXPECT_EQ(enabledCommands(), items.size());
+    EXPECT_TRUE(palette->isEnabled());
+    canvas()->selectElement(text);
+    ASSERT_NE(module->paperView()->settingsViewController(), nullptr);
+
+    preferences()->removeTemplate(printTemplate);
+    module->reloadItems();
+    ASSERT_TRUE(FimboTest::runQueuedWork());
+    EXPECT_EQ(module->selectedEntity(), nullptr);
+    EXPECT_EQ(enabledCommands(), 0);
+    EXPECT_FALSE(palette->isEnabled());
+    // The panel no longer edits an element of the template that went.
+    EXPECT_EQ(module->paperView()->settingsViewController(), nullptr);
+    EXPECT_EQ(module->view()->findChild<QLabel *>(QStringLiteral("settingsTitleTextField"))->text(),
+        Localized("No Element Selected"));
+    FimboTest::saveScreenshot(window.get(), QStringLiteral("QKPrintEditorModule-no-template.png"));
+
+    auto *another = new QKPrintTemplate(fixture.account());
+    another->setItemID(QStringLiteral("Druhá"));
+    another->setName(QStringLiteral("Druhá"));
+    another->setTemplateType(QKPrintTemplateType::Invoice);
+    preferences()->addTemplate(another);
+    module->reloadItems();
+    ASSERT_TRUE(module->selectItem(another));
+    EXPECT_EQ(enabledCommands(), items.size());
+    EXPECT_TRUE(palette->isEnabled());
 }
 
 TEST_F(PrintEditorModule, ClearAndDefaultTemplateAskFirstAndKeepTheName)
@@ -561,6 +602,26 @@ TEST_F(PrintEditorModule, EndToEndDesignedTemplatePrintsTheCustomersName)
     EXPECT_EQ(dropped->font()->pointSize(), 14);
     QKFontManager::sharedFontManager()->fontPanel()->close();
     FimboTest::saveScreenshot(window.get(), QStringLiteral("QKPrintEditorModule-selected-text.png"));
+    // The panel with its field capsule and long font name fits a smaller window: nothing is cut
+    // at the right, and its view is no wider than the area it scrolls in.
+    canvas()->selectElement(nullptr);
+    canvas()->selectElement(dropped);
+    window->resize(1000, 760);
+    ASSERT_TRUE(FimboTest::runQueuedWork());
+    FimboTest::saveScreenshot(window.get(), QStringLiteral("QKPrintEditorModule-selected-text-narrow.png"));
+    auto *settingsPanel = module->view()->findChild<QWidget *>(QStringLiteral("settingsPanel"));
+    auto *settingsScroll = module->view()->findChild<QScrollArea *>(QStringLiteral("settingsScrollView"));
+    ASSERT_TRUE(settingsPanel && settingsScroll && settingsScroll->widget());
+    EXPECT_LE(settingsPanel->mapTo(window.get(), QPoint(settingsPanel->width(), 0)).x(), window->width());
+    EXPECT_LE(module->view()->width(), window->width());
+    EXPECT_LE(settingsScroll->widget()->width(), settingsScroll->viewport()->width());
+    EXPECT_LE(module->paperView()->settingsWidth(), int(QKPaperView::MaximumSettingsWidth));
+    for (QWidget *control : settingsScroll->widget()->findChildren<QWidget *>()) {
+        if (control->isVisible() && control->parentWidget() == settingsScroll->widget()) {
+            EXPECT_LE(control->geometry().right(), settingsScroll->viewport()->width())
+                << control->objectName().toStdString();
+        }
+    }
 
     module->makeDefault();
     EXPECT_EQ(preferences()->defaultTemplateOfType(QKPrintTemplateType::Invoice), printTemplate);

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -228,6 +229,30 @@ TEST_F(PrintingModuleTest, DocumentsAreListedByYearThenNaturallyAndAKindChangeCl
     module->massPrintingDocumentTypePopUpButton()->setCurrentIndex(QKPrintingModule::SentInvoices);
     for (QKMassPrintingObject *item : module->itemsForMassPrinting())
         EXPECT_FALSE(item->isEnabled());
+}
+
+TEST_F(PrintingModuleTest, AnEmptyKindLeavesNothingToTickPrintOrSave)
+{
+    fixture.addInvoice(QStringLiteral("F-1"), 2024);
+    showModule();
+    const QStringList names = {"selectAllButton", "selectNoneButton", "saveMassPrintingButton", "massPrintButton"};
+    auto enabled = [&] {
+        QStringList result;
+        for (const QString &name : names) {
+            auto *button = module->view()->findChild<QPushButton *>(name);
+            EXPECT_TRUE(button) << name.toStdString();
+            if (button && button->isEnabled())
+                result.append(name);
+        }
+        return result;
+    };
+    module->massPrintingDocumentTypePopUpButton()->setCurrentIndex(QKPrintingModule::CashIncomeDocuments);
+    ASSERT_TRUE(module->itemsForMassPrinting().isEmpty());
+    EXPECT_EQ(enabled(), QStringList());
+    FimboTest::saveScreenshot(module->view(), QStringLiteral("QKPrintingModule-empty-mass-printing.png"));
+    module->massPrintingDocumentTypePopUpButton()->setCurrentIndex(QKPrintingModule::SentInvoices);
+    ASSERT_EQ(module->itemsForMassPrinting().size(), 1);
+    EXPECT_EQ(enabled(), names);
 }
 
 TEST_F(PrintingModuleTest, SavingNamesEachFileByItsPartyAndKeepsEqualNamesApart)

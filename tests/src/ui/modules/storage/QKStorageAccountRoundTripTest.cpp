@@ -88,6 +88,8 @@ TEST_F(StorageRoundTrip, GoodsSoldOnAnInvoiceLeaveStockAndTheListMovesToAnotherA
     EXPECT_EQ(goods->text(), QStringLiteral("Šroub M6 řezaný; pozinkovaný"));
     EXPECT_EQ(goods->numberOfItems(), QKDecimal(10));
     EXPECT_EQ(goods->sellPrice(), QKDecimal(125, 1));
+    EXPECT_EQ(
+        storage->view()->findChild<QLineEdit *>(QStringLiteral("sellPriceField"))->text(), QStringLiteral("12.50"));
 
     // Three pieces go out on a sent invoice.
     auto *invoice = new QKSentInvoice(account);

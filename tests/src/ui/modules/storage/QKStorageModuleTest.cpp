@@ -7,6 +7,7 @@
 #include "FimboCore/model/storage/QKStorageItem.h"
 #include "FimboCore/model/storage/QKStorageItemChange.h"
 #include "FimboTest.h"
+#include "KeyTyping.h"
 #include "QKCore/QKLocalizationCenter.h"
 #include "QKCore/QKPreferences.h"
 #include "QKCoreUI/QKSystemNotificationCenter.h"
@@ -319,6 +320,23 @@ TEST_F(StorageModule, InTheCzechInterfaceTheModuleAndItsListAreCzech)
     EXPECT_EQ(titles.mid(1),
         (QStringList {QStringLiteral("Exportovat..."), QStringLiteral("Odstranit prázdné položky..."),
             QStringLiteral("Změnit sazbu DPH...")}));
+    // Prices show as money, with any third decimal kept; what they show reads back.
+    auto *sellField = module->view()->findChild<QLineEdit *>(QStringLiteral("sellPriceField"));
+    auto *purchaseField = module->view()->findChild<QLineEdit *>(QStringLiteral("purchasePriceField"));
+    ASSERT_TRUE(sellField && purchaseField);
+    EXPECT_EQ(sellField->text(), QStringLiteral("12,345"));
+    item->setPurchasePrice(QKDecimal(12345));
+    EXPECT_EQ(purchaseField->text(), QStringLiteral("12\u00a0345,00"));
+    item->setPurchasePrice(QKDecimal(0));
+    EXPECT_EQ(purchaseField->text(), QStringLiteral("0,00"));
+    item->setPurchasePrice(QKDecimal(12345));
+    purchaseField->setFocus();
+    purchaseField->end(false);
+    FimboTest::typeText(purchaseField, QStringLiteral("5"));
+    ASSERT_TRUE(module->commitEditing());
+    EXPECT_EQ(item->purchasePrice(), QKDecimal::fromString(u"12345.005"));
+    EXPECT_EQ(purchaseField->text(), QStringLiteral("12\u00a0345,005"));
+    EXPECT_EQ(item->sellPrice(), QKDecimal::fromString(u"12.345")) << "an untouched price stays exact";
     FimboTest::saveScreenshot(module->view(), QStringLiteral("storage-module-cs.png"));
 
     // Czech titles, ";" between the columns, numbers with a point; read back in the same way.
