@@ -169,8 +169,11 @@ QWidget *QKListBasedModule::loadView()
 
 bool QKListBasedModule::eventFilter(QObject *watched, QEvent *event)
 {
-    // Before the splitter shares out its new width, or the new minimums of its panes.
-    if (watched == m_splitter && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+    // Before the splitter shares out its new width, or the new minimums of its panes. The cast
+    // comes first: a splitter being destroyed is no longer one, and the pointer must not be read
+    // as one.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+        && qobject_cast<QSplitter *>(watched) && watched == m_splitter)
         fitListPane();
     return QKModule::eventFilter(watched, event);
 }
