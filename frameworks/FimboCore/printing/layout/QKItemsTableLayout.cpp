@@ -407,7 +407,7 @@ void QKItemsTableLayout::makeAccountOverview(const QKPrintContext &context)
     const auto *choice = dynamic_cast<const QKOverviewPrintSetup *>(context.setup().additionalContext());
     if (!choice)
         return;
-    const QKOverviewTable table = choice->tableForAccount(context.setup().account());
+    const QKOverviewTable table = choice->tableForAccount(context.setup().account(), context.language());
     if (table.isEmpty())
         return;
     for (qsizetype i = 0; i < table.headers.size(); ++i)
