@@ -100,4 +100,19 @@ TEST_F(QKBuiltInDocumentContentsTest, ASelfEmployedSupplierIsNamedBesideTheFirmN
     }
 }
 
+TEST_F(QKBuiltInDocumentContentsTest, AnInvoiceWithoutLinesTotalsToZeroLessItsAdvance)
+{
+    while (!invoice->items().isEmpty())
+        invoice->removeInvoiceItem(invoice->items().first());
+    ASSERT_TRUE(invoice->items().isEmpty());
+    for (QKBuiltInTemplateStyle style : QKBuiltInTemplateStyleAllValues()) {
+        SCOPED_TRACE(fileNameOf(style).toStdString());
+        const QString text = printedText(invoice, QKPrintTemplateType::Invoice, style, QStringLiteral("no-lines"));
+        for (const QString &words :
+            {QStringLiteral("Celkem s DPH:"), QStringLiteral("Odečteno zálohami:"), QStringLiteral("Celkem k úhradě:"),
+                QStringLiteral("0,00 CZK"), QStringLiteral("500,00 CZK"), QStringLiteral("-500,00 CZK")})
+            EXPECT_TRUE(text.contains(words)) << words.toStdString() << "\n" << text.toStdString();
+    }
+}
+
 } // namespace
