@@ -87,6 +87,8 @@ QKBuiltInTemplateLayout::Contents QKBuiltInTemplateLayout::contentsOfType(QKPrin
             {Field::DateOfIssue, Field::DateOfTaxableSupply, Field::PaidDate}};
         contents.totals = {Field::TotalVATExclusive, Field::TotalVAT, Field::RoundingDifference,
             Field::TotalVATInclusive, Field::AdvanceBillsDeducted};
+        // The invoice's own text asks for payment; the receipt says it was made.
+        contents.textLines = 0;
         break;
     case QKPrintTemplateType::CashierDocument:
         contents.fields
@@ -150,7 +152,8 @@ void QKBuiltInTemplateLayout::document(const Contents &contents)
     qreal y = heading();
     y = parties(y);
     y = fieldColumns(y, contents.fields);
-    y = text(y, contents.textLines);
+    if (contents.textLines > 0)
+        y = text(y, contents.textLines);
     if (contents.items)
         y = items(y, contents);
     closing(y, contents);

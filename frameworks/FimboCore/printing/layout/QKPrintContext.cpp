@@ -76,6 +76,9 @@ QString QKPrintContext::fieldTitle(QKPrintableDocumentField field) const
     // A non-payer's total is the total: there is no VAT for it to include.
     if (field == Field::TotalVATInclusive && !paysVAT())
         return label(QKPrintLabels::ItemTotal);
+    // A cash receipt confirms money taken: nothing is left to pay.
+    if (field == Field::AmountToPay && m_templateType == QKPrintTemplateType::CashReceipt)
+        return label(QKPrintLabels::AmountReceived);
     return QKPrintLabels::documentFieldTitle(field, m_language);
 }
 

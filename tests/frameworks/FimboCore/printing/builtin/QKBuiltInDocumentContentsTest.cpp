@@ -115,4 +115,33 @@ TEST_F(QKBuiltInDocumentContentsTest, AnInvoiceWithoutLinesTotalsToZeroLessItsAd
     }
 }
 
+TEST_F(QKBuiltInDocumentContentsTest, ACashReceiptSaysTheMoneyWasReceived)
+{
+    invoice->setPaymentType(1);
+    invoice->setPaidDate(QDate(2024, 3, 1));
+    invoice->setText(QStringLiteral("Fakturujeme Vám dodávku dle objednávky č. 42."));
+    const struct
+    {
+        const char *language;
+        const char *received;
+        const char *toPay;
+    } languages[] = {{"cs", "Celkem přijato:", "k úhradě"}, {"en", "Total received:", "to pay"}};
+    for (QKBuiltInTemplateStyle style : QKBuiltInTemplateStyleAllValues()) {
+        for (const auto &language : languages) {
+            SCOPED_TRACE(fileNameOf(style).toStdString() + " " + language.language);
+            const QString text = printedText(invoice, QKPrintTemplateType::CashReceipt, style,
+                QStringLiteral("cash-receipt-%1").arg(QLatin1String(language.language)),
+                QLatin1String(language.language));
+            EXPECT_TRUE(text.contains(QString::fromUtf8(language.received))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QString::fromUtf8(language.toPay), Qt::CaseInsensitive)) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("Fakturujeme"))) << text.toStdString();
+        }
+    }
+    // The invoice itself still asks for the money and carries its text.
+    const QString text
+        = printedText(invoice, QKPrintTemplateType::Invoice, QKBuiltInTemplateStyle::Simple, QStringLiteral("paid"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Celkem k úhradě:"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Fakturujeme"))) << text.toStdString();
+}
+
 } // namespace
