@@ -139,6 +139,21 @@ QString QKPrintContext::documentText(QKPrintableDocumentField field) const
     return value.toString();
 }
 
+QString QKPrintContext::printedFieldText(QKPrintableDocumentField field) const
+{
+    if (field == Field::VATSummary)
+        return {}; // the items table's
+    // A blank "Konstantní symbol" is noise on a document.
+    const QString value = documentText(field);
+    if (value.isEmpty())
+        return {};
+    // Nothing deducted and nothing rounded are not worth a line either.
+    if ((field == Field::AdvanceBillsDeducted || field == Field::RoundingDifference)
+        && documentValue(field).value<QKDecimal>().isZero())
+        return {};
+    return value;
+}
+
 QString QKPrintContext::generalText(QKPrintableGeneralField field, int pageNumber, int pageCount) const
 {
     switch (field) {

@@ -192,16 +192,11 @@ void QKPrintRenderer::paintContextField(QPainter &painter, const QKPrintElement 
 {
     const auto *fieldElement = static_cast<const QKContextFieldElement *>(element);
     const std::optional<Field> field = fieldElement->field();
-    if (!field || *field == Field::VATSummary)
+    if (!field)
         return;
-    // A field without a value prints nothing, its title neither: a blank "Konstantní symbol" is
-    // noise on a document.
-    const QString value = m_context.documentText(*field);
+    // A field without a value prints nothing, its title neither; the layout closed up its room.
+    const QString value = m_context.printedFieldText(*field);
     if (value.isEmpty())
-        return;
-    // Nothing deducted and nothing rounded are not worth a line either.
-    if ((*field == Field::AdvanceBillsDeducted || *field == Field::RoundingDifference)
-        && m_context.documentValue(*field).value<QKDecimal>().isZero())
         return;
     const QFont valueFont = QKPrintText::font(fieldElement->valueFont());
     const QKPrintTextAlignment alignment = alignmentOf(fieldElement->alignment());

@@ -1,9 +1,15 @@
 #include "PrintEngineFixture.h"
 
+#include "FimboCore/model/invoicing/QKCurrency.h"
 #include "FimboCore/printing/builtin/QKBuiltInTemplates.h"
+#include "FimboCore/printing/model/QKBoxElement.h"
+#include "FimboCore/printing/model/QKContextFieldElement.h"
 #include "FimboCore/printing/output/QKPrintDocument.h"
 
 #include <QTemporaryDir>
+
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -18,6 +24,67 @@ QString fileNameOf(QKBuiltInTemplateStyle style)
         return QStringLiteral("simple");
     }
     return QString();
+}
+
+// Whether a placed element shows anything: a field its value, anything else always.
+bool shows(const QKPrintDocument &document, const QKPrintElement *element)
+{
+    const auto *field = qobject_cast<const QKContextFieldElement *>(element);
+    return !field || (field->field() && !document.context().printedFieldText(*field->field()).isEmpty());
+}
+
+// No blank row inside a block of fields, none above its first field, and no frame around
+// nothing: the printed fields of a column follow each other without a row's gap, the columns
+// of a block start on one line, and every box holds something printed.
+void expectClosedUp(const QKPrintDocument &document)
+{
+    const QKPrintLayout::Page &page = document.layout().pages().first();
+    std::map<std::pair<int, int>, QList<QRectF>> columns;
+    for (const QKPrintLayout::PlacedElement &placed : page.elements) {
+        if (qobject_cast<const QKContextFieldElement *>(placed.element) && shows(document, placed.element))
+            columns[{qRound(placed.frame.x()), qRound(placed.frame.width())}].append(placed.frame);
+    }
+    struct Block
+    {
+        int column;
+        QRectF rect;
+    };
+    QList<Block> blocks;
+    int columnIndex = 0;
+    for (auto &[column, frames] : columns) {
+        std::sort(frames.begin(), frames.end(), [](const QRectF &a, const QRectF &b) { return a.top() < b.top(); });
+        blocks.append({columnIndex, frames.first()});
+        for (qsizetype i = 1; i < frames.size(); ++i) {
+            const qreal gap = frames.at(i).top() - frames.at(i - 1).bottom();
+            // Within a block rows touch (the sum stands a few points apart); blocks lie far apart.
+            EXPECT_TRUE(gap < 8 || gap > 40) << "a gap of " << gap << " above the field at " << frames.at(i).y();
+            if (gap > 40)
+                blocks.append({columnIndex, frames.at(i)});
+            else
+                blocks.last().rect |= frames.at(i);
+        }
+        ++columnIndex;
+    }
+    // Columns side by side start on one line.
+    for (const Block &a : std::as_const(blocks)) {
+        for (const Block &b : std::as_const(blocks)) {
+            if (a.column < b.column && a.rect.top() < b.rect.bottom() && b.rect.top() < a.rect.bottom()) {
+                EXPECT_NEAR(a.rect.top(), b.rect.top(), 0.5) << "columns of one block start apart";
+            }
+        }
+    }
+    for (const QKPrintLayout::PlacedElement &box : page.elements) {
+        if (!qobject_cast<const QKBoxElement *>(box.element))
+            continue;
+        bool holdsSomething = false;
+        for (const QKPrintLayout::PlacedElement &inside : page.elements) {
+            if (inside.element == box.element || qobject_cast<const QKBoxElement *>(inside.element)
+                || qobject_cast<const QKLineElement *>(inside.element) || !box.frame.contains(inside.frame.center()))
+                continue;
+            holdsSomething = holdsSomething || shows(document, inside.element);
+        }
+        EXPECT_TRUE(holdsSomething) << "an empty box at " << box.frame.y();
+    }
 }
 
 // What the built-in templates print of a document, read back from the PDF, in every style.
@@ -142,6 +209,55 @@ TEST_F(QKBuiltInDocumentContentsTest, ACashReceiptSaysTheMoneyWasReceived)
         = printedText(invoice, QKPrintTemplateType::Invoice, QKBuiltInTemplateStyle::Simple, QStringLiteral("paid"));
     EXPECT_TRUE(text.contains(QStringLiteral("Celkem k úhradě:"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Fakturujeme"))) << text.toStdString();
+}
+
+TEST_F(QKBuiltInDocumentContentsTest, FieldsWithoutAValueLeaveNoBlankRowsOrEmptyBoxes)
+{
+    QKAdvanceBill *bill = invoice->advanceBills().first();
+    bill->setItemID(QStringLiteral("Z2024001"));
+    const struct
+    {
+        const char *name;
+        QKPrintTemplateType type;
+        std::function<void()> prepare;
+        bool includesPrices = true;
+    } cases[] = {
+        {"advance-without-due-date", QKPrintTemplateType::AdvanceBill, [&] { bill->setPayDueDate(QDate()); }},
+        // Euro amounts need no rounding: its zero row is hidden between the VAT and the total.
+        {"euro", QKPrintTemplateType::Invoice,
+            [&] {
+                auto *euro = new QKCurrency(account);
+                euro->setAbbreviation(QStringLiteral("EUR"));
+                euro->setExchangeRate(QKDecimal(25345, 3));
+                invoice->setCurrency(euro);
+            }},
+        // The bank account heads its column.
+        {"no-bank-account", QKPrintTemplateType::Invoice,
+            [&] {
+                account->bank()->removeBankAccount(account->bank()->bankAccounts().first());
+                invoice->setBankAccount(nullptr);
+            }},
+        // Neither a delivery-note nor a document number: the left block is empty.
+        {"delivery-note", QKPrintTemplateType::DeliveryNote, [] {}},
+        {"delivery-note-without-prices", QKPrintTemplateType::DeliveryNote, [] {}, false},
+        // Last, as each case keeps what those above it did. No date of taxable supply and no VAT totals for a
+        // non-payer.
+        {"non-payer", QKPrintTemplateType::Invoice, [&] { account->preferences()->setPaysVAT(false); }},
+    };
+    for (const auto &c : cases) {
+        c.prepare();
+        for (QKBuiltInTemplateStyle style : QKBuiltInTemplateStyleAllValues()) {
+            SCOPED_TRACE(std::string(c.name) + " " + fileNameOf(style).toStdString());
+            QKPrintSetup setup(
+                c.type == QKPrintTemplateType::AdvanceBill ? static_cast<QKPrintableObject *>(bill) : invoice);
+            setup.setPrintTemplate(builtIn(c.type, style));
+            setup.setLanguage(QStringLiteral("cs"));
+            setup.setIncludesPrices(c.includesPrices);
+            expectClosedUp(QKPrintDocument(setup, setup.printTemplate()));
+            savedPDF(setup.printedObject(), c.type, style, QString::fromLatin1(c.name), QStringLiteral("cs"),
+                c.includesPrices);
+        }
+    }
 }
 
 } // namespace
