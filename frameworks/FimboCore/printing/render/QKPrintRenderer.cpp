@@ -219,12 +219,16 @@ void QKPrintRenderer::paintContextField(QPainter &painter, const QKPrintElement 
                 frame.height() - titleText.heightOfLines(1));
         return;
     }
-    // One line: the title at the left, the value in the rest as the element aligns it.
+    // One line: the title at the left, the value in the rest as the element aligns it, both
+    // on the baseline of the larger font.
+    const qreal titleAscent = QKPrintText::ascent(titleFont);
+    const qreal valueAscent = QKPrintText::ascent(valueFont);
+    const qreal baseline = qMax(titleAscent, valueAscent);
     const QKPrintText titleText(title + QLatin1Char(':'), titleFont, frame.width() / 2);
-    titleText.draw(painter, frame.topLeft(), Qt::black, qMax(height, titleLine));
+    titleText.draw(painter, frame.topLeft() + QPointF(0, baseline - titleAscent), Qt::black, qMax(height, titleLine));
     const qreal indent = qMin(frame.width() / 2, titleText.naturalWidth() + 6);
     QKPrintText(value, valueFont, frame.width() - indent, alignment)
-        .draw(painter, frame.topLeft() + QPointF(indent, 0), Qt::black, height);
+        .draw(painter, frame.topLeft() + QPointF(indent, baseline - valueAscent), Qt::black, height);
 }
 
 void QKPrintRenderer::paintCustomField(QPainter &painter, const QKPrintElement *element, const QRectF &frame) const
