@@ -2,6 +2,8 @@
 
 #include "FimboCore/model/invoicing/QKCurrency.h"
 #include "FimboCore/printing/builtin/QKBuiltInTemplates.h"
+#include "FimboCore/printing/layout/QKItemsTableLayout.h"
+#include "FimboCore/printing/layout/QKPrintLayout.h"
 #include "FimboCore/printing/model/QKBoxElement.h"
 #include "FimboCore/printing/model/QKContextFieldElement.h"
 #include "FimboCore/printing/output/QKPrintDocument.h"
@@ -256,6 +258,50 @@ TEST_F(QKBuiltInDocumentContentsTest, FieldsWithoutAValueLeaveNoBlankRowsOrEmpty
             expectClosedUp(QKPrintDocument(setup, setup.printTemplate()));
             savedPDF(setup.printedObject(), c.type, style, QString::fromLatin1(c.name), QStringLiteral("cs"),
                 c.includesPrices);
+        }
+    }
+}
+
+TEST_F(QKBuiltInDocumentContentsTest, ItemsTableHeadersKeepTheirWordsTogether)
+{
+    const struct
+    {
+        const char *name;
+        QKPrintTemplateType type;
+        bool paysVAT;
+        int mostLines; // of any header
+    } cases[] = {
+        {"invoice", QKPrintTemplateType::Invoice, true, 1},
+        {"non-payer invoice", QKPrintTemplateType::Invoice, false, 1},
+        // "Cena za MJ s DPH" may take two lines, never three.
+        {"delivery note", QKPrintTemplateType::DeliveryNote, true, 2},
+        {"advance bill", QKPrintTemplateType::AdvanceBill, true, 2},
+    };
+    for (const auto &c : cases) {
+        account->preferences()->setPaysVAT(c.paysVAT);
+        for (QKBuiltInTemplateStyle style : QKBuiltInTemplateStyleAllValues()) {
+            for (const QString &language : {QStringLiteral("cs"), QStringLiteral("en")}) {
+                SCOPED_TRACE(
+                    std::string(c.name) + " " + fileNameOf(style).toStdString() + " " + language.toStdString());
+                QKPrintSetup setup(c.type == QKPrintTemplateType::AdvanceBill
+                        ? static_cast<QKPrintableObject *>(invoice->advanceBills().first())
+                        : invoice);
+                setup.setPrintTemplate(builtIn(c.type, style));
+                setup.setLanguage(language);
+                const QKPrintDocument document(setup, setup.printTemplate());
+                const QKItemsTableLayout *table = nullptr;
+                for (const QKPrintLayout::PlacedElement &placed : document.layout().pages().first().elements)
+                    table = table ? table : document.layout().table(placed.element);
+                ASSERT_TRUE(table);
+                const int description = int(table->columns().indexOf(QKItemsTableLayout::Column::Text));
+                for (int column = 0; column < table->columns().size(); ++column) {
+                    if (column != description) {
+                        EXPECT_LE(table->header().cells.at(size_t(column)).lineCount(), c.mostLines) << column;
+                    }
+                }
+                // The description keeps a fair share of the table.
+                EXPECT_GE(table->columnWidths().at(description), 0.4 * table->width() - 0.5);
+            }
         }
     }
 }
