@@ -149,12 +149,13 @@ TEST_F(AccountOverviews, OverviewsFollowThePrintLanguageNotTheInterface)
         QString row; // a row with words and amounts, as pdftotext gives it
     };
     const Case cases[] = {
-        {&vat, QKPrintTemplateType::VATOverview, false, QStringLiteral("Přehled DPH 2024"),
+        {&vat, QKPrintTemplateType::VATOverview, false, QStringLiteral("Přehled DPH 2024 (1, 2, 3)"),
             QStringLiteral("Celkem %1 %2 %3 %4").arg(czk("11000"), czk("2310"), czk("2100"), czk("252"))},
         {&incomeExpense, QKPrintTemplateType::IncomeExpenseOverview, false,
-            QStringLiteral("Přehled příjmů a výdajů 2024"),
+            QStringLiteral("Přehled příjmů a výdajů 2024 (1, 2, 3)"),
             QStringLiteral("Celkem %1 %2 %3 %4").arg(czk("11000"), czk("2310"), czk("2100"), czk("252"))},
-        {&cashflow, QKPrintTemplateType::CashflowOverview, true, QStringLiteral("Přehled peněžních toků 2024"),
+        {&cashflow, QKPrintTemplateType::CashflowOverview, true,
+            QStringLiteral("Přehled peněžních toků 2024 (1, 2, 3)"),
             QStringLiteral("Celkem %1 %2").arg(czk("1210"), czk("112"))},
         {&yearly, QKPrintTemplateType::YearlyOverview, false, QStringLiteral("Roční přehled 2024"),
             QStringLiteral("Základ daně %1").arg(czk("108899"))},
@@ -163,7 +164,8 @@ TEST_F(AccountOverviews, OverviewsFollowThePrintLanguageNotTheInterface)
         const QString text = printed(
             c.choice, c.type, c.landscape, QStringLiteral("overview-cs-%1").arg(int(c.type)), QStringLiteral("cs"))
                                  .simplified();
-        EXPECT_TRUE(text.contains(c.title)) << text.toStdString();
+        // Whole in the heading and in the footer.
+        EXPECT_EQ(text.count(c.title), 2) << text.toStdString();
         EXPECT_TRUE(text.contains(c.row.simplified())) << c.row.toStdString() << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("Total"))) << text.toStdString();
     }
