@@ -197,11 +197,8 @@ ClosedUp closedUp(const QList<QKPrintElement *> &elements, const QKPrintContext 
                 stacked.insert(next);
             }
         }
-        bool anyEmpty = false;
-        for (const QKPrintElement *member : std::as_const(stack))
-            anyEmpty = anyEmpty || empty.contains(member);
-        if (anyEmpty)
-            stacks.append(stack);
+        // Full stacks too: a box beside one that shrinks may have room to give up.
+        stacks.append(stack);
     }
 
     // A block: a stack with what belongs to it, and how far its bottom moves up.
@@ -211,6 +208,8 @@ ClosedUp closedUp(const QList<QKPrintElement *> &elements, const QKPrintContext 
         qreal shrink = 0;
         const QKPrintElement *box = nullptr;
         bool allEmpty = false;
+        // Where the box's bottom goes: below what it still holds, by no more than its padding.
+        qreal boxBottom = 0;
     };
     QList<Block> blocks;
     QSet<const QKPrintElement *> moved;
@@ -296,6 +295,17 @@ ClosedUp closedUp(const QList<QKPrintElement *> &elements, const QKPrintContext 
                     && !empty.contains(element))
                     block.allEmpty = false;
             }
+            qreal contentBottom = stackRect.bottom();
+            qreal movedContentBottom = stackRect.bottom() - removed;
+            for (const QKPrintElement *follower : std::as_const(followers)) {
+                if (!isDecoration(follower)) {
+                    contentBottom = qMax(contentBottom, follower->frame().bottom());
+                    movedContentBottom = qMax(movedContentBottom, result.frames.at(follower).bottom());
+                }
+            }
+            const QRectF boxFrame = block.box->frame();
+            block.boxBottom = movedContentBottom
+                + qMax<qreal>(0, qMin(stackRect.top() - boxFrame.top(), boxFrame.bottom() - contentBottom));
             if (block.allEmpty) {
                 // A frame around nothing, and its rules.
                 result.hidden.insert(block.box);
@@ -319,7 +329,9 @@ ClosedUp closedUp(const QList<QKPrintElement *> &elements, const QKPrintContext 
     };
     QList<Band> bands;
     for (const Block &block : std::as_const(blocks)) {
-        const qreal newBottom = block.allEmpty && block.box ? block.rect.top() : block.rect.bottom() - block.shrink;
+        qreal newBottom = block.rect.bottom() - block.shrink;
+        if (block.box)
+            newBottom = result.hidden.contains(block.box) ? block.rect.top() : block.boxBottom;
         if (!bands.isEmpty() && block.rect.top() < bands.last().bottom - 0.5) {
             Band &band = bands.last();
             band.bottom = qMax(band.bottom, block.rect.bottom());
@@ -339,10 +351,10 @@ ClosedUp closedUp(const QList<QKPrintElement *> &elements, const QKPrintContext 
         for (const Block &block : std::as_const(band.blocks)) {
             if (!block.box || result.hidden.contains(block.box))
                 continue;
-            qreal bottom = block.rect.bottom() - block.shrink;
+            qreal bottom = block.boxBottom;
             for (const Block &other : std::as_const(band.blocks)) {
                 if (other.box && !result.hidden.contains(other.box) && near(other.rect.bottom(), block.rect.bottom()))
-                    bottom = qMax(bottom, other.rect.bottom() - other.shrink);
+                    bottom = qMax(bottom, other.boxBottom);
             }
             result.frames.at(block.box).setBottom(bottom);
         }
