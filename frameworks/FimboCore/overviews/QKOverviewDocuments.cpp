@@ -47,9 +47,9 @@ QKDecimal QKOverviewDocuments::add(const QKDecimal &a, const QKDecimal &b)
     return a.adding(b, QKMoneyRounding::exact());
 }
 
-QString QKOverviewDocuments::moneyText(const QKDecimal &amount)
+QString QKOverviewDocuments::moneyText(const QKDecimal &amount, const QLocale &locale)
 {
-    return amount.toLocaleString(2);
+    return amount.toLocaleString(2, locale);
 }
 
 void QKOverviewDocuments::forEach(

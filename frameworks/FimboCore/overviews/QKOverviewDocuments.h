@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QLocale>
 
 #include <functional>
 
@@ -41,6 +42,6 @@ public:
         const QKAccount *account, const QDate &from, const QDate &until, QKDecimal &in, QKDecimal &out);
 
     // Money as the overviews print it: two decimals, grouped.
-    static QString moneyText(const QKDecimal &amount);
+    static QString moneyText(const QKDecimal &amount, const QLocale &locale);
     static QKDecimal add(const QKDecimal &a, const QKDecimal &b);
 };

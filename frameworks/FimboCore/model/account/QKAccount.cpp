@@ -308,7 +308,8 @@ QVariant QKAccount::valueForPrintableField(QKPrintableDocumentField field, const
 {
     // An overview of the account is headed by what it shows.
     const QKOverviewPrintSetup *overview = context ? context->additionalContext() : nullptr;
-    return QKPrintableFieldValues::ofOverview(this, overview ? overview->overviewTitle() : QString(), field);
+    return QKPrintableFieldValues::ofOverview(
+        this, overview ? overview->overviewTitle(QKPrintableFieldValues::language(context)) : QString(), field);
 }
 
 QList<QKPrintTemplateType> QKAccount::allowedPrintTemplateTypes() const

@@ -207,6 +207,16 @@ QKDecimal QKInvoice::remainingToPay() const
     return QKDocumentTotals::remainingToPay(sum, bills);
 }
 
+QKDecimal QKInvoice::paidByAdvanceBills() const
+{
+    QKDecimal paid;
+    for (const QKAdvanceBill *bill : m_advanceBills) {
+        if (bill->isPaid())
+            paid = paid + bill->value();
+    }
+    return paid;
+}
+
 QKDecimal QKInvoice::proposedAdvanceBillValue() const
 {
     const QKDecimal sum = roundedSum();
@@ -371,6 +381,7 @@ QVariant QKInvoice::valueForPrintableField(QKPrintableDocumentField field, const
 {
     const auto *sent = qobject_cast<const QKSentInvoice *>(this);
     const QKAccount *account = this->account();
+    const bool deductsAdvance = !paidByAdvanceBills().isZero();
     switch (field) {
     case Field::Title:
         return sent ? QKPrintLocalized("Invoice %@", Values::language(context), itemID())
@@ -412,24 +423,23 @@ QVariant QKInvoice::valueForPrintableField(QKPrintableDocumentField field, const
     case Field::Currency:
     case Field::ExchangeRate:
         return Values::currencyValue(currency(), account, field);
+    // An invoice without lines that deducts a paid advance still totals: zero, less the
+    // advance. One without lines and advances has no totals to print.
     case Field::TotalVATExclusive:
-        return items().isEmpty() ? QVariant() : Values::amount(VATExclusive());
+        return items().isEmpty() && !deductsAdvance ? QVariant() : Values::amount(VATExclusive());
     case Field::TotalVAT:
-        return items().isEmpty() ? QVariant() : Values::amount(VAT());
+        return items().isEmpty() && !deductsAdvance ? QVariant() : Values::amount(VAT());
     case Field::TotalVATInclusive:
-        return hasRoundedSum() ? Values::amount(VATInclusive()) : QVariant();
+        return hasRoundedSum() || deductsAdvance ? Values::amount(VATInclusive()) : QVariant();
     case Field::RoundingDifference:
         return hasRoundedSum() ? Values::amount(roundingDifference()) : QVariant();
-    case Field::AdvanceBillsDeducted: {
-        QKDecimal paid;
-        for (const QKAdvanceBill *bill : advanceBills()) {
-            if (bill->isPaid())
-                paid = paid + bill->value();
-        }
-        return QVariant::fromValue(paid);
-    }
+    case Field::AdvanceBillsDeducted:
+        return QVariant::fromValue(paidByAdvanceBills());
     case Field::AmountToPay:
-        return hasRoundedSum() ? Values::amount(remainingToPay()) : QVariant();
+        if (hasRoundedSum())
+            return Values::amount(remainingToPay());
+        return deductsAdvance ? Values::amount(QKDecimal().subtracting(paidByAdvanceBills(), QKMoneyRounding::exact()))
+                              : QVariant();
     case Field::VATSummary:
         return Values::vatSummaryList(totals().vatSummary);
     case Field::Text:

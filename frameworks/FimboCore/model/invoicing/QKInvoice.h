@@ -144,6 +144,8 @@ public:
     void removeAdvanceBill(QKAdvanceBill *bill);
     // Σ value of all bills, paid or not.
     QKDecimal combinedValueOfAdvanceBills() const;
+    // Σ value of the paid bills: what the invoice deducts.
+    QKDecimal paidByAdvanceBills() const;
     // roundedSum less the paid advance bills (0 without lines).
     QKDecimal remainingToPay() const;
     // The value a new advance bill starts with: half of roundedSum while there are no bills,

@@ -87,6 +87,8 @@ QKBuiltInTemplateLayout::Contents QKBuiltInTemplateLayout::contentsOfType(QKPrin
             {Field::DateOfIssue, Field::DateOfTaxableSupply, Field::PaidDate}};
         contents.totals = {Field::TotalVATExclusive, Field::TotalVAT, Field::RoundingDifference,
             Field::TotalVATInclusive, Field::AdvanceBillsDeducted};
+        // The invoice's own text asks for payment; the receipt says it was made.
+        contents.textLines = 0;
         break;
     case QKPrintTemplateType::CashierDocument:
         contents.fields
@@ -150,7 +152,8 @@ void QKBuiltInTemplateLayout::document(const Contents &contents)
     qreal y = heading();
     y = parties(y);
     y = fieldColumns(y, contents.fields);
-    y = text(y, contents.textLines);
+    if (contents.textLines > 0)
+        y = text(y, contents.textLines);
     if (contents.items)
         y = items(y, contents);
     closing(y, contents);
@@ -160,7 +163,9 @@ void QKBuiltInTemplateLayout::document(const Contents &contents)
 void QKBuiltInTemplateLayout::overview()
 {
     const QKBuiltInTemplateStyleSheet &style = m_style;
-    const qreal half = contentWidth() / 2;
+    // The heading names the overview and its period, longer in Czech than in English: it takes
+    // most of the line, the account and the day the rest.
+    const qreal titleWidth = std::round(contentWidth() * 0.7);
     const qreal headingHeight = std::max(std::ceil(style.title.pointSize * 1.6), 2 * rowHeight());
     // Whose books and as of when: the company's name and the day of printing.
     const QString whoAndWhen
@@ -172,16 +177,16 @@ void QKBuiltInTemplateLayout::overview()
         const qreal bandHeight = headingHeight + 2 * BandPadding;
         m_builder.addBox(QRectF(Margin, y, contentWidth(), bandHeight), QColor(), style.accent, 0, CornerRadius);
         const QRectF inner = QRectF(Margin, y, contentWidth(), bandHeight).adjusted(12, BandPadding, -12, -BandPadding);
-        m_builder.addText(QRectF(inner.x(), inner.y(), half - 12, inner.height()), documentToken(Field::Title),
+        m_builder.addText(QRectF(inner.x(), inner.y(), titleWidth - 12, inner.height()), documentToken(Field::Title),
             style.title, QKPrintTextAlignment::Left, style.titleOnAccent);
-        m_builder.addText(QRectF(Margin + half, inner.y(), inner.right() - Margin - half, inner.height()), whoAndWhen,
-            style.value, QKPrintTextAlignment::Right, style.titleOnAccent);
+        m_builder.addText(QRectF(Margin + titleWidth, inner.y(), inner.right() - Margin - titleWidth, inner.height()),
+            whoAndWhen, style.value, QKPrintTextAlignment::Right, style.titleOnAccent);
         y += bandHeight + BlockGap;
     } else {
-        m_builder.addField(QRectF(Margin, y, half, headingHeight), Field::Title, style.label, style.title,
+        m_builder.addField(QRectF(Margin, y, titleWidth, headingHeight), Field::Title, style.label, style.title,
             QKPrintTextAlignment::Left, false);
-        m_builder.addText(
-            QRectF(Margin + half, y, half, headingHeight), whoAndWhen, style.value, QKPrintTextAlignment::Right);
+        m_builder.addText(QRectF(Margin + titleWidth, y, contentWidth() - titleWidth, headingHeight), whoAndWhen,
+            style.value, QKPrintTextAlignment::Right);
         y += headingHeight + 6;
         m_builder.addLine(QRectF(Margin, y, contentWidth(), style.ruleWidth), style.rule, style.ruleWidth);
         y += BlockGap;

@@ -1,6 +1,8 @@
 #include "FimboCore/printing/layout/QKAddressBlock.h"
 
+#include "FimboCore/model/account/QKAccount.h"
 #include "FimboCore/model/cash/QKCashierDocument.h"
+#include "FimboCore/model/preferences/QKPreferences.h"
 #include "FimboCore/printing/layout/QKPrintContext.h"
 #include "FimboCore/printing/model/QKAddressElement.h"
 
@@ -60,7 +62,14 @@ QKAddressBlock::QKAddressBlock(const QKAddressElement &element, const QKPrintCon
     };
     add(context.label(partyLabel(context, supplier)), titleFont);
     y += 2;
-    add(context.documentText(name), nameFont);
+    const QString nameText = context.documentText(name);
+    add(nameText, nameFont);
+    if (supplier) {
+        // A self-employed person trading under a firm name is still named on the document.
+        const QString owner = ownerName(context).trimmed();
+        if (!owner.isEmpty() && !nameText.isEmpty() && owner != nameText.trimmed())
+            add(owner, font);
+    }
     add(context.documentText(address), font);
     const QString icoText = context.documentText(ico);
     const QString dicText = context.documentText(dic);
@@ -71,6 +80,15 @@ QKAddressBlock::QKAddressBlock(const QKAddressElement &element, const QKPrintCon
     if (!dicText.isEmpty())
         add(context.label(QKPrintLabels::DIC) + QStringLiteral(": ") + dicText, font);
     m_height = y;
+}
+
+QString QKAddressBlock::ownerName(const QKPrintContext &context)
+{
+    const QKAccount *account = context.account();
+    const FimboCore::QKPreferences *preferences = account ? account->preferences() : nullptr;
+    if (!preferences || preferences->companyName().trimmed().isEmpty())
+        return {};
+    return preferences->name();
 }
 
 QKPrintLabels::Label QKAddressBlock::partyLabel(const QKPrintContext &context, bool supplier)

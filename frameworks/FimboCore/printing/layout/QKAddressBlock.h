@@ -32,6 +32,9 @@ public:
     // without one. The text runs beside it.
     QSizeF imageSize() const { return m_imageSize; }
 
+    // The person behind a firm name, printed under it: the preferences' own name when a firm
+    // name is filled; empty otherwise.
+    static QString ownerName(const QKPrintContext &context);
     // The title of a block: supplier or customer, or the parties of a cash document.
     static QKPrintLabels::Label partyLabel(const QKPrintContext &context, bool supplier);
 

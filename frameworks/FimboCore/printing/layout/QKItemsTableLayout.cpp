@@ -209,6 +209,18 @@ qreal widestLine(const QFontMetricsF &metrics, const QString &text)
 }
 
 // Headers may wrap between words, never inside one.
+// The width that breaks `text` at one of its spaces into two lines as even as they come (one line
+// for a single word).
+qreal widestOfTwoLines(const QFontMetricsF &metrics, const QString &text)
+{
+    qreal best = widestLine(metrics, text);
+    if (text.contains(QLatin1Char('\n')))
+        return best;
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at >= 0; at = text.indexOf(QLatin1Char(' '), at + 1))
+        best = qMin(best, qMax(metrics.horizontalAdvance(text.left(at)), metrics.horizontalAdvance(text.mid(at + 1))));
+    return best;
+}
+
 qreal widestWord(const QFontMetricsF &metrics, const QString &text)
 {
     qreal widest = 0;
@@ -407,7 +419,7 @@ void QKItemsTableLayout::makeAccountOverview(const QKPrintContext &context)
     const auto *choice = dynamic_cast<const QKOverviewPrintSetup *>(context.setup().additionalContext());
     if (!choice)
         return;
-    const QKOverviewTable table = choice->tableForAccount(context.setup().account());
+    const QKOverviewTable table = choice->tableForAccount(context.setup().account(), context.language());
     if (table.isEmpty())
         return;
     for (qsizetype i = 0; i < table.headers.size(); ++i)
@@ -504,20 +516,39 @@ void QKItemsTableLayout::measureColumns(const QList<QStringList> &cells, const Q
     m_widths.fill(0, m_columns.size());
     // Every column but the description takes its widest cell; the description takes the rest.
     const int stretch = std::max<int>(0, int(m_columns.indexOf(Column::Text)));
-    qreal fixedWidth = 0;
+    const qreal padding = 2 * CellPadding + 2;
+    // Each column's least width (its widest cell and header word), the width that holds its
+    // header in two lines, and in one.
+    QList<qreal> least(m_columns.size()), twoLines(m_columns.size()), oneLine(m_columns.size());
     for (int column = 0; column < m_columns.size(); ++column) {
         if (column == stretch)
             continue;
         qreal widest = widestWord(headerMetrics, headers.at(column));
         for (const QStringList &row : cells)
             widest = qMax(widest, widestLine(itemMetrics, row.at(column)));
-        // Room for the whole header on one line when it costs little.
-        const qreal header = widestLine(headerMetrics, headers.at(column));
-        if (header <= widest * 1.25)
-            widest = qMax(widest, header);
-        m_widths[column] = widest + 2 * CellPadding + 2;
-        fixedWidth += m_widths[column];
+        least[column] = widest + padding;
+        oneLine[column] = qMax(widest, widestLine(headerMetrics, headers.at(column))) + padding;
+        twoLines[column] = qMax(widest, widestOfTwoLines(headerMetrics, headers.at(column))) + padding;
     }
+    // Headers are read in their words: the columns widen to hold them in one line, or two,
+    // while the description keeps at least 40 % of the table.
+    const qreal roomForHeaders = m_width * 0.6;
+    const auto sum = [&](const QList<qreal> &widths) {
+        qreal total = 0;
+        for (int column = 0; column < m_columns.size(); ++column)
+            total += column == stretch ? 0 : widths.at(column);
+        return total;
+    };
+    const QList<qreal> *chosen = &least;
+    for (const QList<qreal> *wanted : {&oneLine, &twoLines}) {
+        if (sum(*wanted) <= roomForHeaders) {
+            chosen = wanted;
+            break;
+        }
+    }
+    for (int column = 0; column < m_columns.size(); ++column)
+        m_widths[column] = column == stretch ? 0 : chosen->at(column);
+    qreal fixedWidth = sum(*chosen);
     // The description keeps at least 30 % of the table; only a table of many wide figures
     // squeezes them.
     const qreal available = m_width * 0.7;

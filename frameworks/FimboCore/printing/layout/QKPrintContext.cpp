@@ -76,6 +76,9 @@ QString QKPrintContext::fieldTitle(QKPrintableDocumentField field) const
     // A non-payer's total is the total: there is no VAT for it to include.
     if (field == Field::TotalVATInclusive && !paysVAT())
         return label(QKPrintLabels::ItemTotal);
+    // A cash receipt confirms money taken: nothing is left to pay.
+    if (field == Field::AmountToPay && m_templateType == QKPrintTemplateType::CashReceipt)
+        return label(QKPrintLabels::AmountReceived);
     return QKPrintLabels::documentFieldTitle(field, m_language);
 }
 
@@ -134,6 +137,21 @@ QString QKPrintContext::documentText(QKPrintableDocumentField field) const
     if (value.metaType().id() == QMetaType::QVariantList)
         return {}; // the VAT summary is the items table's
     return value.toString();
+}
+
+QString QKPrintContext::printedFieldText(QKPrintableDocumentField field) const
+{
+    if (field == Field::VATSummary)
+        return {}; // the items table's
+    // A blank "Konstantní symbol" is noise on a document.
+    const QString value = documentText(field);
+    if (value.isEmpty())
+        return {};
+    // Nothing deducted and nothing rounded are not worth a line either.
+    if ((field == Field::AdvanceBillsDeducted || field == Field::RoundingDifference)
+        && documentValue(field).value<QKDecimal>().isZero())
+        return {};
+    return value;
 }
 
 QString QKPrintContext::generalText(QKPrintableGeneralField field, int pageNumber, int pageCount) const

@@ -47,6 +47,9 @@ public:
     // The value as printed: dates and amounts in the print's locale, amounts with the currency;
     // empty when there is none.
     QString documentText(QKPrintableDocumentField field) const;
+    // What a field element of `field` prints as its value; empty when it prints nothing, its
+    // title neither: no value, or a zero rounding or advance deduction.
+    QString printedFieldText(QKPrintableDocumentField field) const;
     QString generalText(QKPrintableGeneralField field, int pageNumber, int pageCount) const;
     QString preferencesText(QKPrintablePreferencesField field) const;
     // A template text with its field tokens filled in; a token naming no field stays as written.

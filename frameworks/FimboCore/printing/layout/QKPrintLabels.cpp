@@ -74,6 +74,7 @@ const Words labelWords[] = {
     {"Stav tachometru po", "Stav tachometra po", "Odometer after", "Kilometerstand nachher"},
     {"Ujeto km", "Najazdené km", "Distance", "Gefahrene km"},
     {"Celkem km", "Spolu km", "Running total", "Summe km"},
+    {"Celkem přijato", "Spolu prijaté", "Total received", "Erhalten"},
 };
 
 // Indexed by the raw value of QKPrintableDocumentField.
@@ -161,7 +162,7 @@ QLocale QKPrintLabels::locale(const QString &language)
 
 QString QKPrintLabels::text(Label label, const QString &language)
 {
-    static_assert(std::size(labelWords) == RunningTotal + 1, "one entry per label");
+    static_assert(std::size(labelWords) == AmountReceived + 1, "one entry per label");
     return pick(labelWords[label], normalizedLanguage(language));
 }
 

@@ -67,6 +67,8 @@ public:
         MileageAfter,
         Distance,
         RunningTotal,
+        // The sum of a cash receipt: money taken, not asked for.
+        AmountReceived,
     };
 
     QKPrintLabels() = delete;

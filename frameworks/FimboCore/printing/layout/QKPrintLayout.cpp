@@ -3,13 +3,17 @@
 #include "FimboCore/printing/layout/QKPrintContext.h"
 #include "FimboCore/printing/model/QKAddressElement.h"
 #include "FimboCore/printing/model/QKBoxElement.h"
+#include "FimboCore/printing/model/QKContextFieldElement.h"
 #include "FimboCore/printing/model/QKContextItemsElement.h"
 #include "FimboCore/printing/model/QKFooterElement.h"
 #include "FimboCore/printing/model/QKHeaderElement.h"
 #include "FimboCore/printing/model/QKLineElement.h"
 #include "FimboCore/printing/model/QKPrintTemplate.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -106,8 +110,8 @@ struct BlockBelow
     bool grown;
 };
 
-BlockBelow blockBelow(const QList<QKPrintElement *> &elements, const Frames &frames, const QKPrintElement *flow,
-    qreal flowBottom, qreal pageHeight)
+BlockBelow blockBelow(const QList<QKPrintElement *> &elements, const Frames &frames, const Frames &designed,
+    const QKPrintElement *flow, qreal flowBottom, qreal pageHeight)
 {
     BlockBelow below {{}, pageHeight, 0, false};
     for (const QKPrintElement *element : elements) {
@@ -118,10 +122,261 @@ BlockBelow blockBelow(const QList<QKPrintElement *> &elements, const Frames &fra
             below.elements.append(element);
             below.top = qMin(below.top, frame.top());
             below.bottom = qMax(below.bottom, frame.bottom());
-            below.grown = below.grown || frame.top() > element->y() + 0.01;
+            below.grown = below.grown || frame.top() > designed.at(element).top() + 0.01;
         }
     }
     return below;
+}
+
+// Fields that print nothing give up their room. A stack is a run of field elements in one
+// column, each starting where the one above ends (the built-in templates' blocks of titles and
+// values, the totals): its printing fields move up over the empty ones. What belongs below the
+// stack moves up along (a rule and the sum under the totals, the rest of a box that frames it),
+// a box that frames only empty fields is left out, and what lies below the block, beside it
+// or not, moves up by as much as the block's tallest column shrank. In a template of the
+// account's own, which its user placed element by element, only the stacks close up: nothing
+// else moves and every box stays.
+struct ClosedUp
+{
+    Frames frames;
+    QSet<const QKPrintElement *> hidden;
+};
+
+bool isDecoration(const QKPrintElement *element)
+{
+    return qobject_cast<const QKBoxElement *>(element) || qobject_cast<const QKLineElement *>(element);
+}
+
+bool near(qreal a, qreal b)
+{
+    return std::abs(a - b) <= 0.5;
+}
+
+bool holds(const QRectF &outer, const QRectF &inner)
+{
+    return inner.left() >= outer.left() - 0.5 && inner.right() <= outer.right() + 0.5
+        && inner.top() >= outer.top() - 0.5 && inner.bottom() <= outer.bottom() + 0.5;
+}
+
+ClosedUp closedUp(const QList<QKPrintElement *> &elements, const QKPrintContext &context, bool reflows)
+{
+    ClosedUp result;
+    QList<const QKPrintElement *> placed; // all but headers and footers
+    QList<const QKContextFieldElement *> fields;
+    QSet<const QKPrintElement *> empty;
+    for (const QKPrintElement *element : elements) {
+        result.frames.emplace(element, element->frame());
+        if (repeatsOnEveryPage(element))
+            continue;
+        placed.append(element);
+        if (const auto *field = qobject_cast<const QKContextFieldElement *>(element)) {
+            fields.append(field);
+            if (!field->field() || context.printedFieldText(*field->field()).isEmpty())
+                empty.insert(element);
+        }
+    }
+    if (empty.isEmpty())
+        return result;
+
+    // The stacks, each from the top down.
+    std::sort(fields.begin(), fields.end(), [](const QKPrintElement *a, const QKPrintElement *b) {
+        return a->y() < b->y() || (a->y() == b->y() && a->x() < b->x());
+    });
+    QList<QList<const QKPrintElement *>> stacks;
+    QSet<const QKPrintElement *> stacked;
+    for (const QKContextFieldElement *field : std::as_const(fields)) {
+        if (stacked.contains(field))
+            continue;
+        QList<const QKPrintElement *> stack {field};
+        stacked.insert(field);
+        for (const QKContextFieldElement *next : std::as_const(fields)) {
+            const QRectF last = stack.last()->frame();
+            if (!stacked.contains(next) && near(next->x(), last.x()) && near(next->width(), last.width())
+                && near(next->y(), last.bottom())) {
+                stack.append(next);
+                stacked.insert(next);
+            }
+        }
+        // Full stacks too: a box beside one that shrinks may have room to give up.
+        stacks.append(stack);
+    }
+
+    // A block: a stack with what belongs to it, and how far its bottom moves up.
+    struct Block
+    {
+        QRectF rect;
+        qreal shrink = 0;
+        const QKPrintElement *box = nullptr;
+        bool allEmpty = false;
+        // Where the box's bottom goes: below what it still holds, by no more than its padding.
+        qreal boxBottom = 0;
+    };
+    QList<Block> blocks;
+    QSet<const QKPrintElement *> moved;
+    for (const QList<const QKPrintElement *> &stack : std::as_const(stacks)) {
+        QRectF stackRect;
+        qreal removed = 0;
+        for (const QKPrintElement *member : stack) {
+            QRectF &frame = result.frames.at(member);
+            stackRect = stackRect.united(member->frame());
+            frame.translate(0, -removed);
+            if (empty.contains(member)) {
+                removed += member->height();
+                result.hidden.insert(member);
+            }
+            moved.insert(member);
+        }
+        if (!reflows)
+            continue;
+        Block block;
+        block.shrink = removed;
+        block.allEmpty = near(removed, stackRect.height());
+        // The smallest box that frames the stack and no other field.
+        for (const QKPrintElement *element : std::as_const(placed)) {
+            if (!qobject_cast<const QKBoxElement *>(element) || !holds(element->frame(), stackRect))
+                continue;
+            bool framesOthers = false;
+            // Fields below the stack in its box follow it (the sum under the totals).
+            for (const QKContextFieldElement *field : std::as_const(fields))
+                framesOthers = framesOthers
+                    || (!stack.contains(field) && !empty.contains(field) && field->y() < stackRect.bottom() - 0.5
+                        && holds(element->frame(), field->frame()));
+            if (framesOthers)
+                continue;
+            if (!block.box || holds(block.box->frame(), element->frame()))
+                block.box = element;
+        }
+        // What follows the stack closely in its column: a rule, the sum and its tint; inside a
+        // box, all of the box below the stack.
+        QRectF rect = stackRect;
+        const QRectF column = block.box ? block.box->frame() : stackRect;
+        QList<const QKPrintElement *> followers;
+        bool grew = true;
+        while (grew) {
+            grew = false;
+            for (const QKPrintElement *element : std::as_const(placed)) {
+                if (moved.contains(element) || element == block.box || followers.contains(element))
+                    continue;
+                const QRectF frame = element->frame();
+                const bool inColumn = frame.left() >= column.left() - 0.5 && frame.right() <= column.right() + 0.5;
+                const bool inBox = block.box && holds(block.box->frame(), frame);
+                if (inColumn && frame.top() >= stackRect.bottom() - 0.5
+                    && (inBox || (!block.box && frame.top() <= rect.bottom() + 8))) {
+                    followers.append(element);
+                    rect = rect.united(frame);
+                    grew = true;
+                }
+            }
+        }
+        for (const QKPrintElement *follower : std::as_const(followers)) {
+            result.frames.at(follower).translate(0, -removed);
+            moved.insert(follower);
+            if (!qobject_cast<const QKContextFieldElement *>(follower) && !isDecoration(follower))
+                block.allEmpty = false;
+            else if (const auto *field = qobject_cast<const QKContextFieldElement *>(follower))
+                block.allEmpty = block.allEmpty && empty.contains(field);
+        }
+        if (block.allEmpty) {
+            // The rule that heads a column of nothing.
+            for (const QKPrintElement *element : std::as_const(placed)) {
+                const auto *line = qobject_cast<const QKLineElement *>(element);
+                const QRectF frame = element->frame();
+                if (line && !line->isVertical() && frame.left() >= column.left() - 0.5
+                    && frame.right() <= column.right() + 0.5 && frame.bottom() <= stackRect.top() + 0.5
+                    && frame.bottom() >= stackRect.top() - 8)
+                    result.hidden.insert(element);
+            }
+        }
+        if (block.box) {
+            rect = rect.united(block.box->frame());
+            moved.insert(block.box);
+            for (const QKPrintElement *element : std::as_const(placed)) {
+                if (element != block.box && holds(block.box->frame(), element->frame()) && !isDecoration(element)
+                    && !empty.contains(element))
+                    block.allEmpty = false;
+            }
+            qreal contentBottom = stackRect.bottom();
+            qreal movedContentBottom = stackRect.bottom() - removed;
+            for (const QKPrintElement *follower : std::as_const(followers)) {
+                if (!isDecoration(follower)) {
+                    contentBottom = qMax(contentBottom, follower->frame().bottom());
+                    movedContentBottom = qMax(movedContentBottom, result.frames.at(follower).bottom());
+                }
+            }
+            const QRectF boxFrame = block.box->frame();
+            block.boxBottom = movedContentBottom
+                + qMax<qreal>(0, qMin(stackRect.top() - boxFrame.top(), boxFrame.bottom() - contentBottom));
+            if (block.allEmpty) {
+                // A frame around nothing, and its rules.
+                result.hidden.insert(block.box);
+                for (const QKPrintElement *follower : std::as_const(followers))
+                    result.hidden.insert(follower);
+            }
+        }
+        block.rect = rect;
+        blocks.append(block);
+    }
+
+    // Blocks side by side shrink as one band: by what its tallest part still needs. Whatever
+    // else stands in the band's height holds it open.
+    std::sort(blocks.begin(), blocks.end(), [](const Block &a, const Block &b) { return a.rect.top() < b.rect.top(); });
+    struct Band
+    {
+        qreal top;
+        qreal bottom;
+        qreal newBottom;
+        QList<Block> blocks;
+    };
+    QList<Band> bands;
+    for (const Block &block : std::as_const(blocks)) {
+        qreal newBottom = block.rect.bottom() - block.shrink;
+        if (block.box)
+            newBottom = result.hidden.contains(block.box) ? block.rect.top() : block.boxBottom;
+        if (!bands.isEmpty() && block.rect.top() < bands.last().bottom - 0.5) {
+            Band &band = bands.last();
+            band.bottom = qMax(band.bottom, block.rect.bottom());
+            band.newBottom = qMax(band.newBottom, newBottom);
+            band.blocks.append(block);
+        } else {
+            bands.append({block.rect.top(), block.rect.bottom(), newBottom, {block}});
+        }
+    }
+    for (Band &band : bands) {
+        for (const QKPrintElement *element : std::as_const(placed)) {
+            const QRectF frame = element->frame();
+            if (!moved.contains(element) && frame.top() < band.bottom - 0.5 && frame.bottom() > band.top + 0.5)
+                band.newBottom = qMax(band.newBottom, qMin(frame.bottom(), band.bottom));
+        }
+        // Boxes side by side that ended on one line still do, around the taller content.
+        for (const Block &block : std::as_const(band.blocks)) {
+            if (!block.box || result.hidden.contains(block.box))
+                continue;
+            qreal bottom = block.boxBottom;
+            for (const Block &other : std::as_const(band.blocks)) {
+                if (other.box && !result.hidden.contains(other.box) && near(other.rect.bottom(), block.rect.bottom()))
+                    bottom = qMax(bottom, other.boxBottom);
+            }
+            result.frames.at(block.box).setBottom(bottom);
+        }
+    }
+    for (const QKPrintElement *element : std::as_const(placed)) {
+        if (moved.contains(element))
+            continue;
+        qreal by = 0;
+        for (const Band &band : std::as_const(bands))
+            if (element->y() >= band.bottom - 0.5)
+                by += band.bottom - band.newBottom;
+        result.frames.at(element).translate(0, -by);
+    }
+    // What moved with a band also moves with every band above it.
+    for (const QKPrintElement *element : std::as_const(moved)) {
+        qreal by = 0;
+        for (const Band &band : std::as_const(bands))
+            if (element->y() >= band.bottom - 0.5)
+                by += band.bottom - band.newBottom;
+        result.frames.at(element).translate(0, -by);
+    }
+    return result;
 }
 
 } // namespace
@@ -153,7 +408,7 @@ std::map<const QKPrintElement *, QRectF> QKPrintLayout::grownFrames(
         if (!address)
             continue;
         auto block = std::make_shared<const QKAddressBlock>(*address, context);
-        const QRectF frame = element->frame();
+        const QRectF frame = m_designed.at(element);
         if (!repeatsOnEveryPage(element))
             needs.append({frame.top(), frame.bottom(), frame.top() + block->height()});
         m_addressBlocks.emplace(element, std::move(block));
@@ -190,7 +445,7 @@ std::map<const QKPrintElement *, QRectF> QKPrintLayout::grownFrames(
 
     std::map<const QKPrintElement *, QRectF> frames;
     for (const QKPrintElement *element : elements) {
-        QRectF frame = element->frame();
+        QRectF frame = m_designed.at(element);
         if (!repeatsOnEveryPage(element)) {
             const qreal top = frame.top() + shift(frame.top());
             const qreal bottom
@@ -206,7 +461,14 @@ QKPrintLayout QKPrintLayout::make(const QKPrintTemplate &printTemplate, const QK
 {
     QKPrintLayout layout;
     layout.m_pageSize = pageSize;
-    const QList<QKPrintElement *> &elements = printTemplate.elements();
+    // The built-in templates live outside the account's print preferences.
+    const bool builtIn = !printTemplate.printPreferences();
+    const ClosedUp closed = closedUp(printTemplate.elements(), context, builtIn);
+    QList<QKPrintElement *> elements;
+    for (QKPrintElement *element : printTemplate.elements())
+        if (!closed.hidden.contains(element))
+            elements.append(element);
+    layout.m_designed = closed.frames;
     layout.measureBody(elements);
     const Frames frames = layout.grownFrames(elements, context);
     const QKContextItemsElement *flow = layout.measureTables(elements, context, frames);
@@ -267,7 +529,8 @@ void QKPrintLayout::placeWithoutFlow(const QList<QKPrintElement *> &elements, co
     qreal movedTop = pageHeight;
     for (const QKPrintElement *element : elements) {
         const QRectF frame = frames.at(element);
-        if (!repeatsOnEveryPage(element) && frame.top() > element->y() + 0.01 && frame.bottom() > m_bodyBottom)
+        if (!repeatsOnEveryPage(element) && frame.top() > m_designed.at(element).top() + 0.01
+            && frame.bottom() > m_bodyBottom)
             movedTop = qMin(movedTop, frame.top());
     }
     const bool overflows = movedTop < pageHeight;
@@ -296,7 +559,7 @@ void QKPrintLayout::placeWithFlow(
     // On the page it was designed for, the table keeps at least its designed height.
     const qreal flowEnd = endPage == 0 ? qMax(last.frame.bottom(), designed.bottom()) : last.frame.bottom();
 
-    const BlockBelow below = blockBelow(elements, frames, flow, designed.bottom(), m_pageSize.height());
+    const BlockBelow below = blockBelow(elements, frames, m_designed, flow, designed.bottom(), m_pageSize.height());
     qreal offset = flowEnd - designed.bottom();
     if (!below.elements.isEmpty() && (endPage > 0 || offset > 0.01 || below.grown)
         && below.bottom + offset > m_bodyBottom) {

@@ -21,7 +21,8 @@ class QKPrintTemplate;
 // footers stand on every page; everything else on the first. An address block that needs more
 // room than it was drawn with grows to hold every line of its party, and what lies below it
 // moves down by as much (the boxes around it grow along). Laid out fully before anything is
-// drawn, so the page count is known to "page X of Y".
+// drawn, so the page count is known to "page X of Y". Fields that print nothing give their room to
+// what follows them in their block, and a box that frames nothing but them is left out.
 class QKPrintLayout
 {
 public:
@@ -81,6 +82,8 @@ private:
         const QList<QKPrintElement *> &elements, const Frames &frames, const QKContextItemsElement *flow);
 
     QSizeF m_pageSize;
+    // The template's frames with the room of fields that print nothing closed up.
+    Frames m_designed;
     QList<Page> m_pages;
     qreal m_bodyTop = DefaultMargin;
     qreal m_bodyBottom = 0;

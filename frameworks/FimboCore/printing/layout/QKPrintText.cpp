@@ -195,6 +195,11 @@ qreal QKPrintText::lineHeight(const QFont &font)
     return QFontMetricsF(font, referenceDevice()).height();
 }
 
+qreal QKPrintText::ascent(const QFont &font)
+{
+    return QFontMetricsF(font, referenceDevice()).ascent();
+}
+
 const QPaintDevice *QKPrintText::referenceDevice()
 {
     static const QImage device = [] {

@@ -49,6 +49,8 @@ public:
     static QFont font(const QString &family, qreal pointSize, int weight = QFont::Normal, bool italic = false);
     // The height of one line of `font`.
     static qreal lineHeight(const QFont &font);
+    // How far the first line's baseline lies below its top.
+    static qreal ascent(const QFont &font);
     // The 72-dpi device that all print text is measured on.
     static const QPaintDevice *referenceDevice();
     // The text with control characters other than line breaks and tabs as spaces, and "\r\n"

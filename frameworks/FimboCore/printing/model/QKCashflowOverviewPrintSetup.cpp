@@ -5,25 +5,30 @@
 #include "FimboCore/model/bank/QKBankAccount.h"
 #include "FimboCore/model/bank/QKBankStatement.h"
 #include "FimboCore/overviews/QKOverviewDocuments.h"
-#include "QKCore/Localized.h"
+#include "FimboCore/printing/layout/QKPrintLabels.h"
+#include "FimboCore/printing/model/QKPrintLocalized.h"
+
+#include <QLocale>
 
 QKCashflowOverviewPrintSetup::QKCashflowOverviewPrintSetup(QObject *parent)
     : QKPeriodOverviewPrintSetup(parent)
 { }
 
-QString QKCashflowOverviewPrintSetup::overviewTitle() const
+QString QKCashflowOverviewPrintSetup::overviewTitle(const QString &language) const
 {
-    return Localized("Cash Flow Overview") + QLatin1Char(' ') + periodText();
+    return QKPrintLocalized("Cash Flow Overview", language) + QLatin1Char(' ') + periodText();
 }
 
-QKOverviewTable QKCashflowOverviewPrintSetup::tableForAccount(const QKAccount *account) const
+QKOverviewTable QKCashflowOverviewPrintSetup::tableForAccount(const QKAccount *account, const QString &language) const
 {
+    const QLocale locale = QKPrintLabels::locale(language);
     QList<const QKBankAccount *> bankAccounts;
     if (account && account->bank())
         for (const QKBankAccount *bankAccount : account->bank()->bankAccounts())
             bankAccounts.append(bankAccount);
     QKOverviewTable table;
-    table.headers = {Localized("Month"), Localized("Cash In"), Localized("Cash Out")};
+    table.headers = {QKPrintLocalized("Month", language), QKPrintLocalized("Cash In", language),
+        QKPrintLocalized("Cash Out", language)};
     for (const QKBankAccount *bankAccount : bankAccounts)
         table.headers << bankAccount->name() + QStringLiteral(" +") << bankAccount->name() + QStringLiteral(" −");
     table.numeric.fill(true, table.headers.size());
@@ -42,14 +47,14 @@ QKOverviewTable QKCashflowOverviewPrintSetup::tableForAccount(const QKAccount *a
                 }
         QStringList row {QStringLiteral("%1/%2").arg(month).arg(year())};
         for (int i = 0; i < sums.size(); ++i) {
-            row.append(QKOverviewDocuments::moneyText(sums[i]));
+            row.append(QKOverviewDocuments::moneyText(sums[i], locale));
             totals[i] = QKOverviewDocuments::add(totals[i], sums[i]);
         }
         table.rows.append(row);
     }
-    QStringList total {Localized("Total")};
+    QStringList total {QKPrintLocalized("Total", language)};
     for (const QKDecimal &sum : std::as_const(totals))
-        total.append(QKOverviewDocuments::moneyText(sum));
+        total.append(QKOverviewDocuments::moneyText(sum, locale));
     table.rows.append(total);
     return table;
 }

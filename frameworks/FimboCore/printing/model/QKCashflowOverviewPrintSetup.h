@@ -11,6 +11,6 @@ class QKCashflowOverviewPrintSetup : public QKPeriodOverviewPrintSetup
 public:
     explicit QKCashflowOverviewPrintSetup(QObject *parent = nullptr);
 
-    QString overviewTitle() const override;
-    QKOverviewTable tableForAccount(const QKAccount *account) const override;
+    QString overviewTitle(const QString &language) const override;
+    QKOverviewTable tableForAccount(const QKAccount *account, const QString &language) const override;
 };

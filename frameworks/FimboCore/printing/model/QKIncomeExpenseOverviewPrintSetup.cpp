@@ -1,7 +1,8 @@
 #include "FimboCore/printing/model/QKIncomeExpenseOverviewPrintSetup.h"
 
 #include "FimboCore/overviews/QKOverviewDocuments.h"
-#include "QKCore/Localized.h"
+#include "FimboCore/printing/layout/QKPrintLabels.h"
+#include "FimboCore/printing/model/QKPrintLocalized.h"
 
 #include <QLocale>
 
@@ -9,16 +10,19 @@ QKIncomeExpenseOverviewPrintSetup::QKIncomeExpenseOverviewPrintSetup(QObject *pa
     : QKPeriodOverviewPrintSetup(parent)
 { }
 
-QString QKIncomeExpenseOverviewPrintSetup::overviewTitle() const
+QString QKIncomeExpenseOverviewPrintSetup::overviewTitle(const QString &language) const
 {
-    return Localized("Income and Expense Overview") + QLatin1Char(' ') + periodText();
+    return QKPrintLocalized("Income and Expense Overview", language) + QLatin1Char(' ') + periodText();
 }
 
-QKOverviewTable QKIncomeExpenseOverviewPrintSetup::tableForAccount(const QKAccount *account) const
+QKOverviewTable QKIncomeExpenseOverviewPrintSetup::tableForAccount(
+    const QKAccount *account, const QString &language) const
 {
+    const QLocale locale = QKPrintLabels::locale(language);
     QKOverviewTable table;
-    table.headers = {Localized("Month"), Localized("Income Base"), Localized("Income VAT"), Localized("Expense Base"),
-        Localized("Expense VAT")};
+    table.headers = {QKPrintLocalized("Month", language), QKPrintLocalized("Income Base", language),
+        QKPrintLocalized("Income VAT", language), QKPrintLocalized("Expense Base", language),
+        QKPrintLocalized("Expense VAT", language)};
     table.numeric = {false, true, true, true, true};
     QKDecimal totals[4];
     for (int month : months().months()) {
@@ -31,14 +35,14 @@ QKOverviewTable QKIncomeExpenseOverviewPrintSetup::tableForAccount(const QKAccou
             });
         QStringList row {QStringLiteral("%1/%2").arg(month).arg(year())};
         for (int i = 0; i < 4; ++i) {
-            row.append(QKOverviewDocuments::moneyText(sums[i]));
+            row.append(QKOverviewDocuments::moneyText(sums[i], locale));
             totals[i] = QKOverviewDocuments::add(totals[i], sums[i]);
         }
         table.rows.append(row);
     }
-    QStringList total {Localized("Total")};
+    QStringList total {QKPrintLocalized("Total", language)};
     for (const QKDecimal &sum : totals)
-        total.append(QKOverviewDocuments::moneyText(sum));
+        total.append(QKOverviewDocuments::moneyText(sum, locale));
     table.rows.append(total);
     return table;
 }

@@ -4,7 +4,12 @@ QKOverviewPrintSetup::QKOverviewPrintSetup(QObject *parent)
     : QObject(parent)
 { }
 
-QKOverviewTable QKOverviewPrintSetup::tableForAccount(const QKAccount *) const
+QString QKOverviewPrintSetup::overviewTitle(const QString &) const
+{
+    return {};
+}
+
+QKOverviewTable QKOverviewPrintSetup::tableForAccount(const QKAccount *, const QString &) const
 {
     return {};
 }

@@ -18,9 +18,10 @@ class QKOverviewPrintSetup : public QObject
 public:
     explicit QKOverviewPrintSetup(QObject *parent = nullptr);
 
-    // The printed heading; empty for an overview that takes its title elsewhere.
-    virtual QString overviewTitle() const { return QString(); }
-    // The rows and totals of `account` for the choices made; empty for an overview whose rows
-    // are printed items.
-    virtual QKOverviewTable tableForAccount(const QKAccount *account) const;
+    // The printed heading in the print's `language` (QKPrintSetup::language); empty for an
+    // overview that takes its title elsewhere.
+    virtual QString overviewTitle(const QString &language) const;
+    // The rows and totals of `account` for the choices made, their words and amounts in the
+    // print's `language`; empty for an overview whose rows are printed items.
+    virtual QKOverviewTable tableForAccount(const QKAccount *account, const QString &language) const;
 };

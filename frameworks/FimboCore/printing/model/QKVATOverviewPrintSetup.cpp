@@ -2,7 +2,10 @@
 
 #include "FimboCore/money/QKMoneyRounding.h"
 #include "FimboCore/overviews/QKOverviewDocuments.h"
-#include "QKCore/Localized.h"
+#include "FimboCore/printing/layout/QKPrintLabels.h"
+#include "FimboCore/printing/model/QKPrintLocalized.h"
+
+#include <QLocale>
 
 #include <map>
 
@@ -12,13 +15,14 @@ QKVATOverviewPrintSetup::QKVATOverviewPrintSetup(QObject *parent)
     : QKPeriodOverviewPrintSetup(parent)
 { }
 
-QString QKVATOverviewPrintSetup::overviewTitle() const
+QString QKVATOverviewPrintSetup::overviewTitle(const QString &language) const
 {
-    return Localized("VAT Overview") + QLatin1Char(' ') + periodText();
+    return QKPrintLocalized("VAT Overview", language) + QLatin1Char(' ') + periodText();
 }
 
-QKOverviewTable QKVATOverviewPrintSetup::tableForAccount(const QKAccount *account) const
+QKOverviewTable QKVATOverviewPrintSetup::tableForAccount(const QKAccount *account, const QString &language) const
 {
+    const QLocale locale = QKPrintLabels::locale(language);
     struct Sums
     {
         QKDecimal outputBase, outputVAT, inputBase, inputVAT;
@@ -41,23 +45,28 @@ QKOverviewTable QKVATOverviewPrintSetup::tableForAccount(const QKAccount *accoun
             });
     }
     QKOverviewTable table;
-    table.headers = {Localized("VAT Rate"), Localized("Output Base"), Localized("Output VAT"), Localized("Input Base"),
-        Localized("Input VAT")};
+    table.headers = {QKPrintLocalized("VAT Rate", language), QKPrintLocalized("Output Base", language),
+        QKPrintLocalized("Output VAT", language), QKPrintLocalized("Input Base", language),
+        QKPrintLocalized("Input VAT", language)};
     table.numeric = {false, true, true, true, true};
     Sums total;
     for (const auto &[rate, sums] : byRate) {
-        table.rows.append({rate.toString() + QStringLiteral(" %"), QKOverviewDocuments::moneyText(sums.outputBase),
-            QKOverviewDocuments::moneyText(sums.outputVAT), QKOverviewDocuments::moneyText(sums.inputBase),
-            QKOverviewDocuments::moneyText(sums.inputVAT)});
+        table.rows.append(
+            {rate.toString() + QStringLiteral(" %"), QKOverviewDocuments::moneyText(sums.outputBase, locale),
+                QKOverviewDocuments::moneyText(sums.outputVAT, locale),
+                QKOverviewDocuments::moneyText(sums.inputBase, locale),
+                QKOverviewDocuments::moneyText(sums.inputVAT, locale)});
         total.outputBase = QKOverviewDocuments::add(total.outputBase, sums.outputBase);
         total.outputVAT = QKOverviewDocuments::add(total.outputVAT, sums.outputVAT);
         total.inputBase = QKOverviewDocuments::add(total.inputBase, sums.inputBase);
         total.inputVAT = QKOverviewDocuments::add(total.inputVAT, sums.inputVAT);
     }
-    table.rows.append({Localized("Total"), QKOverviewDocuments::moneyText(total.outputBase),
-        QKOverviewDocuments::moneyText(total.outputVAT), QKOverviewDocuments::moneyText(total.inputBase),
-        QKOverviewDocuments::moneyText(total.inputVAT)});
+    table.rows.append({QKPrintLocalized("Total", language), QKOverviewDocuments::moneyText(total.outputBase, locale),
+        QKOverviewDocuments::moneyText(total.outputVAT, locale),
+        QKOverviewDocuments::moneyText(total.inputBase, locale),
+        QKOverviewDocuments::moneyText(total.inputVAT, locale)});
     const QKDecimal due = total.outputVAT.subtracting(total.inputVAT, QKMoneyRounding::exact());
-    table.rows.append({Localized("VAT Due"), QString(), QString(), QString(), QKOverviewDocuments::moneyText(due)});
+    table.rows.append({QKPrintLocalized("VAT Due", language), QString(), QString(), QString(),
+        QKOverviewDocuments::moneyText(due, locale)});
     return table;
 }

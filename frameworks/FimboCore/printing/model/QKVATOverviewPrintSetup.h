@@ -12,6 +12,6 @@ class QKVATOverviewPrintSetup : public QKPeriodOverviewPrintSetup
 public:
     explicit QKVATOverviewPrintSetup(QObject *parent = nullptr);
 
-    QString overviewTitle() const override;
-    QKOverviewTable tableForAccount(const QKAccount *account) const override;
+    QString overviewTitle(const QString &language) const override;
+    QKOverviewTable tableForAccount(const QKAccount *account, const QString &language) const override;
 };

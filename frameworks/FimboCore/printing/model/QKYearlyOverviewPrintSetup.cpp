@@ -4,8 +4,11 @@
 #include "FimboCore/model/investments/QKInvestmentItem.h"
 #include "FimboCore/money/QKMoneyRounding.h"
 #include "FimboCore/overviews/QKOverviewDocuments.h"
-#include "QKCore/Localized.h"
+#include "FimboCore/printing/layout/QKPrintLabels.h"
+#include "FimboCore/printing/model/QKPrintLocalized.h"
+
 #include "QKCore/QKToday.h"
+#include <QLocale>
 
 QKYearlyOverviewPrintSetup::QKYearlyOverviewPrintSetup(QObject *parent)
     : QKOverviewPrintSetup(parent)
@@ -46,13 +49,14 @@ void QKYearlyOverviewPrintSetup::setInvestmentItems(const QList<QKInvestmentItem
     emit changed();
 }
 
-QString QKYearlyOverviewPrintSetup::overviewTitle() const
+QString QKYearlyOverviewPrintSetup::overviewTitle(const QString &language) const
 {
-    return Localized("Yearly Overview") + QLatin1Char(' ') + QString::number(m_year);
+    return QKPrintLocalized("Yearly Overview", language) + QLatin1Char(' ') + QString::number(m_year);
 }
 
-QKOverviewTable QKYearlyOverviewPrintSetup::tableForAccount(const QKAccount *account) const
+QKOverviewTable QKYearlyOverviewPrintSetup::tableForAccount(const QKAccount *account, const QString &language) const
 {
+    const QLocale locale = QKPrintLabels::locale(language);
     const bool paysVAT = account && account->paysVAT();
     QKDecimal income;
     QKDecimal expenses;
@@ -70,14 +74,14 @@ QKOverviewTable QKYearlyOverviewPrintSetup::tableForAccount(const QKAccount *acc
                                .subtracting(writeOff, QKMoneyRounding::exact())
                                .subtracting(deduction, QKMoneyRounding::exact());
     QKOverviewTable table;
-    table.headers = {Localized("Item"), Localized("Amount")};
+    table.headers = {QKPrintLocalized("Item", language), QKPrintLocalized("Amount", language)};
     table.numeric = {false, true};
     table.rows = {
-        {Localized("Income"), QKOverviewDocuments::moneyText(income)},
-        {Localized("Expenses"), QKOverviewDocuments::moneyText(expenses)},
-        {Localized("Investments written off"), QKOverviewDocuments::moneyText(writeOff)},
-        {Localized("Further deductions"), QKOverviewDocuments::moneyText(deduction)},
-        {Localized("Tax base"), QKOverviewDocuments::moneyText(base)},
+        {QKPrintLocalized("Income", language), QKOverviewDocuments::moneyText(income, locale)},
+        {QKPrintLocalized("Expenses", language), QKOverviewDocuments::moneyText(expenses, locale)},
+        {QKPrintLocalized("Investments written off", language), QKOverviewDocuments::moneyText(writeOff, locale)},
+        {QKPrintLocalized("Further deductions", language), QKOverviewDocuments::moneyText(deduction, locale)},
+        {QKPrintLocalized("Tax base", language), QKOverviewDocuments::moneyText(base, locale)},
     };
     return table;
 }

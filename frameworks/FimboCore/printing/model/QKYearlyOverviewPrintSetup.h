@@ -28,10 +28,10 @@ public:
     QList<QKInvestmentItem *> investmentItems() const;
     void setInvestmentItems(const QList<QKInvestmentItem *> &items);
 
-    QString overviewTitle() const override;
+    QString overviewTitle(const QString &language) const override;
     // Income and expenses of the year (VAT bases for a payer, whole amounts otherwise), the
     // chosen investments' write-off of the year, the further deductions and the tax base.
-    QKOverviewTable tableForAccount(const QKAccount *account) const override;
+    QKOverviewTable tableForAccount(const QKAccount *account, const QString &language) const override;
 
 signals:
     void changed();

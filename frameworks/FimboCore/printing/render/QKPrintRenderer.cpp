@@ -192,16 +192,11 @@ void QKPrintRenderer::paintContextField(QPainter &painter, const QKPrintElement 
 {
     const auto *fieldElement = static_cast<const QKContextFieldElement *>(element);
     const std::optional<Field> field = fieldElement->field();
-    if (!field || *field == Field::VATSummary)
+    if (!field)
         return;
-    // A field without a value prints nothing, its title neither: a blank "Konstantní symbol" is
-    // noise on a document.
-    const QString value = m_context.documentText(*field);
+    // A field without a value prints nothing, its title neither; the layout closed up its room.
+    const QString value = m_context.printedFieldText(*field);
     if (value.isEmpty())
-        return;
-    // Nothing deducted and nothing rounded are not worth a line either.
-    if ((*field == Field::AdvanceBillsDeducted || *field == Field::RoundingDifference)
-        && m_context.documentValue(*field).value<QKDecimal>().isZero())
         return;
     const QFont valueFont = QKPrintText::font(fieldElement->valueFont());
     const QKPrintTextAlignment alignment = alignmentOf(fieldElement->alignment());
@@ -224,12 +219,16 @@ void QKPrintRenderer::paintContextField(QPainter &painter, const QKPrintElement 
                 frame.height() - titleText.heightOfLines(1));
         return;
     }
-    // One line: the title at the left, the value in the rest as the element aligns it.
+    // One line: the title at the left, the value in the rest as the element aligns it, both
+    // on the baseline of the larger font.
+    const qreal titleAscent = QKPrintText::ascent(titleFont);
+    const qreal valueAscent = QKPrintText::ascent(valueFont);
+    const qreal baseline = qMax(titleAscent, valueAscent);
     const QKPrintText titleText(title + QLatin1Char(':'), titleFont, frame.width() / 2);
-    titleText.draw(painter, frame.topLeft(), Qt::black, qMax(height, titleLine));
+    titleText.draw(painter, frame.topLeft() + QPointF(0, baseline - titleAscent), Qt::black, qMax(height, titleLine));
     const qreal indent = qMin(frame.width() / 2, titleText.naturalWidth() + 6);
     QKPrintText(value, valueFont, frame.width() - indent, alignment)
-        .draw(painter, frame.topLeft() + QPointF(indent, 0), Qt::black, height);
+        .draw(painter, frame.topLeft() + QPointF(indent, baseline - valueAscent), Qt::black, height);
 }
 
 void QKPrintRenderer::paintCustomField(QPainter &painter, const QKPrintElement *element, const QRectF &frame) const

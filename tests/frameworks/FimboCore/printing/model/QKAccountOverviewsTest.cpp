@@ -51,9 +51,11 @@ protected:
     }
 
     // The overview printed to a PDF file, read back as text; one page kept as a picture.
-    QString printed(QKOverviewPrintSetup *choice, QKPrintTemplateType type, bool landscape, const QString &picture)
+    QString printed(QKOverviewPrintSetup *choice, QKPrintTemplateType type, bool landscape, const QString &picture,
+        const QString &language = QString())
     {
         QKPrintSetup setup(account);
+        setup.setLanguage(language);
         setup.setAdditionalContext(choice);
         setup.setRequiresLandscapePaperOrientation(landscape);
         QKPrintTemplate *printTemplate = account->printPreferences()->defaultTemplateOfType(type);
@@ -121,6 +123,52 @@ TEST_F(AccountOverviews, IncomeExpenseCashflowAndYearlyOverviewsTotalTheChosenPe
     text = printed(&yearly, QKPrintTemplateType::YearlyOverview, false, QStringLiteral("overview-yearly"));
     // Income 10,000 + 1,000 + 99,999; expenses 2,000 + 100; less 5,000 of deductions.
     EXPECT_TRUE(text.simplified().contains(QStringLiteral("Tax base %1").arg(money("103899")))) << text.toStdString();
+}
+
+TEST_F(AccountOverviews, OverviewsFollowThePrintLanguageNotTheInterface)
+{
+    QKVATOverviewPrintSetup vat;
+    QKIncomeExpenseOverviewPrintSetup incomeExpense;
+    QKCashflowOverviewPrintSetup cashflow;
+    QKYearlyOverviewPrintSetup yearly;
+    for (QKPeriodOverviewPrintSetup *period :
+        {static_cast<QKPeriodOverviewPrintSetup *>(&vat), static_cast<QKPeriodOverviewPrintSetup *>(&incomeExpense),
+            static_cast<QKPeriodOverviewPrintSetup *>(&cashflow)}) {
+        period->setYear(2024);
+        period->setMonths(QKMonth::fromMonths({1, 2, 3}));
+    }
+    yearly.setYear(2024);
+    const QLocale czech(QLocale::Czech, QLocale::Czechia);
+    const auto czk = [&](const char *amount) { return dec(amount).toLocaleString(2, czech); };
+    struct Case
+    {
+        QKOverviewPrintSetup *choice;
+        QKPrintTemplateType type;
+        bool landscape;
+        QString title;
+        QString row; // a row with words and amounts, as pdftotext gives it
+    };
+    const Case cases[] = {
+        {&vat, QKPrintTemplateType::VATOverview, false, QStringLiteral("Přehled DPH 2024 (1, 2, 3)"),
+            QStringLiteral("Celkem %1 %2 %3 %4").arg(czk("11000"), czk("2310"), czk("2100"), czk("252"))},
+        {&incomeExpense, QKPrintTemplateType::IncomeExpenseOverview, false,
+            QStringLiteral("Přehled příjmů a výdajů 2024 (1, 2, 3)"),
+            QStringLiteral("Celkem %1 %2 %3 %4").arg(czk("11000"), czk("2310"), czk("2100"), czk("252"))},
+        {&cashflow, QKPrintTemplateType::CashflowOverview, true,
+            QStringLiteral("Přehled peněžních toků 2024 (1, 2, 3)"),
+            QStringLiteral("Celkem %1 %2").arg(czk("1210"), czk("112"))},
+        {&yearly, QKPrintTemplateType::YearlyOverview, false, QStringLiteral("Roční přehled 2024"),
+            QStringLiteral("Základ daně %1").arg(czk("108899"))},
+    };
+    for (const Case &c : cases) {
+        const QString text = printed(
+            c.choice, c.type, c.landscape, QStringLiteral("overview-cs-%1").arg(int(c.type)), QStringLiteral("cs"))
+                                 .simplified();
+        // Whole in the heading and in the footer.
+        EXPECT_EQ(text.count(c.title), 2) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.row.simplified())) << c.row.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Total"))) << text.toStdString();
+    }
 }
 
 } // namespace
