@@ -26,6 +26,15 @@ class QKArrayControllerModel : public QAbstractTableModel
 public:
     struct Column
     {
+        // A plain read-only text column.
+        static Column named(const QString &keyPath, const QString &title)
+        {
+            Column column;
+            column.keyPath = keyPath;
+            column.title = title;
+            return column;
+        }
+
         QString keyPath;
         QString title;
         // Editable cells write back through the key path (and the transformer's reverse).

@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using Column = QKArrayControllerModel::Column;
+
 namespace {
 
 QKDecimal sumOf(const QList<QKFileItem *> &rows)
@@ -61,14 +63,6 @@ QPointer<Document> chooseDocument(const QList<Document *> &candidates, const QSt
         return nullptr;
     QAction *chosen = popUp->selectedItem();
     return chosen ? qobject_cast<Document *>(chosen->data().value<QObject *>()) : nullptr;
-}
-
-QKArrayControllerModel::Column column(const QString &keyPath, const QString &title)
-{
-    QKArrayControllerModel::Column result;
-    result.keyPath = keyPath;
-    result.title = title;
-    return result;
 }
 
 } // namespace
@@ -256,16 +250,16 @@ void QKBankStatementFileImportWindowController::setUpRowsTable()
 {
     m_controller = new QKArrayController(this);
     m_model = new QKArrayControllerModel(m_controller, this);
-    QKArrayControllerModel::Column kind = column(QStringLiteral("isExpense"), Localized("Type"));
+    Column kind = Column::named(QStringLiteral("isExpense"), Localized("Type"));
     kind.valueTransformerName = QStringLiteral("QKBankStatementItemTypeTransformer");
-    QKArrayControllerModel::Column amount = column(QStringLiteral("amount"), Localized("Amount"));
+    Column amount = Column::named(QStringLiteral("amount"), Localized("Amount"));
     amount.decimals = 2;
     amount.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    m_model->setColumns({column(QStringLiteral("date"), Localized("Date")), kind, amount,
-        column(QStringLiteral("variableSymbol"), Localized("Variable Symbol")),
-        column(QStringLiteral("title"), Localized("Text")),
-        column(QStringLiteral("additionalInfo1"), Localized("Counter-account")),
-        column(QStringLiteral("additionalInfo2"), Localized("Note"))});
+    m_model->setColumns({Column::named(QStringLiteral("date"), Localized("Date")), kind, amount,
+        Column::named(QStringLiteral("variableSymbol"), Localized("Variable Symbol")),
+        Column::named(QStringLiteral("title"), Localized("Text")),
+        Column::named(QStringLiteral("additionalInfo1"), Localized("Counter-account")),
+        Column::named(QStringLiteral("additionalInfo2"), Localized("Note"))});
     m_model->attachView(m_tableView);
     m_tableView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_tableView->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);

@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+using Column = QKArrayControllerModel::Column;
+
 namespace {
 
 constexpr int totalRefreshInterval = 1000;
@@ -29,14 +31,6 @@ QKDecimal invoiceSum(const QKInvoice *invoice)
 {
     const QKDecimal sum = invoice ? invoice->roundedSum() : QKDecimal();
     return sum.isNaN() ? QKDecimal() : sum;
-}
-
-QKArrayControllerModel::Column column(const QString &keyPath, const QString &title)
-{
-    QKArrayControllerModel::Column result;
-    result.keyPath = keyPath;
-    result.title = title;
-    return result;
 }
 
 } // namespace
@@ -140,13 +134,13 @@ void _QKAdvanceBillsEditorViewController::setUpBillsTable()
 {
     _arrayController = new QKArrayController(this);
     m_model = new QKArrayControllerModel(_arrayController, this);
-    QKArrayControllerModel::Column value = column(QStringLiteral("value"), Localized("Value"));
+    Column value = Column::named(QStringLiteral("value"), Localized("Value"));
     value.decimals = 2;
     value.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    QKArrayControllerModel::Column paid = column(QStringLiteral("isPaid"), Localized("Paid"));
+    Column paid = Column::named(QStringLiteral("isPaid"), Localized("Paid"));
     paid.checkable = true;
-    m_model->setColumns({column(QStringLiteral("itemID"), Localized("Number")),
-        column(QStringLiteral("text"), Localized("Text")), value, paid});
+    m_model->setColumns({Column::named(QStringLiteral("itemID"), Localized("Number")),
+        Column::named(QStringLiteral("text"), Localized("Text")), value, paid});
     m_model->attachView(m_tableView);
     QHeaderView *header = m_tableView->horizontalHeader();
     header->setSectionResizeMode(0, QHeaderView::ResizeToContents);

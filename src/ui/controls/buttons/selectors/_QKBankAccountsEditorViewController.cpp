@@ -21,17 +21,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-namespace {
-
-QKArrayControllerModel::Column column(const QString &keyPath, const QString &title)
-{
-    QKArrayControllerModel::Column result;
-    result.keyPath = keyPath;
-    result.title = title;
-    return result;
-}
-
-} // namespace
+using Column = QKArrayControllerModel::Column;
 
 _QKBankAccountsEditorViewController::_QKBankAccountsEditorViewController(QKSelectorButton *button)
     : QKSelectorButtonViewController(button, QStringLiteral("_QKBankAccountsEditorViewController"))
@@ -124,10 +114,10 @@ void _QKBankAccountsEditorViewController::setUpBankAccountsTable()
 {
     _arrayController = new QKArrayController(this);
     m_model = new QKArrayControllerModel(_arrayController, this);
-    QKArrayControllerModel::Column isDefault = column(QStringLiteral("isDefault"), Localized("Default"));
+    Column isDefault = Column::named(QStringLiteral("isDefault"), Localized("Default"));
     isDefault.checkable = true;
-    m_model->setColumns({isDefault, column(QStringLiteral("name"), Localized("Name")),
-        column(QStringLiteral("accountNumber"), Localized("Account Number"))});
+    m_model->setColumns({isDefault, Column::named(QStringLiteral("name"), Localized("Name")),
+        Column::named(QStringLiteral("accountNumber"), Localized("Account Number"))});
     m_model->attachView(m_tableView);
     QHeaderView *header = m_tableView->horizontalHeader();
     header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
