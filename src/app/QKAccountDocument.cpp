@@ -233,7 +233,8 @@ QKError QKAccountDocument::writeDocument()
     QKError saveError;
     if (m_context->hasChanges()) {
         saveError = m_context->save();
-        if (m_syncManager) {
+        // A failed save changed nothing the service does not already have.
+        if (m_syncManager && !saveError) {
             const QString fileName = QFileInfo(fileURL().toLocalFile()).fileName();
             m_syncManager->uploadWholeStore(fileURL(), [fileName](bool success, const QKError &error) {
                 if (success)

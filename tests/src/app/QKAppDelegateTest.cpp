@@ -26,6 +26,7 @@
 #include "QKCoreUI/ZVUpdateProvider.h"
 #include "QKCoreUI/bindings/QKBinding.h"
 #include "sync/QKDropboxAuthenticationUIHelper.h"
+#include "sync/QKDropboxSyncManager.h"
 #include "ui/modules/abstract/QKModule.h"
 
 #include <QAbstractButton>
@@ -662,6 +663,12 @@ TEST_F(QKAppDelegateTest, UnauthorizingSavesAndClosesTheOpenDropboxAccountAndThe
     contact->setName(QStringLiteral("Jan Novák"));
     document->account()->addressBook()->addContact(contact);
     ASSERT_FALSE(document->save());
+    // That save's upload has gone up before the store is made unwritable below.
+    auto *dropbox = qobject_cast<QKDropboxSyncManager *>(engine);
+    ASSERT_NE(dropbox, nullptr);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !dropbox->hasTransfersInFlight() && dropbox->failedFileUploads().isEmpty(); },
+            FimboTest::patience));
 
     // Typed and never left, as the user reaches for the menu.
     auto *field = new QLineEdit(document->currentModule()->view());
