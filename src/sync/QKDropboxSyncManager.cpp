@@ -444,20 +444,28 @@ void QKDropboxSyncManager::downloadFile(const QString &path)
         }));
 }
 
-void QKDropboxSyncManager::uploadFile(const QUrl &url)
+QString QKDropboxSyncManager::uploadablePath(const QUrl &url) const
 {
     const QFileInfo info(url.toLocalFile());
     if (!info.exists())
-        return;
+        return QString();
     const QString path = relativePathForURL(url);
     // Only regular files inside the mirror go up.
     if (path.isEmpty() || info.isSymLink() || !info.isFile()) {
         QK_LOG(QStringLiteral("Refused to upload %1: not a file inside the mirror").arg(info.filePath()));
-        return;
+        return QString();
     }
     // SQLite's side files belong to the store they lie beside and are never read on their own;
     // hidden files are our own work in progress (no name from the server starts with a dot).
     if (QKStoreSnapshot::isStoreSideFile(info.fileName()) || info.fileName().startsWith(QLatin1Char('.')))
+        return QString();
+    return path;
+}
+
+void QKDropboxSyncManager::uploadFile(const QUrl &url)
+{
+    const QString path = uploadablePath(url);
+    if (path.isEmpty())
         return;
     {
         QMutexLocker locker(&m_mutex);
@@ -471,6 +479,12 @@ void QKDropboxSyncManager::uploadFile(const QUrl &url)
         }
         m_transfers.insert(path);
     }
+    sendUpload(url, path);
+}
+
+void QKDropboxSyncManager::sendUpload(const QUrl &url, const QString &path)
+{
+    const QFileInfo info(url.toLocalFile());
     // A store may be open and being written: what goes up is a copy of its last committed state,
     // kept outside the mirror until the upload ends.
     std::shared_ptr<QKStoreSnapshot> snapshot;
@@ -502,7 +516,9 @@ void QKDropboxSyncManager::uploadFile(const QUrl &url)
                 QMutexLocker locker(&m_mutex);
                 if (metadata) {
                     m_modificationDates.insert(path, metadata->serverModified);
-                    dequeued = m_failedFileUploads.removeAll(url) > 0;
+                    // A newer copy waiting to go up stays queued until it has.
+                    if (!m_uploadAgain.contains(path))
+                        dequeued = m_failedFileUploads.removeAll(url) > 0;
                 } else if (!m_failedFileUploads.contains(url)) {
                     m_failedFileUploads.append(url);
                     queued = true;
@@ -534,16 +550,23 @@ void QKDropboxSyncManager::endTransfer(const QString &path)
     std::optional<QUrl> again;
     {
         QMutexLocker locker(&m_mutex);
-        m_transfers.remove(path);
-        if (m_uploadAgain.contains(path))
+        if (m_uploadAgain.contains(path)) {
+            // The path stays claimed, so the engine never looks idle between the two uploads.
             again = m_uploadAgain.take(path);
-        else if (!m_transfers.isEmpty())
-            return;
+        } else {
+            m_transfers.remove(path);
+            if (!m_transfers.isEmpty())
+                return;
+        }
     }
-    if (again)
-        uploadFile(*again);
-    if (!hasTransfersInFlight())
-        emit transfersFinished();
+    if (again) {
+        if (uploadablePath(*again).isEmpty())
+            endTransfer(path);
+        else
+            sendUpload(*again, path);
+        return;
+    }
+    emit transfersFinished();
 }
 
 void QKDropboxSyncManager::createFolder(const QUrl &url)

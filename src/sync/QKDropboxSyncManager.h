@@ -80,6 +80,10 @@ private:
     void syncFilesTimerHandler();
     void syncFiles(const QString &path);
     void uploadFile(const QUrl &url);
+    // The mirror path of a file that may go up; empty when it may not (logged where refused).
+    QString uploadablePath(const QUrl &url) const;
+    // Sends a file whose path this engine has already claimed as a transfer.
+    void sendUpload(const QUrl &url, const QString &path);
 
     void listFolder(const QString &path);
     void increment();
