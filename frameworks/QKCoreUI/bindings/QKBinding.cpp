@@ -615,6 +615,18 @@ void QKBinding::showNullPlaceholder()
     }
 }
 
+void QKBinding::showNoSelection(bool noSelection)
+{
+    auto *dateEdit = qobject_cast<QDateTimeEdit *>(m_widget.data());
+    if (m_options.noSelectionPlaceholder.isEmpty() || !dateEdit)
+        return;
+    // The text shown at the minimum: the no-selection text only while there is nothing to edit,
+    // so that with an object no text counts as "no date".
+    const QVariant &nullPlaceholder = m_options.nullPlaceholder;
+    dateEdit->setSpecialValueText(noSelection ? m_options.noSelectionPlaceholder
+                                              : (nullPlaceholder.isValid() ? nullPlaceholder.toString() : QString()));
+}
+
 QKBinding::~QKBinding()
 {
     if (m_controller)
@@ -761,6 +773,7 @@ void QKBinding::refresh()
         return;
     m_shownModelValue = m_observer->value();
     m_shownLeafObject = m_observer->leafObject();
+    showNoSelection(m_shownLeafObject == nullptr);
     setWidgetValue(displayValue(m_shownModelValue));
     m_shownWidgetValue = widgetValue();
     if (m_options.conditionallySetsEnabled && isTwoWay())

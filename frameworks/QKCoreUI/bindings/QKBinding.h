@@ -21,6 +21,11 @@ struct QKBindingOptions
 {
     QString valueTransformerName;
     QVariant nullPlaceholder;
+    // What a date or time edit shows while the key path has no object to edit (nothing selected),
+    // for a value that is never null and so has no null placeholder: otherwise the field would
+    // show its minimum as if it were a date. With an object the field shows its value and keeps
+    // refusing to be emptied.
+    QString noSelectionPlaceholder;
     bool continuouslyUpdatesValue = false;
     // Disable the widget while the path has no object to edit (no selection).
     bool conditionallySetsEnabled = false;
@@ -108,6 +113,7 @@ private:
 
     void setUpTransformer();
     void showNullPlaceholder();
+    void showNoSelection(bool noSelection);
     void connectWidget();
     void userDidEdit();
     void userDidFinishEditing();

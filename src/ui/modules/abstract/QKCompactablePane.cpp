@@ -105,4 +105,8 @@ void QKCompactablePane::apply(bool compact)
     // Side by side the pane's own layout says how narrow it can be.
     m_pane->setMinimumWidth(compact ? m_compactMinimum : 0);
     m_pane->updateGeometry();
+    // What holds the pane without a layout (a splitter) takes the pane's new size but does not
+    // tell the layout it sits in, which would keep the stacked height once the pane is back.
+    if (QWidget *holder = m_pane->parentWidget(); holder && !holder->layout())
+        holder->updateGeometry();
 }

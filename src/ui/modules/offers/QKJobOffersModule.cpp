@@ -292,7 +292,9 @@ void QKJobOffersModule::addDateRow(QFormLayout *form, QWidget *detail)
 {
     QKBindingOptions enabledWithSelection;
     enabledWithSelection.conditionallySetsEnabled = true;
-    // The offer's date is always set: the field has no empty state.
+    // The offer's date is always set: the field has no empty state. With no offer it shows no
+    // date, as the other panes' date fields do.
+    enabledWithSelection.noSelectionPlaceholder = QStringLiteral("\u2014");
     auto *dateField = new QKDateField(detail);
     dateField->setObjectName(QStringLiteral("initialDateField"));
     dateField->setCalendarPopup(true);

@@ -1,6 +1,7 @@
 #include "BindingTestObjects.h"
 
 #include "QKCore/QKToday.h"
+#include "QKCoreUI/QKDateField.h"
 #include "QKCoreUI/bindings/QKArrayController.h"
 #include "QKCoreUI/bindings/QKBinding.h"
 #include "QKCoreUI/bindings/QKObjectController.h"
@@ -506,6 +507,44 @@ TEST_F(QKBindingTest, TheCalendarOfAnUnsetDateOpensAtTodaysMonthAndPickingADaySe
     ASSERT_TRUE(QTest::qWaitFor([&] { return calendar->isVisible(); }, 15000));
     EXPECT_EQ(calendar->yearShown(), 2024);
     EXPECT_EQ(calendar->monthShown(), 5);
+}
+
+// A date that is never null shows no date while nothing is selected, not its minimum; with an
+// object it shows the object's date, and erasing the text cannot store "no date".
+TEST_F(QKBindingTest, ADateThatIsNeverNullShowsNoDateOnlyWhileNothingIsSelected)
+{
+    QKObjectController controller;
+    QWidget window;
+    auto *date = new QKDateField(&window);
+    QKBinding::Options options;
+    options.conditionallySetsEnabled = true;
+    options.noSelectionPlaceholder = QStringLiteral("\u2014");
+    QKBinding *binding
+        = QKBinding::bind(date, QKBinding::Binding::Value, &controller, QStringLiteral("selection.note"), options);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(date->text(), QStringLiteral("\u2014"));
+    EXPECT_FALSE(date->isEnabled());
+
+    auto contact = std::make_unique<BTContact>(QStringLiteral("Alfa"));
+    contact->setNote(QDate(2024, 5, 2));
+    controller.setContent(contact.get());
+    EXPECT_TRUE(date->isEnabled());
+    EXPECT_EQ(date->date(), QDate(2024, 5, 2));
+    EXPECT_EQ(date->text(), date->locale().toString(QDate(2024, 5, 2), date->displayFormat()));
+
+    date->setFocus();
+    // Typed over and erased, as a user clears a field.
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(date, QStringLiteral("1"));
+    QTest::keyClick(date, Qt::Key_Backspace);
+    binding->commitEditing();
+    EXPECT_EQ(contact->note().toDate(), QDate(2024, 5, 2));
+    EXPECT_EQ(date->date(), QDate(2024, 5, 2));
+    EXPECT_TRUE(date->isMarkedInvalid());
+
+    controller.setContent(nullptr);
+    EXPECT_EQ(date->text(), QStringLiteral("\u2014"));
 }
 
 TEST_F(QKBindingTest, WidgetEditsOfOtherKindsReachTheModel)

@@ -171,8 +171,9 @@ TEST_F(ModulePanesInSmallWindow, EveryModuleScrollsDownOnlyWithItsControlsInView
     }
 }
 
-// Made small and widened again, a module looks as it did: the list has its width back and the
-// panes are side by side again, every control where it was.
+// Made small and widened again, a module looks as it did: the list has its width back, the
+// panes are side by side again, every control where it was, and the module area scrolls down
+// no further than it did.
 TEST_F(ModulePanesInSmallWindow, WidenedAgainEveryControlIsBackWhereItWas)
 {
     QKAccountDocument *document = openAccount(QStringLiteral("Firma"));
@@ -185,10 +186,8 @@ TEST_F(ModulePanesInSmallWindow, WidenedAgainEveryControlIsBackWhereItWas)
         return QTest::qWaitFor([&] { return window->size() == size; }, FimboTest::patience)
             && FimboTest::runQueuedWork();
     };
-    // From the job offers on: the invoice modules have their own test.
+    QScrollArea *area = document->windowController()->moduleScrollView();
     for (const ModuleCase &module : moduleCases()) {
-        if (module.row < 3)
-            continue;
         SCOPED_TRACE(module.name);
         showModule(document, module.row);
         ASSERT_TRUE(FimboTest::runQueuedWork());
@@ -206,9 +205,16 @@ TEST_F(ModulePanesInSmallWindow, WidenedAgainEveryControlIsBackWhereItWas)
             return where;
         };
         const QMap<QString, QRect> before = places();
+        const int scrollsDownBefore = area->verticalScrollBar()->maximum();
         ASSERT_TRUE(resizeTo(QSize(900, 560)));
         ASSERT_TRUE(resizeTo(normal));
         const QMap<QString, QRect> after = places();
+        // The scroll bars show or hide a moment after the range changed.
+        QScrollBar *down = area->verticalScrollBar();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return down->maximum() == scrollsDownBefore && down->isVisible() == (scrollsDownBefore > 0); },
+            FimboTest::patience))
+            << "scrolls down by " << down->maximum() << ", was " << scrollsDownBefore;
         for (auto place = before.begin(); place != before.end(); ++place) {
             const QRect now = after.value(place.key());
             EXPECT_EQ(now, place.value()) << place.key().toStdString() << " was at " << place.value().x() << ","

@@ -97,6 +97,11 @@ TEST_F(InvoicePanesInSmallWindow, ReceivedAndSentInvoicesFitWithoutScrollingSide
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return top("payDueDateField") < top("variableSymbolField"); }, FimboTest::patience));
         EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+        // Its stacked height is gone too: the pane fits without scrolling down, and no scroll bar
+        // takes width from it (the bar hides a moment after its range changed).
+        QScrollBar *down = area->verticalScrollBar();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return down->maximum() == 0 && !down->isVisible(); }, FimboTest::patience))
+            << "scrolls down by " << down->maximum();
         document->close();
         ASSERT_TRUE(FimboTest::runQueuedWork());
     }

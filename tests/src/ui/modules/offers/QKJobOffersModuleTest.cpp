@@ -383,6 +383,31 @@ TEST_F(JobOffersModule, WithoutAnOfferOrADelegateOnlyWhatCanBeDoneHappens)
     EXPECT_EQ(offer->contact(), nullptr);
 }
 
+TEST_F(JobOffersModule, TheDateShowsNoDateWithoutAnOfferAndCannotBeErased)
+{
+    auto *date = module->view()->findChild<QDateEdit *>(QStringLiteral("initialDateField"));
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->text(), QStringLiteral("\u2014"));
+    EXPECT_FALSE(date->isEnabled());
+
+    QKJobOffer *offer = showOffer(QDate(2025, 2, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return date->isEnabled(); }, FimboTest::patience));
+    EXPECT_EQ(date->date(), QDate(2025, 2, 1));
+    EXPECT_EQ(date->text(), date->locale().toString(QDate(2025, 2, 1), date->displayFormat()));
+
+    // Erased and saved: the offer keeps its date, and the field shows it.
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(8, date->height() / 2));
+    // Typed over and erased, as a user clears a field.
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(date, QStringLiteral("1"));
+    QTest::keyClick(date, Qt::Key_Backspace);
+    module->commitEditing();
+    EXPECT_EQ(offer->initialDate(), QDate(2025, 2, 1));
+    EXPECT_EQ(date->date(), QDate(2025, 2, 1));
+    EXPECT_TRUE(date->property("qkInvalidValue").toBool());
+    EXPECT_EQ(date->text(), date->locale().toString(QDate(2025, 2, 1), date->displayFormat()));
+}
+
 TEST_F(JobOffersModule, PrintOpensThePrintSheetForTheSelectedOffer)
 {
     const QList<std::shared_ptr<QKToolbarItem>> items = module->toolbarItemsForToolbarView(nullptr);
