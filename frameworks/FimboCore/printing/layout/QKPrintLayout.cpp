@@ -570,9 +570,7 @@ QKPrintLayout QKPrintLayout::make(const QKPrintTemplate &printTemplate, const QK
 {
     QKPrintLayout layout;
     layout.m_pageSize = pageSize;
-    // The built-in templates live outside the account's print preferences.
-    const bool builtIn = !printTemplate.printPreferences();
-    const ClosedUp closed = closedUp(printTemplate.elements(), context, builtIn);
+    const ClosedUp closed = closedUp(printTemplate.elements(), context, printTemplate.isBuiltIn());
     QList<QKPrintElement *> elements;
     for (QKPrintElement *element : printTemplate.elements())
         if (!closed.hidden.contains(element))
