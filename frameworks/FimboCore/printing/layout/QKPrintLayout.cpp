@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -158,38 +159,110 @@ bool holds(const QRectF &outer, const QRectF &inner)
         && inner.top() >= outer.top() - 0.5 && inner.bottom() <= outer.bottom() + 0.5;
 }
 
-ClosedUp closedUp(const QList<QKPrintElement *> &elements, const QKPrintContext &context, bool reflows)
+bool inColumn(const QRectF &frame, const QRectF &column)
 {
-    ClosedUp result;
-    QList<const QKPrintElement *> placed; // all but headers and footers
-    QList<const QKContextFieldElement *> fields;
-    QSet<const QKPrintElement *> empty;
+    return frame.left() >= column.left() - 0.5 && frame.right() <= column.right() + 0.5;
+}
+
+using Stack = QList<const QKPrintElement *>;
+
+// A stack once its printing fields have moved up: where it was drawn and how far its bottom moved.
+struct ClosedStack
+{
+    QRectF rect;
+    qreal removed = 0;
+};
+
+// A block: a stack with what belongs to it, and how far its bottom moves up.
+struct Block
+{
+    QRectF rect;
+    qreal shrink = 0;
+    const QKPrintElement *box = nullptr;
+    bool allEmpty = false;
+    // Where the box's bottom goes: below what it still holds, by no more than its padding.
+    qreal boxBottom = 0;
+};
+
+// Blocks side by side, which shrink as one.
+struct Band
+{
+    qreal top;
+    qreal bottom;
+    qreal newBottom;
+    QList<Block> blocks;
+};
+
+// How far an element whose top is at `y` moves up: by what every band above it gave up.
+qreal shiftUpBelow(const QList<Band> &bands, qreal y)
+{
+    qreal by = 0;
+    for (const Band &band : bands)
+        if (y >= band.bottom - 0.5)
+            by += band.bottom - band.newBottom;
+    return by;
+}
+
+// One template's elements closing up, step by step. Frames are read as drawn (`frame()`) and
+// written to the result; what has moved once is not moved again as part of another block.
+class CloseUp
+{
+public:
+    CloseUp(const QList<QKPrintElement *> &elements, const QKPrintContext &context);
+
+    bool hasEmptyFields() const { return !m_empty.isEmpty(); }
+    QList<Stack> stacks();
+    ClosedStack closeStack(const Stack &stack);
+    Block blockOf(const Stack &stack, const ClosedStack &closed);
+    void closeBands(QList<Block> blocks);
+    ClosedUp take() { return std::move(m_result); }
+
+private:
+    const QKPrintElement *boxOf(const Stack &stack, const QRectF &stackRect) const;
+    QList<const QKPrintElement *> followersOf(const QKPrintElement *box, const QRectF &stackRect, QRectF &rect) const;
+    void moveFollowers(Block &block, const QList<const QKPrintElement *> &followers, qreal removed);
+    void hideRuleHeading(const QRectF &column, const QRectF &stackRect);
+    void fitBox(Block &block, const ClosedStack &closed, const QList<const QKPrintElement *> &followers);
+    QList<Band> bandsOf(QList<Block> blocks) const;
+    void holdBandOpen(Band &band) const;
+    void keepBoxesOneHeight(const Band &band);
+
+    ClosedUp m_result;
+    QList<const QKPrintElement *> m_placed; // all but headers and footers
+    QList<const QKContextFieldElement *> m_fields;
+    QSet<const QKPrintElement *> m_empty;
+    QSet<const QKPrintElement *> m_moved;
+};
+
+CloseUp::CloseUp(const QList<QKPrintElement *> &elements, const QKPrintContext &context)
+{
     for (const QKPrintElement *element : elements) {
-        result.frames.emplace(element, element->frame());
+        m_result.frames.emplace(element, element->frame());
         if (repeatsOnEveryPage(element))
             continue;
-        placed.append(element);
+        m_placed.append(element);
         if (const auto *field = qobject_cast<const QKContextFieldElement *>(element)) {
-            fields.append(field);
+            m_fields.append(field);
             if (!field->field() || context.printedFieldText(*field->field()).isEmpty())
-                empty.insert(element);
+                m_empty.insert(element);
         }
     }
-    if (empty.isEmpty())
-        return result;
+}
 
-    // The stacks, each from the top down.
-    std::sort(fields.begin(), fields.end(), [](const QKPrintElement *a, const QKPrintElement *b) {
+// The stacks, each from the top down.
+QList<Stack> CloseUp::stacks()
+{
+    std::sort(m_fields.begin(), m_fields.end(), [](const QKPrintElement *a, const QKPrintElement *b) {
         return a->y() < b->y() || (a->y() == b->y() && a->x() < b->x());
     });
-    QList<QList<const QKPrintElement *>> stacks;
+    QList<Stack> stacks;
     QSet<const QKPrintElement *> stacked;
-    for (const QKContextFieldElement *field : std::as_const(fields)) {
+    for (const QKContextFieldElement *field : std::as_const(m_fields)) {
         if (stacked.contains(field))
             continue;
-        QList<const QKPrintElement *> stack {field};
+        Stack stack {field};
         stacked.insert(field);
-        for (const QKContextFieldElement *next : std::as_const(fields)) {
+        for (const QKContextFieldElement *next : std::as_const(m_fields)) {
             const QRectF last = stack.last()->frame();
             if (!stacked.contains(next) && near(next->x(), last.x()) && near(next->width(), last.width())
                 && near(next->y(), last.bottom())) {
@@ -200,138 +273,168 @@ ClosedUp closedUp(const QList<QKPrintElement *> &elements, const QKPrintContext 
         // Full stacks too: a box beside one that shrinks may have room to give up.
         stacks.append(stack);
     }
+    return stacks;
+}
 
-    // A block: a stack with what belongs to it, and how far its bottom moves up.
-    struct Block
-    {
-        QRectF rect;
-        qreal shrink = 0;
-        const QKPrintElement *box = nullptr;
-        bool allEmpty = false;
-        // Where the box's bottom goes: below what it still holds, by no more than its padding.
-        qreal boxBottom = 0;
-    };
-    QList<Block> blocks;
-    QSet<const QKPrintElement *> moved;
-    for (const QList<const QKPrintElement *> &stack : std::as_const(stacks)) {
-        QRectF stackRect;
-        qreal removed = 0;
-        for (const QKPrintElement *member : stack) {
-            QRectF &frame = result.frames.at(member);
-            stackRect = stackRect.united(member->frame());
-            frame.translate(0, -removed);
-            if (empty.contains(member)) {
-                removed += member->height();
-                result.hidden.insert(member);
-            }
-            moved.insert(member);
+// The stack's printing fields move up over its empty ones, which are left out.
+ClosedStack CloseUp::closeStack(const Stack &stack)
+{
+    ClosedStack closed;
+    for (const QKPrintElement *member : stack) {
+        QRectF &frame = m_result.frames.at(member);
+        closed.rect = closed.rect.united(member->frame());
+        frame.translate(0, -closed.removed);
+        if (m_empty.contains(member)) {
+            closed.removed += member->height();
+            m_result.hidden.insert(member);
         }
-        if (!reflows)
-            continue;
-        Block block;
-        block.shrink = removed;
-        block.allEmpty = near(removed, stackRect.height());
-        // The smallest box that frames the stack and no other field.
-        for (const QKPrintElement *element : std::as_const(placed)) {
-            if (!qobject_cast<const QKBoxElement *>(element) || !holds(element->frame(), stackRect))
-                continue;
-            bool framesOthers = false;
-            // Fields below the stack in its box follow it (the sum under the totals).
-            for (const QKContextFieldElement *field : std::as_const(fields))
-                framesOthers = framesOthers
-                    || (!stack.contains(field) && !empty.contains(field) && field->y() < stackRect.bottom() - 0.5
-                        && holds(element->frame(), field->frame()));
-            if (framesOthers)
-                continue;
-            if (!block.box || holds(block.box->frame(), element->frame()))
-                block.box = element;
-        }
-        // What follows the stack closely in its column: a rule, the sum and its tint; inside a
-        // box, all of the box below the stack.
-        QRectF rect = stackRect;
-        const QRectF column = block.box ? block.box->frame() : stackRect;
-        QList<const QKPrintElement *> followers;
-        bool grew = true;
-        while (grew) {
-            grew = false;
-            for (const QKPrintElement *element : std::as_const(placed)) {
-                if (moved.contains(element) || element == block.box || followers.contains(element))
-                    continue;
-                const QRectF frame = element->frame();
-                const bool inColumn = frame.left() >= column.left() - 0.5 && frame.right() <= column.right() + 0.5;
-                const bool inBox = block.box && holds(block.box->frame(), frame);
-                if (inColumn && frame.top() >= stackRect.bottom() - 0.5
-                    && (inBox || (!block.box && frame.top() <= rect.bottom() + 8))) {
-                    followers.append(element);
-                    rect = rect.united(frame);
-                    grew = true;
-                }
-            }
-        }
-        for (const QKPrintElement *follower : std::as_const(followers)) {
-            result.frames.at(follower).translate(0, -removed);
-            moved.insert(follower);
-            if (!qobject_cast<const QKContextFieldElement *>(follower) && !isDecoration(follower))
-                block.allEmpty = false;
-            else if (const auto *field = qobject_cast<const QKContextFieldElement *>(follower))
-                block.allEmpty = block.allEmpty && empty.contains(field);
-        }
-        if (block.allEmpty) {
-            // The rule that heads a column of nothing.
-            for (const QKPrintElement *element : std::as_const(placed)) {
-                const auto *line = qobject_cast<const QKLineElement *>(element);
-                const QRectF frame = element->frame();
-                if (line && !line->isVertical() && frame.left() >= column.left() - 0.5
-                    && frame.right() <= column.right() + 0.5 && frame.bottom() <= stackRect.top() + 0.5
-                    && frame.bottom() >= stackRect.top() - 8)
-                    result.hidden.insert(element);
-            }
-        }
-        if (block.box) {
-            rect = rect.united(block.box->frame());
-            moved.insert(block.box);
-            for (const QKPrintElement *element : std::as_const(placed)) {
-                if (element != block.box && holds(block.box->frame(), element->frame()) && !isDecoration(element)
-                    && !empty.contains(element))
-                    block.allEmpty = false;
-            }
-            qreal contentBottom = stackRect.bottom();
-            qreal movedContentBottom = stackRect.bottom() - removed;
-            for (const QKPrintElement *follower : std::as_const(followers)) {
-                if (!isDecoration(follower)) {
-                    contentBottom = qMax(contentBottom, follower->frame().bottom());
-                    movedContentBottom = qMax(movedContentBottom, result.frames.at(follower).bottom());
-                }
-            }
-            const QRectF boxFrame = block.box->frame();
-            block.boxBottom = movedContentBottom
-                + qMax<qreal>(0, qMin(stackRect.top() - boxFrame.top(), boxFrame.bottom() - contentBottom));
-            if (block.allEmpty) {
-                // A frame around nothing, and its rules.
-                result.hidden.insert(block.box);
-                for (const QKPrintElement *follower : std::as_const(followers))
-                    result.hidden.insert(follower);
-            }
-        }
-        block.rect = rect;
-        blocks.append(block);
+        m_moved.insert(member);
     }
+    return closed;
+}
 
-    // Blocks side by side shrink as one band: by what its tallest part still needs. Whatever
-    // else stands in the band's height holds it open.
+Block CloseUp::blockOf(const Stack &stack, const ClosedStack &closed)
+{
+    Block block;
+    block.shrink = closed.removed;
+    block.allEmpty = near(closed.removed, closed.rect.height());
+    block.box = boxOf(stack, closed.rect);
+    QRectF rect = closed.rect;
+    const QList<const QKPrintElement *> followers = followersOf(block.box, closed.rect, rect);
+    moveFollowers(block, followers, closed.removed);
+    if (block.allEmpty)
+        hideRuleHeading(block.box ? block.box->frame() : closed.rect, closed.rect);
+    if (block.box) {
+        rect = rect.united(block.box->frame());
+        fitBox(block, closed, followers);
+    }
+    block.rect = rect;
+    return block;
+}
+
+// The smallest box that frames the stack and no other field.
+const QKPrintElement *CloseUp::boxOf(const Stack &stack, const QRectF &stackRect) const
+{
+    const QKPrintElement *box = nullptr;
+    for (const QKPrintElement *element : m_placed) {
+        if (!qobject_cast<const QKBoxElement *>(element) || !holds(element->frame(), stackRect))
+            continue;
+        bool framesOthers = false;
+        // Fields below the stack in its box follow it (the sum under the totals).
+        for (const QKContextFieldElement *field : m_fields)
+            framesOthers = framesOthers
+                || (!stack.contains(field) && !m_empty.contains(field) && field->y() < stackRect.bottom() - 0.5
+                    && holds(element->frame(), field->frame()));
+        if (framesOthers)
+            continue;
+        if (!box || holds(box->frame(), element->frame()))
+            box = element;
+    }
+    return box;
+}
+
+// What follows the stack closely in its column: a rule, the sum and its tint; inside a box, all
+// of the box below the stack. `rect` grows to take them in.
+QList<const QKPrintElement *> CloseUp::followersOf(
+    const QKPrintElement *box, const QRectF &stackRect, QRectF &rect) const
+{
+    const QRectF column = box ? box->frame() : stackRect;
+    QList<const QKPrintElement *> followers;
+    bool grew = true;
+    while (grew) {
+        grew = false;
+        for (const QKPrintElement *element : m_placed) {
+            if (m_moved.contains(element) || element == box || followers.contains(element))
+                continue;
+            const QRectF frame = element->frame();
+            const bool inBox = box && holds(box->frame(), frame);
+            if (inColumn(frame, column) && frame.top() >= stackRect.bottom() - 0.5
+                && (inBox || (!box && frame.top() <= rect.bottom() + 8))) {
+                followers.append(element);
+                rect = rect.united(frame);
+                grew = true;
+            }
+        }
+    }
+    return followers;
+}
+
+// The followers move up with the stack; one that prints something keeps the block.
+void CloseUp::moveFollowers(Block &block, const QList<const QKPrintElement *> &followers, qreal removed)
+{
+    for (const QKPrintElement *follower : followers) {
+        m_result.frames.at(follower).translate(0, -removed);
+        m_moved.insert(follower);
+        if (!qobject_cast<const QKContextFieldElement *>(follower) && !isDecoration(follower))
+            block.allEmpty = false;
+        else if (const auto *field = qobject_cast<const QKContextFieldElement *>(follower))
+            block.allEmpty = block.allEmpty && m_empty.contains(field);
+    }
+}
+
+// The rule that heads a column of nothing.
+void CloseUp::hideRuleHeading(const QRectF &column, const QRectF &stackRect)
+{
+    for (const QKPrintElement *element : std::as_const(m_placed)) {
+        const auto *line = qobject_cast<const QKLineElement *>(element);
+        const QRectF frame = element->frame();
+        if (line && !line->isVertical() && inColumn(frame, column) && frame.bottom() <= stackRect.top() + 0.5
+            && frame.bottom() >= stackRect.top() - 8)
+            m_result.hidden.insert(element);
+    }
+}
+
+// The box ends below what it still holds, keeping its padding; around nothing it is left out
+// with its rules.
+void CloseUp::fitBox(Block &block, const ClosedStack &closed, const QList<const QKPrintElement *> &followers)
+{
+    m_moved.insert(block.box);
+    const QRectF boxFrame = block.box->frame();
+    for (const QKPrintElement *element : std::as_const(m_placed)) {
+        if (element != block.box && holds(boxFrame, element->frame()) && !isDecoration(element)
+            && !m_empty.contains(element))
+            block.allEmpty = false;
+    }
+    const QRectF &stackRect = closed.rect;
+    qreal contentBottom = stackRect.bottom();
+    qreal movedContentBottom = stackRect.bottom() - closed.removed;
+    for (const QKPrintElement *follower : followers) {
+        if (!isDecoration(follower)) {
+            contentBottom = qMax(contentBottom, follower->frame().bottom());
+            movedContentBottom = qMax(movedContentBottom, m_result.frames.at(follower).bottom());
+        }
+    }
+    block.boxBottom = movedContentBottom
+        + qMax<qreal>(0, qMin(stackRect.top() - boxFrame.top(), boxFrame.bottom() - contentBottom));
+    if (block.allEmpty) {
+        m_result.hidden.insert(block.box);
+        for (const QKPrintElement *follower : followers)
+            m_result.hidden.insert(follower);
+    }
+}
+
+// Blocks side by side shrink as one band: by what its tallest part still needs. Whatever else
+// stands in the band's height holds it open. Everything below a band moves up by what it gave up.
+void CloseUp::closeBands(QList<Block> blocks)
+{
+    QList<Band> bands = bandsOf(std::move(blocks));
+    for (Band &band : bands) {
+        holdBandOpen(band);
+        keepBoxesOneHeight(band);
+    }
+    // What moved with a band also moves with every band above it.
+    for (const QKPrintElement *element : std::as_const(m_placed))
+        m_result.frames.at(element).translate(0, -shiftUpBelow(bands, element->y()));
+}
+
+QList<Band> CloseUp::bandsOf(QList<Block> blocks) const
+{
     std::sort(blocks.begin(), blocks.end(), [](const Block &a, const Block &b) { return a.rect.top() < b.rect.top(); });
-    struct Band
-    {
-        qreal top;
-        qreal bottom;
-        qreal newBottom;
-        QList<Block> blocks;
-    };
     QList<Band> bands;
     for (const Block &block : std::as_const(blocks)) {
         qreal newBottom = block.rect.bottom() - block.shrink;
         if (block.box)
-            newBottom = result.hidden.contains(block.box) ? block.rect.top() : block.boxBottom;
+            newBottom = m_result.hidden.contains(block.box) ? block.rect.top() : block.boxBottom;
         if (!bands.isEmpty() && block.rect.top() < bands.last().bottom - 0.5) {
             Band &band = bands.last();
             band.bottom = qMax(band.bottom, block.rect.bottom());
@@ -341,42 +444,48 @@ ClosedUp closedUp(const QList<QKPrintElement *> &elements, const QKPrintContext 
             bands.append({block.rect.top(), block.rect.bottom(), newBottom, {block}});
         }
     }
-    for (Band &band : bands) {
-        for (const QKPrintElement *element : std::as_const(placed)) {
-            const QRectF frame = element->frame();
-            if (!moved.contains(element) && frame.top() < band.bottom - 0.5 && frame.bottom() > band.top + 0.5)
-                band.newBottom = qMax(band.newBottom, qMin(frame.bottom(), band.bottom));
-        }
-        // Boxes side by side that ended on one line still do, around the taller content.
-        for (const Block &block : std::as_const(band.blocks)) {
-            if (!block.box || result.hidden.contains(block.box))
-                continue;
-            qreal bottom = block.boxBottom;
-            for (const Block &other : std::as_const(band.blocks)) {
-                if (other.box && !result.hidden.contains(other.box) && near(other.rect.bottom(), block.rect.bottom()))
-                    bottom = qMax(bottom, other.boxBottom);
-            }
-            result.frames.at(block.box).setBottom(bottom);
-        }
+    return bands;
+}
+
+void CloseUp::holdBandOpen(Band &band) const
+{
+    for (const QKPrintElement *element : m_placed) {
+        const QRectF frame = element->frame();
+        if (!m_moved.contains(element) && frame.top() < band.bottom - 0.5 && frame.bottom() > band.top + 0.5)
+            band.newBottom = qMax(band.newBottom, qMin(frame.bottom(), band.bottom));
     }
-    for (const QKPrintElement *element : std::as_const(placed)) {
-        if (moved.contains(element))
+}
+
+// Boxes side by side that ended on one line still do, around the taller content.
+void CloseUp::keepBoxesOneHeight(const Band &band)
+{
+    for (const Block &block : band.blocks) {
+        if (!block.box || m_result.hidden.contains(block.box))
             continue;
-        qreal by = 0;
-        for (const Band &band : std::as_const(bands))
-            if (element->y() >= band.bottom - 0.5)
-                by += band.bottom - band.newBottom;
-        result.frames.at(element).translate(0, -by);
+        qreal bottom = block.boxBottom;
+        for (const Block &other : band.blocks) {
+            if (other.box && !m_result.hidden.contains(other.box) && near(other.rect.bottom(), block.rect.bottom()))
+                bottom = qMax(bottom, other.boxBottom);
+        }
+        m_result.frames.at(block.box).setBottom(bottom);
     }
-    // What moved with a band also moves with every band above it.
-    for (const QKPrintElement *element : std::as_const(moved)) {
-        qreal by = 0;
-        for (const Band &band : std::as_const(bands))
-            if (element->y() >= band.bottom - 0.5)
-                by += band.bottom - band.newBottom;
-        result.frames.at(element).translate(0, -by);
+}
+
+ClosedUp closedUp(const QList<QKPrintElement *> &elements, const QKPrintContext &context, bool reflows)
+{
+    CloseUp closeUp(elements, context);
+    if (!closeUp.hasEmptyFields())
+        return closeUp.take();
+    QList<Block> blocks;
+    // One stack after another: what an earlier block took along stays where it went.
+    for (const Stack &stack : closeUp.stacks()) {
+        const ClosedStack closed = closeUp.closeStack(stack);
+        if (reflows)
+            blocks.append(closeUp.blockOf(stack, closed));
     }
-    return result;
+    if (reflows)
+        closeUp.closeBands(std::move(blocks));
+    return closeUp.take();
 }
 
 } // namespace
@@ -461,9 +570,7 @@ QKPrintLayout QKPrintLayout::make(const QKPrintTemplate &printTemplate, const QK
 {
     QKPrintLayout layout;
     layout.m_pageSize = pageSize;
-    // The built-in templates live outside the account's print preferences.
-    const bool builtIn = !printTemplate.printPreferences();
-    const ClosedUp closed = closedUp(printTemplate.elements(), context, builtIn);
+    const ClosedUp closed = closedUp(printTemplate.elements(), context, printTemplate.isBuiltIn());
     QList<QKPrintElement *> elements;
     for (QKPrintElement *element : printTemplate.elements())
         if (!closed.hidden.contains(element))

@@ -84,6 +84,7 @@ QKPrintTemplate *QKPrintPreferences::builtInTemplateOfType(QKPrintTemplateType t
     if (!m_builtInContext)
         m_builtInContext = std::make_unique<QKManagedObjectContext>(&QKAccountStore::model());
     auto *builtIn = m_builtInContext->insertNewObject<QKPrintTemplate>();
+    builtIn->markBuiltIn();
     builtIn->setTemplateType(type);
     const QList<QKError> problems = builtIn->loadFromDictionary(
         QKPrintTemplate::dictionaryRepresentationOfDefaultPrintTemplateOfType(type, style, paper));

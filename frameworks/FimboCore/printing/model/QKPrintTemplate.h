@@ -81,6 +81,12 @@ public:
 
     QKPrintPreferences *printPreferences() const { return m_printPreferences; }
 
+    // Whether this is one of the built-in layouts (QKPrintPreferences::builtInTemplateOfType)
+    // rather than a template of the account. Not stored and not copied: the account's own copy
+    // of a built-in layout is the account's template.
+    bool isBuiltIn() const { return m_isBuiltIn; }
+    void markBuiltIn() { m_isBuiltIn = true; }
+
     // Replaces the template's name (when the dictionary has one), type (when it names one) and
     // all its elements by those of `dictionary`; the default flag stays. What cannot be read is
     // left out and reported, one error per fault, naming where it is ("elements[3].width: ..."):
@@ -115,4 +121,5 @@ private:
     bool m_isDefault = false;
     QList<QKPrintElement *> m_elements;
     QKPrintPreferences *m_printPreferences = nullptr;
+    bool m_isBuiltIn = false;
 };

@@ -6,10 +6,13 @@
 #include "FimboCore/printing/layout/QKPrintLayout.h"
 #include "FimboCore/printing/model/QKBoxElement.h"
 #include "FimboCore/printing/model/QKContextFieldElement.h"
+#include "FimboCore/printing/model/QKPrintPreferences.h"
+#include "FimboCore/printing/model/QKPrintTemplate.h"
 #include "FimboCore/printing/output/QKPrintDocument.h"
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -304,6 +307,49 @@ TEST_F(QKBuiltInDocumentContentsTest, ItemsTableHeadersKeepTheirWordsTogether)
             }
         }
     }
+}
+
+// Only the built-in layouts drop their boxes around nothing: in the account's own copy of one,
+// whether made as "Default Template..." makes it or duplicated and not yet added to the account,
+// every box the user placed stays.
+TEST_F(QKBuiltInDocumentContentsTest, TheAccountsCopyOfABuiltInLayoutKeepsEveryBox)
+{
+    const auto boxes = [](const QList<QKPrintElement *> &elements) {
+        return std::count_if(elements.begin(), elements.end(),
+            [](const QKPrintElement *element) { return qobject_cast<const QKBoxElement *>(element); });
+    };
+    const auto placedBoxes = [this](QKPrintTemplate *printTemplate) {
+        QKPrintSetup setup(invoice);
+        setup.setPrintTemplate(printTemplate);
+        setup.setLanguage(QStringLiteral("cs"));
+        const QKPrintDocument document(setup, printTemplate);
+        qsizetype count = 0;
+        for (const QKPrintLayout::PlacedElement &placed : document.layout().pages().first().elements)
+            count += qobject_cast<const QKBoxElement *>(placed.element) ? 1 : 0;
+        return count;
+    };
+    // Neither a delivery-note nor a document number: the built-in layouts frame nothing there.
+    bool someBoxLeftOut = false;
+    for (QKBuiltInTemplateStyle style : QKBuiltInTemplateStyleAllValues()) {
+        SCOPED_TRACE(fileNameOf(style).toStdString());
+        QKPrintTemplate *original = builtIn(QKPrintTemplateType::DeliveryNote, style);
+        ASSERT_TRUE(original->isBuiltIn());
+        someBoxLeftOut = someBoxLeftOut || placedBoxes(original) < boxes(original->elements());
+
+        auto *own = new QKPrintTemplate(account);
+        account->printPreferences()->addTemplate(own);
+        ASSERT_TRUE(own->loadFromDictionary(
+                           QKPrintTemplate::dictionaryRepresentationOfDefaultPrintTemplateOfType(
+                               QKPrintTemplateType::DeliveryNote, style, account->printPreferences()->paperSizeType()))
+                        .isEmpty());
+        auto *duplicate = original->copyAs<QKPrintTemplate>(true);
+        ASSERT_TRUE(duplicate);
+        for (QKPrintTemplate *copy : {own, duplicate}) {
+            EXPECT_FALSE(copy->isBuiltIn());
+            EXPECT_EQ(placedBoxes(copy), boxes(copy->elements()));
+        }
+    }
+    EXPECT_TRUE(someBoxLeftOut);
 }
 
 } // namespace
