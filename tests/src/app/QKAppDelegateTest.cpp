@@ -625,7 +625,20 @@ QStringList contactNames(const QByteArray &storeBytes)
 
 } // namespace
 
-TEST_F(QKAppDelegateTest, UnauthorizingSavesAndClosesTheOpenDropboxAccountAndTheChooserForgetsIt)
+// The test makes the store unwritable for a moment: no autosave may tick into that moment and
+// leave its own alert for the next unlink to meet.
+class QKAppDelegateUnlinking : public ShellTest
+{
+protected:
+    QKAccountDocument::Timing timing() const override
+    {
+        QKAccountDocument::Timing timing = ShellTest::timing();
+        timing.autosaveInterval = 3600 * 1000;
+        return timing;
+    }
+};
+
+TEST_F(QKAppDelegateUnlinking, SavesAndClosesTheOpenDropboxAccountAndTheChooserForgetsIt)
 {
     DropboxTestServer server;
     ASSERT_TRUE(server.listen());
