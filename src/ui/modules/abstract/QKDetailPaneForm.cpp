@@ -14,6 +14,7 @@
 #include <QBoxLayout>
 #include <QDate>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,6 +26,53 @@ namespace {
 
 // The text column of every lines table; it takes the width the others leave.
 constexpr int LinesTextColumn = 1;
+// Narrower than this, a line's text is unreadable: the table scrolls sideways instead.
+constexpr int LinesTextMinimumWidth = 140;
+
+// The text column takes what the other columns leave, but never less than its minimum.
+class LinesTextColumnFitter : public QObject
+{
+public:
+    explicit LinesTextColumnFitter(QTableView *table)
+        : QObject(table)
+        , m_table(table)
+    {
+        table->viewport()->installEventFilter(this);
+        connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logicalIndex) {
+            if (logicalIndex != LinesTextColumn)
+                fit();
+        });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && watched == m_table->viewport())
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit()
+    {
+        QHeaderView *header = m_table->horizontalHeader();
+        if (header->count() <= LinesTextColumn)
+            return;
+        int others = 0;
+        for (int section = 0; section < header->count(); ++section) {
+            if (section != LinesTextColumn && !header->isSectionHidden(section))
+                others += header->sectionSize(section);
+        }
+        const bool roomy = m_table->viewport()->width() - others >= LinesTextMinimumWidth;
+        const QHeaderView::ResizeMode wanted = roomy ? QHeaderView::Stretch : QHeaderView::Interactive;
+        if (header->sectionResizeMode(LinesTextColumn) == wanted)
+            return;
+        header->setSectionResizeMode(LinesTextColumn, wanted);
+        if (!roomy)
+            header->resizeSection(LinesTextColumn, LinesTextMinimumWidth);
+    }
+
+    QTableView *m_table;
+};
 
 } // namespace
 
@@ -217,6 +265,7 @@ QKDetailPaneForm::LinesTable QKDetailPaneForm::addLinesTable(QBoxLayout *layout,
     // where all of a long document's lines made one price edit cost several milliseconds.
     header->setResizeContentsPrecision(32);
     header->setSectionResizeMode(LinesTextColumn, QHeaderView::Stretch);
+    new LinesTextColumnFitter(lines.tableView);
     header->setSectionsClickable(false);
     layout->addWidget(lines.tableView, 1);
 
