@@ -66,7 +66,18 @@ template <typename Edit> bool canPerformInTextView(const Edit *edit, Command com
     return false;
 }
 
-template <typename Edit> void performInTextView(Edit *edit, Command command)
+void deleteSelection(QLineEdit *edit)
+{
+    edit->del();
+}
+
+template <typename Edit> void deleteSelection(Edit *edit)
+{
+    edit->textCursor().removeSelectedText();
+}
+
+// The line and the text views answer the same calls but for removing the selection.
+template <typename Edit> void performIn(Edit *edit, Command command)
 {
     switch (command) {
     case Command::Undo:
@@ -85,7 +96,7 @@ template <typename Edit> void performInTextView(Edit *edit, Command command)
         edit->paste();
         break;
     case Command::Delete:
-        edit->textCursor().removeSelectedText();
+        deleteSelection(edit);
         break;
     case Command::SelectAll:
         edit->selectAll();
@@ -145,35 +156,11 @@ void QKStandardEditCommands::perform(QObject *responder, const QByteArray &actio
         return;
     const Command command = commandOf(action);
     if (QLineEdit *edit = lineEditOf(responder)) {
-        switch (command) {
-        case Command::Undo:
-            edit->undo();
-            break;
-        case Command::Redo:
-            edit->redo();
-            break;
-        case Command::Cut:
-            edit->cut();
-            break;
-        case Command::Copy:
-            edit->copy();
-            break;
-        case Command::Paste:
-            edit->paste();
-            break;
-        case Command::Delete:
-            edit->del();
-            break;
-        case Command::SelectAll:
-            edit->selectAll();
-            break;
-        case Command::None:
-            break;
-        }
+        performIn(edit, command);
         return;
     }
     if (auto *text = qobject_cast<QTextEdit *>(responder))
-        performInTextView(text, command);
+        performIn(text, command);
     else if (auto *plain = qobject_cast<QPlainTextEdit *>(responder))
-        performInTextView(plain, command);
+        performIn(plain, command);
 }
